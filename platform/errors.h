@@ -1,0 +1,41 @@
+#pragma once
+// The few errors that the runtime reports with its own error dialog. Code
+// throws them where a file, range or conversion error must stop an operation;
+// the event barrier of the form layer catches them, shows the message and
+// lets the program go on.
+
+#include <stdexcept>
+
+#include <QString>
+
+namespace vantrel {
+
+class PlatformError : public std::runtime_error {
+ public:
+  explicit PlatformError(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& Message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// A file could not be opened, read, written or ended before the data asked for.
+class InOutError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// An index outside an array's declared range.
+class RangeError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// A text that should have been a number (or date) was not.
+class ConvertError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,58 @@
+#include "platform/text_codec.h"
+
+#include <array>
+
+namespace vantrel {
+namespace {
+
+// 0x80..0x9F; 0 marks the five positions Windows-1252 leaves undefined, which
+// map to the control characters of the same value, as Windows does.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char16_t DecodeByte(unsigned char b) {
+  if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) return kHigh[b - 0x80];
+  return b;
+}
+
+char EncodeChar(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i) {
+    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
+  }
+  if (c >= 0x80 && c <= 0x9F && kHigh[c - 0x80] == 0) return static_cast<char>(c);
+  return '?';
+}
+
+}  // namespace
+
+QByteArray ToWindows1252(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;  // one character outside the BMP is one '?'
+      out.append('?');
+      continue;
+    }
+    out.append(EncodeChar(ch.unicode()));
+  }
+  return out;
+}
+
+QString FromWindows1252(const char* bytes, int size) {
+  QString out;
+  out.resize(size);
+  for (int i = 0; i < size; ++i) out[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
+  return out;
+}
+
+QString FromWindows1252(const QByteArray& bytes) {
+  return FromWindows1252(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace vantrel
