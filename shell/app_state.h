@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/paths.h"
+#include "shell/settings.h"
 
 namespace vantrel {
 
@@ -86,8 +87,12 @@ struct AppState {
   int DoublePeakValue = 1;
   QString FormulaText;
 
+  // --- the settings globals ---------------------------------------------
+  Settings settings;
+
   // --- the recording list ------------------------------------------------
   QStringList EcgIndexList;
+  QStringList IndexFields;  // the fields of the index line split last
 
   // --- view state ----------------------------------------------------------
   int ViewMode = 20;
@@ -104,9 +109,17 @@ struct AppState {
   uint8_t EcgArgumentDone = 0;
   uint8_t MultiViewDone = 0;
   uint8_t StatisticsShown = 0;
+  uint8_t ProtocolCancelled = 0;
 
   // --- the command line ------------------------------------------------------
   QStringList Arguments;  // without the program name
+  int SetPosRow = 0;
+
+  // --- the patient looked up for a new recording ---------------------------
+  QString LookupName;
+  QString LookupFirstName;
+  QString LookupBirthDate;
+  QString LookupNumber;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,58 @@
+#pragma once
+// The recording index MIJNPAT: one line per recording file of a data
+// directory, seven fields joined by "*": last name, first name, birth date,
+// number, directory, file name, date and time.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "shell/app_state.h"
+
+namespace vantrel {
+
+inline constexpr const char* kIndexFileName = "MIJNPAT";
+inline constexpr int kIndexFieldCount = 7;
+
+// The seven fields of an index line, each trimmed. Missing separators give
+// empty fields; the seventh field is whatever remains.
+QStringList SplitIndexLine(const QString& line);
+
+// Joins the fields of a recording's text block into its index line. The
+// patient fields are cut to 20, 15, 10 and 20 characters and trimmed; a "*"
+// inside them becomes a blank so that it cannot shift the later fields.
+QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName);
+
+// Sorts index lines the way the grid shows them: whole lines compared
+// without regard to case.
+void SortIndexList(QStringList& lines);
+
+// The "dd/mm/yyyy hh:mm:ss" text of a date and time, the process-wide format.
+QString DateTimeText(const QDateTime& when);
+
+// Builds the index line of FileName in Dir: reads the text part of record 0
+// (or the language block of a four-language file chosen by Taal) into
+// EcgHeader and makes Dir the current directory. A blank header line 10
+// receives the file's last-write time. A file too short for its text part
+// is indexed with empty patient fields and its own file date, never with
+// what an earlier file left in the header; a file under 50000 bytes also
+// shows the size message.
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName);
+
+// The index of every *.ecg file of dir, in file-list order, unsorted.
+QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
+
+// Reads dir/MIJNPAT (any case). Returns false when there is none.
+bool LoadIndexFile(const QString& dir, QStringList& lines);
+
+// Writes dir/MIJNPAT whole, through a temporary file, so that a crash or a
+// sibling program never sees half an index.
+void SaveIndexFile(const QString& dir, const QStringList& lines);
+
+// Rebuilds the index of the work directory from its recording files: empty
+// files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
+// is left in EcgIndexList. Throws InOutError when the directory or a file
+// cannot be read; MIJNPAT is then left as it was.
+void ReindexWorkDir(AppState& state);
+
+}  // namespace vantrel

@@ -1,0 +1,80 @@
+#pragma once
+// The settings globals: one per key of Vantrel32.ini that the two loaders
+// read, named after the key. Windows that change a setting write the key to
+// the file; the next load picks it up.
+
+#include <array>
+#include <cstdint>
+
+#include <QString>
+
+namespace vantrel {
+
+struct AppState;
+
+inline constexpr const char* kSettingsFileName = "Vantrel32.ini";
+
+struct Settings {
+  int First = 0;
+  int Comport = 1;
+  int Baudrate = 115200;
+  int Parity = 0;
+  int Taal = 3;
+  int MagnitudeDivisor = 16;
+  int Magnitude = 35;
+  int Filter = 1;
+  int EcgType = 1;
+  int PcType = 2;
+  int Serial = 1;
+  int PrinterIndex = 0;
+  int PrintRythme = 2;
+  int PrinterGrid = 2;
+  int PrinterSignal = 1;
+  int PrinterSignalPen = 3;
+  int PrinterGridPen = 1;
+  QString PrinterFontName = QStringLiteral("System");
+  int PrinterFontSize = 10;
+  int PrinterFontColor = 0;
+  int EcgGridColor = 65408;
+  int EcgPenColor = 255;
+  int EcgContrastPenColor = 255;
+  int EcgCanvas = 16777215;
+  int Pendikte = 2;
+  int PrintSize = 2;
+  std::array<QString, 10> Users;  // User1 .. User10
+  int Userindex = 0;
+  std::array<QString, 4> Dirs;  // Dir0 .. Dir3
+  int FREQSENS = 60;
+  int MAXFREQ = 300;
+  int ARSENS = 20;
+  int Interfacing = 0;
+  int Indexeren = 0;
+  QString PathTxt = QStringLiteral("C:\\Patient\\Data.txt");
+  QString ProtocolFileName;
+  int DirNR = 0;
+  int CompDirNR = 1;
+  int DirectStartComparator = 1;
+  int PCheck = 1, QRSCheck = 1, STCheck = 1, TCheck = 1;
+  // D1, D2, D3, AVR, AVL, AVF, V1 .. V6
+  std::array<int, 12> LeadChecks{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+  // Derived by the loader.
+  int SavedPrinterIndex = -1;
+  QString CurrentUser;
+  QString WorkDir;
+
+  // An ".ecg" argument switches the patient-data interface off for the whole
+  // run without touching the file; every reload keeps it off.
+  bool InterfacingOffForRun = false;
+};
+
+// Reads the keys of sections SETUP, FREQUENCY and COMPARATOR in their order,
+// then derives CurrentUser and WorkDir. savedPrinterIndex is the printer
+// object's index at the start of the load. Never fails: a missing file,
+// section or key, or an integer that does not parse, gives the default.
+void LoadSettings(AppState& state, int savedPrinterIndex);
+
+// Reads FREQUENCY again and the hint thresholds of section PROTOCOL.
+void LoadProtocolThresholds(AppState& state);
+
+}  // namespace vantrel
