@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 
@@ -207,6 +209,27 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 4);
   QFile::remove(IniPath());
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
+}
+
+// Two programs writing different keys at the same time: each write reads,
+// changes and replaces the file, so without coordination one would undo the
+// other's key.
+TEST_F(IniFileTest, SimultaneousWritersLoseNoKey) {
+  WriteSettings(kSettings);
+  auto writer = [](const char* prefix) {
+    IniFile ini("Vantrel32.ini");
+    for (int i = 0; i < 25; ++i) ini.WriteInteger("SETUP", QString("%1%2").arg(prefix).arg(i), i);
+  };
+  std::thread a(writer, "A");
+  std::thread b(writer, "B");
+  a.join();
+  b.join();
+  IniFile ini("Vantrel32.ini");
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(ini.ReadInteger("SETUP", QString("A%1").arg(i), -1), i);
+    EXPECT_EQ(ini.ReadInteger("SETUP", QString("B%1").arg(i), -1), i);
+  }
+  EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 60), 70);
 }
 
 TEST_F(IniFileTest, FileNames) {
