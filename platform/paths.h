@@ -14,24 +14,35 @@ QString Prefix();
 QString WindowsDirectory();
 
 // Maps a Windows path ("C:\Vantrel32\MIJNPAT", "\x.ecg", "sub/X.ECG") or a host
-// path ("/tmp/x") to a host path. A drive letter goes to <prefix>/<letter>/; a
-// rooted path without a drive goes to drive C. Relative paths are resolved
-// against baseDir (a host path). Each existing component is found whatever its
-// case. Returns an empty string when ".." would leave the prefix.
+// path ("/tmp/x") to a host path.
+// - A drive letter goes to <prefix>/<lower-case letter>/; a rooted path
+//   without a drive goes to drive C; "\" and "/" both separate.
+// - A relative path is resolved against baseDir (a host path; when empty, the
+//   root of drive C).
+// - Each component that exists is found whatever its case (Windows names are
+//   case-insensitive); components that do not exist are kept as given.
+// - A path that starts with "/" is a host path and is only cleaned ("." and
+//   ".." folded); its case is taken as it is.
+// - ".." never climbs above the root of the drive it starts on (for a relative
+//   path: the drive of baseDir when baseDir lies under the prefix); such a
+//   path gives an empty string, so no name can reach outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
-// The directory that relative file names resolve against. The Parts use the
-// process's current directory as a hidden parameter; here it is an object
-// owned by the state, never a process-wide chdir.
+// The directory that relative file names resolve against. The program treats
+// it as the process's current directory; here it is an object owned by the
+// state, never a process-wide chdir.
 class CurrentDirectory {
  public:
+  // Starts at the root of drive C (<prefix>/c).
   CurrentDirectory();
-  // Sets the directory (Windows or host path). Returns false when it does not
-  // exist; the current directory is then unchanged.
+  // Sets the directory (Windows path, relative name or host path). Returns
+  // false when it does not exist or cannot be mapped; the current directory
+  // is then unchanged.
   bool Set(const QString& dir);
   // Host path of the current directory.
   QString Path() const { return path_; }
-  // Host path of a name relative to the current directory.
+  // Host path of a name relative to the current directory (absolute Windows
+  // and host paths are mapped as they are). Empty when the name climbs out.
   QString Resolve(const QString& name) const;
 
  private:

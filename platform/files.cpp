@@ -1,0 +1,484 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "platform/errors.h"
+#include "platform/text_codec.h"
+
+namespace vantrel {
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString ErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool StatPath(const QString& path, struct stat* st) { return ::stat(Native(path).constData(), st) == 0; }
+
+// Writes all of n bytes, going on after short writes and interrupts.
+bool WriteAll(int fd, const char* data, qint64 n, qint64 offset, int* err) {
+  while (n > 0) {
+    const ssize_t done = ::pwrite(fd, data, static_cast<size_t>(n), offset);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return false;
+    }
+    data += done;
+    offset += done;
+    n -= done;
+  }
+  return true;
+}
+
+qint64 ReadAll(int fd, char* data, qint64 n, qint64 offset, int* err) {
+  qint64 total = 0;
+  while (total < n) {
+    const ssize_t done = ::pread(fd, data + total, static_cast<size_t>(n - total), offset + total);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return -1;
+    }
+    if (done == 0) break;
+    total += done;
+  }
+  return total;
+}
+
+// A new file written beside its final place and renamed over it at the end.
+// Until Commit succeeds nothing at the final place changes; a writer that is
+// dropped without Commit removes its temporary file.
+class PendingFile {
+ public:
+  explicit PendingFile(const QString& path) : path_(path) {
+    // A link is replaced at its target, so the link stays a link.
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+      const QString target = info.canonicalFilePath();
+      if (!target.isEmpty()) target_ = target;
+    }
+    if (target_.isEmpty()) target_ = path;
+    const QFileInfo targetInfo(target_);
+    const QString dir = targetInfo.absolutePath();
+    const QString base = QStringLiteral(".") + targetInfo.fileName() + QStringLiteral(".tmp");
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temp_ = QStringLiteral("%1/%2%3").arg(dir, base).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                            QLatin1Char('0'));
+      fd_ = ::open(Native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) Fail(errno);
+    created_ = true;
+    struct stat st;
+    if (StatPath(target_, &st)) {
+      // The rewritten file keeps the old one's permissions and, where we may, its owner.
+      ::fchmod(fd_, st.st_mode & 07777);
+      if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        // Only the owner may keep the file's group and owner; the content matters more.
+      }
+    }
+  }
+
+  ~PendingFile() { Discard(); }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  void Write(const char* data, qint64 n) {
+    int err = 0;
+    if (!WriteAll(fd_, data, n, written_, &err)) Fail(err);
+    written_ += n;
+  }
+
+  void SetMode(mode_t mode) { ::fchmod(fd_, mode & 07777); }
+  void SetModificationTime(const struct timespec& mtime) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
+    ::futimens(fd_, times);
+  }
+
+  void Commit() {
+    if (::fsync(fd_) != 0) Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    if (::rename(Native(temp_).constData(), Native(target_).constData()) != 0) Fail(errno);
+    committed_ = true;
+    // Make the rename itself durable.
+    const int dirFd = ::open(Native(QFileInfo(target_).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
+  }
+
+ private:
+  void Discard() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (created_ && !committed_) ::unlink(Native(temp_).constData());
+    created_ = false;
+  }
+
+  [[noreturn]] void Fail(int err) {
+    Discard();
+    throw InOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(path_, ErrorText(err)));
+  }
+
+  QString path_;
+  QString target_;
+  QString temp_;
+  int fd_ = -1;
+  qint64 written_ = 0;
+  bool created_ = false;
+  bool committed_ = false;
+};
+
+template <typename T>
+T FromLittleEndian(T value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return value;
+  } else {
+    if constexpr (sizeof(T) == 2) {
+      return static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(value)));
+    } else {
+      return static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(value)));
+    }
+  }
+}
+
+}  // namespace
+
+// --- BinaryFile -------------------------------------------------------------
+
+BinaryFile::~BinaryFile() { Close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(other.fd_), pos_(other.pos_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    pos_ = other.pos_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void BinaryFile::Open(const QString& path, Mode mode) {
+  Close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  path_ = path;
+  pos_ = 0;
+  struct stat st;
+  if (StatPath(path, &st) && S_ISDIR(st.st_mode)) {
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(EISDIR)));
+  }
+  fd_ = ::open(Native(path).constData(), flags, 0666);
+  if (fd_ < 0) {
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(errno)));
+  }
+}
+
+void BinaryFile::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void BinaryFile::Fail(const QString& what, int err) const {
+  QString message = QStringLiteral("%1 \"%2\"").arg(what, path_);
+  if (err != 0) message += QStringLiteral(": ") + ErrorText(err);
+  throw InOutError(message);
+}
+
+qint64 BinaryFile::Size() const {
+  if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) Fail(QStringLiteral("Cannot read file"), errno);
+  return st.st_size;
+}
+
+void BinaryFile::Seek(qint64 pos) {
+  if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
+  if (pos < 0) Fail(QStringLiteral("Seek before the start of file"), 0);
+  pos_ = pos;
+}
+
+qint64 BinaryFile::ReadUpTo(void* data, qint64 n) {
+  if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
+  if (n <= 0) return 0;
+  int err = 0;
+  const qint64 got = ReadAll(fd_, static_cast<char*>(data), n, pos_, &err);
+  if (got < 0) Fail(QStringLiteral("Cannot read file"), err);
+  pos_ += got;
+  return got;
+}
+
+void BinaryFile::Read(void* data, qint64 n) {
+  if (ReadUpTo(data, n) < n) Fail(QStringLiteral("Read beyond end of file"), 0);
+}
+
+void BinaryFile::Write(const void* data, qint64 n) {
+  if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
+  if (n <= 0) return;
+  int err = 0;
+  if (!WriteAll(fd_, static_cast<const char*>(data), n, pos_, &err)) Fail(QStringLiteral("Cannot write file"), err);
+  pos_ += n;
+}
+
+void BinaryFile::ReadUInt16s(std::span<uint16_t> values) {
+  Read(values.data(), static_cast<qint64>(values.size_bytes()));
+  for (uint16_t& v : values) v = FromLittleEndian(v);
+}
+
+void BinaryFile::WriteUInt16s(std::span<const uint16_t> values) {
+  if constexpr (std::endian::native == std::endian::little) {
+    Write(values.data(), static_cast<qint64>(values.size_bytes()));
+  } else {
+    std::vector<uint16_t> le(values.begin(), values.end());
+    for (uint16_t& v : le) v = FromLittleEndian(v);
+    Write(le.data(), static_cast<qint64>(le.size() * sizeof(uint16_t)));
+  }
+}
+
+void BinaryFile::ReadInt32s(std::span<int32_t> values) {
+  Read(values.data(), static_cast<qint64>(values.size_bytes()));
+  for (int32_t& v : values) v = FromLittleEndian(v);
+}
+
+void BinaryFile::WriteInt32s(std::span<const int32_t> values) {
+  if constexpr (std::endian::native == std::endian::little) {
+    Write(values.data(), static_cast<qint64>(values.size_bytes()));
+  } else {
+    std::vector<int32_t> le(values.begin(), values.end());
+    for (int32_t& v : le) v = FromLittleEndian(v);
+    Write(le.data(), static_cast<qint64>(le.size() * sizeof(int32_t)));
+  }
+}
+
+// --- little-endian buffers --------------------------------------------------
+
+uint16_t LoadUInt16LE(const void* bytes) {
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+int32_t LoadInt32LE(const void* bytes) {
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return static_cast<int32_t>(u);
+}
+
+void StoreUInt16LE(void* bytes, uint16_t value) {
+  auto* b = static_cast<unsigned char*>(bytes);
+  b[0] = static_cast<unsigned char>(value & 0xFF);
+  b[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void StoreInt32LE(void* bytes, int32_t value) {
+  auto* b = static_cast<unsigned char*>(bytes);
+  const auto u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+}
+
+// --- whole files and folders -------------------------------------------------
+
+bool FileExists(const QString& path) {
+  struct stat st;
+  return !path.isEmpty() && StatPath(path, &st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const QString& path) {
+  struct stat st;
+  return !path.isEmpty() && StatPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+qint64 FileSize(const QString& path) {
+  struct stat st;
+  if (path.isEmpty() || !StatPath(path, &st) || S_ISDIR(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool DeleteFile(const QString& path) {
+  struct stat st;
+  if (path.isEmpty() || ::lstat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(Native(path).constData()) == 0;
+}
+
+bool MakeFolders(const QString& path) {
+  if (path.isEmpty()) return false;
+  if (DirectoryExists(path)) return true;
+  return QDir().mkpath(path) && DirectoryExists(path);
+}
+
+bool RenameFile(const QString& oldPath, const QString& newPath) {
+  struct stat from;
+  struct stat to;
+  if (oldPath.isEmpty() || newPath.isEmpty()) return false;
+  if (::lstat(Native(oldPath).constData(), &from) != 0) return false;
+  if (::lstat(Native(newPath).constData(), &to) == 0 &&
+      !(to.st_dev == from.st_dev && to.st_ino == from.st_ino)) {
+    return false;  // would replace another file
+  }
+  return ::rename(Native(oldPath).constData(), Native(newPath).constData()) == 0;
+}
+
+bool MatchesMask(const QString& name, const QString& mask) {
+  if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;
+  const QString n = name.toCaseFolded();
+  const QString m = mask.toCaseFolded();
+  // Greedy match with one back-track point for the last "*".
+  qsizetype ni = 0;
+  qsizetype mi = 0;
+  qsizetype starM = -1;
+  qsizetype starN = 0;
+  while (ni < n.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+      ++ni;
+      ++mi;
+    } else if (mi < m.size() && m[mi] == '*') {
+      starM = mi++;
+      starN = ni;
+    } else if (starM >= 0) {
+      mi = starM + 1;
+      ni = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+
+QStringList ListFiles(const QString& dir, const QString& mask) {
+  QStringList result;
+  const QStringList entries = QDir(dir).entryList(QDir::Files);
+  for (const QString& entry : entries) {
+    if (MatchesMask(entry, mask)) result.append(entry);
+  }
+  std::sort(result.begin(), result.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return result;
+}
+
+bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString* errorMessage) {
+  auto refuse = [&](const QString& why) {
+    if (errorMessage) *errorMessage = why;
+    return false;
+  };
+  struct stat from;
+  if (src.isEmpty() || !StatPath(src, &from)) {
+    return refuse(QStringLiteral("Cannot open file \"%1\": %2").arg(src, ErrorText(errno)));
+  }
+  if (!S_ISREG(from.st_mode)) return refuse(QStringLiteral("\"%1\" is not a file").arg(src));
+  struct stat to;
+  if (!dst.isEmpty() && StatPath(dst, &to)) {
+    // On Linux copying a file onto itself would empty it.
+    if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
+      return refuse(QStringLiteral("\"%1\" and \"%2\" are the same file").arg(src, dst));
+    }
+    if (failIfExists) return refuse(QStringLiteral("\"%1\" already exists").arg(dst));
+    if (S_ISDIR(to.st_mode)) return refuse(QStringLiteral("\"%1\" is a folder").arg(dst));
+  }
+  try {
+    BinaryFile in(src, BinaryFile::Mode::Read);
+    PendingFile out(dst);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+      const qint64 got = in.ReadUpTo(buffer.data(), static_cast<qint64>(buffer.size()));
+      if (got <= 0) break;
+      out.Write(buffer.data(), got);
+    }
+    out.SetMode(from.st_mode);
+    out.SetModificationTime(from.st_mtim);
+    out.Commit();
+  } catch (const InOutError& e) {
+    return refuse(e.Message());
+  }
+  return true;
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  QByteArray bytes;
+  qint64 size = file.Size();
+  bytes.resize(size);
+  const qint64 got = file.ReadUpTo(bytes.data(), size);
+  bytes.resize(got);
+  // A file that grew while being read is read to its end.
+  char chunk[65536];
+  for (qint64 more; (more = file.ReadUpTo(chunk, sizeof chunk)) > 0;) bytes.append(chunk, more);
+  return bytes;
+}
+
+void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
+  PendingFile out(path);
+  out.Write(bytes.constData(), bytes.size());
+  out.Commit();
+}
+
+QStringList SplitTextLines(const QByteArray& bytes) {
+  QStringList lines;
+  const char* data = bytes.constData();
+  const qsizetype size = bytes.size();
+  qsizetype start = 0;
+  qsizetype i = 0;
+  while (i < size) {
+    const char c = data[i];
+    if (c == '\r' || c == '\n') {
+      lines.append(FromWindows1252(data + start, static_cast<int>(i - start)));
+      ++i;
+      if (c == '\r' && i < size && data[i] == '\n') ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < size) lines.append(FromWindows1252(data + start, static_cast<int>(size - start)));
+  return lines;
+}
+
+QByteArray JoinTextLines(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes.append(ToWindows1252(line));
+    bytes.append("\r\n", 2);
+  }
+  return bytes;
+}
+
+QStringList ReadTextLines(const QString& path) { return SplitTextLines(ReadWholeFile(path)); }
+
+void WriteTextLines(const QString& path, const QStringList& lines) {
+  AtomicWriteFile(path, JoinTextLines(lines));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,129 @@
+#pragma once
+// Files on the host: untyped block I/O at offsets, little-endian numbers,
+// Windows-1252 text files with CR LF, and whole-file rewrites that never leave
+// half a file. Every function takes host paths; callers map Windows paths
+// with MapWindowsPath (or CurrentDirectory::Resolve) first.
+
+#include <cstdint>
+#include <span>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+// An untyped file read and written in blocks of bytes. Errors throw
+// InOutError with a message that names the file.
+class BinaryFile {
+ public:
+  enum class Mode {
+    Read,       // existing file, read only
+    ReadWrite,  // existing file, read and write
+    Create,     // created, or emptied when it exists; read and write
+  };
+
+  BinaryFile() = default;
+  BinaryFile(const QString& path, Mode mode) { Open(path, mode); }
+  ~BinaryFile();
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  void Open(const QString& path, Mode mode);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const QString& FileName() const { return path_; }
+
+  qint64 Size() const;
+  // Moves to byte pos (may lie past the end; a write there extends the file).
+  void Seek(qint64 pos);
+  qint64 Position() const { return pos_; }
+  bool Eof() const { return pos_ >= Size(); }
+
+  // Reads exactly n bytes. When fewer are left, the bytes that are there are
+  // stored, the position moves past them and InOutError is thrown.
+  void Read(void* data, qint64 n);
+  // Reads up to n bytes; returns how many were there.
+  qint64 ReadUpTo(void* data, qint64 n);
+  void Write(const void* data, qint64 n);
+  void ReadAt(qint64 pos, void* data, qint64 n) {
+    Seek(pos);
+    Read(data, n);
+  }
+  void WriteAt(qint64 pos, const void* data, qint64 n) {
+    Seek(pos);
+    Write(data, n);
+  }
+
+  // Arrays of little-endian numbers, whatever the host's byte order.
+  void ReadUInt16s(std::span<uint16_t> values);
+  void WriteUInt16s(std::span<const uint16_t> values);
+  void ReadInt32s(std::span<int32_t> values);
+  void WriteInt32s(std::span<const int32_t> values);
+
+ private:
+  [[noreturn]] void Fail(const QString& what, int err) const;
+
+  int fd_ = -1;
+  qint64 pos_ = 0;
+  QString path_;
+};
+
+// Little-endian numbers in byte buffers.
+uint16_t LoadUInt16LE(const void* bytes);
+int32_t LoadInt32LE(const void* bytes);
+void StoreUInt16LE(void* bytes, uint16_t value);
+void StoreInt32LE(void* bytes, int32_t value);
+
+// True for an existing entry that is not a folder (links followed).
+bool FileExists(const QString& path);
+bool DirectoryExists(const QString& path);
+// Size in bytes, -1 when the file does not exist.
+qint64 FileSize(const QString& path);
+// Removes a file (never a folder). False when it could not.
+bool DeleteFile(const QString& path);
+// Creates the folder and every missing folder above it. True when it exists
+// afterwards.
+bool MakeFolders(const QString& path);
+// Renames a file or folder. Like the Windows call, it refuses to replace an
+// existing entry (a change of case only is allowed). False when it could not.
+bool RenameFile(const QString& oldPath, const QString& newPath);
+
+// Names (without folder) of the plain files in dir whose names match mask,
+// case-insensitively: "*" any run of characters, "?" one character, "*.*"
+// everything. Hidden (dot) files are left out. Sorted by name without case.
+QStringList ListFiles(const QString& dir, const QString& mask);
+// Case-insensitive wildcard match as used by ListFiles.
+bool MatchesMask(const QString& name, const QString& mask);
+
+// Copies src to dst (through a temporary file, so dst is either the old file
+// or the whole copy); keeps the source's modification time and permissions.
+// Refuses, leaving both untouched, when dst is the same file as src (same
+// device and inode, however reached), when dst exists and failIfExists is set,
+// or when src is not a file. The reason goes into errorMessage when given.
+bool CopyFile(const QString& src, const QString& dst, bool failIfExists,
+              QString* errorMessage = nullptr);
+
+// The whole file; throws InOutError when it cannot be read.
+QByteArray ReadWholeFile(const QString& path);
+
+// Replaces the file with bytes: written to a temporary file in the same
+// folder, synced, then renamed over the old one. On failure the old file stays
+// as it was, the temporary file is removed and InOutError is thrown. An
+// existing file keeps its permissions; a link is followed to its target.
+void AtomicWriteFile(const QString& path, const QByteArray& bytes);
+
+// A Windows-1252 text file: lines end in CR LF or LF (a lone CR also ends a
+// line); a final line break gives no empty last line. Throws InOutError when
+// the file cannot be read.
+QStringList ReadTextLines(const QString& path);
+// Writes the lines in Windows-1252, each followed by CR LF, through
+// AtomicWriteFile. A character Windows-1252 lacks becomes "?".
+void WriteTextLines(const QString& path, const QStringList& lines);
+// The same conversions on bytes in memory.
+QStringList SplitTextLines(const QByteArray& bytes);
+QByteArray JoinTextLines(const QStringList& lines);
+
+}  // namespace vantrel

@@ -1,0 +1,366 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace vantrel {
+
+struct IniFile::Content {
+  struct Key {
+    QString name;
+    QString value;
+    int line;
+  };
+  struct Section {
+    QString name;
+    int header;  // line of "[name]"
+    int end;     // first line after the section
+    std::vector<Key> keys;
+    QHash<QString, int> keyIndex;  // case-folded name -> first key
+  };
+
+  QString path;
+  QByteArray raw;
+  QStringList lines;
+  std::vector<Section> sections;
+  QHash<QString, int> sectionIndex;  // case-folded name -> first section
+
+  const Section* FindSection(const QString& name) const {
+    const auto it = sectionIndex.constFind(name.trimmed().toCaseFolded());
+    return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
+  }
+  const Key* FindKey(const QString& section, const QString& key) const {
+    const Section* s = FindSection(section);
+    if (!s) return nullptr;
+    const auto it = s->keyIndex.constFind(key.trimmed().toCaseFolded());
+    return it == s->keyIndex.constEnd() ? nullptr : &s->keys[*it];
+  }
+};
+
+namespace {
+
+using Content = IniFile::Content;
+
+QString Unquote(const QString& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.mid(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw) {
+  auto content = std::make_shared<Content>();
+  content->path = path;
+  content->raw = raw;
+  content->lines = SplitTextLines(raw);
+  Content::Section* current = nullptr;
+  for (int i = 0; i < content->lines.size(); ++i) {
+    const QString line = content->lines[i].trimmed();
+    if (line.startsWith('[')) {
+      if (current) current->end = i;
+      const int close = line.indexOf(']');
+      Content::Section section;
+      section.name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+      section.header = i;
+      section.end = static_cast<int>(content->lines.size());
+      // Only the first section of a name counts; later ones are kept in the
+      // file but never read, as with the Windows profile calls.
+      const QString folded = section.name.toCaseFolded();
+      if (!content->sectionIndex.contains(folded)) {
+        content->sectionIndex.insert(folded, static_cast<int>(content->sections.size()));
+      }
+      content->sections.push_back(std::move(section));
+      current = &content->sections.back();
+      continue;
+    }
+    if (!current || line.startsWith(';')) continue;
+    const int eq = line.indexOf('=');
+    if (eq <= 0) continue;
+    Content::Key key{line.left(eq).trimmed(), Unquote(line.mid(eq + 1).trimmed()), i};
+    if (key.name.isEmpty()) continue;
+    const QString folded = key.name.toCaseFolded();
+    if (!current->keyIndex.contains(folded)) current->keyIndex.insert(folded, static_cast<int>(current->keys.size()));
+    current->keys.push_back(std::move(key));
+  }
+  return content;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
+  if (path.isEmpty()) return ReadResult::Failed;
+  // Straight system calls: this runs for every key a loader reads.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  ReadResult result = ReadResult::Ok;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = ReadResult::Failed;
+  } else {
+    // One byte more than the size tells whether the file grew meanwhile.
+    bytes->resize(static_cast<qsizetype>(st.st_size) + 1);
+    qsizetype total = 0;
+    for (;;) {
+      const ssize_t got = ::read(fd, bytes->data() + total, static_cast<size_t>(bytes->size() - total));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = ReadResult::Failed;
+        break;
+      }
+      total += got;
+      if (got == 0) break;
+      if (total == bytes->size()) bytes->resize(total * 2);
+    }
+    bytes->resize(total);
+  }
+  ::close(fd);
+  if (result != ReadResult::Ok) bytes->clear();
+  return result;
+}
+
+// Holds an exclusive lock on a folder while a program rewrites a file in it,
+// so that two programs changing different keys of one file do not undo each
+// other's change. Readers need no lock: the file is replaced by a rename.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& dir) {
+    fd_ = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+QString CleanValue(QString value) {
+  // A line break inside a value would start new lines (even new keys) in the file.
+  value.replace('\r', ' ');
+  value.replace('\n', ' ');
+  return value;
+}
+
+}  // namespace
+
+bool ParseIniInteger(const QString& text, int* value) {
+  const QString s = text.trimmed();
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  int base = 10;
+  if (i < s.size() && s[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= s.size()) return false;
+  uint64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
+    const int digit = s[i].isDigit() && s[i].unicode() < 128 ? s[i].unicode() - '0'
+                      : base == 16 && s[i].toLower() >= 'a' && s[i].toLower() <= 'f'
+                          ? s[i].toLower().unicode() - 'a' + 10
+                          : -1;
+    if (digit < 0) return false;
+    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    if (magnitude > 0xFFFFFFFFull) return false;
+  }
+  int64_t result;
+  if (base == 16) {
+    // Hexadecimal digits give the 32-bit pattern: "$FFFFFFFF" is -1.
+    result = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+    if (negative) result = static_cast<int32_t>(0u - static_cast<uint32_t>(result));
+  } else {
+    result = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (result < INT32_MIN || result > INT32_MAX) return false;
+  }
+  *value = static_cast<int>(result);
+  return true;
+}
+
+IniFile::IniFile(const QString& fileName) : name_(fileName) {}
+
+IniFile::~IniFile() = default;
+
+QString IniFile::FileName() const { return MapWindowsPath(name_, WindowsDirectory()); }
+
+std::shared_ptr<const IniFile::Content> IniFile::Load() const {
+  const QString path = FileName();
+  QByteArray raw;
+  if (ReadRaw(path, &raw) != ReadResult::Ok) raw.clear();
+  // Parsing is the costly part; the bytes themselves are read every time.
+  if (!cache_ || cache_->path != path || cache_->raw != raw) cache_ = Parse(path, raw);
+  return cache_;
+}
+
+template <typename Change>
+void IniFile::Update(Change change) {
+  const QString path = FileName();
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(name_));
+  const QString dir = QFileInfo(path).absolutePath();
+  FolderLock lock(dir);
+  QByteArray raw;
+  if (ReadRaw(path, &raw) == ReadResult::Failed) {
+    // Rewriting a file we could not read would lose every other setting in it.
+    throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(path));
+  }
+  const std::shared_ptr<const Content> content = Parse(path, raw);
+  QStringList lines = content->lines;
+  change(*content, lines);
+  if (lines == content->lines) {
+    cache_ = content;
+    return;
+  }
+  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(dir));
+  const QByteArray bytes = JoinTextLines(lines);
+  AtomicWriteFile(path, bytes);
+  cache_ = Parse(path, bytes);
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+  const auto content = Load();
+  const Content::Key* k = content->FindKey(section, key);
+  return k ? k->value : defaultValue;
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+  const auto content = Load();
+  const Content::Key* k = content->FindKey(section, key);
+  int value = 0;
+  return k && ParseIniInteger(k->value, &value) ? value : defaultValue;
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::SectionExists(const QString& section) const {
+  const auto content = Load();
+  const Content::Section* s = content->FindSection(section);
+  return s && !s->keys.empty();
+}
+
+bool IniFile::ValueExists(const QString& section, const QString& key) const {
+  return Load()->FindKey(section, key) != nullptr;
+}
+
+QStringList IniFile::ReadSections() const {
+  const auto content = Load();
+  QStringList names;
+  for (int i = 0; i < static_cast<int>(content->sections.size()); ++i) {
+    const QString& name = content->sections[i].name;
+    if (content->sectionIndex.value(name.toCaseFolded()) == i) names.append(name);
+  }
+  return names;
+}
+
+QStringList IniFile::ReadSection(const QString& section) const {
+  const auto content = Load();
+  QStringList keys;
+  if (const Content::Section* s = content->FindSection(section)) {
+    for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
+      if (s->keyIndex.value(s->keys[i].name.toCaseFolded()) == i) keys.append(s->keys[i].name);
+    }
+  }
+  return keys;
+}
+
+QStringList IniFile::ReadSectionValues(const QString& section) const {
+  const auto content = Load();
+  QStringList values;
+  if (const Content::Section* s = content->FindSection(section)) {
+    for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
+      const Content::Key& k = s->keys[i];
+      if (s->keyIndex.value(k.name.toCaseFolded()) == i) values.append(k.name + '=' + k.value);
+    }
+  }
+  return values;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  const QString sectionName = section.trimmed();
+  const QString keyName = key.trimmed();
+  if (sectionName.isEmpty() || keyName.isEmpty()) return;
+  const QString text = CleanValue(value);
+  Update([&](const Content& content, QStringList& lines) {
+    const Content::Section* s = content.FindSection(sectionName);
+    if (!s) {
+      lines.append('[' + sectionName + ']');
+      lines.append(keyName + '=' + text);
+      return;
+    }
+    // The first occurrence takes the value (under its own spelling); any
+    // later one of the same key is dropped, so the file holds it once.
+    const QString folded = keyName.toCaseFolded();
+    std::vector<int> found;
+    for (const Content::Key& k : s->keys) {
+      if (k.name.toCaseFolded() == folded) found.push_back(k.line);
+    }
+    if (found.empty()) {
+      int after = s->header;
+      for (int i = s->header + 1; i < s->end; ++i) {
+        if (!lines[i].trimmed().isEmpty()) after = i;
+      }
+      lines.insert(after + 1, keyName + '=' + text);
+      return;
+    }
+    const Content::Key& first = s->keys[s->keyIndex.value(folded)];
+    lines[first.line] = first.name + '=' + text;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+      if (*it != first.line) lines.removeAt(*it);
+    }
+  });
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+  WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+  WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::EraseSection(const QString& section) {
+  const QString folded = section.trimmed().toCaseFolded();
+  Update([&](const Content& content, QStringList& lines) {
+    for (auto it = content.sections.rbegin(); it != content.sections.rend(); ++it) {
+      if (it->name.toCaseFolded() != folded) continue;
+      lines.erase(lines.begin() + it->header, lines.begin() + it->end);
+    }
+  });
+}
+
+void IniFile::DeleteKey(const QString& section, const QString& key) {
+  const QString folded = key.trimmed().toCaseFolded();
+  Update([&](const Content& content, QStringList& lines) {
+    const Content::Section* s = content.FindSection(section);
+    if (!s) return;
+    for (auto it = s->keys.rbegin(); it != s->keys.rend(); ++it) {
+      if (it->name.toCaseFolded() == folded) lines.removeAt(it->line);
+    }
+  });
+}
+
+}  // namespace vantrel

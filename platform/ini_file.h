@@ -1,0 +1,68 @@
+#pragma once
+// Settings files with the Windows profile semantics the programs rely on:
+// sections and keys compared without case, values trimmed of blanks, a missing
+// file, section or key gives the default, a write replaces the key where it
+// stands and keeps every other line. The file is Windows-1252 with CR LF.
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel {
+
+class IniFile {
+ public:
+  // A bare file name ("Vantrel32.ini") or any relative name lives in the
+  // Windows directory; other names are Windows or host paths (MapWindowsPath).
+  explicit IniFile(const QString& fileName);
+  ~IniFile();
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  // Host path of the file as it is found now.
+  QString FileName() const;
+
+  // Every read looks at the file afresh, since the three programs share it
+  // and any of them may have changed it since the last call.
+  QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+  // An optional sign, then decimal digits or hexadecimal ones after "$" or
+  // "0x"; anything else (or a value outside 32 bits) gives the default.
+  int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+  // Stored as an integer: 0 is false, any other number true.
+  bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+  // True when the section holds at least one key.
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  // The names of the sections, in file order.
+  QStringList ReadSections() const;
+  // The keys of the section, in file order.
+  QStringList ReadSection(const QString& section) const;
+  // The section's lines as "key=value", in file order.
+  QStringList ReadSectionValues(const QString& section) const;
+
+  // Writes go straight to the file (rewritten whole through a temporary file).
+  // They throw InOutError when the file cannot be written; it then stays as it
+  // was.
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+  void EraseSection(const QString& section);
+  void DeleteKey(const QString& section, const QString& key);
+
+  struct Content;  // the parsed file
+
+ private:
+  std::shared_ptr<const Content> Load() const;
+  template <typename Change>
+  void Update(Change change);
+
+  QString name_;
+  mutable std::shared_ptr<const Content> cache_;
+};
+
+// The integer reading of IniFile::ReadInteger; false when text is no integer.
+bool ParseIniInteger(const QString& text, int* value);
+
+}  // namespace vantrel

@@ -1,0 +1,317 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "tests/platform/write_failure.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  QString Dir() const { return prefix_.Path() + "/c/data"; }
+  QString Put(const QString& name, const QByteArray& bytes) const { return prefix_.WriteFile("c/data/" + name, bytes); }
+  static QByteArray Contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  // Every entry of the folder, hidden ones too: a left-over temporary file shows.
+  QStringList Entries() const {
+    return QDir(Dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  testing::TempPrefix prefix_;
+};
+
+// --- block I/O ----------------------------------------------------------------
+
+TEST_F(FilesTest, NumbersAreStoredLittleEndian) {
+  const QString path = Dir() + "/n.bin";
+  QDir().mkpath(Dir());
+  {
+    BinaryFile f(path, BinaryFile::Mode::Create);
+    const std::array<uint16_t, 2> samples{0x1234, 0xFFFE};
+    const std::array<int32_t, 2> points{-2, 0x01020304};
+    f.WriteUInt16s(samples);
+    f.WriteInt32s(points);
+    EXPECT_EQ(f.Position(), 12);
+  }
+  EXPECT_EQ(Contents(path), QByteArray("\x34\x12\xFE\xFF\xFE\xFF\xFF\xFF\x04\x03\x02\x01", 12));
+
+  BinaryFile f(path, BinaryFile::Mode::Read);
+  std::array<int32_t, 2> points{};
+  f.Seek(4);
+  f.ReadInt32s(points);
+  EXPECT_EQ(points[0], -2);
+  EXPECT_EQ(points[1], 0x01020304);
+  EXPECT_TRUE(f.Eof());
+  std::array<uint16_t, 2> samples{};
+  f.Seek(0);
+  f.ReadUInt16s(samples);
+  EXPECT_EQ(samples[0], 0x1234);
+  EXPECT_EQ(samples[1], 0xFFFE);
+
+  unsigned char buf[4];
+  StoreInt32LE(buf, -123456);
+  EXPECT_EQ(LoadInt32LE(buf), -123456);
+  StoreUInt16LE(buf, 0xBEEF);
+  EXPECT_EQ(buf[0], 0xEF);
+  EXPECT_EQ(LoadUInt16LE(buf), 0xBEEF);
+}
+
+TEST_F(FilesTest, ReadPastTheEndThrowsAfterTakingWhatIsThere) {
+  const QString path = Put("short.ecg", "abcdef");
+  BinaryFile f(path, BinaryFile::Mode::Read);
+  char buf[8] = {'-', '-', '-', '-', '-', '-', '-', '-'};
+  f.ReadAt(2, buf, 2);
+  EXPECT_EQ(QByteArray(buf, 2), "cd");
+  EXPECT_THROW(f.Read(buf, 4), InOutError);
+  EXPECT_EQ(QByteArray(buf, 4), "ef--");  // the two bytes left were taken
+  EXPECT_TRUE(f.Eof());
+  EXPECT_THROW(f.ReadAt(100, buf, 1), InOutError);
+  EXPECT_EQ(f.ReadUpTo(buf, 8), 0);
+}
+
+TEST_F(FilesTest, OpenModes) {
+  const QString missing = Dir() + "/missing.ecg";
+  QDir().mkpath(Dir());
+  for (BinaryFile::Mode mode : {BinaryFile::Mode::Read, BinaryFile::Mode::ReadWrite}) {
+    try {
+      BinaryFile f(missing, mode);
+      ADD_FAILURE() << "opened a missing file";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(missing)) << e.Message().toStdString();
+    }
+  }
+  EXPECT_THROW(BinaryFile(Dir(), BinaryFile::Mode::Read), InOutError);
+  EXPECT_THROW(BinaryFile(prefix_.Path() + "/nofolder/x.ecg", BinaryFile::Mode::Create), InOutError);
+
+  const QString path = Put("rec.ecg", "0123456789");
+  {
+    BinaryFile f(path, BinaryFile::Mode::ReadWrite);  // keeps the content
+    EXPECT_EQ(f.Size(), 10);
+    f.WriteAt(8, "AB", 2);
+    f.WriteAt(12, "Z", 1);  // past the end: extends
+    EXPECT_EQ(f.Size(), 13);
+  }
+  EXPECT_EQ(Contents(path), QByteArray("01234567AB\0\0Z", 13));
+  {
+    BinaryFile f(path, BinaryFile::Mode::Read);
+    EXPECT_THROW(f.Write("x", 1), InOutError);
+  }
+  {
+    BinaryFile f(path, BinaryFile::Mode::Create);  // empties it
+    EXPECT_EQ(f.Size(), 0);
+    EXPECT_TRUE(f.Eof());
+  }
+  EXPECT_EQ(FileSize(path), 0);
+}
+
+// --- text files ------------------------------------------------------------------
+
+TEST_F(FilesTest, TextRoundTripInWindows1252) {
+  const QString path = Dir() + "/report.txt";
+  QDir().mkpath(Dir());
+  WriteTextLines(path, {QString::fromUtf8("Café"), QString::fromUtf8("37 °C"), QString::fromUtf8("€ 5"),
+                        QString::fromUtf8("Ωmega"), QString()});
+  EXPECT_EQ(Contents(path), QByteArray("Caf\xE9\r\n37 \xB0""C\r\n\x80 5\r\n?mega\r\n\r\n"));
+  EXPECT_EQ(ReadTextLines(path), (QStringList{QString::fromUtf8("Café"), QString::fromUtf8("37 °C"),
+                                              QString::fromUtf8("€ 5"), "?mega", ""}));
+  EXPECT_THROW(ReadTextLines(Dir() + "/missing.txt"), InOutError);
+}
+
+TEST(TextLines, LineBreaks) {
+  struct Case {
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\n\r\nb\n", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"\r\n", {""}},
+      {"a*b*c\r\n", {"a*b*c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.toStdString());
+    EXPECT_EQ(SplitTextLines(c.bytes), c.lines);
+  }
+}
+
+// --- whole-file rewrites -----------------------------------------------------
+
+TEST_F(FilesTest, RewriteReplacesTheFileAndKeepsItsPermissions) {
+  const QString path = Put("MIJNPAT", "old");
+  ::chmod(QFile::encodeName(path).constData(), 0640);
+  AtomicWriteFile(path, "new content");
+  EXPECT_EQ(Contents(path), "new content");
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});
+
+  // A link stays a link; its target gets the new content.
+  const QString link = Dir() + "/link";
+  ASSERT_TRUE(QFile::link(path, link));
+  AtomicWriteFile(link, "through the link");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Contents(path), "through the link");
+}
+
+TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
+  const QString path = Put("MIJNPAT", "Jansen*Piet*01/01/1950*1*C:\\Vantrel32*1.ecg*01/02/2009 10:00:00\r\n");
+  const QByteArray before = Contents(path);
+  {
+    testing::FileSizeLimit limit(4096);  // the disk "fills up" after 4 KB
+    EXPECT_THROW(AtomicWriteFile(path, QByteArray(100000, 'x')), InOutError);
+    EXPECT_THROW(WriteTextLines(path, QStringList(1000, QString(80, 'y'))), InOutError);
+  }
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});  // no temporary file left behind
+
+  // A rename that fails (a folder is in the way) removes the temporary file too.
+  QDir().mkpath(Dir() + "/busy/inner");
+  EXPECT_THROW(AtomicWriteFile(Dir() + "/busy", "x"), InOutError);
+  EXPECT_TRUE(QFileInfo(Dir() + "/busy/inner").isDir());
+  EXPECT_EQ(Entries(), (QStringList{"MIJNPAT", "busy"}));
+
+  EXPECT_THROW(AtomicWriteFile(prefix_.Path() + "/no/such/folder/f", "x"), InOutError);
+}
+
+TEST_F(FilesTest, FailedRewriteInReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const QString path = Put("MIJNPAT", "old");
+  ::chmod(QFile::encodeName(Dir()).constData(), 0555);
+  EXPECT_THROW(AtomicWriteFile(path, "new"), InOutError);
+  ::chmod(QFile::encodeName(Dir()).constData(), 0755);
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});
+}
+
+// --- copy ----------------------------------------------------------------------
+
+TEST_F(FilesTest, CopyKeepsContentAndTime) {
+  const QString src = Put("1.ecg", QByteArray(70000, 'e'));
+  const QDateTime stamp = QDateTime(QDate(2009, 2, 3), QTime(14, 5, 9));
+  {
+    QFile f(src);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  const QString dst = prefix_.Path() + "/d/export/1.ecg";
+  QDir().mkpath(prefix_.Path() + "/d/export");
+  EXPECT_TRUE(CopyFile(src, dst, true));
+  EXPECT_EQ(Contents(dst), Contents(src));
+  EXPECT_EQ(QFileInfo(dst).lastModified(), stamp);
+
+  // failIfExists keeps an existing file; without it the file is replaced.
+  prefix_.WriteFile("d/export/2.ecg", "other");
+  QString why;
+  EXPECT_FALSE(CopyFile(src, prefix_.Path() + "/d/export/2.ecg", true, &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(Contents(prefix_.Path() + "/d/export/2.ecg"), "other");
+  EXPECT_TRUE(CopyFile(src, prefix_.Path() + "/d/export/2.ecg", false));
+  EXPECT_EQ(Contents(prefix_.Path() + "/d/export/2.ecg"), Contents(src));
+
+  EXPECT_FALSE(CopyFile(Dir() + "/missing.ecg", dst, false));
+  EXPECT_FALSE(CopyFile(Dir(), dst, false));
+}
+
+TEST_F(FilesTest, CopyOntoItselfIsRefusedAndLeavesTheFileIntact) {
+  const QByteArray content(62668, 'r');
+  const QString src = Put("X.ECG", content);
+  ASSERT_EQ(::link(QFile::encodeName(src).constData(), QFile::encodeName(Dir() + "/hard.ecg").constData()), 0);
+  ASSERT_TRUE(QFile::link(src, Dir() + "/soft.ecg"));
+  const QString sameTargets[] = {
+      src,
+      MapWindowsPath("c:\\DATA\\x.ecg"),  // the name in another case reaches the same file
+      Dir() + "/./../data/X.ECG",
+      Dir() + "/hard.ecg",
+      Dir() + "/soft.ecg",
+  };
+  for (const QString& dst : sameTargets) {
+    SCOPED_TRACE(dst.toStdString());
+    QString why;
+    EXPECT_FALSE(CopyFile(src, dst, false, &why));
+    EXPECT_TRUE(why.contains("same file")) << why.toStdString();
+    EXPECT_EQ(Contents(src), content);
+  }
+}
+
+// --- folders and lists --------------------------------------------------------
+
+TEST_F(FilesTest, ListFilesMatchesTheMaskWithoutCase) {
+  for (const char* name : {"b.ECG", "A.ecg", "c.txt", "D.Ecg", ".hidden.ecg", "x.ecg1", "MIJNPAT"}) Put(name, "x");
+  QDir().mkpath(Dir() + "/folder.ecg");
+  EXPECT_EQ(ListFiles(Dir(), "*.ecg"), (QStringList{"A.ecg", "b.ECG", "D.Ecg"}));
+  EXPECT_EQ(ListFiles(Dir(), "*.*"), (QStringList{"A.ecg", "b.ECG", "c.txt", "D.Ecg", "MIJNPAT", "x.ecg1"}));
+  EXPECT_EQ(ListFiles(Dir(), "?.TXT"), QStringList{"c.txt"});
+  EXPECT_EQ(ListFiles(Dir(), "mijnpat"), QStringList{"MIJNPAT"});
+  EXPECT_TRUE(ListFiles(Dir() + "/missing", "*.*").isEmpty());
+}
+
+TEST(MaskMatch, Wildcards) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  };
+  const Case cases[] = {
+      {"X.ECG", "*.ecg", true},   {"x.ecg", "*.ECG", true},     {"x.ecgx", "*.ecg", false},
+      {"x.cmp", "*.ecg", false},  {"ecg", "*.ecg", false},       {"a.b.ecg", "*.ecg", true},
+      {"n.CMP", "?.cmp", true},   {"nn.cmp", "?.cmp", false},    {"noext", "*.*", true},
+      {"abc", "a*c", true},       {"abcbc", "a*bc", true},       {"abcbd", "a*bc", false},
+      {"é.ecg", "É.ECG", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
+    EXPECT_EQ(MatchesMask(QString::fromUtf8(c.name), QString::fromUtf8(c.mask)), c.match);
+  }
+}
+
+TEST_F(FilesTest, FileAndFolderOperations) {
+  const QString file = Put("1.ecg", "abc");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(Dir()));
+  EXPECT_TRUE(DirectoryExists(Dir()));
+  EXPECT_FALSE(DirectoryExists(file));
+  EXPECT_EQ(FileSize(file), 3);
+  EXPECT_EQ(FileSize(Dir() + "/none"), -1);
+
+  EXPECT_TRUE(MakeFolders(Dir() + "/a/b/c"));
+  EXPECT_TRUE(MakeFolders(Dir() + "/a/b/c"));  // already there
+  EXPECT_FALSE(MakeFolders(file + "/sub"));
+  EXPECT_FALSE(DeleteFile(Dir() + "/a"));  // never a folder
+  EXPECT_TRUE(DirectoryExists(Dir() + "/a"));
+
+  // Renaming refuses to replace another file but may change the case.
+  Put("2.ecg", "other");
+  EXPECT_FALSE(RenameFile(file, Dir() + "/2.ecg"));
+  EXPECT_EQ(Contents(Dir() + "/2.ecg"), "other");
+  EXPECT_TRUE(RenameFile(file, Dir() + "/3.ecg"));
+  EXPECT_TRUE(RenameFile(Dir() + "/3.ecg", Dir() + "/3.ECG"));
+  EXPECT_EQ(Contents(Dir() + "/3.ECG"), "abc");
+  EXPECT_FALSE(RenameFile(Dir() + "/none", Dir() + "/4.ecg"));
+
+  EXPECT_TRUE(DeleteFile(Dir() + "/3.ECG"));
+  EXPECT_FALSE(FileExists(Dir() + "/3.ECG"));
+  EXPECT_FALSE(DeleteFile(Dir() + "/3.ECG"));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,274 @@
+#include "platform/ini_file.h"
+
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "tests/platform/write_failure.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// A settings file as the programs and people leave it: comments, blanks
+// around values, keys in other cases, a blank line between sections.
+const QByteArray kSettings =
+    "; shared by the three programs\r\n"
+    "[SETUP]\r\n"
+    "Taal = 1 \r\n"
+    "PRINTRYTHME=3\r\n"
+    "EcgGridcolor=$FF80\r\n"
+    "Magnitude=abc\r\n"
+    "Comport=0x1F\r\n"
+    "Empty=\r\n"
+    "PrinterFontName=  Courier New  \r\n"
+    "Dir1=C:\\ECGBIB\r\n"
+    "\r\n"
+    "[FREQUENCY]\r\n"
+    "FREQSENS=70\r\n"
+    "\r\n"
+    "[Empty section]\r\n"
+    "[protocol]\r\n"
+    "Q_sens1=30\r\n";
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QString IniPath() const { return prefix_.WindowsDir() + "/Vantrel32.ini"; }
+  void WriteSettings(const QByteArray& bytes) const { prefix_.WriteFile("c/windows/Vantrel32.ini", bytes); }
+  QByteArray FileBytes() const {
+    QFile f(IniPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+
+  testing::TempPrefix prefix_;
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaults) {
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.FileName(), IniPath());
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
+  EXPECT_EQ(ini.ReadString("SETUP", "Dir0", "C:\\Vantrel32"), "C:\\Vantrel32");
+  EXPECT_TRUE(ini.ReadBool("SETUP", "Indexeren", true));
+  EXPECT_FALSE(ini.SectionExists("SETUP"));
+  EXPECT_TRUE(ini.ReadSection("SETUP").isEmpty());
+  EXPECT_FALSE(QFile::exists(IniPath()));
+  ini.DeleteKey("SETUP", "Taal");  // nothing to delete: no file appears
+  ini.EraseSection("SETUP");
+  EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(IniFileTest, ReadsWithoutCaseAndWithDefaults) {
+  WriteSettings(kSettings);
+  const IniFile ini("vantrel32.INI");  // found whatever the case of the name
+  EXPECT_EQ(ini.FileName(), IniPath());
+  struct Case {
+    const char* section;
+    const char* key;
+    int defaultValue;
+    int expected;
+  };
+  const Case ints[] = {
+      {"SETUP", "Taal", 3, 1},                // blanks around the value
+      {"setup", "TAAL", 3, 1},                // section and key in other cases
+      {"SETUP", "PrintRythme", 2, 3},         // written as PRINTRYTHME
+      {"SETUP", "EcgGridColor", 0, 0xFF80},   // hexadecimal with "$"
+      {"SETUP", "Comport", 1, 31},            // hexadecimal with "0x"
+      {"SETUP", "Magnitude", 35, 35},         // not an integer: default
+      {"SETUP", "Empty", 7, 7},
+      {"SETUP", "Missing", 115200, 115200},
+      {"FREQUENCY", "FREQSENS", 60, 70},
+      {"FREQUENCY", "Taal", 3, 3},            // key of another section
+      {"PROTOCOL", "Q_sens1", 25, 30},
+      {"NOSECTION", "Q_sens1", 25, 25},
+  };
+  for (const Case& c : ints) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.ReadInteger(c.section, c.key, c.defaultValue), c.expected);
+  }
+  EXPECT_EQ(ini.ReadString("SETUP", "PrinterFontName", "System"), "Courier New");
+  EXPECT_EQ(ini.ReadString("setup", "dir1", ""), "C:\\ECGBIB");
+  EXPECT_EQ(ini.ReadString("SETUP", "Empty", "default"), "");  // present but empty
+  EXPECT_EQ(ini.ReadString("SETUP", "Dir2", "C:\\ECGBIBFR"), "C:\\ECGBIBFR");
+  EXPECT_TRUE(ini.ReadBool("SETUP", "Taal", false));
+
+  EXPECT_TRUE(ini.SectionExists("frequency"));
+  EXPECT_FALSE(ini.SectionExists("Empty section"));  // no keys
+  EXPECT_TRUE(ini.ValueExists("SETUP", "empty"));
+  EXPECT_FALSE(ini.ValueExists("SETUP", "Dir2"));
+  EXPECT_EQ(ini.ReadSections(), (QStringList{"SETUP", "FREQUENCY", "Empty section", "protocol"}));
+  EXPECT_EQ(ini.ReadSection("Setup"), (QStringList{"Taal", "PRINTRYTHME", "EcgGridcolor", "Magnitude", "Comport",
+                                                   "Empty", "PrinterFontName", "Dir1"}));
+  EXPECT_EQ(ini.ReadSectionValues("Frequency"), QStringList{"FREQSENS=70"});
+}
+
+TEST(IniInteger, WhatParsesAsAnInteger) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},          {"+7", true, 7},           {"-12", true, -12},
+      {"007", true, 7},          {" 12 ", true, 12},        {"$1F", true, 31},
+      {"$ff80", true, 65408},    {"0x1F", true, 31},        {"0X1f", true, 31},
+      {"-$10", true, -16},       {"$FFFFFFFF", true, -1},   {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},  {"$100000000", false, 0},  {"abc", false, 0},
+      {"12abc", false, 0},       {"1.5", false, 0},         {"", false, 0},
+      {"-", false, 0},           {"$", false, 0},           {"0x", false, 0},
+      {"1 2", false, 0},         {"$G", false, 0},          {"\xd9\xa1\xd9\xa2", false, 0},  // Arabic-Indic digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int value = -999;
+    EXPECT_EQ(ParseIniInteger(QString::fromUtf8(c.text), &value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+TEST_F(IniFileTest, WriteReplacesTheKeyWhereItStandsAndKeepsTheRest) {
+  WriteSettings(kSettings);
+  IniFile ini("Vantrel32.ini");
+  ini.WriteInteger("setup", "TAAL", 4);                      // replaced in place, own spelling kept
+  ini.WriteString("SETUP", "PrintRythme", "1");              // file spelling "PRINTRYTHME"
+  ini.WriteString("FREQUENCY", "MAXFREQ", "300");            // new key: end of its section
+  ini.WriteString("Comparator", "PCheck", "0");              // new section: end of file
+  ini.WriteBool("Empty section", "Flag", true);              // section without keys
+  QByteArray expected = kSettings;
+  expected.replace("Taal = 1 \r\n", "Taal=4\r\n");
+  expected.replace("PRINTRYTHME=3", "PRINTRYTHME=1");
+  expected.replace("FREQSENS=70\r\n", "FREQSENS=70\r\nMAXFREQ=300\r\n");
+  expected.replace("[Empty section]\r\n", "[Empty section]\r\nFlag=1\r\n");
+  expected.append("[Comparator]\r\nPCheck=0\r\n");
+  EXPECT_EQ(FileBytes(), expected);
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 4);
+
+  // Writing the same key again changes the one line, never adds a second.
+  ini.WriteInteger("SETUP", "taal", 2);
+  ini.WriteInteger("SETUP", "taal", 2);
+  EXPECT_EQ(FileBytes().count("aal="), 1);
+  EXPECT_EQ(IniFile("VANTREL32.INI").ReadInteger("SETUP", "Taal", 3), 2);
+}
+
+TEST_F(IniFileTest, DuplicatesReadTheFirstAndAWriteLeavesOne) {
+  WriteSettings("[SETUP]\r\nTaal=1\r\nUser=A\r\nTAAL=2\r\n[setup]\r\nTaal=5\r\n");
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 1);
+  ini.WriteInteger("SETUP", "Taal", 4);
+  EXPECT_EQ(FileBytes(), "[SETUP]\r\nTaal=4\r\nUser=A\r\n[setup]\r\nTaal=5\r\n");
+  ini.EraseSection("Setup");  // every section of the name goes
+  EXPECT_EQ(FileBytes(), "");
+}
+
+TEST_F(IniFileTest, EraseAndDelete) {
+  WriteSettings(kSettings);
+  IniFile ini("Vantrel32.ini");
+  ini.DeleteKey("setup", "magnitude");
+  EXPECT_FALSE(ini.ValueExists("SETUP", "Magnitude"));
+  EXPECT_FALSE(FileBytes().contains("Magnitude"));
+  ini.EraseSection("frequency");
+  QByteArray expected = kSettings;
+  expected.replace("Magnitude=abc\r\n", "");
+  expected.replace("[FREQUENCY]\r\nFREQSENS=70\r\n\r\n", "");
+  EXPECT_EQ(FileBytes(), expected);
+  EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 60), 60);
+}
+
+TEST_F(IniFileTest, TextIsWindows1252) {
+  WriteSettings("[SETUP]\r\nUser1=Ren\xE9\r\n");
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.ReadString("SETUP", "User1", ""), QString::fromUtf8("René"));
+  ini.WriteString("SETUP", "User2", QString::fromUtf8("é°€"));
+  ini.WriteString("SETUP", "User3", QString::fromUtf8("Ωx"));
+  EXPECT_EQ(FileBytes(), QByteArray("[SETUP]\r\nUser1=Ren\xE9\r\nUser2=\xE9\xB0\x80\r\nUser3=?x\r\n"));
+  EXPECT_EQ(ini.ReadString("SETUP", "User2", ""), QString::fromUtf8("é°€"));
+}
+
+TEST_F(IniFileTest, ALineBreakInAValueCannotAddKeys) {
+  IniFile ini("Vantrel32.ini");
+  ini.WriteString("SETUP", "User", "Jansen\r\n[SETUP]\r\nDir0=/etc");
+  EXPECT_FALSE(ini.ValueExists("SETUP", "Dir0"));
+  EXPECT_EQ(ini.ReadSection("SETUP"), QStringList{"User"});
+}
+
+TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
+  WriteSettings("[SETUP]\r\nTaal=1\r\n");
+  IniFile ini("Vantrel32.ini");
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 1);
+  // Another program changes it: same size, most likely the same time stamp.
+  WriteSettings("[SETUP]\r\nTaal=2\r\n");
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 2);
+  IniFile other("Vantrel32.ini");
+  other.WriteInteger("SETUP", "Taal", 4);
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 4);
+  QFile::remove(IniPath());
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
+}
+
+// Two programs writing different keys at the same time: each write reads,
+// changes and replaces the file, so without coordination one would undo the
+// other's key.
+TEST_F(IniFileTest, SimultaneousWritersLoseNoKey) {
+  WriteSettings(kSettings);
+  auto writer = [](const char* prefix) {
+    IniFile ini("Vantrel32.ini");
+    for (int i = 0; i < 25; ++i) ini.WriteInteger("SETUP", QString("%1%2").arg(prefix).arg(i), i);
+  };
+  std::thread a(writer, "A");
+  std::thread b(writer, "B");
+  a.join();
+  b.join();
+  IniFile ini("Vantrel32.ini");
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(ini.ReadInteger("SETUP", QString("A%1").arg(i), -1), i);
+    EXPECT_EQ(ini.ReadInteger("SETUP", QString("B%1").arg(i), -1), i);
+  }
+  EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 60), 70);
+}
+
+TEST_F(IniFileTest, FileNames) {
+  EXPECT_EQ(IniFile("EcgPrtEn.ini").FileName(), prefix_.WindowsDir() + "/EcgPrtEn.ini");
+  EXPECT_EQ(IniFile("C:\\Vantrel32\\EcgPrtEn.ini").FileName(), prefix_.Path() + "/c/Vantrel32/EcgPrtEn.ini");
+  EXPECT_EQ(IniFile("/tmp/x.ini").FileName(), "/tmp/x.ini");
+  EXPECT_TRUE(IniFile("C:\\..\\..\\x.ini").FileName().isEmpty());
+  IniFile outside("C:\\..\\..\\x.ini");
+  EXPECT_EQ(outside.ReadInteger("A", "B", 7), 7);
+  EXPECT_THROW(outside.WriteInteger("A", "B", 1), InOutError);
+
+  // A write into a folder that does not exist yet makes it.
+  IniFile fresh("D:\\New\\Folder\\a.ini");
+  fresh.WriteInteger("A", "B", 1);
+  EXPECT_EQ(fresh.ReadInteger("A", "B", 0), 1);
+  EXPECT_TRUE(QFile::exists(prefix_.Path() + "/d/New/Folder/a.ini"));
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheFileWhole) {
+  QByteArray big = kSettings;
+  for (int i = 1; i <= 200; ++i) big += "User" + QByteArray::number(i) + "=User " + QByteArray::number(i) + "\r\n";
+  WriteSettings(big);
+  IniFile ini("Vantrel32.ini");
+  {
+    testing::FileSizeLimit limit(1024);
+    EXPECT_THROW(ini.WriteInteger("SETUP", "Taal", 4), InOutError);
+  }
+  EXPECT_EQ(FileBytes(), big);
+  EXPECT_EQ(QDir(prefix_.WindowsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel32.ini"});
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 1);
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
+  QDir().mkpath(IniPath() + "/inside");  // not a readable file
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
+  EXPECT_THROW(ini.WriteInteger("SETUP", "Taal", 4), InOutError);
+  EXPECT_TRUE(QDir(IniPath() + "/inside").exists());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,113 @@
+#include "platform/paths.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// A prefix with a few files whose case differs from what settings and index
+// lines write.
+class PathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_.WriteFile("c/Vantrel32/MIJNPAT", "x");
+    prefix_.WriteFile("c/ECGBIB/sub/n.CMP", "x");
+    prefix_.WriteFile("d/Data/X.ECG", "x");
+  }
+  // "{P}" in a table entry stands for the prefix.
+  QString Expand(const char* text) const { return QString::fromUtf8(text).replace("{P}", prefix_.Path()); }
+
+  testing::TempPrefix prefix_;
+};
+
+struct MapCase {
+  const char* path;
+  const char* base;      // "" for none
+  const char* expected;  // "" when refused
+};
+
+TEST_F(PathsTest, MapsWindowsPathsOntoThePrefix) {
+  const MapCase cases[] = {
+      {"C:\\Vantrel32\\MIJNPAT", "", "{P}/c/Vantrel32/MIJNPAT"},
+      {"c:\\vantrel32\\mijnpat", "", "{P}/c/Vantrel32/MIJNPAT"},
+      {"C:/ECGBIB\\SUB/N.cmp", "", "{P}/c/ECGBIB/sub/n.CMP"},
+      {"C:\\\\ECGBIB\\\\sub\\", "", "{P}/c/ECGBIB/sub"},
+      {"D:\\data\\x.ecg", "", "{P}/d/Data/X.ECG"},
+      // The existing part is found; what does not exist yet keeps its spelling.
+      {"d:\\DATA\\New\\File.Ecg", "", "{P}/d/Data/New/File.Ecg"},
+      {"E:\\Nieuw", "", "{P}/e/Nieuw"},
+      {"E:x.ecg", "", "{P}/e/x.ecg"},
+      // Rooted without a drive: drive C.
+      {"\\vantrel32\\mijnpat", "", "{P}/c/Vantrel32/MIJNPAT"},
+      {"/", "", "/"},
+      {"C:\\Vantrel32\\.\\..\\ecgbib", "", "{P}/c/ECGBIB"},
+      {"C:\\Nieuw\\..\\VANTREL32\\mijnpat", "", "{P}/c/Vantrel32/MIJNPAT"},
+      // Relative names go against the base folder.
+      {"mijnpat", "{P}/c/Vantrel32", "{P}/c/Vantrel32/MIJNPAT"},
+      {"..\\ECGBIB\\Sub\\n.cmp", "{P}/c/Vantrel32", "{P}/c/ECGBIB/sub/n.CMP"},
+      {"", "{P}/c/Vantrel32", "{P}/c/Vantrel32"},
+      {"vantrel32", "", "{P}/c/Vantrel32"},
+      // Host paths are used as they are.
+      {"/tmp/Some/../X.ECG", "", "/tmp/X.ECG"},
+      {"/work/ECGBIB/n.cmp", "", "/work/ECGBIB/n.cmp"},
+      {"..\\b", "/tmp/x/a", "/tmp/x/b"},
+      // ".." may not climb out of the drive, hence never out of the prefix.
+      {"C:\\..", "", ""},
+      {"C:\\..\\d\\Data", "", ""},
+      {"C:\\Vantrel32\\..\\..\\..\\etc\\passwd", "", ""},
+      {"\\..\\x", "", ""},
+      {"..\\..\\x", "{P}/c/Vantrel32", ""},
+      {"..\\..\\..\\..\\etc", "{P}/d/Data", ""},
+  };
+  for (const MapCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(MapWindowsPath(QString::fromUtf8(c.path), Expand(c.base)), Expand(c.expected));
+  }
+}
+
+TEST_F(PathsTest, ExactSpellingWinsWhenSeveralCasesExist) {
+  prefix_.WriteFile("c/Dup/abc", "lower");
+  prefix_.WriteFile("c/Dup/ABC", "upper");
+  EXPECT_EQ(MapWindowsPath("C:\\dup\\ABC"), prefix_.Path() + "/c/Dup/ABC");
+  EXPECT_EQ(MapWindowsPath("C:\\dup\\abc"), prefix_.Path() + "/c/Dup/abc");
+  const QString either = MapWindowsPath("C:\\dup\\Abc");
+  EXPECT_TRUE(either.endsWith("/c/Dup/abc") || either.endsWith("/c/Dup/ABC")) << either.toStdString();
+}
+
+TEST_F(PathsTest, PrefixAndWindowsDirectoryFollowTheEnvironment) {
+  EXPECT_EQ(Prefix(), prefix_.Path());
+  EXPECT_EQ(WindowsDirectory(), prefix_.WindowsDir());
+}
+
+TEST_F(PathsTest, CurrentDirectoryResolvesWithoutChangingTheProcess) {
+  const QString processDir = QDir::currentPath();
+  CurrentDirectory cd;
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c");
+
+  EXPECT_TRUE(cd.Set("C:\\VANTREL32"));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c/Vantrel32");
+  EXPECT_EQ(cd.Resolve("mijnpat"), prefix_.Path() + "/c/Vantrel32/MIJNPAT");
+  EXPECT_EQ(cd.Resolve("D:\\Data\\x.ecg"), prefix_.Path() + "/d/Data/X.ECG");
+
+  // A missing folder, a file and a climb out leave it where it was.
+  EXPECT_FALSE(cd.Set("C:\\Missing"));
+  EXPECT_FALSE(cd.Set("mijnpat"));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c/Vantrel32");
+
+  EXPECT_TRUE(cd.Set("..\\ecgbib\\SUB"));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c/ECGBIB/sub");
+  EXPECT_TRUE(cd.Set("\\"));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c");
+  EXPECT_FALSE(cd.Set(".."));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/c");
+  EXPECT_TRUE(cd.Resolve("..\\x").isEmpty());
+
+  EXPECT_EQ(QDir::currentPath(), processDir);
+}
+
+}  // namespace
+}  // namespace vantrel
