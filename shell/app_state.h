@@ -80,6 +80,7 @@ struct AppState {
   std::array<int, 61> RPeaks{};
   std::array<int, 61> RPeakMarks{};
   int RPeakCount = 0;
+  uint8_t IrregularRhythm = 0;
   std::array<std::array<int32_t, 12>, 8> LeadMeasurements{};
   std::array<std::array<int32_t, 12>, 5> HintThresholds{};
   std::array<std::array<uint16_t, 301>, 3> AverageBeats{};
