@@ -34,12 +34,12 @@ int32_t GetI32(const char* src) {
 
 template <std::size_t N>
 void PutField(char* dst, const std::array<char, N>& field) {
-  for (std::size_t i = 0; i < N; ++i) dst[i] = field[i];
+  std::copy(field.begin(), field.end(), dst);
 }
 
 template <std::size_t N>
 void GetField(const char* src, std::array<char, N>& field) {
-  for (std::size_t i = 0; i < N; ++i) field[i] = src[i];
+  std::copy_n(src, N, field.begin());
 }
 
 void EncodeChannelsInto(const RecordChannels& channels, char* dst) {

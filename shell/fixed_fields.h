@@ -5,6 +5,7 @@
 // the first character is kept) holds for every file the system writes; files
 // already out there, and the programs on Windows that share them, depend on it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -40,7 +41,9 @@ void StrToFixedField(const QString& src, std::array<char, N>& dst, int lastIndex
 template <std::size_t S, std::size_t D>
 void CopyCharArray(const std::array<char, S>& src, std::array<char, D>& dst, int n) {
   if (1 < n && n <= int(D) - 1 && n <= int(S) - 1) {
-    for (int i = 0; i <= n; ++i) dst[i] = src[i];
+    // copy_n rather than an index loop: GCC 12 at -O2 turned that loop, inlined
+    // for the eleven header lines of a text block, into an endless one.
+    std::copy_n(src.begin(), n + 1, dst.begin());
   }
 }
 
