@@ -318,8 +318,10 @@ PrinterService* g_printerOverride = nullptr;
 
 PrinterService& Printers() {
   if (g_printerOverride != nullptr) return *g_printerOverride;
-  static QtPrinterService real;
-  return real;
+  // Never destroyed: its QPrinter objects must not outlive the application
+  // object at exit.
+  static QtPrinterService* real = new QtPrinterService;
+  return *real;
 }
 
 void SetPrinterService(PrinterService* service) { g_printerOverride = service; }
