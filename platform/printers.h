@@ -1,0 +1,195 @@
+#pragma once
+// The printer object: the list of printers, the selected printer, the
+// orientation, the document job and its canvas.
+//
+// The list holds the system's printers (CUPS) and, always as the last entry,
+// the PDF-file printer "PDF file", so a machine without printers can still
+// print. Index -1 selects the default printer. Selecting an index outside the
+// list throws PlatformError("Printer selected is not valid") and leaves the
+// selection unchanged; callers that want the default printer instead check
+// the range first.
+//
+// Job: BeginDoc, then drawing on Canvas(), NewPage between pages, EndDoc (or
+// Abort). PageWidth and PageHeight are the printable area in printer dots for
+// the selected printer and orientation. The canvas keeps its pen, brush and
+// font between jobs, so they may be set before BeginDoc.
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/canvas.h"
+
+namespace vantrel {
+
+enum class PrinterOrientation { Portrait, Landscape };
+
+inline constexpr int kDefaultPrinterIndex = -1;
+// ColorCount of a colour device (the number of colours of 24-bit colour); a
+// black-and-white device reports 2.
+inline constexpr int kTrueColorCount = 1 << 24;
+inline constexpr int kMonochromeColorCount = 2;
+
+QString PdfFilePrinterName();  // "PDF file"
+
+class PrinterService {
+ public:
+  virtual ~PrinterService() = default;
+
+  // --- the list ------------------------------------------------------------
+  virtual QStringList PrinterNames() const = 0;
+  virtual QString DefaultPrinterName() const = 0;
+  int PrinterCount() const { return static_cast<int>(PrinterNames().size()); }
+  // Empty outside 0 .. count - 1.
+  QString PrinterName(int index) const;
+  // True when at least one printer can be selected (the PDF-file printer
+  // always can, for the real service).
+  bool AnyPrinterInstalled() const { return PrinterCount() > 0; }
+
+  // --- selection -----------------------------------------------------------
+  // The list position of the selected printer; while the default printer is
+  // selected (index -1), the default printer's position.
+  int PrinterIndex() const;
+  // -1 selects the default printer; 0 .. count - 1 that entry. Anything else
+  // throws PlatformError, as does a change while a document is open.
+  void SetPrinterIndex(int index);
+  bool DefaultSelected() const { return index_ == kDefaultPrinterIndex; }
+  QString SelectedPrinterName() const;
+
+  PrinterOrientation Orientation() const { return orientation_; }
+  // Throws PlatformError while a document is open.
+  void SetOrientation(PrinterOrientation orientation);
+
+  // --- the job -------------------------------------------------------------
+  // Each throws PlatformError on a call out of order ("Printing in progress",
+  // "Printer is not currently printing") or when the device fails.
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  // Ends the job without output (an aborted PDF file is removed).
+  void Abort();
+  bool Printing() const { return printing_; }
+  int PageNumber() const { return pageNumber_; }
+
+  virtual int PageWidth() const = 0;
+  virtual int PageHeight() const = 0;
+  virtual ::vantrel::Canvas& Canvas() = 0;
+  // Number of colours of the selected printer: 2 for black and white,
+  // kTrueColorCount for a colour printer.
+  virtual int ColorCount() const = 0;
+
+ protected:
+  virtual void DoBeginDoc() = 0;
+  virtual void DoNewPage() = 0;
+  virtual void DoEndDoc() = 0;
+  virtual void DoAbort() = 0;
+
+ private:
+  void CheckPrinting(bool wanted) const;
+
+  int index_ = kDefaultPrinterIndex;
+  PrinterOrientation orientation_ = PrinterOrientation::Portrait;
+  bool printing_ = false;
+  int pageNumber_ = 0;
+};
+
+// The real printers, over QPrinter. The PDF-file printer writes to
+// PdfFilePath() (default <prefix>/c/print.pdf); the file appears whole at
+// EndDoc and is never left half-written.
+class QtPrinterService : public PrinterService {
+ public:
+  QtPrinterService();
+  ~QtPrinterService() override;
+
+  QStringList PrinterNames() const override;
+  QString DefaultPrinterName() const override;
+  // Reads the system's printer list again (it is read once, at first use).
+  void RefreshPrinters();
+
+  void SetPdfFilePath(const QString& path) { pdfPath_ = path; }
+  QString PdfFilePath() const;
+
+  int PageWidth() const override;
+  int PageHeight() const override;
+  ::vantrel::Canvas& Canvas() override;
+  int ColorCount() const override;
+
+ protected:
+  void DoBeginDoc() override;
+  void DoNewPage() override;
+  void DoEndDoc() override;
+  void DoAbort() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  QString pdfPath_;
+  mutable QStringList names_;
+  mutable bool namesRead_ = false;
+};
+
+// A test double: a settable printer list, a fixed page size, one recording
+// canvas whose calls are kept per page and per job.
+class RecordingPrinter : public PrinterService {
+ public:
+  struct Job {
+    QString printerName;
+    PrinterOrientation orientation = PrinterOrientation::Portrait;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    std::vector<RecordingCanvas> pages;  // page 1 first
+    bool ended = false;
+    bool aborted = false;
+  };
+
+  RecordingPrinter();
+
+  QStringList PrinterNames() const override { return names_; }
+  QString DefaultPrinterName() const override { return defaultName_; }
+  void SetPrinterNames(const QStringList& names) { names_ = names; }
+  void SetDefaultPrinterName(const QString& name) { defaultName_ = name; }
+
+  // Page size in portrait; landscape swaps it. Default: A4 at 400 dpi,
+  // 3307 x 4677 dots (4677 x 3307 in landscape).
+  void SetPageSize(int portraitWidth, int portraitHeight);
+  int PageWidth() const override;
+  int PageHeight() const override;
+
+  void SetColorCount(int count) { colorCount_ = count; }
+  int ColorCount() const override { return colorCount_; }
+
+  // The next BeginDoc throws PlatformError(message) when message is not empty.
+  void FailNextBeginDoc(const QString& message) { failMessage_ = message; }
+
+  RecordingCanvas& Canvas() override { return canvas_; }
+  const std::vector<Job>& Jobs() const { return jobs_; }
+  // The last job begun; an empty job when there is none.
+  const Job& LastJob() const;
+
+ protected:
+  void DoBeginDoc() override;
+  void DoNewPage() override;
+  void DoEndDoc() override;
+  void DoAbort() override;
+
+ private:
+  void TakePage();
+
+  QStringList names_;
+  QString defaultName_;
+  int portraitWidth_ = 3307;
+  int portraitHeight_ = 4677;
+  int colorCount_ = kTrueColorCount;
+  QString failMessage_;
+  RecordingCanvas canvas_;
+  std::vector<Job> jobs_;
+};
+
+// The process-wide printer object. SetPrinterService points it at another
+// service (not owned; tests); nullptr goes back to the real printers.
+PrinterService& Printers();
+void SetPrinterService(PrinterService* service);
+
+}  // namespace vantrel
