@@ -1,6 +1,7 @@
 #include "analysis/formula_evaluator.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vantrel {
 
@@ -99,37 +100,56 @@ QString InvalidIntegerMessage(const QString& text) {
 
 // One rewriting rule of the reduction: pattern and replacement.
 struct Rule {
-  const char* pattern;
-  const char* replacement;
+  QString pattern;
+  QString replacement;
 };
 
-constexpr std::array<Rule, 8> kGroupedRules{{
-    {"(FALSEANDTRUE)", "FALSE"}, {"(TRUEANDFALSE)", "FALSE"},
-    {"(FALSEANDFALSE)", "FALSE"}, {"(TRUEANDTRUE)", "TRUE"},
-    {"(FALSEORTRUE)", "TRUE"}, {"(TRUEORFALSE)", "TRUE"},
-    {"(FALSEORFALSE)", "FALSE"}, {"(TRUEORTRUE)", "TRUE"},
-}};
+const std::vector<Rule>& GroupedRules() {
+  static const std::vector<Rule> rules{
+      {"(FALSEANDTRUE)", "FALSE"}, {"(TRUEANDFALSE)", "FALSE"},
+      {"(FALSEANDFALSE)", "FALSE"}, {"(TRUEANDTRUE)", "TRUE"},
+      {"(FALSEORTRUE)", "TRUE"}, {"(TRUEORFALSE)", "TRUE"},
+      {"(FALSEORFALSE)", "FALSE"}, {"(TRUEORTRUE)", "TRUE"},
+  };
+  return rules;
+}
 
-constexpr std::array<Rule, 10> kBareRules{{
-    {"FALSEANDTRUE", "FALSE"}, {"TRUEANDFALSE", "FALSE"},
-    {"FALSEANDFALSE", "FALSE"}, {"TRUEANDTRUE", "TRUE"},
-    {"FALSEORTRUE", "TRUE"}, {"TRUEORFALSE", "TRUE"},
-    {"FALSEORFALSE", "FALSE"}, {"TRUEORTRUE", "TRUE"},
-    {"(TRUE)", "TRUE"}, {"(FALSE)", "FALSE"},
-}};
+const std::vector<Rule>& BareRules() {
+  static const std::vector<Rule> rules{
+      {"FALSEANDTRUE", "FALSE"}, {"TRUEANDFALSE", "FALSE"},
+      {"FALSEANDFALSE", "FALSE"}, {"TRUEANDTRUE", "TRUE"},
+      {"FALSEORTRUE", "TRUE"}, {"TRUEORFALSE", "TRUE"},
+      {"FALSEORFALSE", "FALSE"}, {"TRUEORTRUE", "TRUE"},
+      {"(TRUE)", "TRUE"}, {"(FALSE)", "FALSE"},
+  };
+  return rules;
+}
 
 constexpr int kPassesPerGroup = 21;
 
-template <size_t N>
-void RunPasses(QString& formula, const std::array<Rule, N>& rules) {
+// Each pass tries every rule once, in order. A pass that changes nothing
+// leaves the text as the remaining passes would, so they are skipped.
+// Returns whether anything changed.
+bool RunPasses(QString& formula, const std::vector<Rule>& rules) {
+  bool changedAny = false;
   for (int pass = 0; pass < kPassesPerGroup; ++pass) {
+    bool changed = false;
     for (const Rule& rule : rules) {
-      const QString pattern = QString::fromLatin1(rule.pattern);
-      if (Contains(formula, pattern)) {
-        formula = ReplaceFirst(pattern, QString::fromLatin1(rule.replacement), formula);
+      if (Contains(formula, rule.pattern)) {
+        formula = ReplaceFirst(rule.pattern, rule.replacement, formula);
+        changed = true;
       }
     }
+    if (!changed) break;
+    changedAny = true;
   }
+  return changedAny;
+}
+
+bool Reduce(QString& formula) {
+  const bool grouped = RunPasses(formula, GroupedRules());
+  const bool bare = RunPasses(formula, BareRules());
+  return grouped || bare;
 }
 
 }  // namespace
@@ -255,10 +275,7 @@ QString ReplaceFirst(const QString& pattern, const QString& replacement, const Q
   return out;
 }
 
-void ReduceFormula(QString& formula) {
-  RunPasses(formula, kGroupedRules);
-  RunPasses(formula, kBareRules);
-}
+void ReduceFormula(QString& formula) { Reduce(formula); }
 
 bool EvaluateFormula(QString& formula, const FormulaVariables& vars,
                      const FormulaStepObserver& onStep) {
@@ -291,7 +308,10 @@ bool EvaluateFormula(QString& formula, const FormulaVariables& vars,
                            formula);
     if (onStep) onStep(formula);
   }
-  for (int k = 0; k < n + 2; ++k) ReduceFormula(formula);
+  // n + 2 reduction calls; once a call changes nothing, neither would the rest.
+  for (int k = 0; k < n + 2; ++k) {
+    if (!Reduce(formula)) break;
+  }
   if (onStep) onStep(formula);
   return Contains(formula, QStringLiteral("TRUE"));
 }

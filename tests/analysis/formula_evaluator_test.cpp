@@ -306,6 +306,20 @@ TEST(FormulaEvaluatorTest, ReduceFormula) {
   }
 }
 
+// One call makes 21 passes per group and each rule fires at most once a
+// pass, so a long chain needs several calls.
+TEST(FormulaEvaluatorTest, ReduceFormulaMakesTwentyOnePassesPerGroup) {
+  QString text = Repeat("TRUE", "AND", 31);  // 30 ANDs
+  ReduceFormula(text);
+  EXPECT_EQ(text, Repeat("TRUE", "AND", 10));
+  ReduceFormula(text);
+  EXPECT_EQ(text, "TRUE");
+  // parenthesised pairs go in group 1, the unwrapping only in group 2
+  text = Repeat("(TRUEANDTRUE)", "OR", 3);
+  ReduceFormula(text);
+  EXPECT_EQ(text, "TRUE");
+}
+
 TEST(FormulaEvaluatorTest, EvaluatesTheSharedState) {
   AppState state;
   state.LeadMeasurements[kRowR][6] = 12;  // R7 (V1)
