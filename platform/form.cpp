@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -172,7 +173,7 @@ void TForm::Show() {
     ShowNow();
     return;
   }
-  raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   if (modalStack.empty() || modalStack.back() == this) MakeActive(this);
 }
 

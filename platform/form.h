@@ -54,7 +54,8 @@ class TForm : public QDialog {
   int ShowModal();
   int ModalResult() const { return modalResult_; }
   // While the form is modal, a result other than mrNone closes it once the
-  // running handler has returned: FormCloseQuery may refuse and FormClose
+  // running handler has returned (the loop looks at it after each batch of
+  // events it processes): FormCloseQuery may refuse and FormClose
   // may choose CloseAction::None; either keeps the form open with the result
   // back at mrNone.
   void SetModalResult(int result) { modalResult_ = result; }

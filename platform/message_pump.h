@@ -19,7 +19,9 @@ void Sleep(int ms);
 // now nor later. Calls that come after the running one has returned run as
 // usual. Each Timer has its own guard, so a tick that arrives while the
 // timer's handler pumps messages is dropped and the handler is never
-// re-entered; other handlers and other timers still run.
+// re-entered; other handlers and other timers still run. (Qt itself holds
+// back a QTimer's tick while that timer's previous one is being handled; the
+// guard states the rule for every way in, Fire included.)
 class ReentryGuard {
  public:
   // Runs fn unless this guard is busy; returns whether it ran. The guard is
