@@ -1,0 +1,152 @@
+#pragma once
+// Thin helpers over Qt widgets, only where the original's control behaves
+// differently in a way the windows rely on. Their handlers run through the
+// event barrier.
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QStringList>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QWidget>
+
+class QButtonGroup;
+class QVBoxLayout;
+
+namespace vantrel {
+
+// A group of radio buttons with ItemIndex (-1: none selected). OnClick runs
+// whenever ItemIndex changes to an item, whether the user clicked it or code
+// set it; setting -1 clears the selection without a click.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit RadioGroup(QWidget* parent = nullptr);
+  explicit RadioGroup(const QString& caption, QWidget* parent = nullptr);
+
+  QStringList Items() const { return items_; }
+  // Rebuilds the buttons; the selection stays when it is still an item.
+  void SetItems(const QStringList& items);
+  int ItemIndex() const { return itemIndex_; }
+  // Values below -1 become -1, values past the last item the last item.
+  void SetItemIndex(int index);
+
+  std::function<void()> OnClick;
+
+ private:
+  void Select(int index);
+
+  QStringList items_;
+  int itemIndex_ = -1;
+  QButtonGroup* buttons_;
+  QVBoxLayout* layout_;
+};
+
+// A check box whose OnClick runs when Checked changes, also when code
+// changes it.
+class CheckBox : public QCheckBox {
+  Q_OBJECT
+
+ public:
+  explicit CheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+
+  std::function<void()> OnClick;
+};
+
+// A grid of text cells addressed (column, row), the first FixedRows rows and
+// FixedCols columns being fixed (headers, not selectable). Row is the
+// current row.
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  explicit StringGrid(QWidget* parent = nullptr);
+
+  QString Cells(int col, int row) const;
+  // Cells outside the grid are ignored.
+  void SetCells(int col, int row, const QString& text);
+
+  int ColCount() const { return columnCount(); }
+  void SetColCount(int count);
+  int RowCount() const { return rowCount(); }
+  void SetRowCount(int count);
+  int FixedRows() const { return fixedRows_; }
+  void SetFixedRows(int count);
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int count);
+  int ColWidth(int col) const { return columnWidth(col); }
+  void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+  // Editable cells (off by default, as in the original).
+  void SetEditable(bool editable);
+
+  // The current row; -1 while there is none.
+  int Row() const;
+  // Selects a row that is not fixed, keeping the current column. Another
+  // row number leaves the selection as it is and returns false.
+  bool SetRow(int row);
+  int Col() const;
+
+  // Runs when the current cell moves to another row.
+  std::function<void()> OnRowChanged;
+
+ private:
+  void StyleCell(int col, int row);
+  QTableWidgetItem* Item(int col, int row);
+
+  int fixedRows_ = 0;
+  int fixedCols_ = 0;
+  bool editable_ = false;
+  int lastRow_ = -1;
+};
+
+// A row of tabs that asks before it changes: OnChange(newTab, allow) may
+// set allow to false, and the tab stays. After a change OnClick runs. Both
+// run whether the user or code changes TabIndex.
+class TabSet : public QTabBar {
+  Q_OBJECT
+
+ public:
+  explicit TabSet(QWidget* parent = nullptr);
+
+  QStringList Tabs() const;
+  void SetTabs(const QStringList& tabs);
+  int TabIndex() const { return tabIndex_; }
+  // Throws RangeError for an index outside -1 .. count - 1.
+  void SetTabIndex(int index);
+
+  std::function<void(int newTab, bool& allowChange)> OnChange;
+  std::function<void()> OnClick;
+
+ private:
+  void Changed(int index);
+
+  int tabIndex_ = -1;
+  bool settingTabs_ = false;
+};
+
+// Two small arrow buttons; holding one repeats its click.
+class SpinButton : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpinButton(QWidget* parent = nullptr);
+
+  std::function<void()> OnUpClick;
+  std::function<void()> OnDownClick;
+
+  // The button widgets, for tests and placement.
+  QWidget* UpButton() const { return up_; }
+  QWidget* DownButton() const { return down_; }
+
+ private:
+  QWidget* up_;
+  QWidget* down_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,33 @@
+#include "platform/event_barrier.h"
+
+#include <exception>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace vantrel {
+
+void ShowErrorMessage(const QString& message) {
+  try {
+    Dialogs().MessageDlg(message, MsgKind::Error, mbOK);
+  } catch (...) {
+    // Nothing more can be done for the user; the event loop must go on.
+  }
+}
+
+bool RunGuarded(const std::function<void()>& handler) {
+  if (!handler) return true;
+  try {
+    handler();
+    return true;
+  } catch (const PlatformError& e) {
+    ShowErrorMessage(e.Message());
+  } catch (const std::exception& e) {
+    ShowErrorMessage(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowErrorMessage(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+}  // namespace vantrel

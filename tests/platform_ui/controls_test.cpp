@@ -1,0 +1,169 @@
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/errors.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace vantrel {
+namespace {
+
+TEST(CheckBoxTest, ClickHandlerRunsOnEveryChangeFromCodeOrUser) {
+  CheckBox box("Filter");
+  int clicks = 0;
+  box.OnClick = [&] { ++clicks; };
+  box.SetChecked(true);
+  EXPECT_EQ(clicks, 1);
+  box.SetChecked(true);  // no change, no click
+  EXPECT_EQ(clicks, 1);
+  box.SetChecked(false);
+  EXPECT_EQ(clicks, 2);
+  box.click();  // the user
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(box.Checked());
+}
+
+TEST(CheckBoxTest, HandlerErrorIsShownAndTheChangeStays) {
+  ScopedScriptedDialogs dialogs;
+  CheckBox box;
+  box.OnClick = [] { throw InOutError("File not found"); };
+  box.SetChecked(true);
+  EXPECT_TRUE(box.Checked());
+  EXPECT_EQ(dialogs->Messages(), QStringList({"File not found"}));
+}
+
+TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
+  struct Step {
+    int set;
+    int index;
+    int clicks;
+  };
+  // Each step: the value set, the ItemIndex that results, the clicks so far.
+  const Step steps[] = {
+      {1, 1, 1},   {1, 1, 1},  // the same item again: no click
+      {2, 2, 2},   {9, 2, 2},  // past the last item: the last item, unchanged
+      {-1, -1, 2},             // no selection, no click
+      {-5, -1, 2}, {7, 2, 3},  {0, 0, 4},
+  };
+  RadioGroup group("Rythm");
+  group.SetItems({"I", "II", "V1"});
+  int clicks = 0;
+  group.OnClick = [&] { ++clicks; };
+  EXPECT_EQ(group.ItemIndex(), -1);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.set);
+    group.SetItemIndex(s.set);
+    EXPECT_EQ(group.ItemIndex(), s.index);
+    EXPECT_EQ(clicks, s.clicks);
+    const auto buttons = group.findChildren<QRadioButton*>();
+    for (int i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->isChecked(), i == s.index);
+  }
+}
+
+TEST(RadioGroupTest, UserClickSelectsTheItemOnce) {
+  RadioGroup group;
+  group.SetItems({"a", "b", "c"});
+  int clicks = 0;
+  int seen = -2;
+  group.OnClick = [&] {
+    ++clicks;
+    seen = group.ItemIndex();
+  };
+  const auto buttons = group.findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  buttons[2]->click();
+  EXPECT_EQ(seen, 2);
+  buttons[2]->click();
+  EXPECT_EQ(clicks, 1);
+  group.SetItems({"x", "y"});  // index 2 is gone
+  EXPECT_EQ(group.ItemIndex(), -1);
+}
+
+TEST(TabSetTest, ChangeCanBeRefusedByCodeOrUser) {
+  TabSet tabs;
+  tabs.SetTabs({"CONC", "HINT", "PERS", "1", "2"});
+  EXPECT_EQ(tabs.TabIndex(), 0);
+  std::vector<int> asked;
+  int clicks = 0;
+  bool allow = true;
+  tabs.OnChange = [&](int newTab, bool& allowChange) {
+    asked.push_back(newTab);
+    allowChange = allow;
+  };
+  tabs.OnClick = [&] { ++clicks; };
+
+  tabs.SetTabIndex(2);
+  EXPECT_EQ(tabs.TabIndex(), 2);
+  EXPECT_EQ(tabs.currentIndex(), 2);
+  tabs.setCurrentIndex(3);  // as a click on the bar does
+  EXPECT_EQ(tabs.TabIndex(), 3);
+  EXPECT_EQ(clicks, 2);
+
+  allow = false;
+  tabs.SetTabIndex(1);
+  tabs.setCurrentIndex(4);
+  EXPECT_EQ(tabs.TabIndex(), 3);
+  EXPECT_EQ(tabs.currentIndex(), 3);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(asked, std::vector<int>({2, 3, 1, 4}));
+
+  tabs.SetTabIndex(3);  // unchanged: not asked
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_THROW(tabs.SetTabIndex(5), RangeError);
+}
+
+TEST(StringGridTest, CellsRowsAndFixedRows) {
+  StringGrid grid;
+  grid.SetColCount(5);
+  grid.SetRowCount(4);
+  grid.SetFixedRows(1);
+  grid.SetCells(0, 0, "Name");
+  grid.SetCells(0, 2, "Peeters");
+  grid.SetCells(7, 1, "outside");  // ignored
+  EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Name"));
+  EXPECT_EQ(grid.Cells(0, 2), QStringLiteral("Peeters"));
+  EXPECT_EQ(grid.Cells(1, 1), QString());
+  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsSelectable);
+  EXPECT_FALSE(grid.item(2, 0)->flags() & Qt::ItemIsEditable);
+
+  int rowChanges = 0;
+  grid.OnRowChanged = [&] { ++rowChanges; };
+  struct Case {
+    int set;
+    bool ok;
+    int row;
+  };
+  const Case cases[] = {{2, true, 2}, {0, false, 2}, {4, false, 2}, {-1, false, 2}, {3, true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    EXPECT_EQ(grid.SetRow(c.set), c.ok);
+    EXPECT_EQ(grid.Row(), c.row);
+  }
+  EXPECT_EQ(rowChanges, 2);
+
+  grid.SetRowCount(2);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.Cells(0, 2), QString());
+}
+
+TEST(SpinButtonTest, UpAndDownRunTheirHandlers) {
+  SpinButton spin;
+  int zoom = 3;
+  spin.OnUpClick = [&] { zoom = std::min(zoom + 1, 5); };
+  spin.OnDownClick = [&] { zoom = std::max(zoom - 1, 1); };
+  auto* up = qobject_cast<QAbstractButton*>(spin.UpButton());
+  auto* down = qobject_cast<QAbstractButton*>(spin.DownButton());
+  ASSERT_TRUE(up && down);
+  up->click();
+  up->click();
+  up->click();
+  EXPECT_EQ(zoom, 5);
+  down->click();
+  EXPECT_EQ(zoom, 4);
+}
+
+}  // namespace
+}  // namespace vantrel
