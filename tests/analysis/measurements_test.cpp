@@ -1,4 +1,5 @@
 #include "analysis/measurements.h"
+#include "tests/support/shared_data.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -352,9 +353,9 @@ TEST(MeasurementsTest, AnyReferencePointsGiveDefinedResults) {
 // derived. Reference points are not stored in this file, so they are set
 // around the first clear R peak of lead II.
 TEST(MeasurementsTest, RealRecordingGivesPlausibleValues) {
-  const char* sourceDir = std::getenv("VANTREL_SOURCE_DIR");
-  if (sourceDir == nullptr) GTEST_SKIP() << "VANTREL_SOURCE_DIR not set";
-  std::ifstream file(std::string(sourceDir) + "/../shared/data/ptb-s0010.ecg", std::ios::binary);
+  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
+  if (path.isEmpty()) GTEST_SKIP() << "real recording not available";
+  std::ifstream file(path.toStdString(), std::ios::binary);
   if (!file) GTEST_SKIP() << "real recording not available";
   std::vector<unsigned char> bytes(9 * 6000);
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

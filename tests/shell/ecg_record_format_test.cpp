@@ -1,4 +1,5 @@
 #include "shell/ecg_record_format.h"
+#include "tests/support/shared_data.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -218,9 +219,8 @@ TEST(EcgRecordFormat, TailPairsSplitIntoHighAndLowByte) {
 
 // A real recording in the format: three records of a 12-lead resting ECG.
 TEST(EcgRecordFormat, DecodesTheSampleRecording) {
-  const QByteArray sourceDir = qgetenv("VANTREL_SOURCE_DIR");
-  const QString path = QString::fromLocal8Bit(sourceDir) + "/../shared/data/ptb-s0010.ecg";
-  if (sourceDir.isEmpty() || !QFile::exists(path)) GTEST_SKIP() << "sample recording not found: " << path.toStdString();
+  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
+  if (path.isEmpty()) GTEST_SKIP() << "sample recording not found";
 
   const QByteArray file = fixtures::ReadBytes(path);
   ASSERT_EQ(file.size(), 164964);

@@ -1,4 +1,5 @@
 #include "shell/signal_helpers.h"
+#include "tests/support/shared_data.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -493,9 +494,8 @@ TEST_F(DetectHeartRateTest, SensitivitySetsTheThreshold) {
 // A real recording
 
 TEST(DetectHeartRateReal, RateOfARealRecordIsPlausible) {
-  const QByteArray sourceDir = qgetenv("VANTREL_SOURCE_DIR");
-  QFile file(QString::fromLocal8Bit(sourceDir) + "/../shared/data/ptb-s0010.ecg");
-  if (sourceDir.isEmpty() || !file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "recording not available";
+  QFile file(testing::SharedDataFile("ptb-s0010.ecg"));
+  if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "recording not available";
   const QByteArray record = file.read(54988);
   ASSERT_EQ(record.size(), 54988);
 
