@@ -71,6 +71,26 @@ bool ComPortExists(int n) {
   return ::stat(path.constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+void ApplyLineSettings(termios& tio, int baudRate, SerialParity parity) {
+  const tcflag_t deviceParity = tio.c_cflag & (PARENB | PARODD | CMSPAR);
+  ::cfmakeraw(&tio);
+  tio.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS | PARENB | PARODD | CMSPAR);
+  tio.c_cflag |= CS8 | CLOCAL | CREAD;
+  switch (parity) {
+    case SerialParity::None: break;
+    case SerialParity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+    case SerialParity::Keep: tio.c_cflag |= deviceParity; break;
+  }
+  // Bytes with a parity error are passed on as they came; the frame search
+  // is what copes with damaged bytes.
+  tio.c_iflag &= ~(INPCK | IXON | IXOFF | IXANY);
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  const speed_t speed = baudRate == 57600 ? B57600 : B115200;
+  ::cfsetispeed(&tio, speed);
+  ::cfsetospeed(&tio, speed);
+}
+
 // ---------------------------------------------------------------------------
 // TermiosSerialPort
 
@@ -106,23 +126,8 @@ void TermiosSerialPort::Open(const SerialSettings& settings) {
     ::close(fd);
     fail(QStringLiteral("not a serial port"), err);
   }
-  const tcflag_t deviceParity = tio.c_cflag & (PARENB | PARODD | CMSPAR);
-  ::cfmakeraw(&tio);
-  tio.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS | PARENB | PARODD | CMSPAR);
-  tio.c_cflag |= CS8 | CLOCAL | CREAD;
-  switch (settings.parity) {
-    case SerialParity::None: break;
-    case SerialParity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
-    case SerialParity::Keep: tio.c_cflag |= deviceParity; break;
-  }
-  // Bytes with a parity error are passed on as they came; the frame search
-  // is what copes with damaged bytes.
-  tio.c_iflag &= ~(INPCK | IXON | IXOFF | IXANY);
-  tio.c_cc[VMIN] = 1;
-  tio.c_cc[VTIME] = 0;
-  const speed_t speed = settings.baudRate == 57600 ? B57600 : B115200;
-  if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 ||
-      ::tcsetattr(fd, TCSANOW, &tio) != 0) {
+  ApplyLineSettings(tio, settings.baudRate, settings.parity);
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
     const int err = errno;
     ::close(fd);
     fail(QStringLiteral("cannot set the line"), err);
@@ -295,31 +300,29 @@ QString TermiosSerialPort::ErrorText() const {
 // ---------------------------------------------------------------------------
 // ByteSource
 
-ByteSource::ByteSource(std::vector<uint8_t> bytes) { Push(bytes); }
+ByteSource::ByteSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 void ByteSource::Push(const std::vector<uint8_t>& bytes) {
-  for (uint8_t b : bytes) items_.push_back({b, QString()});
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
-void ByteSource::PushByte(uint8_t byte) { items_.push_back({byte, QString()}); }
+void ByteSource::PushByte(uint8_t byte) { bytes_.push_back(byte); }
 
-void ByteSource::PushTimeout() { items_.push_back({-1, QString::fromLatin1(kSerialTimeoutText)}); }
+void ByteSource::PushTimeout() { PushFailure(QString::fromLatin1(kSerialTimeoutText)); }
 
-void ByteSource::PushFailure(const QString& text) { items_.push_back({-1, text}); }
+void ByteSource::PushFailure(const QString& text) { failures_.emplace_back(bytes_.size(), text); }
 
 bool ByteSource::ReadByte(uint8_t& byte, int /*timeoutMs*/) {
-  if (items_.empty()) {
+  if (!failures_.empty() && failures_.front().first == pos_) {
+    lastError_ = failures_.front().second;
+    failures_.pop_front();
+    return false;
+  }
+  if (pos_ >= bytes_.size()) {
     lastError_ = QString::fromLatin1(kSerialTimeoutText);
     return false;
   }
-  const Item item = items_.front();
-  items_.pop_front();
-  if (item.byte < 0) {
-    lastError_ = item.failure;
-    return false;
-  }
-  byte = static_cast<uint8_t>(item.byte);
-  ++bytesRead_;
+  byte = bytes_[pos_++];
   return true;
 }
 

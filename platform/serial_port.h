@@ -14,6 +14,8 @@
 
 #include <QString>
 
+struct termios;
+
 namespace vantrel {
 
 // The two operations the frame decoders need.
@@ -49,6 +51,11 @@ struct SerialSettings {
 // when asked for, 115200 otherwise; parity 1 space, 2 keep, else none.
 int SerialBaudRate(int baudrateSetting);
 SerialParity SerialParityFromSetting(int paritySetting);
+
+// The line settings written into a terminal configuration: raw bytes, the
+// baud rate, parity as asked (Keep leaves the configuration's own parity
+// bits), 8 data bits, 1 stop bit, no flow control.
+void ApplyLineSettings(termios& tio, int baudRate, SerialParity parity);
 
 // Host device of COMn: <prefix>/dosdevices/comN when that link exists, else
 // /dev/ttyS<n-1>.
@@ -144,19 +151,18 @@ class ByteSource : public SerialPort {
 
   // Everything written so far, concatenated.
   const std::string& Written() const { return written_; }
-  size_t Remaining() const { return items_.size(); }
+  // Reads still to come (bytes and failure marks).
+  size_t Remaining() const { return bytes_.size() - pos_ + failures_.size(); }
   // Bytes handed out by ReadByte so far.
-  size_t BytesRead() const { return bytesRead_; }
+  size_t BytesRead() const { return pos_; }
 
  private:
-  struct Item {
-    int byte;  // 0..255, or -1 for a failure
-    QString failure;
-  };
-  std::deque<Item> items_;
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
+  // Failure marks: the read at byte position `first` fails with `second`.
+  std::deque<std::pair<size_t, QString>> failures_;
   std::string written_;
   QString lastError_;
-  size_t bytesRead_ = 0;
 };
 
 }  // namespace vantrel

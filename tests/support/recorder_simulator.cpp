@@ -315,6 +315,15 @@ std::string RecorderSimulator::Commands() const {
   return commands_;
 }
 
+bool RecorderSimulator::WaitForCommands(size_t count, int timeoutMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Commands().size() < count) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 void RecorderSimulator::Run() {
   using Clock = std::chrono::steady_clock;
   std::vector<uint8_t> pending;

@@ -148,6 +148,8 @@ class RecorderSimulator {
   std::vector<SentFrame> IntactFrames() const;
   // Every byte the host sent, in order.
   std::string Commands() const;
+  // Waits until at least `count` bytes have come from the host.
+  bool WaitForCommands(size_t count, int timeoutMs) const;
   bool Silent() const { return silent_; }
   int64_t BytesSent() const { return bytesSent_; }
 
