@@ -66,6 +66,12 @@ TEST_F(SerialDeviceNames, ADosdevicesLinkTakesPrecedence) {
   EXPECT_EQ(ComDevicePath(3), link);
   EXPECT_EQ(ComDevicePath(4), "/dev/ttyS3");
   EXPECT_EQ(SerialDevicePath("\\\\.\\COM3"), link);
+  EXPECT_FALSE(ComPortExists(3));  // the link leads nowhere
+  ASSERT_TRUE(QFile::link("/dev/null", dir_.path() + "/dosdevices/com5"));
+  EXPECT_TRUE(ComPortExists(5));   // a character device
+  ASSERT_TRUE(QFile::link(dir_.path(), dir_.path() + "/dosdevices/com6"));
+  EXPECT_FALSE(ComPortExists(6));  // a folder
+  EXPECT_FALSE(ComPortExists(0));
 }
 
 TEST_F(SerialDeviceNames, TheDriverSettingWinsUnlessBlank) {
