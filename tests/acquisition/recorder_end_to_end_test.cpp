@@ -1,0 +1,187 @@
+// The decoders reading a simulated recorder through the real port on a
+// pseudo-terminal, block by block as the recording window does.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/frame_decoders.h"
+#include "platform/serial_port.h"
+#include "tests/support/recorder_simulator.h"
+
+namespace vantrel {
+namespace {
+
+QString RealRecording() {
+  const QString source = qEnvironmentVariable("VANTREL_SOURCE_DIR", QDir::currentPath());
+  for (const QString& dir : {source + "/../shared/data", source + "/../../shared/data",
+                             QStringLiteral("/work/shared/data")}) {
+    const QString path = QDir::cleanPath(dir + "/ptb-s0010.ecg");
+    if (QFileInfo::exists(path)) return path;
+  }
+  return QString();
+}
+
+struct Session {
+  Session(std::shared_ptr<const RecorderSampleSource> source, RecorderSimulatorOptions options,
+          FrameReaderKind reader)
+      : sim(std::move(source), options), kind(reader) {
+    sim.Start();
+    port.Open({sim.SlaveDevicePath(), 115200, SerialParity::None});
+    leads = std::make_unique<LeadBufferSet>();
+    ctx = std::make_unique<FrameReaderContext>(port, *leads, state);
+    ctx->limits.byteTimeoutMs = 300;
+  }
+
+  // What the window does right after opening: 27 bytes away.
+  void DiscardStart() {
+    for (int i = 0; i < 27; ++i) {
+      uint8_t b = 0;
+      ASSERT_TRUE(port.ReadByte(b, 2000)) << port.ErrorText().toStdString();
+    }
+  }
+
+  // `blocks` ticks: "A", then one block; stops at the first failure.
+  ReadResult Ticks(int blocks, int blockSize) {
+    ReadResult r;
+    for (int b = 0; b < blocks; ++b) {
+      port.WriteString("A");
+      r = ReadFrames(kind, *ctx, b * blockSize, blockSize);
+      if (!r.ok) return r;
+    }
+    return r;
+  }
+
+  // The frames sent whole from stream offset `from` on must be at indices
+  // 0..last, sample for sample.
+  void ExpectDecoded(int last, int64_t from) {
+    const std::vector<SentFrame> sent = sim.IntactFrames();
+    size_t k = 0;
+    while (k < sent.size() && sent[k].byteOffset < from) ++k;
+    ASSERT_GE(sent.size(), k + last + 1);
+    const int gen = ReaderGeneration(kind);
+    for (int i = 0; i <= last; ++i, ++k) {
+      const RecorderFrame& f = sent[k].frame;
+      for (int ch = 0; ch < (gen >= 2 ? 8 : 9); ++ch)
+        ASSERT_EQ((*leads)[kRecorderChannels[ch]][i], f.values[ch])
+            << "index " << i << " channel " << ch << " frame " << sent[k].sequence;
+    }
+  }
+
+  RecorderSimulator sim;
+  FrameReaderKind kind;
+  TermiosSerialPort port;
+  DecoderState state;
+  std::unique_ptr<LeadBufferSet> leads;
+  std::unique_ptr<FrameReaderContext> ctx;
+};
+
+const FrameReaderKind kAllReaders[] = {
+    FrameReaderKind::OudeData,   FrameReaderKind::PixOudeData, FrameReaderKind::NieuweData,
+    FrameReaderKind::PixNieuweData, FrameReaderKind::PicData, FrameReaderKind::PicxNieuweData};
+
+TEST(RecorderEndToEnd, EveryReaderDecodesAFullRecordThroughJunkAndLostSync) {
+  for (FrameReaderKind kind : kAllReaders) {
+    const int gen = ReaderGeneration(kind);
+    SCOPED_TRACE(static_cast<int>(kind));
+    RecorderSimulatorOptions o;
+    o.generation = gen;
+    o.faults = {{RecorderFault::Junk, 40, 25},         {RecorderFault::CutFrame, 120},
+                {RecorderFault::BadFrameStart, 400},  {RecorderFault::Junk, 1000, 300},
+                {RecorderFault::CutFrame, 1500, 1},   {RecorderFault::BadFrameStart, 2600}};
+    Session s(std::make_shared<SyntheticRecorderSource>(), o, kind);
+    s.DiscardStart();
+    const int block = BlockSamples(gen);
+    const ReadResult r = s.Ticks(10, block);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const int last = ReaderFillsPastBlock(kind) ? 10 * block : 10 * block - 1;
+    EXPECT_EQ(r.lastIndex, last);
+    s.ExpectDecoded(last, 27);
+    EXPECT_TRUE(s.sim.WaitForCommands(10, 2000));
+    EXPECT_EQ(s.sim.Commands(), std::string(10, 'A'));
+  }
+}
+
+TEST(RecorderEndToEnd, ARealRecordingComesThroughUnchanged) {
+  const QString path = RealRecording();
+  if (path.isEmpty()) GTEST_SKIP() << "no real recording here";
+  auto source = std::make_shared<RecordingRecorderSource>(path);
+  for (int gen : {0, 1, 2}) {
+    SCOPED_TRACE(gen);
+    RecorderSimulatorOptions o;
+    o.generation = gen;
+    o.faults = {{RecorderFault::Junk, 500, 40}, {RecorderFault::CutFrame, 900}};
+    Session s(source, o, ChooseFrameReader(gen, false));
+    const int block = BlockSamples(gen);
+    const ReadResult r = s.Ticks(10, block);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    s.ExpectDecoded(r.lastIndex, 0);
+  }
+}
+
+TEST(RecorderEndToEnd, Generation2AsksForResendsAndGoesOn) {
+  RecorderSimulatorOptions o;
+  o.generation = 2;
+  o.faults = {{RecorderFault::Silence, 150, 0, 'B'}};
+  Session s(std::make_shared<SyntheticRecorderSource>(), o, FrameReaderKind::PicData);
+  s.ctx->limits.byteTimeoutMs = 100;
+  const ReadResult r = s.Ticks(2, 300);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  s.ExpectDecoded(599, 0);
+  EXPECT_TRUE(s.sim.WaitForCommands(3, 2000));
+  EXPECT_EQ(s.sim.Commands(), "ABA");
+}
+
+TEST(RecorderEndToEnd, ASilentRecorderEndsTheBlockWithTimeoutAndTheNextTickGoesOn) {
+  for (FrameReaderKind kind : {FrameReaderKind::OudeData, FrameReaderKind::PixNieuweData,
+                               FrameReaderKind::PicData, FrameReaderKind::PicxNieuweData}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const int gen = ReaderGeneration(kind);
+    RecorderSimulatorOptions o;
+    o.generation = gen;
+    // Silent at frame 100 until the next "A".
+    o.faults = {{RecorderFault::Silence, 100, 0, 'A'}};
+    Session s(std::make_shared<SyntheticRecorderSource>(), o, kind);
+    s.ctx->limits.byteTimeoutMs = 60;
+    const int block = BlockSamples(gen);
+    // The recorder has gone quiet after frame 99 before this block is read.
+    while (!s.sim.Silent()) ::usleep(1000);
+    const ReadResult first = ReadFrames(kind, *s.ctx, 0, block);
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.error, "Timeout");
+    EXPECT_EQ(first.lastIndex, 99);
+    s.ExpectDecoded(99, 0);
+    // The next tick's "A" wakes it; the block is read again from there.
+    s.port.WriteString("A");
+    const ReadResult again = ReadFrames(kind, *s.ctx, 0, block);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    const std::vector<SentFrame> sent = s.sim.IntactFrames();
+    EXPECT_EQ((*s.leads)[kLeadV1][0], sent[100].frame.values[2]);
+    EXPECT_EQ((*s.leads)[kLeadV1][block - 1], sent[100 + block - 1].frame.values[2]);
+  }
+}
+
+TEST(RecorderEndToEnd, AnUnpluggedRecorderEndsTheBlockWithTheDeviceError) {
+  RecorderSimulatorOptions o;
+  o.generation = 1;
+  o.faults = {{RecorderFault::Silence, 50, 0, 0}};
+  Session s(std::make_shared<SyntheticRecorderSource>(), o, FrameReaderKind::NieuweData);
+  s.ctx->limits.byteTimeoutMs = 5000;
+  while (s.port.Available() < 50u * kFrameBytesGen1) ::usleep(1000);
+  s.sim.Stop();
+  const auto t0 = std::chrono::steady_clock::now();
+  const ReadResult r = ReadFrames(FrameReaderKind::NieuweData, *s.ctx, 0, 300);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.lastIndex, 49);
+  EXPECT_TRUE(r.error.startsWith(s.sim.SlaveDevicePath())) << r.error.toStdString();
+}
+
+}  // namespace
+}  // namespace vantrel
