@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -20,7 +21,8 @@ namespace {
 
 // What one load read from a file, before any of it goes into the state.
 struct ReadRecord {
-  RecordChannels channels{};
+  QByteArray bytes;     // from the record's first byte; the channels are taken
+                        // from here straight into LeadBuffers
   RefPointArray refPoints{};
   EcgTextBlock text{};  // the current text fields after the reads
 };
@@ -64,7 +66,7 @@ void DecodeTextBlockAt(const QByteArray& bytes, int block, EcgTextBlock& text) {
 // Channels, points and the first text block of the record read.
 ReadRecord DecodeReadRecord(const QByteArray& bytes, const EcgTextBlock& currentText) {
   ReadRecord record;
-  record.channels = DecodeChannels(bytes);
+  record.bytes = bytes;
   record.refPoints = DecodeRefPoints(QByteArrayView(bytes).sliced(kRefPointsOffset));
   record.text = currentText;
   DecodeTextBlockAt(bytes, 1, record.text);
@@ -74,7 +76,11 @@ ReadRecord DecodeReadRecord(const QByteArray& bytes, const EcgTextBlock& current
 // Puts a record read into the state: the channels, the derived leads, the
 // points and text fields, CurrentRefPoints and HeartRate.
 void StoreRecord(AppState& state, const ReadRecord& record, LeadIIIFallback fallback) {
-  ChannelsToLeadBuffers(record.channels, state.LeadBuffers);
+  // Samples 0..2999 of the nine blocks in file order; sample 3000 stays.
+  for (int c = 0; c < kRecordChannelCount; ++c) {
+    qFromLittleEndian<uint16_t>(record.bytes.constData() + ChannelOffset(c), kRecordSamples,
+                                state.LeadBuffers[kChannelLeads[c]].data());
+  }
   DeriveLeads(state.LeadBuffers, fallback);
   state.EcgHeader.RefPoints = record.refPoints;
   static_cast<EcgTextBlock&>(state.EcgHeader) = record.text;
