@@ -1,7 +1,6 @@
 #include "platform/string_table.h"
 
 #include <QFile>
-#include <QList>
 
 namespace vantrel {
 
@@ -50,25 +49,58 @@ bool ParseId(QByteArrayView digits, int* id) {
 
 }  // namespace
 
-int StringTable::LoadText(const QByteArray& contents) {
-  QHash<int, QString> texts;
-  QByteArrayView all(contents);
+StringTableParse ParseStringTableText(QByteArrayView contents) {
+  StringTableParse result;
+  QByteArrayView all = contents;
   if (all.startsWith("\xEF\xBB\xBF")) all = all.sliced(3);
   qsizetype start = 0;
+  int lineNumber = 0;
   while (start < all.size()) {
     qsizetype end = all.indexOf('\n', start);
     if (end < 0) end = all.size();
     QByteArrayView line = all.sliced(start, end - start);
     start = end + 1;
+    ++lineNumber;
+    // Files saved with CR LF line ends read like LF ones.
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty() || line.startsWith('#')) continue;
     const qsizetype tab = line.indexOf('\t');
     int id = 0;
-    if (tab < 0 || !ParseId(line.first(tab), &id)) continue;
-    texts.insert(id, UnescapeTableText(QString::fromUtf8(line.sliced(tab + 1))));
+    if (tab < 0 || !ParseId(line.first(tab), &id)) {
+      result.badLines.push_back(lineNumber);
+      continue;
+    }
+    if (result.texts.count(id) != 0) result.repeatedIds.push_back(id);
+    result.texts[id] = UnescapeTableText(QString::fromUtf8(line.sliced(tab + 1)));
   }
-  texts_ = std::move(texts);
+  return result;
+}
+
+void ApplyStringOverlay(std::map<int, QString>& table, const std::map<int, QString>& overlay) {
+  for (const auto& [id, text] : overlay) {
+    if (text.isEmpty()) {
+      table.erase(id);
+    } else {
+      table[id] = text;
+    }
+  }
+}
+
+int StringTable::LoadText(const QByteArray& contents) {
+  texts_ = ParseStringTableText(contents).texts;
   return Count();
+}
+
+int StringTable::OverlayText(const QByteArray& contents) {
+  ApplyStringOverlay(texts_, ParseStringTableText(contents).texts);
+  return Count();
+}
+
+bool StringTable::OverlayFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  OverlayText(file.readAll());
+  return true;
 }
 
 bool StringTable::LoadFile(const QString& path) {

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include "platform/string_table.h"
 #include "shell/app_state.h"
 
 namespace vantrel {
@@ -28,9 +29,10 @@ constexpr int StringId(int n, int taal) { return 1000 * taal + n; }
 // table does not hold it.
 QString StringText(int id);
 
-// Which program's table StringText reads. Vantrel16 words some numbers its
-// own way and has blocks 5 and 6; Vantrel32 and Vantrel32N share one table.
-// The program sets it once at start; the default is Vantrel32.
+// Which program's table StringText reads (and Strings() holds). Vantrel16
+// words some numbers its own way and has blocks 5 and 6; Vantrel32 and
+// Vantrel32N share one table. The program sets it once at start; the default
+// is Vantrel32.
 void SelectStringTable(Build build);
 Build SelectedStringTable();
 
@@ -47,18 +49,12 @@ QString LoadCaption(int n, int taal, const std::function<QString(int id)>& looku
 std::optional<QString> MainWindowCaption(int taal);
 
 // --- the resource format (resources/README.md) ---------------------------
+// Parsed by the platform's string-table reader; these names are kept for the
+// callers that check the resource files.
 
-struct ParsedStringTable {
-  std::map<int, QString> texts;  // an id given with an empty text is kept, empty
-  std::vector<int> badLines;     // 1-based numbers of lines that are not "<id><TAB><text>"
-  std::vector<int> repeatedIds;  // ids given more than once (the last one counts)
-};
+using ParsedStringTable = StringTableParse;
 
 ParsedStringTable ParseStringTable(const QString& content);
-
-// Lays `overlay` over `table`: each id replaces the one of `table`; an empty
-// text removes the id.
-void ApplyStringOverlay(std::map<int, QString>& table, const std::map<int, QString>& overlay);
 
 // The whole table of one program, read from the compiled-in resources.
 const std::map<int, QString>& StringTableOf(Build build);

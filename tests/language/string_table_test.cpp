@@ -127,6 +127,17 @@ TEST(StringTable, Vantrel16ReadsItsOwnWordings) {
   EXPECT_EQ(StringTableOf(Build::Vantrel32N), StringTableOf(Build::Vantrel32));
 }
 
+TEST(StringTable, TheProcessTableIsTheSelectedProgramsTable) {
+  EXPECT_EQ(Strings().Texts(), StringTableOf(Build::Vantrel32));
+  {
+    TableOf table(Build::Vantrel16);
+    EXPECT_EQ(Strings().Texts(), StringTableOf(Build::Vantrel16));
+    EXPECT_EQ(Strings().Text(5003), QStringLiteral("Sair"));
+    EXPECT_EQ(Strings().Text(2029), Text(2029));
+  }
+  EXPECT_EQ(Strings().Text(2029), QStringLiteral("Filer"));
+}
+
 TEST(LoadCaption, RemovesOnlyTheFirstAmpersand) {
   const std::map<int, QString> table = {
       {3014, QStringLiteral("Re&ferences")}, {2014, QStringLiteral("Referenzpunkte")},

@@ -87,6 +87,18 @@ TEST(StringTableTest, LaterLineReplacesEarlierAndLoadReplacesTheTable) {
   EXPECT_TRUE(table.Text(2031).isEmpty());
 }
 
+TEST(StringTableTest, OverlayReplacesAddsAndRemoves) {
+  StringTable table;
+  table.LoadText("1001\ta\n1002\tb\n1003\tc\n");
+  EXPECT_EQ(table.OverlayText("1001\t\n1002\tB\n5001\tnew\nbad line\n"), 3);
+  EXPECT_FALSE(table.Contains(1001));  // an empty text removes the id
+  EXPECT_EQ(table.Text(1002), QStringLiteral("B"));
+  EXPECT_EQ(table.Text(1003), QStringLiteral("c"));
+  EXPECT_EQ(table.Text(5001), QStringLiteral("new"));
+  EXPECT_FALSE(table.OverlayFile(QStringLiteral("/nonexistent/overlay.txt")));
+  EXPECT_EQ(table.Count(), 3);
+}
+
 TEST(StringTableTest, LoadFileFromAnotherPath) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -1,0 +1,72 @@
+// The two readers of recording files: the main window's loader runs before
+// almost every command, the paging reader once per record when the viewer
+// pages or a layout walks a long exercise recording.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/files.h"
+#include "shell/recording_index.h"
+#include "shell/recording_loader.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// A 12-record exercise recording and a multilingual file in C:\Data.
+struct Recordings {
+  Recordings() {
+    fixtures::SyntheticEcgParams params;
+    params.heartRate = 72;
+    params.noiseAmplitude = 4;
+    const auto record = fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(params));
+    const QString dir = prefix.Drive('c') + "/Data";
+    MakeFolders(dir);
+    fixtures::WriteRecordingFile(dir + "/long.ecg", std::vector<EcgRecordData>(12, record));
+    fixtures::WriteMultilingualRecordingFile(dir + "/multi.ecg", record,
+                                             {record.Text, record.Text, record.Text, record.Text});
+  }
+  testing::TempPrefix prefix;
+};
+
+void BM_LoadSelectedRecording(benchmark::State& st, const char* file, int recordIndex) {
+  Recordings files;
+  AppState state;
+  state.EcgIndexList = {ComposeIndexLine(fixtures::MakeTextBlock(), "C:\\Data", file)};
+  for (auto _ : st) {
+    state.RecordIndex = recordIndex;
+    benchmark::DoNotOptimize(LoadSelectedRecording(state, 1));
+  }
+}
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, record5, "long.ecg", 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, multilingual, "multi.ecg", 0)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadEcgRecord(benchmark::State& st) {
+  Recordings files;
+  AppState state;
+  state.currentDir.Set("C:\\Data");
+  state.CurrentEcgFile = "long.ecg";
+  int k = 0;
+  for (auto _ : st) {
+    state.RecordIndex = k;
+    benchmark::DoNotOptimize(LoadEcgRecord(state));
+    k = (k + 1) % 12;
+  }
+}
+BENCHMARK(BM_LoadEcgRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_DeriveLeads(benchmark::State& st) {
+  AppState state;
+  ChannelsToLeadBuffers(fixtures::GenerateSyntheticEcg().channels, state.LeadBuffers);
+  for (auto _ : st) {
+    DeriveLeads(state.LeadBuffers, LeadIIIFallback::PreviousSample);
+    benchmark::DoNotOptimize(state.LeadBuffers[kLeadAVF].data());
+  }
+}
+BENCHMARK(BM_DeriveLeads)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vantrel
+
+BENCHMARK_MAIN();
