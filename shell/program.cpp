@@ -2,18 +2,31 @@
 
 #include <QApplication>
 
+#include "shell/language.h"
+#include "shell/main_window.h"
+#include "shell/splash_form.h"
+
 namespace vantrel {
 
 int RunProgram(Build build, int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(BuildName(build));
+  SelectStringTable(build);
   AppState state(build);
   QStringList args = app.arguments();
   if (!args.isEmpty()) args.removeFirst();
   state.Arguments = args;
-  // The main window arrives with the start-up code; until then the program
-  // has nothing to show.
-  return 0;
+
+  std::unique_ptr<TForm9> splash;
+  if (args.isEmpty()) splash = ShowSplash(build);
+  std::unique_ptr<TTERMINAL> window = StartMainWindow(state);
+  if (splash) {
+    splash->Hide();
+    splash.reset();
+  }
+  // Closing the main window (the quit command or its close box) ends the run.
+  QObject::connect(window.get(), &TForm::Closed, &app, &QCoreApplication::quit);
+  return app.exec();
 }
 
 }  // namespace vantrel

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include <QFileInfo>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text_codec.h"
+#include "shell/date_format.h"
+#include "shell/ecg_record_format.h"
+#include "shell/fixed_fields.h"
+#include "shell/language.h"
 
 namespace vantrel {
 namespace {
@@ -47,7 +56,129 @@ void SortIndexList(QStringList& lines) {
 }
 
 QString DateTimeText(const QDateTime& when) {
-  return when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  return DateText(when.date()) + QLatin1Char(' ') + TimeText(when.time());
+}
+
+namespace {
+
+// The text block a four-language file shows in the index: the English block
+// for Taal 3, the French one for 4, the Dutch one (block 2) for any other.
+int MultilingualIndexBlock(int taal) {
+  if (taal == 3) return 3;
+  if (taal == 4) return 4;
+  return 2;
+}
+
+// Everything of the index line that comes from the open file. The text part
+// is read with one seek and one read. When the file is too short for it, or
+// ends inside it, the patient fields and header lines are blank rather than
+// what the previous file left in EcgHeader, so no recording is ever listed
+// under another one's patient or date.
+QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& hostPath,
+                              const QString& dir, const QString& fileName) {
+  const QString fileDate = DateTimeText(QFileInfo(hostPath).lastModified());
+  const qint64 size = file.Size();
+  EcgHeaderData& header = state.EcgHeader;
+  bool readWhole = false;
+  if (size >= kMinimumRecordingFileSize) {
+    const bool multilingual = size == kMultilingualFileSize;
+    const int block = multilingual ? MultilingualIndexBlock(state.settings.Taal) : 1;
+    const qint64 wanted = kRefPointsSize + qint64(block) * kTextBlockSize;
+    QByteArray bytes(wanted, '\0');
+    file.Seek(kRefPointsOffset);
+    bytes.resize(file.ReadUpTo(bytes.data(), wanted));
+    file.Close();
+    // Lines a short one-record file lacks (7 to 11) read as blank.
+    EcgTextBlock text = BlankTextBlock();
+    try {
+      const RefPointArray refPoints = DecodeRefPoints(QByteArrayView(bytes).first(
+          std::min<qsizetype>(bytes.size(), kRefPointsSize)));
+      std::copy(refPoints.begin(), refPoints.end(), header.RefPoints.begin());
+      const qsizetype blockStart = kRefPointsSize + qsizetype(block - 1) * kTextBlockSize;
+      if (bytes.size() < blockStart) throw InOutError(QStringLiteral("short text part"));
+      DecodeTextBlock(QByteArrayView(bytes).sliced(blockStart), text);
+      readWhole = true;
+    } catch (const InOutError&) {
+      text = BlankTextBlock();
+    }
+    static_cast<EcgTextBlock&>(header) = text;
+  } else {
+    file.Close();
+    static_cast<EcgTextBlock&>(header) = BlankTextBlock();
+  }
+  if (!readWhole) Dialogs().ShowMessage(StringText(StringId(245, state.settings.Taal)));
+  if (FixedFieldToTrimmedString(header.HeaderLines[9]).isEmpty()) {
+    StrToFixedField(fileDate, header.HeaderLines[9]);
+  }
+  return ComposeIndexLine(header, dir, fileName);
+}
+
+// dir is a Windows or host path. Any spelling of the name finds the file; a
+// new one is written as MIJNPAT. Empty when there is no directory to use.
+QString IndexFilePath(const QString& dir) {
+  if (dir.trimmed().isEmpty()) return {};
+  const QString hostDir = MapWindowsPath(dir);
+  if (hostDir.isEmpty()) return {};
+  return MapWindowsPath(QLatin1String(kIndexFileName), hostDir);
+}
+
+}  // namespace
+
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
+  state.currentDir.Set(dir);
+  const QString hostDir = state.currentDir.Resolve(dir);
+  const QString hostPath = MapWindowsPath(fileName, hostDir);
+  BinaryFile file(hostPath, BinaryFile::Mode::Read);
+  return IndexLineFromOpenFile(state, file, hostPath, dir, fileName);
+}
+
+QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
+  state.currentDir.Set(dir);
+  const QString hostDir = state.currentDir.Resolve(dir);
+  QStringList lines;
+  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+    const QString hostPath = hostDir + QLatin1Char('/') + name;
+    BinaryFile file(hostPath, BinaryFile::Mode::Read);
+    lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+  }
+  return lines;
+}
+
+bool LoadIndexFile(const QString& dir, QStringList& lines) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty() || !FileExists(path)) return false;
+  lines = ReadTextLines(path);
+  return true;
+}
+
+void SaveIndexFile(const QString& dir, const QStringList& lines) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
+  WriteTextLines(path, lines);
+}
+
+void ReindexWorkDir(AppState& state) {
+  const QString& dir = state.settings.WorkDir;
+  const QString hostDir = state.currentDir.Resolve(dir);
+  if (hostDir.isEmpty() || !DirectoryExists(hostDir)) {
+    throw InOutError(QStringLiteral("The directory ") + dir + QStringLiteral(" does not exist"));
+  }
+  state.currentDir.Set(dir);
+  QStringList lines;
+  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+    const QString hostPath = hostDir + QLatin1Char('/') + name;
+    BinaryFile file(hostPath, BinaryFile::Mode::Read);
+    if (file.Size() != 0) {
+      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    } else {
+      file.Close();
+      DeleteFile(hostPath);
+    }
+  }
+  SortIndexList(lines);
+  SaveIndexFile(hostDir, lines);
+  // Only a complete rebuild replaces the list the grid rows point into.
+  state.EcgIndexList = lines;
 }
 
 }  // namespace vantrel

@@ -27,7 +27,8 @@ QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QSt
 // without regard to case.
 void SortIndexList(QStringList& lines);
 
-// The "dd/mm/yyyy hh:mm:ss" text of a date and time, the process-wide format.
+// The "dd/mm/yyyy hh:mm:ss" text of a date and time, the process-wide format
+// (shell/date_format.h).
 QString DateTimeText(const QDateTime& when);
 
 // Builds the index line of FileName in Dir: reads the text part of record 0
@@ -35,18 +36,22 @@ QString DateTimeText(const QDateTime& when);
 // EcgHeader and makes Dir the current directory. A blank header line 10
 // receives the file's last-write time. A file too short for its text part
 // is indexed with empty patient fields and its own file date, never with
-// what an earlier file left in the header; a file under 50000 bytes also
-// shows the size message.
+// what an earlier file left in the header; such a file (under 50000 bytes,
+// or ending inside its text part) also shows the size message. Lines 7 to 11
+// that a short one-record file lacks read as blank. Throws InOutError when
+// the file cannot be opened.
 QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName);
 
 // The index of every *.ecg file of dir, in file-list order, unsorted.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
 
-// Reads dir/MIJNPAT (any case). Returns false when there is none.
+// Reads dir/MIJNPAT (any case; dir a Windows or host path). Returns false
+// when there is none; throws InOutError when it cannot be read.
 bool LoadIndexFile(const QString& dir, QStringList& lines);
 
 // Writes dir/MIJNPAT whole, through a temporary file, so that a crash or a
-// sibling program never sees half an index.
+// sibling program never sees half an index. Throws InOutError when it
+// cannot be written (the old file then stays) or dir is empty.
 void SaveIndexFile(const QString& dir, const QStringList& lines);
 
 // Rebuilds the index of the work directory from its recording files: empty

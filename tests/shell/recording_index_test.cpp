@@ -86,3 +86,232 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 
 }  // namespace
 }  // namespace vantrel
+
+// ---- index lines from recording files ------------------------------------------
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "shell/fixed_fields.h"
+#include "shell/language.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+using fixtures::RecordText;
+
+void SetFileTime(const QString& path, const QDateTime& when) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+const QDateTime kFileTime(QDate(2009, 2, 3), QTime(14, 5, 9));
+
+EcgRecordData Record(const RecordText& text) { return fixtures::MakeRecord(RecordChannels{}, text); }
+
+RecordText Text(const QString& name, const QString& dateText = QStringLiteral("01/10/2020 10:00:00")) {
+  RecordText t;
+  t.name = name;
+  t.firstName = name + QStringLiteral("-first");
+  t.number = QStringLiteral("N-") + name;
+  t.dateText = dateText;
+  return t;
+}
+
+// A work directory C:\W under a throw-away prefix, with scripted dialogs and a
+// state whose header holds a previous recording's patient and date.
+class IndexFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    state.settings.Taal = 3;
+    PoisonHeader();
+  }
+  void PoisonHeader() {
+    StrToFixedField(QStringLiteral("PREVIOUS"), state.EcgHeader.PatientName);
+    StrToFixedField(QStringLiteral("PREV"), state.EcgHeader.PatientFirstName);
+    StrToFixedField(QStringLiteral("31/12/1999 23:59:59"), state.EcgHeader.HeaderLines[9]);
+  }
+  QString Path(const QString& name) const { return hostDir + "/" + name; }
+  void Write(const QString& name, const RecordText& text) {
+    fixtures::WriteRecordingFile(Path(name), {Record(text)});
+    SetFileTime(Path(name), kFileTime);
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  QString hostDir = prefix.Path() + "/c/W";
+  AppState state;
+};
+
+struct MakeIndexCase {
+  const char* what;
+  std::function<void(const QString& path)> write;
+  int taal;
+  const char* expected;  // the index line
+  bool sizeMessage;
+};
+
+class MakeIndexLineTest : public IndexFilesTest, public ::testing::WithParamInterface<MakeIndexCase> {};
+
+TEST_P(MakeIndexLineTest, BuildsTheLineFromTheFileAlone) {
+  const MakeIndexCase& c = GetParam();
+  c.write(Path("r.ecg"));
+  SetFileTime(Path("r.ecg"), kFileTime);
+  state.settings.Taal = c.taal;
+  EXPECT_EQ(MakeIndexLine(state, "C:\\W", "r.ecg"), QString::fromUtf8(c.expected)) << c.what;
+  // The header in memory holds the date the line carries.
+  EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.HeaderLines[9]), SplitIndexLine(c.expected)[6]);
+  EXPECT_EQ(dialogs->Messages().size(), c.sizeMessage ? 1 : 0) << c.what;
+  if (c.sizeMessage) {
+    EXPECT_EQ(dialogs->Messages()[0], StringText(StringId(245, c.taal)));
+  }
+  // The directory of the recording becomes the current one.
+  EXPECT_EQ(state.currentDir.Path(), QDir::cleanPath(hostDir));
+}
+
+std::array<EcgTextBlock, kMultilingualTextBlockCount> FourLanguages() {
+  return {fixtures::MakeTextBlock(Text("Dutch", "")), fixtures::MakeTextBlock(Text("German")),
+          fixtures::MakeTextBlock(Text("English", "02/02/2002 02:02:02")),
+          fixtures::MakeTextBlock(Text("French", "04/04/2004 04:04:04"))};
+}
+
+void WriteFourLanguages(const QString& path) {
+  fixtures::WriteMultilingualRecordingFile(path, Record(Text("x")), FourLanguages());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MakeIndexLineTest,
+    ::testing::Values(
+        MakeIndexCase{"whole record, names cut to 20 and 15 letters",
+                      [](const QString& p) {
+                        RecordText t;
+                        t.name = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+                        t.firstName = "ABCDEFGHIJKLMNOP";
+                        t.birthDate = "01/02/1950";
+                        t.number = "42";
+                        fixtures::WriteRecordingFile(p, {Record(t)});
+                      },
+                      3,
+                      "ABCDEFGHIJKLMNOPQRST*ABCDEFGHIJKLMNO*01/02/1950*42*C:\\W*r.ecg*01/10/2020 10:00:00",
+                      false},
+        MakeIndexCase{"blank line 10 takes the file's date",
+                      [](const QString& p) { fixtures::WriteRecordingFile(p, {Record(Text("A", ""))}); }, 3,
+                      "A*A-first*01/02/1950*N-A*C:\\W*r.ecg*03/02/2009 14:05:09", false},
+        MakeIndexCase{"two records: the first one's text",
+                      [](const QString& p) {
+                        fixtures::WriteRecordingFile(p, {Record(Text("One")), Record(Text("Two"))});
+                      },
+                      3, "One*One-first*01/02/1950*N-One*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"short one-record file: lines 7 to 11 absent, so the file's date",
+                      [](const QString& p) { fixtures::WriteShortRecordingFile(p, Record(Text("Short"))); }, 3,
+                      "Short*Short-first*01/02/1950*N-Short*C:\\W*r.ecg*03/02/2009 14:05:09", false},
+        MakeIndexCase{"under 50000 bytes: message, blank fields, the file's own date",
+                      [](const QString& p) { fixtures::WriteBytes(p, QByteArray(49999, '\x01')); }, 3,
+                      "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"under 50000 bytes, Dutch message",
+                      [](const QString& p) { fixtures::WriteBytes(p, QByteArray(100, '\x01')); }, 1,
+                      "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"cut inside the text part: blank fields, the file's own date",
+                      [](const QString& p) {
+                        fixtures::WriteTruncatedRecordingFile(p, {Record(Text("Cut"))}, 54100);
+                      },
+                      3, "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"four languages, Taal 3: the English block",
+                      WriteFourLanguages, 3,
+                      "English*English-first*01/02/1950*N-English*C:\\W*r.ecg*02/02/2002 02:02:02", false},
+        MakeIndexCase{"four languages, Taal 4: the French block",
+                      WriteFourLanguages, 4,
+                      "French*French-first*01/02/1950*N-French*C:\\W*r.ecg*04/04/2004 04:04:04", false},
+        MakeIndexCase{"four languages, Taal 1: block 2",
+                      WriteFourLanguages, 1,
+                      "German*German-first*01/02/1950*N-German*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"four languages, Taal 2: block 2",
+                      WriteFourLanguages, 2,
+                      "German*German-first*01/02/1950*N-German*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"a star in the name cannot shift the fields",
+                      [](const QString& p) {
+                        RecordText t = Text("Evil*..\\x*y");
+                        t.firstName = "*";
+                        fixtures::WriteRecordingFile(p, {Record(t)});
+                      },
+                      3, "Evil ..\\x y**01/02/1950*N-Evil ..\\x y*C:\\W*r.ecg*01/10/2020 10:00:00", false}));
+
+TEST_F(IndexFilesTest, MakeIndexLineFillsTheHeaderFromTheFile) {
+  RecordText t = Text("Jansen");
+  fixtures::WriteRecordingFile(Path("j.ecg"), {fixtures::MakeRecord(RecordChannels{}, t,
+                                                                     {5, 6, 7, 8, 9, 10, 11})});
+  MakeIndexLine(state, "C:\\W", "j.ecg");
+  EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), "Jansen");
+  EXPECT_EQ(state.EcgHeader.RefPoints, (std::array<int32_t, 7>{5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(IndexFilesTest, MakeIndexLineOfAMissingFileIsAFileError) {
+  EXPECT_THROW(MakeIndexLine(state, "C:\\W", "none.ecg"), InOutError);
+}
+
+TEST_F(IndexFilesTest, IndexFileRoundTripsAndIsFoundInAnyCase) {
+  QStringList lines;
+  EXPECT_FALSE(LoadIndexFile("C:\\W", lines));
+  prefix.WriteFile("c/W/mijnpat", "Zwart*A****\r\nAarts*B****\r\n");
+  ASSERT_TRUE(LoadIndexFile("C:\\W", lines));
+  EXPECT_EQ(lines, (QStringList{"Zwart*A****", "Aarts*B****"}));
+  SaveIndexFile("C:\\W", {"x*y", QString::fromUtf8("Müller*z")});
+  // The existing file is rewritten, whatever its case; no second index appears.
+  EXPECT_EQ(ListFiles(hostDir, "*"), QStringList{"mijnpat"});
+  EXPECT_EQ(fixtures::ReadBytes(hostDir + "/mijnpat"), QByteArray("x*y\r\nM\xfcller*z\r\n"));
+  EXPECT_THROW(SaveIndexFile("", {"x"}), InOutError);
+}
+
+TEST_F(IndexFilesTest, IndexLinesFromFilesTakesEveryRecordingInListOrder) {
+  Write("b.ecg", Text("Zwart"));
+  Write("A.ECG", Text("Bakker"));
+  prefix.WriteFile("c/W/notes.txt", "x");
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Bakker*")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("Zwart*"));
+  EXPECT_EQ(SplitIndexLine(lines[0])[5], "A.ECG");
+}
+
+TEST_F(IndexFilesTest, ReindexDeletesEmptyRecordingsSortsAndSaves) {
+  Write("1.ecg", Text("Zwart"));
+  Write("2.ecg", Text("aarts"));
+  Write("3.ecg", Text("Bakker"));
+  fixtures::WriteBytes(Path("x.ecg"), QByteArray());
+  prefix.WriteFile("c/W/MIJNPAT", "stale*line\r\n");
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_FALSE(FileExists(Path("x.ecg")));
+  const QStringList expected{"aarts*aarts-first*01/02/1950*N-aarts*C:\\W*2.ecg*01/10/2020 10:00:00",
+                             "Bakker*Bakker-first*01/02/1950*N-Bakker*C:\\W*3.ecg*01/10/2020 10:00:00",
+                             "Zwart*Zwart-first*01/02/1950*N-Zwart*C:\\W*1.ecg*01/10/2020 10:00:00"};
+  EXPECT_EQ(state.EcgIndexList, expected);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), expected);
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+TEST_F(IndexFilesTest, ReindexOfAMissingDirectoryChangesNothing) {
+  state.settings.WorkDir = "C:\\Missing";
+  state.EcgIndexList = QStringList{"kept"};
+  EXPECT_THROW(ReindexWorkDir(state), InOutError);
+  EXPECT_EQ(state.EcgIndexList, QStringList{"kept"});
+}
+
+TEST_F(IndexFilesTest, ReindexShowsOneMessagePerUndersizedFileAndStillListsIt) {
+  fixtures::WriteBytes(Path("a.ecg"), QByteArray(1000, 'x'));
+  fixtures::WriteBytes(Path("b.ecg"), QByteArray(2000, 'x'));
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(dialogs->Messages().size(), 2);
+  EXPECT_EQ(state.EcgIndexList.size(), 2);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,26 @@
+#pragma once
+// A recording printer as the process-wide printer object for one test. Kept in
+// its own file: the printer and dialog headers cannot share one.
+
+#include <memory>
+
+#include <QStringList>
+
+namespace vantrel::testing {
+
+class ScopedTestPrinters {
+ public:
+  explicit ScopedTestPrinters(const QStringList& names);
+  ~ScopedTestPrinters();
+  ScopedTestPrinters(const ScopedTestPrinters&) = delete;
+  ScopedTestPrinters& operator=(const ScopedTestPrinters&) = delete;
+
+  int Index() const;
+  void SetIndex(int index);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantrel::testing
