@@ -171,10 +171,10 @@ std::optional<FontChoice> QtDialogService::ChooseFont(const FontChoice& initial)
   dialog.setWindowTitle(QStringLiteral("Font"));
   auto* layout = new QVBoxLayout(&dialog);
   QFont font(initial.name, initial.size);
-  font.setBold(initial.style & fsBold);
-  font.setItalic(initial.style & fsItalic);
-  font.setUnderline(initial.style & fsUnderline);
-  font.setStrikeOut(initial.style & fsStrikeOut);
+  font.setBold(initial.style & kFontBold);
+  font.setItalic(initial.style & kFontItalic);
+  font.setUnderline(initial.style & kFontUnderline);
+  font.setStrikeOut(initial.style & kFontStrikeOut);
   auto* fontPicker = new QFontDialog(font, &dialog);
   fontPicker->setWindowFlags(Qt::Widget);
   fontPicker->setOptions(QFontDialog::NoButtons);
@@ -209,8 +209,8 @@ std::optional<FontChoice> QtDialogService::ChooseFont(const FontChoice& initial)
   result.name = chosen.family();
   result.size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.size;
   result.color = color;
-  result.style = (chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
-                 (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u);
+  result.style = (chosen.bold() ? kFontBold : 0) | (chosen.italic() ? kFontItalic : 0) |
+                 (chosen.underline() ? kFontUnderline : 0) | (chosen.strikeOut() ? kFontStrikeOut : 0);
   return result;
 }
 

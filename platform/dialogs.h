@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/fonts.h"
 #include "platform/modal_result.h"
 
 namespace vantrel {
@@ -49,18 +50,11 @@ struct FileDialogOptions {
   QString defaultExt;
 };
 
-enum FontStyle : unsigned {
-  fsBold = 1u << 0,
-  fsItalic = 1u << 1,
-  fsUnderline = 1u << 2,
-  fsStrikeOut = 1u << 3,
-};
-
 struct FontChoice {
   QString name;
   int size = 10;       // points
   int color = 0;       // 0x00BBGGRR
-  unsigned style = 0;  // FontStyle bits
+  int style = kFontRegular;  // FontStyle bits (platform/fonts.h)
   bool operator==(const FontChoice&) const = default;
 };
 

@@ -67,7 +67,7 @@ TEST(ScriptedDialogsTest, DefaultAnswersWithAnEmptyQueue) {
   EXPECT_EQ(d.OpenFile({}), QString());
   EXPECT_EQ(d.SelectFolder("Dir", "/tmp"), QString());
   EXPECT_EQ(d.ChooseColor(5), std::nullopt);
-  EXPECT_EQ(d.ChooseFont(FontChoice{"Arial", 10, 0, fsBold}), std::nullopt);
+  EXPECT_EQ(d.ChooseFont(FontChoice{"Arial", 10, 0, kFontBold}), std::nullopt);
   EXPECT_EQ(d.PrinterSetup({"PDF"}, 0), std::nullopt);
 }
 
