@@ -49,7 +49,7 @@ struct FileDialogOptions {
   QString defaultExt;
 };
 
-enum FontStyle : unsigned {
+enum FontChoiceStyle : unsigned {
   fsBold = 1u << 0,
   fsItalic = 1u << 1,
   fsUnderline = 1u << 2,
@@ -60,7 +60,7 @@ struct FontChoice {
   QString name;
   int size = 10;       // points
   int color = 0;       // 0x00BBGGRR
-  unsigned style = 0;  // FontStyle bits
+  unsigned style = 0;  // FontChoiceStyle bits
   bool operator==(const FontChoice&) const = default;
 };
 
