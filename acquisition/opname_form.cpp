@@ -207,15 +207,10 @@ void TOpnameForm::FormActivate() {
   IniFile ini{QLatin1String(kSettingsFileName)};
   const QString driver = ini.ReadString(QStringLiteral("SETUP"), QStringLiteral("ComportDriver"), QString());
   const int pixelMode = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), 0);
-  const SerialSettings line = RecorderLineSettings(driver, state_.settings.Comport, state_.settings.Baudrate,
-                                                   state_.settings.Parity);
   auto port = std::make_unique<TermiosSerialPort>();
   try {
-    if (line.device.isEmpty())
-      throw InOutError(QStringLiteral("There is no serial port \"%1\"")
-                           .arg(driver.trimmed().isEmpty() ? QStringLiteral("COM%1").arg(state_.settings.Comport)
-                                                           : driver));
-    port->Open(line);
+    port->Open(RecorderLineSettings(driver, state_.settings.Comport, state_.settings.Baudrate,
+                                    state_.settings.Parity));
   } catch (const PlatformError& e) {
     // The window stays open without a running timer; Close still works.
     ShowErrorMessage(e.Message());

@@ -29,7 +29,7 @@ namespace vantrel {
 // The device, baud rate and parity the window opens the recorder with: the
 // ComportDriver setting when its trimmed text is not empty, else COM<comport>;
 // 57600 only when asked for, else 115200; parity 1 space, 2 as the device has
-// it, else none. The device is empty when the name maps to no device.
+// it, else none. Throws InOutError when the name maps to no device.
 SerialSettings RecorderLineSettings(const QString& comportDriver, int comport, int baudrate, int parity);
 
 // --- samples ---------------------------------------------------------------
