@@ -1,0 +1,89 @@
+#include "acquisition/exercise_averaging.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+const std::array<LeadTriple, kTripleItemCount> kTriples = {{
+    {"D1 D2 V1-V6", {kLeadI, kLeadII, kLeadV1}, {kLeadII, kLeadV2, kLeadV5}, {"D1", "D2", "V1"}},
+    {"D1 D2 D3", {kLeadI, kLeadII, kLeadIII}, {kLeadI, kLeadII, kTripleLeadD3}, {"D1", "D2", "D3"}},
+    {"V1 V2 V3", {kLeadV1, kLeadV2, kLeadV3}, {kLeadV1, kLeadV2, kLeadV3}, {"V1", "V2", "V3"}},
+    {"V4 V5 V6", {kLeadV4, kLeadV5, kLeadV6}, {kLeadV4, kLeadV5, kLeadV6}, {"V4", "V5", "V6"}},
+    {"D2 V1 V5", {kLeadII, kLeadV1, kLeadV5}, {kLeadII, kLeadV1, kLeadV5}, {"D2", "V1", "V5"}},
+    {"D2 V1 V6", {kLeadII, kLeadV1, kLeadV6}, {kLeadII, kLeadV1, kLeadV6}, {"D2", "V1", "V6"}},
+    {"D2 V2 V5", {kLeadII, kLeadV2, kLeadV5}, {kLeadII, kLeadV2, kLeadV5}, {"D2", "V2", "V5"}},
+    {"D2 V2 V6", {kLeadII, kLeadV2, kLeadV6}, {kLeadII, kLeadV2, kLeadV6}, {"D2", "V2", "V6"}},
+}};
+
+}  // namespace
+
+const LeadTriple& TripleOf(int item) {
+  if (item < 0 || item >= kTripleItemCount) item = 0;
+  return kTriples[item];
+}
+
+QStringList TripleChoiceItems() {
+  QStringList items;
+  for (const LeadTriple& t : kTriples) items.append(QString::fromLatin1(t.text));
+  return items;
+}
+
+void SmoothTail6(LeadSamples& x, int a) {
+  const int from = std::max(0, a - 36);
+  const int to = std::min(a - 6, kLeadSamples - 7);
+  for (int n = from; n <= to; ++n) {
+    int sum = 0;
+    for (int k = 1; k <= 6; ++k) sum += x[n + k];
+    x[n] = static_cast<uint16_t>(sum / 6);
+  }
+}
+
+int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
+                       AverageBeatSet& beats) {
+  const LeadTriple& t = TripleOf(triple);
+  std::array<std::array<int32_t, kBeatSamples>, 3> sums{};
+  int count = 0;
+  for (int i = 0; i < kRPeakEntriesAveraged; ++i) {
+    const int r = rPeaks[i];
+    if (r == 1 || r <= 80 || r >= 2800 || count >= kMaxAveragedBeats) continue;
+    for (int k = 0; k < 3; ++k) {
+      const int lead = t.averaged[k];
+      for (int j = 0; j < kBeatSamplesSummed; ++j) {
+        const int n = r - kBeatSamplesBeforeR + j;
+        const int32_t v = lead == kTripleLeadD3
+                              ? int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096
+                              : int32_t(leads[lead][n]);
+        sums[k][j] += v;
+      }
+    }
+    ++count;
+  }
+  const int divisor = count == 0 ? 1 : count;
+  for (int k = 0; k < 3; ++k) {
+    for (int j = 0; j < kBeatSamples; ++j) beats[k][j] = static_cast<uint16_t>(sums[k][j] / divisor);
+    FilterBeat(beats[k], filter);
+  }
+  return count;
+}
+
+AveragingWindow AveragingWindowFor(int heartRate) {
+  if (heartRate <= 100) return {60, 120};
+  if (heartRate <= 125) return {50, 100};
+  if (heartRate <= 150) return {45, 94};
+  return {40, 88};
+}
+
+int DetectLiveHeartRate(AppState& state) {
+  const BeatDetectionSettings settings{state.settings.Filter, state.settings.FREQSENS,
+                                       state.settings.ARSENS};
+  return DetectHeartRate(state, settings, state.settings.MAXFREQ);
+}
+
+int MeasureHeartRate(AppState& state) {
+  const int rate = DetectLiveHeartRate(state);
+  return rate == 0 ? 72 : rate;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,348 @@
+#include "acquisition/opname_form.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/event_barrier.h"
+#include "platform/ini_file.h"
+#include "platform/message_pump.h"
+#include "platform/screen.h"
+#include "platform/serial_port.h"
+#include "shell/language.h"
+#include "shell/settings.h"
+
+namespace vantrel {
+
+// Shows the picture the traces are drawn into.
+class TOpnameForm::Display : public QWidget {
+ public:
+  Display(TOpnameForm* form) : QWidget(form), form_(form) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, form_->Picture().Image());
+  }
+
+ private:
+  TOpnameForm* form_;
+};
+
+// What the frame readers draw while a block comes in.
+class TOpnameForm::Sink : public FrameSink {
+ public:
+  explicit Sink(TOpnameForm& form) : form_(form) {}
+  void FrameDecoded(int index) override {
+    if (index < 30 || index % 30 != 0) return;
+    DrawLiveSlice(*form_.canvas_, form_.state_.LeadBuffers, index, form_.TraceSettings());
+  }
+  void EraseStrip(int xFrom, int xTo, int yTo) override {
+    ImageCanvas& c = *form_.canvas_;
+    const ColorValue colour = form_.state_.settings.EcgCanvas;
+    c.SetBrush({colour, BrushStyle::Solid});
+    c.SetPenColor(colour);
+    c.Rectangle(xFrom, 0, xTo, yTo);
+  }
+  void PlotPixel(int x, int y, uint32_t colour) override {
+    form_.canvas_->SetPixel(x, y, static_cast<ColorValue>(colour));
+  }
+  void ShowBattery(const BatteryLabel& label) override {
+    form_.Label13->setText(label.text);
+    form_.Label13->setStyleSheet(label.colour == kColourRed ? QStringLiteral("color: red")
+                                                            : QStringLiteral("color: black"));
+  }
+
+ private:
+  TOpnameForm& form_;
+};
+
+namespace {
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAutoFillBackground(false);
+  return label;
+}
+
+}  // namespace
+
+TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
+    : TForm(parent),
+      state_(state),
+      session_(std::make_unique<RecordingSession>(state)),
+      canvas_(std::make_unique<ImageCanvas>(std::max(1, ScreenWidth()), std::max(1, ScreenHeight()),
+                                            state.settings.EcgCanvas)) {
+  sink_ = std::make_unique<Sink>(*this);
+  display_ = new Display(this);
+
+  RadioGroup1 = new RadioGroup(QString(), this);
+  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
+  RadioGroup1->setGeometry(8, 8, 90, 70);
+  PixelsCheckBox = new CheckBox(QStringLiteral("Pixels"), this);
+  PixelsCheckBox->setGeometry(8, 82, 90, 22);
+  Button1 = new QPushButton(QStringLiteral("L"), this);
+  Button1->setGeometry(104, 8, 24, 24);
+  SaveCheckBox = new CheckBox(QStringLiteral("Save"), this);
+  SaveCheckBox->SetChecked(true);
+  SaveCheckBox->setGeometry(104, 38, 90, 22);
+  SaveCheckBox->hide();
+  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), this);
+  CloseSpeedButton->setGeometry(104, 64, 90, 26);
+  Label13 = MakeLabel(QString(), this);
+  Label13->setGeometry(200, 8, 90, 20);
+  Label14 = MakeLabel(QString(), this);
+  Label14->setStyleSheet(QStringLiteral("background: yellow"));
+  Label14->setGeometry(200, 32, 60, 20);
+  Label14->hide();
+  Label15 = MakeLabel(QString(), this);
+  Label15->setStyleSheet(QStringLiteral("background: yellow"));
+  Label15->setGeometry(200, 56, 60, 20);
+  Label15->hide();
+  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
+  RadioGroup2->SetItems(TripleChoiceItems());
+  RadioGroup2->setGeometry(300, 8, 140, 230);
+  RadioGroup2->hide();
+
+  BottomPanel = new QWidget(this);
+  Label8 = MakeLabel(QStringLiteral("Watt"), BottomPanel);
+  Label8->setGeometry(8, 6, 40, 20);
+  Edit1 = new QLineEdit(BottomPanel);
+  Edit1->setGeometry(50, 4, 60, 24);
+  Label16 = MakeLabel(QStringLiteral("RR"), BottomPanel);
+  Label16->setGeometry(120, 6, 30, 20);
+  Edit2 = new QLineEdit(BottomPanel);
+  Edit2->setGeometry(150, 4, 50, 24);
+  Edit3 = new QLineEdit(BottomPanel);
+  Edit3->setGeometry(206, 4, 50, 24);
+  Label17 = MakeLabel(QStringLiteral("BESLUIT"), BottomPanel);
+  Label17->setGeometry(266, 6, 80, 20);
+  Edit4 = new QLineEdit(BottomPanel);
+  Edit4->setGeometry(350, 4, 400, 24);
+  BottomPanel->hide();
+
+  const char* traceNames[9] = {"D1", "D2", "V1", "V2", "V3", "V4", "V5", "V6", "T"};
+  for (int i = 0; i < 9; ++i) TraceLabels[i] = MakeLabel(QString::fromLatin1(traceNames[i]), this);
+  for (int i = 0; i < 3; ++i) {
+    TripleLabels[i] = MakeLabel(QString(), this);
+    TripleLabels[i]->hide();
+  }
+
+  Timer1 = new Timer(this);
+  Timer1->SetInterval(kTimerInterval);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+  RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
+  Connect(Button1, &QPushButton::clicked, this, &TOpnameForm::Button1Click);
+  Connect(CloseSpeedButton, &QPushButton::clicked, this, &TOpnameForm::CloseSpeedButtonClick);
+}
+
+TOpnameForm::~TOpnameForm() {
+  // The close routine is bound to the window's destruction too.
+  RunGuarded([this] { RunCloseRoutine(); });
+  Timer1->OnTimer = nullptr;
+}
+
+void TOpnameForm::FormCreate() {
+  const int rowHeight = ScreenHeight() / 11;
+  for (int i = 0; i < 9; ++i) TraceLabels[i]->move(TraceLabels[i]->x(), (i + 1) * rowHeight);
+  session_->screenHeight = ScreenHeight();
+  session_->sink = sink_.get();
+}
+
+void TOpnameForm::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  const int w = event->size().width();
+  const int h = event->size().height();
+  display_->setGeometry(0, 0, w, h);
+  const int rowHeight = ScreenHeight() / 11;
+  for (int i = 0; i < 9; ++i) TraceLabels[i]->setGeometry(w - kLabelPanelWidth, (i + 1) * rowHeight, kLabelPanelWidth, 20);
+  BottomPanel->setGeometry(0, std::max(0, h - 34), w - kLabelPanelWidth, 34);
+}
+
+void TOpnameForm::FitCanvas() {
+  const int w = display_->width();
+  const int h = display_->height();
+  if (w > 1 && h > 1 && (w != canvas_->Width() || h != canvas_->Height()))
+    canvas_->Resize(w, h, state_.settings.EcgCanvas);
+}
+
+LiveTraceSettings TOpnameForm::TraceSettings() const {
+  LiveTraceSettings s;
+  s.ecgType = state_.settings.EcgType;
+  s.screenHeight = ScreenHeight();
+  s.canvasColour = state_.settings.EcgCanvas;
+  s.penColour = state_.settings.EcgPenColor;
+  s.gridColour = state_.settings.EcgGridColor;
+  s.ecgMode = session_->Mode() == RecordingMode::Ecg;
+  s.shownTriple = session_->ShownTriple();
+  s.leadMeans = state_.LeadMeans;
+  s.labelPanelWidth = kLabelPanelWidth;
+  return s;
+}
+
+ExerciseEntries TOpnameForm::Entries() const {
+  ExerciseEntries e;
+  e.workloadCaption = Label8->text();
+  e.workload = Edit1->text();
+  e.bloodPressureCaption = Label16->text();
+  e.bloodPressureFirst = Edit2->text();
+  e.bloodPressureSecond = Edit3->text();
+  e.conclusionCaption = Label17->text();
+  e.conclusion = Edit4->text();
+  e.heartRate = Label15->text();
+  return e;
+}
+
+void TOpnameForm::FormActivate() {
+  if (activated_) return;
+  activated_ = true;
+  session_->Begin();
+  FitCanvas();
+  canvas_->Resize(canvas_->Width(), canvas_->Height(), state_.settings.EcgCanvas);
+
+  IniFile ini{QLatin1String(kSettingsFileName)};
+  const QString driver = ini.ReadString(QStringLiteral("SETUP"), QStringLiteral("ComportDriver"), QString());
+  const int pixelMode = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), 0);
+  auto port = std::make_unique<TermiosSerialPort>();
+  try {
+    port->Open(RecorderLineSettings(driver, state_.settings.Comport, state_.settings.Baudrate,
+                                    state_.settings.Parity));
+  } catch (const PlatformError& e) {
+    // The window stays open without a running timer; Close still works.
+    ShowErrorMessage(e.Message());
+    return;
+  }
+  PixelsCheckBox->SetChecked(pixelMode == 1);
+  session_->AttachPort(std::move(port));
+  if (state_.settings.EcgType >= 2) Label13->hide();
+  Timer1->SetEnabled(true);
+}
+
+void TOpnameForm::RadioGroup1Click() {
+  const int item = RadioGroup1->ItemIndex();
+  if (item < 0) return;
+  const RecordingMode mode = item == 0 ? RecordingMode::Ecg : RecordingMode::Mon;
+  try {
+    session_->ChooseMode(mode);
+  } catch (...) {
+    RadioGroup1->SetItemIndex(-1);  // no mode: the choice stays open
+    throw;
+  }
+  PixelsCheckBox->hide();
+  RadioGroup1->hide();
+  if (mode == RecordingMode::Ecg) {
+    CloseSpeedButton->hide();
+    SaveCheckBox->hide();
+    Label14->hide();
+    Label15->hide();
+    RadioGroup2->hide();
+    BottomPanel->hide();
+  } else {
+    CloseSpeedButton->show();
+    SaveCheckBox->show();
+    Label14->show();
+    Label15->show();
+    BottomPanel->show();
+    RadioGroup2->SetItemIndex(-1);
+    RadioGroup2->show();
+    const int taal = state_.settings.Taal;
+    if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
+    if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+  }
+}
+
+void TOpnameForm::ShowTripleLabels() {
+  RadioGroup2->hide();
+  for (QLabel* l : TraceLabels) l->hide();
+  for (QLabel* l : TripleLabels) l->hide();
+  const int item = session_->ShownTriple();
+  if (item <= 0) {
+    for (QLabel* l : TraceLabels) l->show();
+    return;
+  }
+  const LeadTriple& t = TripleOf(item);
+  const int rowHeight = ScreenHeight() / 11;
+  constexpr std::array<int, 3> kRows = {1, 3, 5};  // beside the traces drawn at -1, +1, +3 rows
+  for (int k = 0; k < 3; ++k) {
+    TripleLabels[k]->setText(QString::fromLatin1(t.names[k]));
+    TripleLabels[k]->setGeometry(width() - kLabelPanelWidth, kRows[k] * rowHeight, kLabelPanelWidth, 20);
+    TripleLabels[k]->show();
+  }
+}
+
+void TOpnameForm::RadioGroup2Click() {
+  const int item = RadioGroup2->ItemIndex();
+  if (item < 0) return;
+  session_->ChooseTriple(item);
+  ShowTripleLabels();
+}
+
+void TOpnameForm::Button1Click() {
+  RadioGroup2->SetItemIndex(-1);
+  RadioGroup2->show();
+  RadioGroup2->raise();
+}
+
+void TOpnameForm::Timer1Timer() {
+  if (session_->Closed()) return;
+  ProcessMessages();
+  // A click on Close while the messages were processed has closed the port.
+  if (session_->Closed() || !Timer1->Enabled()) return;
+  FitCanvas();
+  TickInputs inputs;
+  inputs.pixels = PixelsCheckBox->Checked();
+  inputs.save = SaveCheckBox->Checked();
+  inputs.entries = Entries();
+  const TickOutcome out = session_->Tick(inputs);
+  display_->update();
+  if (!out.readError.isEmpty()) ShowErrorMessage(out.readError);
+  if (out.averaged) {
+    DrawAverageBeats(*canvas_, state_.AverageBeats, out.detectedRate, TraceSettings());
+    Label15->setText(QString::number(session_->LiveHeartRate()));
+    Label14->setText(QString::number(session_->ExerciseSeconds()));
+    ShowTripleLabels();
+  }
+  if (!out.rejectedEntries.isEmpty())
+    ShowErrorMessage(QStringLiteral("Not a whole number from 0 to 65535: %1. The record was stored without it.")
+                         .arg(out.rejectedEntries.join(QStringLiteral(", "))));
+  if (out.ecgDone) CloseSpeedButtonClick();
+}
+
+void TOpnameForm::RunCloseRoutine() {
+  if (session_->Closed()) return;
+  Timer1->SetEnabled(false);
+  const CloseOutcome out = session_->Close(PixelsCheckBox->Checked());
+  if (!out.errors.isEmpty()) ShowErrorMessage(out.errors.join(QLatin1Char('\n')));
+  if (out.batteryLow) Dialogs().ShowMessage(out.batteryWarning);
+}
+
+void TOpnameForm::CloseSpeedButtonClick() {
+  RunCloseRoutine();
+  Close();
+}
+
+void TOpnameForm::FormClose(CloseAction& action) {
+  (void)action;
+  RunCloseRoutine();
+}
+
+void LocaliseOpnameForm(TOpnameForm& form, AppState& state) {
+  const int taal = state.settings.Taal;
+  form.SetBounds(1, 1, ScreenWidth(), ScreenHeight() - 1);
+  form.SetCaption(QStringLiteral("     ") + LoadCaption(4, taal));
+  form.RadioGroup1->setToolTip(StringText(StringId(43, taal)));
+  form.SaveCheckBox->setText(StringText(StringId(2, taal)));
+  form.SaveCheckBox->setToolTip(LoadCaption(2, taal));
+  form.CloseSpeedButton->setText(StringText(StringId(3, taal)));
+  form.CloseSpeedButton->setToolTip(LoadCaption(3, taal));
+  form.RadioGroup2->setTitle(QString());
+  form.Label13->setToolTip(StringText(StringId(75, taal)));
+  form.Label14->setToolTip(QStringLiteral("SEC"));
+  form.Label15->setToolTip(StringText(StringId(84, taal)));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,98 @@
+#pragma once
+// TOpnameForm: the modal recording window. It opens the recorder's port,
+// previews the signal, records one 10-second ECG ("&ECG") or an exercise
+// sequence ("&MON") into a new recording file of the work directory and
+// indexes it when it closes. The work is RecordingSession's; the drawing is
+// live_traces.h's, into an image the window shows.
+//
+//   TOpnameForm form(state);
+//   LocaliseOpnameForm(form, state);
+//   form.ShowModal();
+
+#include <array>
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "acquisition/live_traces.h"
+#include "acquisition/recording_session.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/timer.h"
+#include "shell/app_state.h"
+
+namespace vantrel {
+
+class TOpnameForm : public TForm {
+ public:
+  explicit TOpnameForm(AppState& state, QWidget* parent = nullptr);
+  ~TOpnameForm() override;
+
+  static constexpr int kHelpContext = 510;
+  static constexpr int kTimerInterval = 250;
+  static constexpr int kLabelPanelWidth = 40;  // the trace labels at the right edge
+
+  // The controls, named as the handlers and the localiser know them.
+  RadioGroup* RadioGroup1;      // "&ECG", "&MON"
+  CheckBox* PixelsCheckBox;     // "Pixels"
+  QPushButton* Button1;         // "L"
+  CheckBox* SaveCheckBox;       // "Save"
+  QPushButton* CloseSpeedButton;
+  QLabel* Label13;              // battery
+  QLabel* Label14;              // elapsed seconds
+  QLabel* Label15;              // heart rate
+  RadioGroup* RadioGroup2;      // "Show": the lead triples
+  QWidget* BottomPanel;
+  QLabel* Label8;               // "Watt"
+  QLineEdit* Edit1;             // workload
+  QLabel* Label16;              // "RR"
+  QLineEdit* Edit2;             // blood pressure, first number
+  QLineEdit* Edit3;             // blood pressure, second number
+  QLabel* Label17;              // "BESLUIT"
+  QLineEdit* Edit4;             // conclusion
+  std::array<QLabel*, 9> TraceLabels;   // D1, D2, V1..V6, T
+  std::array<QLabel*, 3> TripleLabels;  // the three leads of a triple
+  Timer* Timer1;
+
+  // The handlers.
+  void RadioGroup1Click();
+  void RadioGroup2Click();
+  void Button1Click();
+  void Timer1Timer();
+  void CloseSpeedButtonClick();
+
+  RecordingSession& Session() { return *session_; }
+  const ImageCanvas& Picture() const { return *canvas_; }
+
+ protected:
+  void FormCreate() override;
+  void FormActivate() override;
+  void FormClose(CloseAction& action) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  class Display;
+  class Sink;
+
+  void RunCloseRoutine();
+  void ShowTripleLabels();
+  void FitCanvas();
+  LiveTraceSettings TraceSettings() const;
+  ExerciseEntries Entries() const;
+
+  AppState& state_;
+  std::unique_ptr<RecordingSession> session_;
+  std::unique_ptr<ImageCanvas> canvas_;
+  std::unique_ptr<Sink> sink_;
+  Display* display_;
+  bool activated_ = false;
+};
+
+// Places the window at (1, 1) over the screen's width and height - 1 and puts
+// the texts of the current language on it.
+void LocaliseOpnameForm(TOpnameForm& form, AppState& state);
+
+}  // namespace vantrel

@@ -1,0 +1,366 @@
+#include "acquisition/recording_session.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "platform/message_pump.h"
+#include "platform/paths.h"
+#include "shell/fixed_fields.h"
+#include "shell/language.h"
+#include "shell/recording_index.h"
+#include "shell/settings.h"
+
+namespace vantrel {
+
+// --- line settings -----------------------------------------------------------
+
+SerialSettings RecorderLineSettings(const QString& comportDriver, int comport, int baudrate, int parity) {
+  SerialSettings s;
+  s.device = ResolveSerialDevice(comportDriver, comport);
+  s.baudRate = SerialBaudRate(baudrate);
+  s.parity = SerialParityFromSetting(parity);
+  return s;
+}
+
+// --- samples ---------------------------------------------------------------
+
+void FillTestWave(LeadSamples& t) {
+  t[0] = 60;
+  for (int i = 1; i <= 750; ++i) {
+    const int r = ((i - 1) % 150) + 1;
+    t[i] = static_cast<uint16_t>(r <= 75 ? 60 + r / 15 : 240 - (r - 75) / 15);
+  }
+  for (int m = 0; m <= 750; ++m) t[750 + m] = t[m];
+  for (int m = 0; m <= 1500; ++m) t[1500 + m] = t[m];
+}
+
+void StretchGeneration0(LeadBufferSet& leads) {
+  for (int lead : kRecorderChannels) {
+    LeadSamples& x = leads[lead];
+    std::array<uint16_t, 2251> y;
+    std::copy_n(x.begin(), y.size(), y.begin());
+    for (int i = 0; i <= 3000; ++i) x[i] = y[3 * i / 4];
+  }
+}
+
+ChannelSamples RebasedChannel(const LeadSamples& x) {
+  uint16_t m = x[80];
+  for (int i = 81; i <= 2900; ++i) m = std::min(m, x[i]);
+  ChannelSamples out;
+  for (int i = 0; i < kRecordSamples; ++i)
+    out[i] = x[i] >= m ? static_cast<uint16_t>(x[i] - m + 60) : x[i];
+  return out;
+}
+
+std::array<int32_t, kLeadCount> ComputeLeadMeans(const LeadBufferSet& leads) {
+  std::array<int32_t, kLeadCount> means{};
+  for (int k = 0; k < kLeadCount; ++k) {
+    int32_t sum = 0;
+    for (int n = 2450; n <= 2900; ++n) {
+      const int32_t i = leads[kLeadI][n];
+      const int32_t ii = leads[kLeadII][n];
+      int32_t v;
+      switch (k) {
+        case kLeadIII: v = static_cast<uint16_t>(ii - i + 4096); break;
+        case kLeadAVR: v = static_cast<uint16_t>((8192 - i - ii) / 2); break;
+        case kLeadAVL: v = static_cast<uint16_t>((2 * i - ii + 4096) / 2); break;
+        case kLeadAVF: v = static_cast<uint16_t>((2 * ii - i + 4096) / 2); break;
+        default: v = leads[k][n]; break;
+      }
+      sum += v;
+    }
+    means[k] = sum / 450;
+  }
+  return means;
+}
+
+// --- exercise values ---------------------------------------------------------
+
+namespace {
+
+std::optional<int> ExerciseNumber(const QString& caption, const QString& text, QStringList& rejected) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  int value = 0;
+  if (ParseIniInteger(trimmed, &value) && value >= 0 && value <= 0xFFFF) return value;
+  rejected.append(QStringLiteral("%1 \"%2\"").arg(caption, trimmed));
+  return std::nullopt;
+}
+
+}  // namespace
+
+ExerciseValues ParseExerciseValues(const ExerciseEntries& e) {
+  ExerciseValues v;
+  v.workload = ExerciseNumber(e.workloadCaption, e.workload, v.rejected);
+  v.firstBloodPressure = ExerciseNumber(e.bloodPressureCaption, e.bloodPressureFirst, v.rejected);
+  v.secondBloodPressure = ExerciseNumber(e.bloodPressureCaption, e.bloodPressureSecond, v.rejected);
+  v.heartRate = ExerciseNumber(QStringLiteral("HR"), e.heartRate, v.rejected);
+  return v;
+}
+
+void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& v) {
+  if (v.secondBloodPressure) SetTailPair(aux, kTailSecondBloodPressure, *v.secondBloodPressure);
+  if (v.firstBloodPressure) SetTailPair(aux, kTailFirstBloodPressure, *v.firstBloodPressure);
+  if (v.workload) SetTailPair(aux, kTailWorkload, *v.workload);
+  if (v.heartRate) SetTailPair(aux, kTailHeartRate, *v.heartRate);
+}
+
+// --- file names and the index --------------------------------------------
+
+QString RecordingFileName(const QDateTime& when) {
+  QString name = DateTimeText(when);
+  name.replace(QLatin1Char(':'), QLatin1Char('_'));
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  return name + QStringLiteral(".ecg");
+}
+
+namespace {
+
+QString NumberedName(const QString& base, int n) {
+  if (n <= 1) return base;
+  QString stem = base;
+  stem.chop(4);  // ".ecg"
+  return stem + QStringLiteral("_%1.ecg").arg(n);
+}
+
+// Creates the file only when no file of that name exists (any case), so that
+// neither a second recording in the same second nor another program's file is
+// overwritten. Returns the name used.
+QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
+  const QString base = RecordingFileName(when);
+  for (int n = 1; n < 10000; ++n) {
+    const QString name = NumberedName(base, n);
+    const QString path = MapWindowsPath(name, hostDir);
+    if (FileExists(path)) continue;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+    if (FileExists(path)) continue;  // taken between the test and the creation
+    throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+  }
+  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
+}
+
+}  // namespace
+
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
+  if (!state.currentDir.Set(dir))
+    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  const QString hostDir = state.currentDir.Path();
+  {
+    BinaryFile file(MapWindowsPath(fileName, hostDir), BinaryFile::Mode::Read);
+    QByteArray bytes(kRefPointsSize + kTextBlockSize, '\0');
+    file.ReadAt(kRefPointsOffset, bytes.data(), bytes.size());
+    state.EcgHeader.RefPoints = DecodeRefPoints(QByteArrayView(bytes).first(kRefPointsSize));
+    DecodeTextBlock(QByteArrayView(bytes).sliced(kRefPointsSize), state.EcgHeader);
+  }
+  state.EcgIndexList.append(ComposeIndexLine(state.EcgHeader, dir, fileName));
+  SortIndexList(state.EcgIndexList);
+  WriteTextLines(MapWindowsPath(QLatin1String(kIndexFileName), hostDir), state.EcgIndexList);
+}
+
+// --- the session -----------------------------------------------------------
+
+RecordingSession::RecordingSession(AppState& state)
+    : state_(state), recordSamples_(BlockSamples(state.settings.EcgType)) {}
+
+RecordingSession::~RecordingSession() {
+  if (closed_) return;
+  try {
+    Close(false);
+  } catch (...) {
+    // A destructor reports nothing; the window runs Close itself.
+  }
+}
+
+void RecordingSession::Begin() {
+  state_.DialogCancelled = 1;
+  blockStart_ = 0;
+  recordingFileOpen_ = false;
+  recordSaved_ = false;
+}
+
+void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
+  port_ = std::move(port);
+  for (int i = 0; i < 27; ++i) {
+    uint8_t byte = 0;
+    if (!port_->ReadByte(byte, limits.byteTimeoutMs)) break;  // the readers report a silent recorder
+  }
+  Sleep(10);
+  if (state_.settings.EcgType >= 2) FillTestWave(state_.LeadBuffers[kLeadAux]);
+}
+
+void RecordingSession::ChooseMode(RecordingMode mode) {
+  if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
+  if (!recordingFileOpen_) {
+    const QString& dir = state_.settings.WorkDir;
+    if (!state_.currentDir.Set(dir))
+      throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+    const QString hostDir = state_.currentDir.Path();
+    const QString name = CreateFreeRecordingFile(hostDir, now());
+    hostPath_ = MapWindowsPath(name, hostDir);
+    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
+    previousEcgFile_ = state_.CurrentEcgFile;
+    state_.CurrentEcgFile = name;
+    recordingFileOpen_ = true;
+  }
+  mode_ = mode;
+  if (mode == RecordingMode::Ecg) {
+    state_.MonModeActive = 0;
+    state_.DialogCancelled = 0;
+  }
+}
+
+void RecordingSession::ChooseTriple(int item) {
+  state_.MonModeActive = 1;
+  shownTriple_ = item < 0 || item >= kTripleItemCount ? 0 : item;
+  tripleChosen_ = true;
+}
+
+TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
+  TickOutcome out;
+  if (closed_ || !port_) return out;
+  out.ran = true;
+  port_->WriteString("A");
+  const int ecgType = state_.settings.EcgType;
+  const int a = BlockSamples(ecgType);
+  recordSamples_ = (tripleChosen_ || mode_ == RecordingMode::Ecg) ? 10 * a : a;
+  if (blockStart_ > recordSamples_ - a) blockStart_ = 0;
+
+  FrameReaderContext ctx(*port_, state_.LeadBuffers, decoder_);
+  ctx.sink = sink;
+  ctx.screenHeight = screenHeight;
+  ctx.decimalSeparator = QLocale().decimalPoint();
+  ctx.limits = limits;
+  const ReadResult read = ReadFrames(ChooseFrameReader(ecgType, inputs.pixels), ctx, blockStart_, a);
+  if (!read.ok) {
+    out.readError = read.error;
+    return out;
+  }
+  blockStart_ += a;
+  if (blockStart_ <= recordSamples_ - a) return out;
+
+  blockStart_ = 0;
+  out.recordComplete = true;
+  if (mode_ == RecordingMode::Ecg) {
+    recordCompleted_ = true;
+    WriteRecord(inputs.entries);
+    out.recordWritten = true;
+    state_.AnalysisEnabled = 0;
+    out.ecgDone = true;
+  } else if (mode_ == RecordingMode::Mon && tripleChosen_) {
+    recordCompleted_ = true;
+    const int rate = DetectLiveHeartRate(state_);
+    AverageTripleBeats(state_.LeadBuffers, state_.RPeaks, shownTriple_, state_.settings.Filter,
+                       state_.AverageBeats);
+    out.averaged = true;
+    out.detectedRate = rate;
+    liveHeartRate_ = rate == 0 ? 72 : rate;
+    exerciseSeconds_ += 10;
+    if (inputs.save) {
+      ExerciseEntries entries = inputs.entries;
+      entries.heartRate = QString::number(liveHeartRate_);
+      out.rejectedEntries = WriteRecord(entries);
+      out.recordWritten = true;
+    }
+  }
+  return out;
+}
+
+QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
+  if (!recordingFileOpen_) throw InOutError(QStringLiteral("No recording file is open"));
+  LeadBufferSet& leads = state_.LeadBuffers;
+  if (state_.settings.EcgType == 0) StretchGeneration0(leads);
+
+  const bool mon = mode_ == RecordingMode::Mon;
+  ExerciseValues values;
+  if (mon) values = ParseExerciseValues(entries);
+
+  EcgHeaderData& header = state_.EcgHeader;
+  header.RefPoints.fill(1);
+  if (mon) {
+    StrToFixedField(entries.workloadCaption + ' ' + entries.workload, header.HeaderLines[0]);
+    StrToFixedField(entries.bloodPressureCaption + ' ' + entries.bloodPressureFirst + QStringLiteral(" / ") +
+                        entries.bloodPressureSecond,
+                    header.HeaderLines[1]);
+    StrToFixedField(entries.conclusionCaption + ' ' + entries.conclusion, header.HeaderLines[2]);
+  }
+  StrToFixedField(DateTimeText(now()), header.HeaderLines[9]);
+  StrToFixedField(state_.settings.CurrentUser + ' ', header.HeaderLines[10]);
+
+  EcgRecordData record;
+  for (int ch = 0; ch < kRecordChannelCount; ++ch) record.Channels[ch] = RebasedChannel(leads[kChannelLeads[ch]]);
+  if (mon) PutExerciseValues(record.Channels[kChannelAux], values);
+  record.RefPoints = header.RefPoints;
+  record.Text = static_cast<const EcgTextBlock&>(header);
+  const QByteArray bytes = EncodeRecord(record);
+
+  // One write at the record's place; a failed write leaves the file as it
+  // was, so the records before it stay whole and later ones stay aligned.
+  const qint64 offset = RecordOffset(recordsWritten_);
+  try {
+    file_.WriteAt(offset, bytes.constData(), bytes.size());
+  } catch (const PlatformError&) {
+    QFile::resize(hostPath_, offset);
+    throw;
+  }
+  ++recordsWritten_;
+  recordSaved_ = true;
+  return values.rejected;
+}
+
+CloseOutcome RecordingSession::Close(bool pixels) {
+  CloseOutcome out;
+  if (closed_) return out;
+  closed_ = true;
+  QStringList errors;
+
+  // The means of a record that came in here; a window closed before that
+  // keeps the old ones rather than take them from whatever the buffers held.
+  if (recordCompleted_) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
+  if (mode_ == RecordingMode::Ecg) {
+    try {
+      IniFile ini{QLatin1String(kSettingsFileName)};
+      ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), pixels ? 1 : 0);
+      if (recordCompleted_) {
+        for (int k = 0; k < kLeadCount; ++k) {
+          const int key = k == kLeadAux ? 14 : k + 1;
+          ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Mean%1").arg(key), state_.LeadMeans[k]);
+        }
+      }
+    } catch (const PlatformError& e) {
+      errors.append(e.Message());
+    }
+  }
+
+  port_.reset();  // DTR and RTS off, closed
+
+  const int32_t battery = decoder_.BatteryLevel;
+  out.batteryLow = state_.settings.EcgType < 2 && battery != 0 && battery / 2048 < 7;
+  if (out.batteryLow) out.batteryWarning = StringText(StringId(126, state_.settings.Taal));
+
+  if (recordingFileOpen_) {
+    file_.Close();
+    recordingFileOpen_ = false;
+    recordSaved_ = false;
+    if (recordsWritten_ == 0) {
+      // Nothing was recorded whole: no recording rather than one made of
+      // whatever the buffers held.
+      DeleteFile(hostPath_);
+      state_.CurrentEcgFile = previousEcgFile_;
+      if (mode_ == RecordingMode::Ecg) state_.DialogCancelled = 1;
+    } else {
+      try {
+        AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
+        out.indexed = true;
+      } catch (const PlatformError& e) {
+        errors.append(e.Message());
+      }
+    }
+  }
+  if (!errors.isEmpty()) out.errors = errors;
+  return out;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,196 @@
+#pragma once
+// The recording window's work without the window: the port's line settings,
+// the acquisition cycle one block per timer tick, the record built from the
+// lead buffers (stretching, re-basing, exercise values, header lines) and
+// appended to the new recording file, the index line, the lead means and the
+// settings the window stores when it closes.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "acquisition/exercise_averaging.h"
+#include "acquisition/frame_decoders.h"
+#include "platform/files.h"
+#include "platform/serial_port.h"
+#include "shell/app_state.h"
+#include "shell/ecg_record_format.h"
+
+namespace vantrel {
+
+// --- line settings -----------------------------------------------------------
+
+// The device, baud rate and parity the window opens the recorder with: the
+// ComportDriver setting when its trimmed text is not empty, else COM<comport>;
+// 57600 only when asked for, else 115200; parity 1 space, 2 as the device has
+// it, else none. Throws InOutError when the name maps to no device.
+SerialSettings RecorderLineSettings(const QString& comportDriver, int comport, int baudrate, int parity);
+
+// --- samples ---------------------------------------------------------------
+
+// The test wave of T for generation 2 recorders, which send no auxiliary
+// channel: a 150-sample step pattern repeated over samples 0..3000.
+void FillTestWave(LeadSamples& t);
+
+// Generation 0 records 2250 samples in 10 s: each stored channel is stretched
+// in place to 3000 (x[i] := y[3i div 4], i = 0..3000).
+void StretchGeneration0(LeadBufferSet& leads);
+
+// Samples 0..2999 of a channel as written: m = the minimum of samples 80..2900;
+// every sample >= m becomes sample - m + 60, the others stay.
+ChannelSamples RebasedChannel(const LeadSamples& x);
+
+// Mean of samples 2450..2900 of each array (451 samples summed, divided by
+// 450). III, aVR, aVL and aVF are taken from I and II (the window never fills
+// those arrays), as the loaders derive them.
+std::array<int32_t, kLeadCount> ComputeLeadMeans(const LeadBufferSet& leads);
+
+// --- exercise values ---------------------------------------------------------
+
+// What the bottom panel holds when a record is written.
+struct ExerciseEntries {
+  QString workloadCaption = QStringLiteral("Watt");        // Label8
+  QString workload;                                        // Edit1
+  QString bloodPressureCaption = QStringLiteral("RR");     // Label16
+  QString bloodPressureFirst;                              // Edit2
+  QString bloodPressureSecond;                             // Edit3
+  QString conclusionCaption = QStringLiteral("BESLUIT");   // Label17
+  QString conclusion;                                      // Edit4
+  QString heartRate;                                       // Label15
+};
+
+// The numbers of the auxiliary channel's tail; empty for a blank entry or one
+// that is not a whole number from 0 to 65535 (the pair holds 16 bits).
+struct ExerciseValues {
+  std::optional<int> secondBloodPressure;  // 2992, 2993
+  std::optional<int> firstBloodPressure;   // 2994, 2995
+  std::optional<int> workload;             // 2996, 2997
+  std::optional<int> heartRate;            // 2998, 2999
+  QStringList rejected;  // one text per entry that was not blank and not a number
+};
+ExerciseValues ParseExerciseValues(const ExerciseEntries& entries);
+// Writes the pairs of the values present; the others keep their samples.
+void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
+
+// --- file names and the index --------------------------------------------
+
+// "dd_mm_yyyy hh_mm_ss.ecg": the date-and-time text with ":" and "/" as "_".
+QString RecordingFileName(const QDateTime& when);
+// The recording file is created under that name, or when a file of that name
+// (any case) exists already, under the first free of "<name>_2.ecg",
+// "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
+
+// Adds the index line of a recording to EcgIndexList, sorts it and saves it as
+// MIJNPAT of dir (whole, through a temporary file). The line is built from
+// the text part of record 0 as the file holds it, which is also left in
+// EcgHeader; dir becomes the current directory.
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
+
+// --- the session -----------------------------------------------------------
+
+enum class RecordingMode { None, Ecg, Mon };
+
+struct TickInputs {
+  bool pixels = false;      // the "Pixels" box
+  bool save = true;         // the "Save" box (exercise mode)
+  ExerciseEntries entries;  // exercise mode
+};
+
+struct TickOutcome {
+  bool ran = false;              // a block was asked for
+  QString readError;             // the block ended early; it is read again next tick
+  bool recordComplete = false;   // the tick finished a record (every tick in preview)
+  bool ecgDone = false;          // the 10-second ECG is written: close the window
+  bool averaged = false;         // exercise record: AverageBeats and the rate are new
+  int detectedRate = 0;          // the detector's rate behind the averages' window (0: none)
+  bool recordWritten = false;
+  QStringList rejectedEntries;   // exercise entries left out of the written record
+};
+
+struct CloseOutcome {
+  bool batteryLow = false;  // generations 0 and 1: below 7 V
+  QString batteryWarning;   // then text 126 of the current language
+  bool indexed = false;    // the file was completed and its index line saved
+  QStringList errors;      // settings or index that could not be written
+};
+
+class RecordingSession {
+ public:
+  explicit RecordingSession(AppState& state);
+  ~RecordingSession();
+  RecordingSession(const RecordingSession&) = delete;
+  RecordingSession& operator=(const RecordingSession&) = delete;
+
+  // Clock of the file names and header line 10 (tests fix it).
+  std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+  // Bounds of the recorder reads.
+  DecoderLimits limits;
+  int screenHeight = 768;
+  FrameSink* sink = nullptr;  // what the readers draw
+
+  // The window's first activation: DialogCancelled := 1, nothing recorded yet.
+  void Begin();
+  // Takes the opened port: 27 bytes read and dropped, a 10 ms pause, the test
+  // wave for generation 2.
+  void AttachPort(std::unique_ptr<SerialPort> port);
+  bool PortOpen() const { return port_ != nullptr; }
+
+  // "&ECG" or "&MON": names the file after the date and time (a free name)
+  // and creates it in WorkDir. Throws InOutError when it cannot.
+  void ChooseMode(RecordingMode mode);
+  // A lead triple chosen (item 0..7).
+  void ChooseTriple(int item);
+
+  // One timer tick after the messages were processed: "A", one block, and
+  // what a complete record asks for.
+  TickOutcome Tick(const TickInputs& inputs);
+
+  // The close routine (at most once): lead means, settings, port closed, the
+  // recording file completed and indexed.
+  CloseOutcome Close(bool pixels);
+  bool Closed() const { return closed_; }
+
+  RecordingMode Mode() const { return mode_; }
+  int BlockStart() const { return blockStart_; }
+  int RecordSamples() const { return recordSamples_; }
+  int ShownTriple() const { return shownTriple_; }
+  bool TripleChosen() const { return tripleChosen_; }
+  int ExerciseSeconds() const { return exerciseSeconds_; }
+  int LiveHeartRate() const { return liveHeartRate_; }
+  int RecordsWritten() const { return recordsWritten_; }
+  const QString& HostFilePath() const { return hostPath_; }
+  DecoderState& Decoder() { return decoder_; }
+
+  // Appends one record built from the buffers (Bewaren). Exercise entries
+  // apply in MON mode. Nothing of the record stays in the file when the write
+  // fails (InOutError).
+  QStringList WriteRecord(const ExerciseEntries& entries);
+
+ private:
+  AppState& state_;
+  std::unique_ptr<SerialPort> port_;
+  DecoderState decoder_;
+  RecordingMode mode_ = RecordingMode::None;
+  int blockStart_ = 0;
+  int recordSamples_ = 0;
+  int shownTriple_ = 0;
+  bool tripleChosen_ = false;
+  int exerciseSeconds_ = 0;
+  int liveHeartRate_ = 72;
+  bool recordingFileOpen_ = false;
+  bool recordSaved_ = false;
+  bool recordCompleted_ = false;  // a whole record came in during this window
+  int recordsWritten_ = 0;
+  bool closed_ = false;
+  BinaryFile file_;
+  QString hostPath_;
+  QString previousEcgFile_;
+};
+
+}  // namespace vantrel
