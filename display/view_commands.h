@@ -12,23 +12,6 @@
 
 namespace vantrel {
 
-// What the viewer needs of other windows and of the loader. The opener fills
-// what exists; an empty entry does nothing (loadRecord: LoadEcgRecord).
-struct ViewerServices {
-  // Loads record RecordIndex of CurrentEcgFile; false when the file does not
-  // hold it whole (record 0 is then loaded).
-  std::function<bool(AppState&)> loadRecord;
-  // Finds and stores the reference points of the loaded record.
-  std::function<void(AppState&)> detectReferencePoints;
-  // In the multi-window view: re-runs the activation of the rhythm window
-  // and of the protocol window when they are visible, so they follow a page.
-  std::function<void()> refreshMultiView;
-  // Runs a protocol window once on the current record (it measures and
-  // confirms itself) before the averaged or ST layouts are shown.
-  std::function<void()> runProtocolOnce;
-  ViewLayoutHooks layouts;
-};
-
 bool LoadViewerRecord(AppState& state, const ViewerServices& services);
 
 // --- geometry rules of the multi-window view ------------------------------------

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "display/viewer_services.h"
 #include "platform/canvas.h"
 #include "shell/app_state.h"
 
@@ -35,12 +36,6 @@ constexpr int kDefaultMagnitude = 35;
 constexpr int kDefaultMagnitudeDivisor = 16;
 int EffectiveMagnitude(int magnitude);
 int EffectiveMagnitudeDivisor(int magnitudeDivisor);
-
-// Layouts drawn elsewhere (averaged beats, ST trends); empty draws nothing.
-struct ViewLayoutHooks {
-  std::function<void(Canvas&, AppState&)> average;             // ViewMode 31
-  std::function<void(Canvas&, AppState&, int viewMode)> stTrend;  // ViewMode 50, 51
-};
 
 // What the drawing reads of the viewer window besides the state: its check
 // boxes and its own amplitude and time-base values.

@@ -17,6 +17,9 @@
 
 #include "platform/controls.h"
 #include "display/view_color_dialog.h"
+#include "display/view_commands.h"
+#include "display/view_drawing.h"
+#include "platform/canvas.h"
 #include "platform/event_barrier.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
@@ -285,21 +288,20 @@ void TViewForm::SpeedButton14Click() {
 }
 
 void TViewForm::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+  (void)modifiers;
   // The paging keys work wherever the focus is, as on the scroll bar itself.
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
   switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-      QKeyEvent forwarded(QEvent::KeyPress, key, modifiers);
-      QCoreApplication::sendEvent(scrollBar1_, &forwarded);
-      key = 0;
-      break;
-    }
-    default: break;
+    case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
+    case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+    case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+    case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+    default: return;
   }
+  scrollBar1_->triggerAction(action);
+  key = 0;
 }
 
 // --- drawing ------------------------------------------------------------------------

@@ -14,8 +14,7 @@
 #include <QImage>
 #include <QString>
 
-#include "display/view_commands.h"
-#include "platform/canvas.h"
+#include "display/viewer_services.h"
 #include "platform/form.h"
 #include "shell/app_state.h"
 
@@ -30,7 +29,9 @@ class QWidget;
 namespace vantrel {
 
 class CheckBox;
+class ImageCanvas;
 class SpinButton;
+struct ViewOptions;
 
 class TViewForm : public TForm {
   Q_OBJECT
@@ -118,7 +119,7 @@ class TViewForm : public TForm {
   AppState& state_;
   ViewerServices services_;
   int timeBase_ = 10;
-  int viewMagnitude_ = kDefaultMagnitude;
+  int viewMagnitude_ = 35;
   int filterKind_ = 1;
   bool painted_ = false;
 
