@@ -1,0 +1,36 @@
+#pragma once
+// What the viewer needs of other windows, of the loader and of the layouts
+// drawn elsewhere. The opener fills what exists; an empty entry does nothing
+// (loadRecord: LoadEcgRecord). Kept free of the canvas header so that
+// windows and tests that also use the dialog service can include it.
+
+#include <functional>
+
+#include "shell/app_state.h"
+
+namespace vantrel {
+
+class Canvas;
+
+// Layouts drawn elsewhere (averaged beats, ST trends); empty draws nothing.
+struct ViewLayoutHooks {
+  std::function<void(Canvas&, AppState&)> average;                // ViewMode 31
+  std::function<void(Canvas&, AppState&, int viewMode)> stTrend;  // ViewMode 50, 51
+};
+
+struct ViewerServices {
+  // Loads record RecordIndex of CurrentEcgFile; false when the file does not
+  // hold it whole (record 0 is then loaded).
+  std::function<bool(AppState&)> loadRecord;
+  // Finds and stores the reference points of the loaded record.
+  std::function<void(AppState&)> detectReferencePoints;
+  // In the multi-window view: re-runs the activation of the rhythm window
+  // and of the protocol window when they are visible, so they follow a page.
+  std::function<void()> refreshMultiView;
+  // Runs a protocol window once on the current record (it measures and
+  // confirms itself) before the averaged or ST layouts are shown.
+  std::function<void()> runProtocolOnce;
+  ViewLayoutHooks layouts;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,148 @@
+// render_view: draws the viewer's layouts of a recording file into PNG files.
+//
+//   render_view [options] <recording.ecg> <output-folder>
+//     --size WxH      picture size (default 1920x1080)
+//     --page P        page of the file to show (4 per record; default 0)
+//     --modes a,b,..  ViewMode values (default 20,21,23,2)
+//     --compare       draw the same recording as the comparison trace
+//     --window        show the viewer window and take its picture from the
+//                     screen (run under Xvfb), instead of drawing directly
+//
+// Writes <output-folder>/view_<mode>.png for each mode.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include "display/view_commands.h"
+#include "display/view_drawing.h"
+#include "display/view_form.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/screen.h"
+#include "shell/app_state.h"
+#include "tests/support/record_file_loader.h"
+
+using namespace vantrel;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: render_view [--size WxH] [--page P] [--modes 20,21,2] [--compare] [--window]\n"
+               "                   <recording.ecg> <output-folder>\n");
+  return 2;
+}
+
+void Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  int width = 1920, height = 1080, page = 0;
+  bool window = false, compare = false;
+  QList<int> modes = {20, 21, 23, 2};
+  QStringList positional;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i];
+    if (a == "--size" && i + 1 < args.size()) {
+      const QStringList wh = args[++i].split('x');
+      if (wh.size() != 2) return Usage();
+      width = wh[0].toInt();
+      height = wh[1].toInt();
+    } else if (a == "--page" && i + 1 < args.size()) {
+      page = args[++i].toInt();
+    } else if (a == "--modes" && i + 1 < args.size()) {
+      modes.clear();
+      for (const QString& m : args[++i].split(',')) modes << m.toInt();
+    } else if (a == "--window") {
+      window = true;
+    } else if (a == "--compare") {
+      compare = true;
+    } else if (a.startsWith("--")) {
+      return Usage();
+    } else {
+      positional << a;
+    }
+  }
+  if (positional.size() != 2 || width < 16 || height < 16) return Usage();
+  const QFileInfo file(positional[0]);
+  if (!file.isFile()) {
+    std::fprintf(stderr, "render_view: no such file: %s\n", qPrintable(positional[0]));
+    return 1;
+  }
+  QDir().mkpath(positional[1]);
+  const QDir out(positional[1]);
+
+  AppState state;
+  state.currentDir.Set(file.absolutePath());
+  state.CurrentEcgFile = file.fileName();
+  state.PageCount = fixtures::PageCountOfFile(file.absoluteFilePath());
+  if (state.PageCount == 0) {
+    std::fprintf(stderr, "render_view: not a recording: %s\n", qPrintable(positional[0]));
+    return 1;
+  }
+  page = std::clamp(page, 0, state.PageCount - 1);
+  state.RecordIndex = page / 4;
+  state.PageOffset = (page % 4) * 750;
+  fixtures::LoadRecordFromFile(state);
+  if (compare) state.CompareLeadBuffers = state.LeadBuffers;
+
+  ViewerServices services;
+  services.loadRecord = fixtures::LoadRecordFromFile;
+
+  if (!window) {
+    ImageCanvas canvas(width, height);
+    for (int mode : modes) {
+      state.ViewMode = mode;
+      ViewOptions options;
+      options.compare = compare;
+      options.viewMagnitude = state.settings.Magnitude;
+      LoadViewerRecord(state, services);
+      DrawView(canvas, state, options);
+      const QString name = out.filePath(QString("view_%1.png").arg(mode));
+      if (!canvas.Image().save(name)) {
+        std::fprintf(stderr, "render_view: cannot write %s\n", qPrintable(name));
+        return 1;
+      }
+      std::printf("%s\n", qPrintable(name));
+    }
+    return 0;
+  }
+
+  state.ViewMode = kViewOverview;
+  auto form = CreateForm<TViewForm>(state);
+  form->Services() = services;
+  form->SetBounds(0, 0, width, height);
+  LocaliseViewForm(*form, state.settings.Taal);
+  form->VorigeCheckBox()->SetChecked(compare);
+  form->Show();
+  Pump(10);
+  for (int mode : modes) {
+    form->LayoutMenuClick(mode);
+    Pump(5);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QPixmap shot = screen ? screen->grabWindow(0, 0, 0, width, height) : QPixmap();
+    if (shot.isNull() || QGuiApplication::platformName() != "xcb") shot = form->grab();
+    const QString name = out.filePath(QString("view_%1.png").arg(mode));
+    if (!shot.save(name)) {
+      std::fprintf(stderr, "render_view: cannot write %s\n", qPrintable(name));
+      return 1;
+    }
+    std::printf("%s\n", qPrintable(name));
+  }
+  form->Hide();
+  return 0;
+}
