@@ -102,21 +102,20 @@ void LoadProtocolThresholds(AppState& state) {
   Settings& s = state.settings;
   IniFile ini(kSettingsFileName);
   ReadFrequency(ini, s);
-  auto& t = state.HintThresholds;
-  for (int lead = 1; lead <= 12; ++lead) {
-    t[0][lead - 1] = ini.ReadInteger(kProtocol, QStringLiteral("Q_sens%1").arg(lead), 25);
-  }
-  for (int lead = 1; lead <= 12; ++lead) {
-    t[1][lead - 1] = ini.ReadInteger(kProtocol, QStringLiteral("T_pos%1").arg(lead), 66);
-  }
-  for (int lead = 1; lead <= 12; ++lead) {
-    t[2][lead - 1] = ini.ReadInteger(kProtocol, QStringLiteral("T_neg%1").arg(lead), 12);
-  }
-  for (int lead = 1; lead <= 12; ++lead) {
-    t[3][lead - 1] = ini.ReadInteger(kProtocol, QStringLiteral("ST_pos%1").arg(lead), lead <= 6 ? 10 : 20);
-  }
-  for (int lead = 1; lead <= 12; ++lead) {
-    t[4][lead - 1] = ini.ReadInteger(kProtocol, QStringLiteral("ST_neg%1").arg(lead), lead <= 6 ? 10 : 20);
+  // The five rows of HintThresholds, each key numbered by lead 1 to 12.
+  struct Row {
+    const char* key;
+    int defaultLimbLeads;   // leads 1 to 6
+    int defaultChestLeads;  // leads 7 to 12
+  };
+  static constexpr Row kRows[5] = {
+      {"Q_sens", 25, 25}, {"T_pos", 66, 66}, {"T_neg", 12, 12}, {"ST_pos", 10, 20}, {"ST_neg", 10, 20}};
+  for (int row = 0; row < 5; ++row) {
+    for (int lead = 1; lead <= 12; ++lead) {
+      const int def = lead <= 6 ? kRows[row].defaultLimbLeads : kRows[row].defaultChestLeads;
+      state.HintThresholds[row][lead - 1] =
+          ini.ReadInteger(kProtocol, QStringLiteral("%1%2").arg(QLatin1String(kRows[row].key)).arg(lead), def);
+    }
   }
 }
 

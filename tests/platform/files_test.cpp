@@ -13,7 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "tests/platform/write_failure.h"
+#include "tests/support/write_failure.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "tests/platform/write_failure.h"
+#include "tests/support/write_failure.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/write_failure.h"
 #include "acquisition/recording_session.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -180,25 +181,6 @@ TEST(BatteryWarning, TextExistsInEveryLanguage) {
   for (int taal = 1; taal <= 4; ++taal) EXPECT_FALSE(StringText(StringId(126, taal)).isEmpty()) << taal;
 }
 
-// Every write past `bytes` fails (EFBIG) while the object lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  struct rlimit old_ {};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
   testing::TempPrefix prefix;
@@ -217,7 +199,7 @@ TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
   const QString path = session.HostFilePath();
   ASSERT_EQ(FileSize(path), kEcgRecordSize);
   {
-    FileSizeLimit limit(kEcgRecordSize + 1000);
+    testing::FileSizeLimit limit(kEcgRecordSize + 1000);
     EXPECT_THROW(session.WriteRecord(entries), InOutError);
   }
   EXPECT_EQ(FileSize(path), kEcgRecordSize);  // nothing of the failed record stays
