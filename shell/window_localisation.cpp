@@ -267,7 +267,7 @@ int ApplyLocalisation(TForm& form, const WindowLocalisation& localisation) {
 
   int applied = 0;
   for (const LocalisedEntry& entry : localisation.entries) {
-    // Windows are built piece by piece: a control that is not there (yet)
+    // Windows are built a step at a time: a control that is not there (yet)
     // is simply left out.
     for (QObject* object : form.findChildren<QObject*>(entry.control)) {
       if (SetProperty(object, entry.property, entry.text)) {
