@@ -78,6 +78,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   display_ = new Display(this);
 
   RadioGroup1 = new RadioGroup(QString(), this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
   RadioGroup1->setGeometry(8, 8, 90, 70);
   PixelsCheckBox = new CheckBox(QStringLiteral("Pixels"), this);
@@ -85,22 +86,28 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   Button1 = new QPushButton(QStringLiteral("L"), this);
   Button1->setGeometry(104, 8, 24, 24);
   SaveCheckBox = new CheckBox(QStringLiteral("Save"), this);
+  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
   SaveCheckBox->SetChecked(true);
   SaveCheckBox->setGeometry(104, 38, 90, 22);
   SaveCheckBox->hide();
   CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), this);
+  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
   CloseSpeedButton->setGeometry(104, 64, 90, 26);
   Label13 = MakeLabel(QString(), this);
+  Label13->setObjectName(QStringLiteral("Label13"));
   Label13->setGeometry(200, 8, 90, 20);
   Label14 = MakeLabel(QString(), this);
+  Label14->setObjectName(QStringLiteral("Label14"));
   Label14->setStyleSheet(QStringLiteral("background: yellow"));
   Label14->setGeometry(200, 32, 60, 20);
   Label14->hide();
   Label15 = MakeLabel(QString(), this);
+  Label15->setObjectName(QStringLiteral("Label15"));
   Label15->setStyleSheet(QStringLiteral("background: yellow"));
   Label15->setGeometry(200, 56, 60, 20);
   Label15->hide();
   RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   RadioGroup2->SetItems(TripleChoiceItems());
   RadioGroup2->setGeometry(300, 8, 140, 230);
   RadioGroup2->hide();
@@ -330,19 +337,5 @@ void TOpnameForm::FormClose(CloseAction& action) {
   RunCloseRoutine();
 }
 
-void LocaliseOpnameForm(TOpnameForm& form, AppState& state) {
-  const int taal = state.settings.Taal;
-  form.SetBounds(1, 1, ScreenWidth(), ScreenHeight() - 1);
-  form.SetCaption(QStringLiteral("     ") + LoadCaption(4, taal));
-  form.RadioGroup1->setToolTip(StringText(StringId(43, taal)));
-  form.SaveCheckBox->setText(StringText(StringId(2, taal)));
-  form.SaveCheckBox->setToolTip(LoadCaption(2, taal));
-  form.CloseSpeedButton->setText(StringText(StringId(3, taal)));
-  form.CloseSpeedButton->setToolTip(LoadCaption(3, taal));
-  form.RadioGroup2->setTitle(QString());
-  form.Label13->setToolTip(StringText(StringId(75, taal)));
-  form.Label14->setToolTip(QStringLiteral("SEC"));
-  form.Label15->setToolTip(StringText(StringId(84, taal)));
-}
 
 }  // namespace vantrel

@@ -23,6 +23,7 @@
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "shell/app_state.h"
+#include "shell/window_localisation.h"
 
 namespace vantrel {
 
@@ -93,6 +94,5 @@ class TOpnameForm : public TForm {
 
 // Places the window at (1, 1) over the screen's width and height - 1 and puts
 // the texts of the current language on it.
-void LocaliseOpnameForm(TOpnameForm& form, AppState& state);
 
 }  // namespace vantrel

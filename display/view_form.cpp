@@ -456,37 +456,13 @@ void TViewForm::SpinButton1UpClick() {
   FormPaint();
 }
 
-// --- language -----------------------------------------------------------------------
-
-void LocaliseViewForm(TViewForm& form, int taal) {
-  auto text = [taal](int n) { return StringText(StringId(n, taal)); };
-  auto hint = [taal](int n) { return LoadCaption(n, taal); };
-  const QList<QAction*> top = form.TopMenuItems();
-  if (top.size() >= 10) {
-    top[5]->setText(text(14));
-    top[6]->setText(text(18));
-    top[9]->setText(text(3));
-  }
-  form.VorigeCheckBox()->setText(text(235));
-  form.VorigeCheckBox()->setToolTip(hint(235));
-  form.CheckBox2()->setText(text(31));
-  form.CheckBox2()->setToolTip(hint(31));
-  form.FilterCheckBox()->setText(text(29));
-  form.FilterCheckBox()->setToolTip(hint(29));
-  form.SpeedButton14()->setToolTip(hint(3));
-  form.Button1()->setToolTip(hint(3));
-  form.SpeedButton19()->setToolTip(hint(31));
-  form.SpeedButton20()->setToolTip(hint(32));
-  form.SpeedButton21()->setToolTip(hint(33));
-  form.SpeedButton1()->setToolTip(hint(235));
-}
 
 int OpenViewer(AppState& state, const ViewerServices& services) {
   state.ViewMode = kViewOverview;
   auto form = CreateForm<TViewForm>(state);
   form->Services() = services;
   form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
-  LocaliseViewForm(*form, state.settings.Taal);
+  LocaliseViewForm(*form, state);
   return form->ShowModal();
 }
 

@@ -17,6 +17,7 @@
 #include "display/viewer_services.h"
 #include "platform/form.h"
 #include "shell/app_state.h"
+#include "shell/window_localisation.h"
 
 class QAction;
 class QLabel;
@@ -148,7 +149,6 @@ class TViewForm : public TForm {
 
 // The viewer's texts in language `taal` (captions as stored, hints without
 // their first "&").
-void LocaliseViewForm(TViewForm& form, int taal);
 
 // The full-screen viewer as the main window opens it: ViewMode 20, placed at
 // (0, 0) with the screen's size, localised, shown modally. The caller has

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   auto form = CreateForm<TViewForm>(state);
   form->Services() = services;
   form->SetBounds(0, 0, width, height);
-  LocaliseViewForm(*form, state.settings.Taal);
+  LocaliseViewForm(*form, state);
   form->VorigeCheckBox()->SetChecked(compare);
   form->Show();
   Pump(10);

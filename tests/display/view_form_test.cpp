@@ -70,7 +70,7 @@ class ViewFormTest : public ::testing::Test {
     auto form = CreateForm<TViewForm>(state);
     form->Services() = services;
     form->SetBounds(0, 0, width, height);
-    LocaliseViewForm(*form, state.settings.Taal);
+    LocaliseViewForm(*form, state);
     form->Show();
     QCoreApplication::processEvents();
     return form;
