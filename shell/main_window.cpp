@@ -23,6 +23,7 @@
 #include "shell/main_window_logic.h"
 #include "shell/patient_interface.h"
 #include "shell/recording_index.h"
+#include "shell/recording_loader.h"
 #include "shell/settings.h"
 #include "shell/startup_rules.h"
 
@@ -232,6 +233,12 @@ void TTERMINAL::EnableAnalysisCommands() {
 
 void TTERMINAL::SetLongRecordingCommandsEnabled(bool enabled) {
   for (QAction* action : longRecordingActions_) action->setEnabled(enabled);
+}
+
+bool TTERMINAL::LoadClick() {
+  const bool loaded = LoadSelectedRecording(state_, EcgList->Row());
+  SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
+  return loaded;
 }
 
 void TTERMINAL::ApplyLayout() {
