@@ -262,7 +262,7 @@ struct CommandEntry {
 };
 
 // Every command of the main window with its load rule and its flow. Reindex
-// and Quit are the main window's own.
+// and Quit are the main window's own methods.
 const std::vector<CommandEntry>& CommandTable() {
   using L = LoadRule;
   static const std::vector<CommandEntry> table = {
@@ -271,8 +271,8 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Export1Click, L::Own, nullptr},
       {C::Importeren1Click, L::Own, nullptr},
       {C::ExporterennaarClick, L::Ignores, Upload},
-      {C::UpdateSpeedButtonClick, L::None, nullptr},
-      {C::StoppenClick, L::None, nullptr},
+      {C::UpdateSpeedButtonClick, L::None, [](Flow& f) { f.window.UpdateSpeedButtonClick(); }},
+      {C::StoppenClick, L::None, [](Flow& f) { f.window.StoppenClick(); }},
       {C::ViewClick, L::Stops, View},
       {C::RefClick, L::Stops, References},
       {C::ComparatorClick, L::Stops, Comparator},

@@ -123,6 +123,10 @@ class TTERMINAL : public TForm {
 
  private:
   void BuildControls();
+  // Reindex and Quit from their buttons go through the dispatcher like every
+  // other command.
+  void ReindexButtonClick() { RunCommand(MainCommand::UpdateSpeedButtonClick); }
+  void QuitButtonClick() { RunCommand(MainCommand::StoppenClick); }
   void BuildMenu(const MainMenuDef& menu);
   void ShowMessages(const QStringList& messages);
   void EcgListKeyDown(int key, bool& handled);

@@ -17,7 +17,7 @@
 #include "shell/fixed_fields.h"
 #include "shell/main_commands.h"
 #include "shell/recording_index.h"
-#include "tests/main_window/printer_double.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
