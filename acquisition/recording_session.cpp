@@ -148,16 +148,9 @@ void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fil
   if (!state.currentDir.Set(dir))
     throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
   const QString hostDir = state.currentDir.Path();
-  {
-    BinaryFile file(MapWindowsPath(fileName, hostDir), BinaryFile::Mode::Read);
-    QByteArray bytes(kRefPointsSize + kTextBlockSize, '\0');
-    file.ReadAt(kRefPointsOffset, bytes.data(), bytes.size());
-    state.EcgHeader.RefPoints = DecodeRefPoints(QByteArrayView(bytes).first(kRefPointsSize));
-    DecodeTextBlock(QByteArrayView(bytes).sliced(kRefPointsSize), state.EcgHeader);
-  }
-  state.EcgIndexList.append(ComposeIndexLine(state.EcgHeader, dir, fileName));
+  state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
   SortIndexList(state.EcgIndexList);
-  WriteTextLines(MapWindowsPath(QLatin1String(kIndexFileName), hostDir), state.EcgIndexList);
+  SaveIndexFile(hostDir, state.EcgIndexList);
 }
 
 // --- the session -----------------------------------------------------------

@@ -86,9 +86,9 @@ QString RecordingFileName(const QDateTime& when);
 // (any case) exists already, under the first free of "<name>_2.ecg",
 // "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
 
-// Adds the index line of a recording to EcgIndexList, sorts it and saves it as
-// MIJNPAT of dir (whole, through a temporary file). The line is built from
-// the text part of record 0 as the file holds it, which is also left in
+// Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
+// it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a
+// temporary file). The text part of record 0 as the file holds it is left in
 // EcgHeader; dir becomes the current directory.
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
 

@@ -23,6 +23,7 @@
 #include "shell/main_window_logic.h"
 #include "shell/patient_interface.h"
 #include "shell/recording_index.h"
+#include "shell/recording_loader.h"
 #include "shell/settings.h"
 #include "shell/startup_rules.h"
 
@@ -48,6 +49,24 @@ void SetupGrid(StringGrid* grid) {
   grid->setWordWrap(false);
   grid->verticalHeader()->setDefaultSectionSize(20);
 }
+
+// The grid refill (from the recording files when there is no MIJNPAT) and the
+// reindex read every recording's text part through EcgHeader. They run at
+// every activation of the main window, also between the patient window and
+// the recording window of a new recording, so the header of the recording
+// being worked on is put back afterwards: a new record must carry the patient
+// just typed, not the last indexed file's.
+class KeepCurrentHeader {
+ public:
+  explicit KeepCurrentHeader(AppState& state) : state_(state), saved_(state.EcgHeader) {}
+  ~KeepCurrentHeader() { state_.EcgHeader = saved_; }
+  KeepCurrentHeader(const KeepCurrentHeader&) = delete;
+  KeepCurrentHeader& operator=(const KeepCurrentHeader&) = delete;
+
+ private:
+  AppState& state_;
+  EcgHeaderData saved_;
+};
 
 }  // namespace
 
@@ -84,10 +103,10 @@ void TTERMINAL::BuildControls() {
   ManySpeedButton = AddButton(QStringLiteral("ManySpeedButton"), &TTERMINAL::ManySpeedButtonClick);
   PrintSpeedButton = AddButton(QStringLiteral("PrintSpeedButton"), &TTERMINAL::PrintSpeedButtonClick);
   SpeedButton1 = AddButton(QStringLiteral("SpeedButton1"), &TTERMINAL::PDF5sec1Click);
-  UpdateSpeedButton = AddButton(QStringLiteral("UpdateSpeedButton"), &TTERMINAL::UpdateSpeedButtonClick);
+  UpdateSpeedButton = AddButton(QStringLiteral("UpdateSpeedButton"), &TTERMINAL::ReindexButtonClick);
   SpeedButton8 = AddButton(QStringLiteral("SpeedButton8"), &TTERMINAL::SetupClick);
   SpeedButton2 = AddButton(QStringLiteral("SpeedButton2"), &TTERMINAL::SpeedButton2Click);
-  SpeedButton6 = AddButton(QStringLiteral("SpeedButton6"), &TTERMINAL::StoppenClick);
+  SpeedButton6 = AddButton(QStringLiteral("SpeedButton6"), &TTERMINAL::QuitButtonClick);
 
   // The designed faces; LocaliseMainForm puts the language's words on them.
   RecSpeedButton->setText(QStringLiteral("Record"));
@@ -232,6 +251,12 @@ void TTERMINAL::EnableAnalysisCommands() {
 
 void TTERMINAL::SetLongRecordingCommandsEnabled(bool enabled) {
   for (QAction* action : longRecordingActions_) action->setEnabled(enabled);
+}
+
+bool TTERMINAL::LoadClick() {
+  const bool loaded = LoadSelectedRecording(state_, EcgList->Row());
+  SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
+  return loaded;
 }
 
 void TTERMINAL::ApplyLayout() {
@@ -394,7 +419,10 @@ void TTERMINAL::EcgListKeyDown(int key, bool& handled) {
 void TTERMINAL::InitialiseData() {
   {
     BusyCursor busy;
-    InitialiseIndexList(state_);
+    {
+      KeepCurrentHeader keep(state_);
+      InitialiseIndexList(state_);
+    }
     FillRecordingGrid();
   }
   EcgList->setFocus();
@@ -413,19 +441,7 @@ void TTERMINAL::FillRecordingGrid() {
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {
-  switch (command) {
-    case MainCommand::None:
-      break;
-    case MainCommand::UpdateSpeedButtonClick:
-      UpdateSpeedButtonClick();
-      break;
-    case MainCommand::StoppenClick:
-      StoppenClick();
-      break;
-    default:
-      RunMainCommand(command, state_, *this);
-      break;
-  }
+  if (command != MainCommand::None) RunMainCommand(command, state_, *this);
 }
 
 void TTERMINAL::PrintSpeedButtonClick() {
@@ -435,11 +451,14 @@ void TTERMINAL::PrintSpeedButtonClick() {
 void TTERMINAL::UpdateSpeedButtonClick() {
   if (state_.ProtocolCancelled) return;
   QString remembered;
+  QString lastIndexedName;  // the patient of the last file the reindex read
   {
     BusyCursor busy;
     const int row = EcgList->Row();
     if (row >= 1) remembered = EcgList->Cells(4, row);
+    KeepCurrentHeader keep(state_);
     ReindexWorkDir(state_);
+    lastIndexedName = FixedFieldToString(state_.EcgHeader.PatientName);
   }
   InitialiseData();
   if (!remembered.isEmpty()) {
@@ -447,7 +466,7 @@ void TTERMINAL::UpdateSpeedButtonClick() {
   } else {
     {
       const QSignalBlocker block(Edit1);
-      Edit1->setText(FixedFieldToString(state_.EcgHeader.PatientName));
+      Edit1->setText(lastIndexedName);
     }
     Edit1Change();
   }

@@ -68,6 +68,10 @@ class TTERMINAL : public TForm {
   void EnableAnalysisCommands();
   // The items the loader enables for recordings of two records or more.
   void SetLongRecordingCommandsEnabled(bool enabled);
+  // Loads the recording of the selected grid row (or the one named on the
+  // command line) and enables the long-recording items by it. False when
+  // there was nothing to load ("No ecg found", or a file too short).
+  bool LoadClick();
 
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
   void InitialiseData();
@@ -99,6 +103,10 @@ class TTERMINAL : public TForm {
   void Edit3Change() {}
   void Edit4Change() {}
 
+  // The grid's pop-up menu and the PDF button's pop-up menu.
+  QMenu* GridPopup() const { return gridPopup_; }
+  QMenu* PdfPopup() const { return pdfPopup_; }
+
   // True while FormActivate runs (a modal window it opened re-activates the
   // main window; that nested activation refreshes but opens no window).
   bool Activating() const { return activationDepth_ > 0; }
@@ -115,6 +123,10 @@ class TTERMINAL : public TForm {
 
  private:
   void BuildControls();
+  // Reindex and Quit from their buttons go through the dispatcher like every
+  // other command.
+  void ReindexButtonClick() { RunCommand(MainCommand::UpdateSpeedButtonClick); }
+  void QuitButtonClick() { RunCommand(MainCommand::StoppenClick); }
   void BuildMenu(const MainMenuDef& menu);
   void ShowMessages(const QStringList& messages);
   void EcgListKeyDown(int key, bool& handled);

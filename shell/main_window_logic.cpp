@@ -110,6 +110,22 @@ void RestoreSavedPrinter(const AppState& state) {
   }
 }
 
+int PrinterChoice(int printerIndex, int printerCount) {
+  return printerIndex >= 0 && printerIndex < printerCount ? printerIndex : kDefaultPrinterIndex;
+}
+
+void ApplyPrinterChoice(const AppState& state) {
+  Printers().SetPrinterIndex(PrinterChoice(state.settings.PrinterIndex, Printers().PrinterCount()));
+}
+
+void ReapplyPrinterIndex(const AppState& state) {
+  try {
+    Printers().SetPrinterIndex(state.settings.PrinterIndex);
+  } catch (const PlatformError&) {
+    Printers().SetPrinterIndex(kDefaultPrinterIndex);
+  }
+}
+
 void ResetStateAtActivation(AppState& state) {
   state.RPeakCount = 0;
   std::fill(state.RPeakMarks.begin(), state.RPeakMarks.begin() + 51, 0);

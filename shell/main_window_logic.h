@@ -54,6 +54,16 @@ int CurrentPrinterIndex();
 // when that printer disappeared meanwhile.
 void RestoreSavedPrinter(const AppState& state);
 
+// The printer the print commands use: entry `printerIndex` of a list of
+// `printerCount` printers when it is one (0 to count - 1), else the default
+// printer (kDefaultPrinterIndex).
+int PrinterChoice(int printerIndex, int printerCount);
+// Selects PrinterChoice(PrinterIndex, count) on the printer object.
+void ApplyPrinterChoice(const AppState& state);
+// Selects PrinterIndex once more just before printing; the default printer
+// when the printer object refuses it.
+void ReapplyPrinterIndex(const AppState& state);
+
 // --- activation -------------------------------------------------------------
 
 // Step 1 of every activation: beat marks, highlight and search start.

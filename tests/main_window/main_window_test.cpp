@@ -17,7 +17,7 @@
 #include "shell/fixed_fields.h"
 #include "shell/main_commands.h"
 #include "shell/recording_index.h"
-#include "tests/main_window/printer_double.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -33,10 +33,13 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     SetScreenSizeForTests(1024, 768);
     SetMainDispatchObserver([this](const QString& name) { calls << name; });
+    // The commands' own windows are not what these tests are about.
+    SetCommandWindowObserver([](CommandWindow) { return false; });
     ASSERT_TRUE(QDir().mkpath(workDir));
   }
   void TearDown() override {
     SetMainDispatchObserver(nullptr);
+    SetCommandWindowObserver(nullptr);
     ResetScreenSize();
   }
   void Ini(const QByteArray& extra = {}) {
@@ -272,7 +275,8 @@ TEST_F(MainWindowTest, MenuItemsAndButtonsGoThroughTheDispatcher) {
       if (item->text() == "Comparator") item->trigger();
     }
   }
-  EXPECT_EQ(calls, (QStringList{"SetupClick", "OpnameClick", "ComparatorClick"}));
+  // A new recording ends with the reference points of the new ECG.
+  EXPECT_EQ(calls, (QStringList{"SetupClick", "OpnameClick", "RefClick", "ComparatorClick"}));
 }
 
 TEST_F(MainWindowTest, QuitPutsThePrinterBackAndClosesTheWindow) {

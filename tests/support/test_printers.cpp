@@ -1,4 +1,4 @@
-#include "tests/main_window/printer_double.h"
+#include "tests/support/test_printers.h"
 
 #include "platform/printers.h"
 
@@ -17,6 +17,7 @@ ScopedTestPrinters::ScopedTestPrinters(const QStringList& names) : impl_(std::ma
 ScopedTestPrinters::~ScopedTestPrinters() { SetPrinterService(nullptr); }
 
 int ScopedTestPrinters::Index() const { return impl_->printer.PrinterIndex(); }
+bool ScopedTestPrinters::DefaultSelected() const { return impl_->printer.DefaultSelected(); }
 void ScopedTestPrinters::SetIndex(int index) { impl_->printer.SetPrinterIndex(index); }
 
 }  // namespace vantrel::testing

@@ -17,6 +17,7 @@ class ScopedTestPrinters {
 
   int Index() const;
   void SetIndex(int index);
+  bool DefaultSelected() const;
 
  private:
   struct Impl;
