@@ -125,6 +125,16 @@ QString NumberedName(const QString& base, int n) {
   return stem + QStringLiteral("_%1.ecg").arg(n);
 }
 
+// The first name after the date and time that no file takes (any case).
+QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
+  const QString base = RecordingFileName(when);
+  for (int n = 1; n < 10000; ++n) {
+    const QString name = NumberedName(base, n);
+    if (!FileExists(MapWindowsPath(name, hostDir))) return name;
+  }
+  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
+}
+
 // Creates the file only when no file of that name exists (any case), so that
 // neither a second recording in the same second nor another program's file is
 // overwritten. Returns the name used.
@@ -190,10 +200,12 @@ void RecordingSession::ChooseMode(RecordingMode mode) {
     const QString& dir = state_.settings.WorkDir;
     if (!state_.currentDir.Set(dir))
       throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-    const QString hostDir = state_.currentDir.Path();
-    const QString name = CreateFreeRecordingFile(hostDir, now());
-    hostPath_ = MapWindowsPath(name, hostDir);
-    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
+    // The file itself is created with its first record: an empty file would
+    // be deleted by a reindex of a sibling program sharing the directory.
+    hostDir_ = state_.currentDir.Path();
+    startTime_ = now();
+    const QString name = FreeRecordingFileName(hostDir_, startTime_);
+    hostPath_ = MapWindowsPath(name, hostDir_);
     previousEcgFile_ = state_.CurrentEcgFile;
     state_.CurrentEcgFile = name;
     recordingFileOpen_ = true;
@@ -289,6 +301,13 @@ QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
   record.Text = static_cast<const EcgTextBlock&>(header);
   const QByteArray bytes = EncodeRecord(record);
 
+  if (!file_.IsOpen()) {
+    const QString name = CreateFreeRecordingFile(hostDir_, startTime_);
+    hostPath_ = MapWindowsPath(name, hostDir_);
+    state_.CurrentEcgFile = name;
+    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
+  }
+
   // One write at the record's place; a failed write leaves the file as it
   // was, so the records before it stay whole and later ones stay aligned.
   const qint64 offset = RecordOffset(recordsWritten_);
@@ -334,13 +353,21 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   if (out.batteryLow) out.batteryWarning = StringText(StringId(126, state_.settings.Taal));
 
   if (recordingFileOpen_) {
+    const bool created = file_.IsOpen();
+    if (created && recordsWritten_ > 0) {
+      try {
+        file_.Sync();
+      } catch (const PlatformError& e) {
+        errors.append(e.Message());
+      }
+    }
     file_.Close();
     recordingFileOpen_ = false;
     recordSaved_ = false;
     if (recordsWritten_ == 0) {
       // Nothing was recorded whole: no recording rather than one made of
       // whatever the buffers held.
-      DeleteFile(hostPath_);
+      if (created) DeleteFile(hostPath_);
       state_.CurrentEcgFile = previousEcgFile_;
       if (mode_ == RecordingMode::Ecg) state_.DialogCancelled = 1;
     } else {

@@ -189,6 +189,8 @@ class RecordingSession {
   int recordsWritten_ = 0;
   bool closed_ = false;
   BinaryFile file_;
+  QString hostDir_;
+  QDateTime startTime_;
   QString hostPath_;
   QString previousEcgFile_;
 };

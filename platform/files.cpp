@@ -210,6 +210,10 @@ void BinaryFile::Close() {
   }
 }
 
+void BinaryFile::Sync() {
+  if (fd_ >= 0 && ::fdatasync(fd_) != 0) Fail(QStringLiteral("Cannot write"), errno);
+}
+
 void BinaryFile::Fail(const QString& what, int err) const {
   QString message = QStringLiteral("%1 \"%2\"").arg(what, path_);
   if (err != 0) message += QStringLiteral(": ") + ErrorText(err);

@@ -34,6 +34,8 @@ class BinaryFile {
   void Open(const QString& path, Mode mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // Makes what was written durable before others are told the file exists.
+  void Sync();
   const QString& FileName() const { return path_; }
 
   qint64 Size() const;

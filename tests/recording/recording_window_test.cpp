@@ -279,7 +279,10 @@ TEST_F(RecordingWindow, CloseDuringTheTicksMessagesStopsTheTickAndKeepsNoHalfRec
   form->RadioGroup1->SetItemIndex(1);
   form->RadioGroup2->SetItemIndex(4);
   EXPECT_EQ(Ticks(*form, 3), 3);
-  ASSERT_TRUE(FileExists(WorkDir() + "/" + kFileName));
+  // The file comes with its first record: an empty one in the shared work
+  // directory would be deleted by a sibling program's reindex meanwhile.
+  EXPECT_FALSE(FileExists(WorkDir() + "/" + kFileName));
+  EXPECT_EQ(state->CurrentEcgFile, kFileName);
   // The user's click arrives while the next tick processes messages.
   QMetaObject::invokeMethod(form.get(), [&] { form->CloseSpeedButtonClick(); }, Qt::QueuedConnection);
   EXPECT_TRUE(form->Timer1->Fire());
