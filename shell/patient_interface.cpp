@@ -212,7 +212,7 @@ QString ReadIdentXmlValue(const AppState& state, const QString& parent, const QS
 }
 
 QStringList ReadOutsideTextFile(const QString& hostPath) {
-  return SplitLines(DecodeOutsideText(ReadWholeFile(hostPath)));
+  return SplitLines(DecodeOutsideText(ReadWholeFile(hostPath, kTextFileSizeLimit)));
 }
 
 QString TrimBlanks(const QString& text) { return TrimRightBlanks(TrimLeftBlanks(text)); }
