@@ -197,10 +197,24 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   if (StatPath(path, &st) && S_ISDIR(st.st_mode)) {
     throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(EISDIR)));
   }
-  fd_ = ::open(Native(path).constData(), flags, 0666);
-  if (fd_ < 0) {
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever. A
+  // pipe, device or socket is no file of ours and is refused; only then does
+  // the descriptor go back to blocking reads and writes.
+  const int fd = ::open(Native(path).constData(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
     throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(errno)));
   }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(path));
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(err)));
+  }
+  fd_ = fd;
 }
 
 void BinaryFile::Close() {
@@ -430,16 +444,25 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   return true;
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
   BinaryFile file(path, BinaryFile::Mode::Read);
+  const auto tooLarge = [&](qint64 size) {
+    if (maxBytes >= 0 && size > maxBytes) {
+      throw InOutError(QStringLiteral("File too large \"%1\" (more than %2 bytes)").arg(path).arg(maxBytes));
+    }
+  };
   QByteArray bytes;
   qint64 size = file.Size();
+  tooLarge(size);
   bytes.resize(size);
   const qint64 got = file.ReadUpTo(bytes.data(), size);
   bytes.resize(got);
   // A file that grew while being read is read to its end.
   char chunk[65536];
-  for (qint64 more; (more = file.ReadUpTo(chunk, sizeof chunk)) > 0;) bytes.append(chunk, more);
+  for (qint64 more; (more = file.ReadUpTo(chunk, sizeof chunk)) > 0;) {
+    tooLarge(bytes.size() + more);
+    bytes.append(chunk, more);
+  }
   return bytes;
 }
 
@@ -479,7 +502,9 @@ QByteArray JoinTextLines(const QStringList& lines) {
   return bytes;
 }
 
-QStringList ReadTextLines(const QString& path) { return SplitTextLines(ReadWholeFile(path)); }
+QStringList ReadTextLines(const QString& path) {
+  return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit));
+}
 
 void WriteTextLines(const QString& path, const QStringList& lines) {
   AtomicWriteFile(path, JoinTextLines(lines));

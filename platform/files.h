@@ -31,6 +31,8 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
+  // Only a regular file opens: a folder, named pipe, device or socket throws
+  // InOutError naming it (a pipe would otherwise wait for a writer for ever).
   void Open(const QString& path, Mode mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -108,8 +110,14 @@ bool MatchesMask(const QString& name, const QString& mask);
 bool CopyFile(const QString& src, const QString& dst, bool failIfExists,
               QString* errorMessage = nullptr);
 
-// The whole file; throws InOutError when it cannot be read.
-QByteArray ReadWholeFile(const QString& path);
+// The most a text file from outside (settings, index, patient files) may
+// hold. They are small by nature; a larger one is refused rather than read
+// into memory whole.
+inline constexpr qint64 kTextFileSizeLimit = qint64(16) << 20;
+
+// The whole file; throws InOutError when it cannot be read, or when it holds
+// more than maxBytes (when not negative).
+QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 
 // Replaces the file with bytes: written to a temporary file in the same
 // folder, synced, then renamed over the old one. On failure the old file stays
@@ -119,7 +127,7 @@ void AtomicWriteFile(const QString& path, const QByteArray& bytes);
 
 // A Windows-1252 text file: lines end in CR LF or LF (a lone CR also ends a
 // line); a final line break gives no empty last line. Throws InOutError when
-// the file cannot be read.
+// the file cannot be read or is larger than kTextFileSizeLimit.
 QStringList ReadTextLines(const QString& path);
 // Writes the lines in Windows-1252, each followed by CR LF, through
 // AtomicWriteFile. A character Windows-1252 lacks becomes "?".

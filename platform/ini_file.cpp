@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -99,17 +102,23 @@ std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw)
   return content;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, TooLarge };
 
 ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
   if (path.isEmpty()) return ReadResult::Failed;
-  // Straight system calls: this runs for every key a loader reads.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  // Straight system calls: this runs for every key a loader reads. Opened
+  // without waiting, so a named pipe in the file's place cannot hang us; it is
+  // refused below with anything else that is not a regular file.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   ReadResult result = ReadResult::Ok;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     result = ReadResult::Failed;
+  } else if (st.st_size > kTextFileSizeLimit) {
+    result = ReadResult::TooLarge;
   } else {
     // One byte more than the size tells whether the file grew meanwhile.
     bytes->resize(static_cast<qsizetype>(st.st_size) + 1);
@@ -123,7 +132,11 @@ ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
       }
       total += got;
       if (got == 0) break;
-      if (total == bytes->size()) bytes->resize(total * 2);
+      if (total > kTextFileSizeLimit) {
+        result = ReadResult::TooLarge;
+        break;
+      }
+      if (total == bytes->size()) bytes->resize(std::min<qsizetype>(total * 2, kTextFileSizeLimit + 1));
     }
     bytes->resize(total);
   }
@@ -132,16 +145,27 @@ ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
   return result;
 }
 
+std::chrono::milliseconds lockWait{5000};
+
 // Holds an exclusive lock on a folder while a program rewrites a file in it,
 // so that two programs changing different keys of one file do not undo each
-// other's change. Readers need no lock: the file is replaced by a rename.
+// other's change. Readers need no lock: the file is replaced by a rename. A
+// lock that another program keeps past the wait is reported, not waited for.
 class FolderLock {
  public:
-  explicit FolderLock(const QString& dir) {
+  FolderLock(const QString& dir, const QString& file) {
     fd_ = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: write as before
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd_);
+        fd_ = -1;
+        throw InOutError(
+            QStringLiteral("The settings file \"%1\" is locked by another program").arg(file));
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   ~FolderLock() {
@@ -200,6 +224,8 @@ bool ParseIniInteger(const QString& text, int* value) {
   return true;
 }
 
+void SetIniLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
+
 IniFile::IniFile(const QString& fileName) : name_(fileName) {}
 
 IniFile::~IniFile() = default;
@@ -220,11 +246,17 @@ void IniFile::Update(Change change) {
   const QString path = FileName();
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(name_));
   const QString dir = QFileInfo(path).absolutePath();
-  FolderLock lock(dir);
+  FolderLock lock(dir, path);
   QByteArray raw;
-  if (ReadRaw(path, &raw) == ReadResult::Failed) {
-    // Rewriting a file we could not read would lose every other setting in it.
-    throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(path));
+  switch (ReadRaw(path, &raw)) {
+    case ReadResult::Ok:
+    case ReadResult::Missing:
+      break;
+    case ReadResult::Failed:
+      // Rewriting a file we could not read would lose every other setting in it.
+      throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(path));
+    case ReadResult::TooLarge:
+      throw InOutError(QStringLiteral("File too large \"%1\"").arg(path));
   }
   const std::shared_ptr<const Content> content = Parse(path, raw);
   QStringList lines = content->lines;

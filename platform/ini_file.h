@@ -4,6 +4,7 @@
 // file, section or key gives the default, a write replaces the key where it
 // stands and keeps every other line. The file is Windows-1252 with CR LF.
 
+#include <chrono>
 #include <memory>
 
 #include <QString>
@@ -43,8 +44,11 @@ class IniFile {
   QStringList ReadSectionValues(const QString& section) const;
 
   // Writes go straight to the file (rewritten whole through a temporary file).
-  // They throw InOutError when the file cannot be written; it then stays as it
-  // was.
+  // They throw InOutError when the file cannot be written, cannot be read
+  // (or is larger than kTextFileSizeLimit), or another program keeps the
+  // folder locked for more than 5 s; it then stays as it was. Something that
+  // is not a regular file (a named pipe, say) in the file's place gives the
+  // defaults when read and is never written over.
   void WriteString(const QString& section, const QString& key, const QString& value);
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
@@ -64,5 +68,9 @@ class IniFile {
 
 // The integer reading of IniFile::ReadInteger; false when text is no integer.
 bool ParseIniInteger(const QString& text, int* value);
+
+// How long a write waits for another program's lock on the settings folder
+// before it throws InOutError (5 s unless a test shortens it).
+void SetIniLockWaitForTests(std::chrono::milliseconds wait);
 
 }  // namespace vantrel

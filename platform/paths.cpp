@@ -116,6 +116,11 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
   return steps.back().host;
 }
 
+QString FolderHostPath(const QString& dir) {
+  if (dir.trimmed().isEmpty()) return {};
+  return MapWindowsPath(dir);
+}
+
 CurrentDirectory::CurrentDirectory() : path_(Prefix() + "/c") {}
 
 bool CurrentDirectory::Set(const QString& dir) {

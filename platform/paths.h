@@ -28,6 +28,14 @@ QString WindowsDirectory();
 //   path gives an empty string, so no name can reach outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
+// Host path of a folder named in the settings, an index line or on the
+// command line. A relative name is taken from where the program starts (the
+// root of drive C, where CurrentDirectory starts), never from the current
+// directory, which follows every load: "data" names the same folder at every
+// call instead of data/data. Empty for a blank name or one that cannot be
+// mapped.
+QString FolderHostPath(const QString& dir);
+
 // The directory that relative file names resolve against. The program treats
 // it as the process's current directory; here it is an object owned by the
 // state, never a process-wide chdir.

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/printers.h"
 #include "shell/ecg_record_format.h"
 #include "shell/fixed_fields.h"
@@ -91,9 +92,8 @@ QString WorkDirFailureMessage(const QString& workDir, int taal) {
 QString EnsureWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
   // An empty name would make the drive's root the work directory.
-  const QString host = dir.trimmed().isEmpty() ? QString() : state.currentDir.Resolve(dir);
-  if (!host.isEmpty() && (DirectoryExists(host) || MakeFolders(host))) {
-    state.currentDir.Set(dir);
+  const QString host = FolderHostPath(dir);
+  if (!host.isEmpty() && (DirectoryExists(host) || MakeFolders(host)) && state.currentDir.Set(host)) {
     return {};
   }
   return WorkDirFailureMessage(dir, state.settings.Taal);
@@ -137,15 +137,18 @@ void ResetStateAtActivation(AppState& state) {
 void InitialiseIndexList(AppState& state) {
   state.EcgIndexList.clear();
   const QString& dir = state.settings.WorkDir;
-  state.currentDir.Set(dir);
+  // No work directory (reported when it was set): an empty list, never the
+  // current directory's recordings under the work directory's name.
+  const QString host = FolderHostPath(dir);
+  if (host.isEmpty() || !state.currentDir.Set(host)) return;
   QStringList lines;
-  if (!LoadIndexFile(state.currentDir.Resolve(dir), lines)) lines = IndexLinesFromFiles(state, dir);
+  if (!LoadIndexFile(host, lines)) lines = IndexLinesFromFiles(state, dir);
   SortIndexList(lines);
   state.EcgIndexList = lines;
 }
 
 void DeleteIdentFile(AppState& state) {
-  const QString dir = state.currentDir.Resolve(state.settings.WorkDir);
+  const QString dir = FolderHostPath(state.settings.WorkDir);
   if (dir.isEmpty()) return;
   const QString path = MapWindowsPath(QStringLiteral("ident.xml"), dir);
   if (FileExists(path)) DeleteFile(path);

@@ -71,7 +71,9 @@ void ResetStateAtActivation(AppState& state);
 
 // Fills EcgIndexList from the work directory's MIJNPAT, or from its recording
 // files when there is no MIJNPAT (that list is not saved), sorted. Makes the
-// work directory current.
+// work directory current; when it is no directory the list stays empty and
+// the current directory unchanged. A relative work directory is taken from
+// the program's start (FolderHostPath), at every activation the same.
 void InitialiseIndexList(AppState& state);
 
 // Removes WorkDir\ident.xml (the interface file of an earlier patient).

@@ -7,6 +7,7 @@
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "shell/fixed_fields.h"
 #include "shell/settings.h"
@@ -200,8 +201,9 @@ QString ReadIdentXmlValue(const QStringList& lines, const QString& parent, const
 }
 
 QString IdentXmlPath(const AppState& state) {
-  return state.currentDir.Resolve(state.settings.WorkDir + QLatin1Char('\\') +
-                                  QLatin1String(kIdentXmlFileName));
+  const QString workDir = FolderHostPath(state.settings.WorkDir);
+  if (workDir.isEmpty()) return {};
+  return MapWindowsPath(QLatin1String(kIdentXmlFileName), workDir);
 }
 
 QString ReadIdentXmlValue(const AppState& state, const QString& parent, const QString& child,
@@ -212,7 +214,7 @@ QString ReadIdentXmlValue(const AppState& state, const QString& parent, const QS
 }
 
 QStringList ReadOutsideTextFile(const QString& hostPath) {
-  return SplitLines(DecodeOutsideText(ReadWholeFile(hostPath)));
+  return SplitLines(DecodeOutsideText(ReadWholeFile(hostPath, kTextFileSizeLimit)));
 }
 
 QString TrimBlanks(const QString& text) { return TrimRightBlanks(TrimLeftBlanks(text)); }
@@ -273,8 +275,10 @@ void SaveInterfaceSettings(const QString& pathTxt, int interfacing, bool indexer
 }
 
 QString InterfaceManualPath(const Settings& settings) {
-  return settings.WorkDir + QStringLiteral("\\Interface") + QString::number(settings.Taal) +
-         QStringLiteral(".pdf");
+  const QString workDir = FolderHostPath(settings.WorkDir);
+  if (workDir.isEmpty()) return {};
+  return MapWindowsPath(QStringLiteral("Interface") + QString::number(settings.Taal) + QStringLiteral(".pdf"),
+                        workDir);
 }
 
 }  // namespace vantrel

@@ -62,7 +62,8 @@ QStringList SplitLines(const QString& text);
 QString ReadIdentXmlValue(const QStringList& lines, const QString& parent, const QString& child,
                           const QString& notFound);
 
-// Host path of WorkDir + "\ident.xml".
+// Host path of ident.xml in the work directory (FolderHostPath), whether
+// WorkDir is a Windows or a host path; empty without a work directory.
 QString IdentXmlPath(const AppState& state);
 
 // Reads ident.xml of the work directory and looks the value up; notFound
@@ -108,7 +109,8 @@ PatientTexts ReadNameFile(const AppState& state);
 // section SETUP of Vantrel32.ini, in that order.
 void SaveInterfaceSettings(const QString& pathTxt, int interfacing, bool indexeren);
 
-// WorkDir + "\Interface" + Taal + ".pdf": the interface manual.
+// Host path of "Interface" + Taal + ".pdf" in the work directory: the
+// interface manual; empty without a work directory.
 QString InterfaceManualPath(const Settings& settings);
 
 }  // namespace vantrel

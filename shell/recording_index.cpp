@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "shell/date_format.h"
 #include "shell/ecg_record_format.h"
@@ -16,10 +17,21 @@
 namespace vantrel {
 namespace {
 
+bool IsControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// A line break would split the index line in two; any other control
+// character has no place in it either.
+QString WithoutControls(QString text) {
+  for (QChar& c : text) {
+    if (IsControl(c)) c = QLatin1Char(' ');
+  }
+  return text;
+}
+
 template <size_t N>
 QString FieldPrefix(const CharField<N>& field, int count) {
   const int n = std::min<int>(count, static_cast<int>(N));
-  QString text = FromWindows1252(field.data(), n).trimmed();
+  QString text = WithoutControls(FromWindows1252(field.data(), n)).trimmed();
   text.replace(QLatin1Char('*'), QLatin1Char(' '));
   return text.trimmed();
 }
@@ -43,10 +55,15 @@ QStringList SplitIndexLine(const QString& line) {
 }
 
 QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName) {
-  const QString dateTime = FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth).trimmed();
+  const QString dateTime =
+      WithoutControls(FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth)).trimmed();
   return FieldPrefix(text.PatientName, 20) + '*' + FieldPrefix(text.PatientFirstName, 15) + '*' +
-         FieldPrefix(text.PatientBirthDate, 10) + '*' + FieldPrefix(text.PatientNumber, 20) + '*' + dir +
-         '*' + fileName + '*' + dateTime;
+         FieldPrefix(text.PatientBirthDate, 10) + '*' + FieldPrefix(text.PatientNumber, 20) + '*' +
+         WithoutControls(dir) + '*' + WithoutControls(fileName) + '*' + dateTime;
+}
+
+bool IndexableFileName(const QString& fileName) {
+  return !fileName.contains(QLatin1Char('*')) && std::none_of(fileName.begin(), fileName.end(), IsControl);
 }
 
 void SortIndexList(QStringList& lines) {
@@ -113,6 +130,50 @@ QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& 
   return ComposeIndexLine(header, dir, fileName);
 }
 
+// The line of a recording that could not be opened or read: blank patient
+// fields and the file's own date, as for a file too short for its text part.
+QString UnreadableFileIndexLine(AppState& state, const QString& hostPath, const QString& dir,
+                                const QString& fileName) {
+  EcgHeaderData& header = state.EcgHeader;
+  static_cast<EcgTextBlock&>(header) = BlankTextBlock();
+  StrToFixedField(DateTimeText(QFileInfo(hostPath).lastModified()), header.HeaderLines[9]);
+  return ComposeIndexLine(header, dir, fileName);
+}
+
+// Makes dir (as the settings or an index line write it) the current
+// directory and returns its host path; empty, with the current directory
+// unchanged, when it is no directory.
+QString EnterDirectory(AppState& state, const QString& dir) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir)) return {};
+  return hostDir;
+}
+
+// The recording files of hostDir that can be indexed; the others (a "*" or a
+// control character in the name would break their line) are named in one
+// message.
+QStringList IndexableRecordings(const QString& hostDir) {
+  QStringList names;
+  QStringList refused;
+  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+    if (IndexableFileName(name)) {
+      names.append(name);
+    } else {
+      QString shown = name;
+      for (QChar& c : shown) {
+        if (IsControl(c)) c = QLatin1Char('?');
+      }
+      refused.append(shown);
+    }
+  }
+  if (!refused.isEmpty()) {
+    Dialogs().ShowMessage(
+        QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
+        refused.join(QLatin1Char('\n')));
+  }
+  return names;
+}
+
 // dir is a Windows or host path. Any spelling of the name finds the file; a
 // new one is written as MIJNPAT. Empty when there is no directory to use.
 QString IndexFilePath(const QString& dir) {
@@ -125,22 +186,34 @@ QString IndexFilePath(const QString& dir) {
 }  // namespace
 
 QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
-  state.currentDir.Set(dir);
-  const QString hostDir = state.currentDir.Resolve(dir);
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(dir));
+  if (!IndexableFileName(fileName)) {
+    throw InOutError(QStringLiteral("Cannot index \"%1\": a \"*\" or a control character in the name")
+                         .arg(WithoutControls(fileName)));
+  }
   const QString hostPath = MapWindowsPath(fileName, hostDir);
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
   return IndexLineFromOpenFile(state, file, hostPath, dir, fileName);
 }
 
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
-  state.currentDir.Set(dir);
-  const QString hostDir = state.currentDir.Resolve(dir);
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) return {};
   QStringList lines;
-  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+  QStringList errors;
+  for (const QString& name : IndexableRecordings(hostDir)) {
     const QString hostPath = hostDir + QLatin1Char('/') + name;
-    BinaryFile file(hostPath, BinaryFile::Mode::Read);
-    lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    try {
+      BinaryFile file(hostPath, BinaryFile::Mode::Read);
+      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    } catch (const InOutError& error) {
+      // One unreadable recording must not leave the whole list empty.
+      errors.append(error.Message());
+      lines.append(UnreadableFileIndexLine(state, hostPath, dir, name));
+    }
   }
+  if (!errors.isEmpty()) Dialogs().ShowMessage(errors.join(QLatin1Char('\n')));
   return lines;
 }
 
@@ -159,13 +232,12 @@ void SaveIndexFile(const QString& dir, const QStringList& lines) {
 
 void ReindexWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
-  const QString hostDir = state.currentDir.Resolve(dir);
-  if (hostDir.isEmpty() || !DirectoryExists(hostDir)) {
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) {
     throw InOutError(QStringLiteral("The directory ") + dir + QStringLiteral(" does not exist"));
   }
-  state.currentDir.Set(dir);
   QStringList lines;
-  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+  for (const QString& name : IndexableRecordings(hostDir)) {
     const QString hostPath = hostDir + QLatin1Char('/') + name;
     BinaryFile file(hostPath, BinaryFile::Mode::Read);
     if (file.Size() != 0) {

@@ -20,8 +20,14 @@ QStringList SplitIndexLine(const QString& line);
 
 // Joins the fields of a recording's text block into its index line. The
 // patient fields are cut to 20, 15, 10 and 20 characters and trimmed; a "*"
-// inside them becomes a blank so that it cannot shift the later fields.
+// inside them becomes a blank so that it cannot shift the later fields. A
+// control character (a line break above all) becomes a blank in every field,
+// so one recording is always one line.
 QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName);
+
+// Whether a recording's file name fits an index line: no "*" (it would cut
+// the file-name field) and no control character.
+bool IndexableFileName(const QString& fileName);
 
 // Sorts index lines the way the grid shows them: whole lines compared
 // without regard to case.
@@ -33,16 +39,22 @@ QString DateTimeText(const QDateTime& when);
 
 // Builds the index line of FileName in Dir: reads the text part of record 0
 // (or the language block of a four-language file chosen by Taal) into
-// EcgHeader and makes Dir the current directory. A blank header line 10
+// EcgHeader and makes Dir the current directory (FolderHostPath: a relative
+// Dir is taken from the program's start, not from the current directory). A blank header line 10
 // receives the file's last-write time. A file too short for its text part
 // is indexed with empty patient fields and its own file date, never with
 // what an earlier file left in the header; such a file (under 50000 bytes,
 // or ending inside its text part) also shows the size message. Lines 7 to 11
 // that a short one-record file lacks read as blank. Throws InOutError when
-// the file cannot be opened.
+// Dir is no directory, the name cannot be indexed (IndexableFileName) or the
+// file cannot be opened.
 QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName);
 
-// The index of every *.ecg file of dir, in file-list order, unsorted.
+// The index of every *.ecg file of dir, in file-list order, unsorted; dir
+// becomes the current directory. Empty when dir is no directory. A file that
+// cannot be opened or read is listed with blank patient fields and its file
+// date, and the errors are shown in one message; files whose names cannot be
+// indexed are left out and named in one message.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
 
 // Reads dir/MIJNPAT (any case; dir a Windows or host path). Returns false
@@ -56,8 +68,9 @@ void SaveIndexFile(const QString& dir, const QStringList& lines);
 
 // Rebuilds the index of the work directory from its recording files: empty
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
-// is left in EcgIndexList. Throws InOutError when the directory or a file
-// cannot be read; MIJNPAT is then left as it was.
+// is left in EcgIndexList. Files whose names cannot be indexed are left out
+// (and alone) and named in one message. Throws InOutError when the directory
+// or a file cannot be read; MIJNPAT is then left as it was.
 void ReindexWorkDir(AppState& state);
 
 }  // namespace vantrel

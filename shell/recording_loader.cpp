@@ -31,8 +31,10 @@ struct ReadRecord {
 // and its name.
 struct RecordingChoice {
   QString dir;
+  QString hostDir;  // empty when dir names no folder we can map
   QString fileName;
   QStringList indexFields;  // when chosen from the index
+  bool fromArgument = false;
 };
 
 [[noreturn]] void ThrowReadError(const InOutError& error, const QString& path) {
@@ -103,8 +105,11 @@ void CopyLanguageSet(AppState& state) {
 bool IsSeparator(QChar c) { return c == u'\\' || c == u'/'; }
 
 // The ".ecg" argument split into its directory (without the final
-// separator; WorkDir when it has no path) and its file name.
-RecordingChoice ChooseArgument(const QString& argument, const QString& workDir) {
+// separator; WorkDir when it has no path) and its file name. A relative path
+// in the argument is taken from the current directory; WorkDir, as everywhere,
+// from the program's start.
+RecordingChoice ChooseArgument(const QString& argument, const QString& workDir,
+                               const CurrentDirectory& currentDir) {
   qsizetype cut = -1;
   for (qsizetype i = argument.size() - 1; i >= 0; --i) {
     if (IsSeparator(argument[i])) {
@@ -113,16 +118,20 @@ RecordingChoice ChooseArgument(const QString& argument, const QString& workDir) 
     }
   }
   RecordingChoice choice;
+  choice.fromArgument = true;
   if (cut >= 0) {
     // A file in a root folder keeps the root as its folder.
     choice.dir = cut == 0 ? argument.left(1) : argument.left(cut);
     choice.fileName = argument.mid(cut + 1);
+    choice.hostDir = currentDir.Resolve(choice.dir);
   } else if (argument.size() >= 2 && argument[1] == u':' && argument[0].isLetter()) {
     choice.dir = argument.left(2);  // "C:name.ecg"
     choice.fileName = argument.mid(2);
+    choice.hostDir = currentDir.Resolve(choice.dir);
   } else {
     choice.dir = workDir;
     choice.fileName = argument;
+    choice.hostDir = FolderHostPath(workDir);
   }
   return choice;
 }
@@ -130,7 +139,7 @@ RecordingChoice ChooseArgument(const QString& argument, const QString& workDir) 
 std::optional<RecordingChoice> ChooseRecording(const AppState& state, int gridRow) {
   if (state.EcgArgumentDone == 0 && !state.Arguments.isEmpty() &&
       state.Arguments.front().contains(QStringLiteral(".ecg"))) {
-    return ChooseArgument(state.Arguments.front(), state.settings.WorkDir);
+    return ChooseArgument(state.Arguments.front(), state.settings.WorkDir, state.currentDir);
   }
   if (state.EcgIndexList.isEmpty()) return std::nullopt;
   const int line = std::max(gridRow, 1) - 1;
@@ -140,6 +149,7 @@ std::optional<RecordingChoice> ChooseRecording(const AppState& state, int gridRo
   RecordingChoice choice;
   choice.indexFields = SplitIndexLine(state.EcgIndexList[line]);
   choice.dir = choice.indexFields.value(4);
+  choice.hostDir = FolderHostPath(choice.dir);
   choice.fileName = choice.indexFields.value(5);
   return choice;
 }
@@ -153,6 +163,9 @@ int KeptRecordIndex(int recordIndex, qint64 size) {
   if (offset < size - 10000 && size - offset >= kShortRecordSize) return recordIndex;
   return 0;
 }
+
+// The load of a chosen file: LoadSelectedRecording without its choice.
+bool LoadChosenRecording(AppState& state, const RecordingChoice& choice);
 
 }  // namespace
 
@@ -186,13 +199,30 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
     CopyLanguageSet(state);
     return false;
   }
-  if (!choice->indexFields.isEmpty()) state.IndexFields = choice->indexFields;
-
-  const QString dir = MapWindowsPath(choice->dir, state.currentDir.Path());
-  if (dir.isEmpty() || !DirectoryExists(dir)) {
-    throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(choice->dir));
+  if (!choice->fromArgument) return LoadChosenRecording(state, *choice);
+  // An argument that names no loadable recording is tried once: later loads
+  // take the grid row instead of failing on it for the rest of the run.
+  bool loaded = false;
+  try {
+    loaded = LoadChosenRecording(state, *choice);
+  } catch (const InOutError&) {
+    state.EcgArgumentDone = 1;
+    throw;
   }
-  BinaryFile file(MapWindowsPath(choice->fileName, dir), BinaryFile::Mode::Read);
+  if (!loaded) state.EcgArgumentDone = 1;
+  return loaded;
+}
+
+namespace {
+
+bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
+  if (!choice.indexFields.isEmpty()) state.IndexFields = choice.indexFields;
+
+  const QString& dir = choice.hostDir;
+  if (dir.isEmpty() || !DirectoryExists(dir)) {
+    throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(choice.dir));
+  }
+  BinaryFile file(MapWindowsPath(choice.fileName, dir), BinaryFile::Mode::Read);
   const qint64 size = file.Size();
   if (size < kMinimumRecordingFileSize) {
     // Refused: the recording loaded before stays loaded, under its own name.
@@ -230,7 +260,7 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
   }
 
   state.currentDir.Set(dir);
-  state.CurrentEcgFile = choice->fileName;
+  state.CurrentEcgFile = choice.fileName;
   state.RecordIndex = recordIndex;
   state.PageCount = static_cast<int>(size / kEcgRecordSize) * 4;
   state.DutchTexts = dutch;
@@ -241,6 +271,8 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
   CopyLanguageSet(state);
   return true;
 }
+
+}  // namespace
 
 bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCount >= 8; }
 

@@ -52,7 +52,10 @@ void DeriveLeads(LeadBufferSet& leads, LeadIIIFallback fallback);
 // to load: the index is empty ("No ecg found" is shown) or the file is below
 // 50000 bytes (text 245 of the language is shown); the previous recording
 // then stays loaded as it was. A missing directory or file, or a file that
-// ends inside the record, throws InOutError and changes nothing.
+// ends inside the record, throws InOutError and changes nothing else. When
+// the file came from the ".ecg" argument and was not loaded (refused or an
+// error), EcgArgumentDone becomes 1, so the next load takes the grid row.
+// Folders of WorkDir and of index lines are taken through FolderHostPath.
 bool LoadSelectedRecording(AppState& state, int gridRow);
 
 // Whether the main window enables its averaged and condensed commands

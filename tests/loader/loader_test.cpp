@@ -435,6 +435,68 @@ TEST_F(LoaderTest, EcgArgumentNamesTheFile) {
   EXPECT_TRUE(dialogs->Messages().isEmpty());
 }
 
+// An ".ecg" argument that cannot be loaded is tried once: the load after it
+// takes the grid row instead of failing on the same argument again.
+TEST_F(LoaderTest, AnArgumentThatCannotBeLoadedGivesWayToTheGridRow) {
+  fixtures::WriteRecordingFile(DataDir() + "/row.ecg", {NumberedRecord(6)});
+  fixtures::WriteBytes(DataDir() + "/small.ecg", QByteArray(1000, '\0'));
+  fixtures::WriteBytes(DataDir() + "/cut.ecg",
+                       Cut(EncodeRecording(NumberedRecords(1)), kShortRecordSize + 40));
+  const struct {
+    const char* argument;
+    bool throws;  // else refused with the size message
+  } cases[] = {
+      {"gone.ecg", true},
+      {"C:\\Nowhere\\x.ecg", true},
+      {"cut.ecg", true},
+      {"small.ecg", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    state.EcgIndexList = {ComposeIndexLine(MakeTextBlock(), "C:\\Data", "row.ecg")};
+    state.Arguments = {QString::fromLatin1(c.argument)};
+    state.EcgArgumentDone = 0;
+    if (c.throws) {
+      EXPECT_THROW(LoadSelectedRecording(state, 1), InOutError);
+    } else {
+      EXPECT_FALSE(LoadSelectedRecording(state, 1));
+    }
+    EXPECT_EQ(state.EcgArgumentDone, 1);
+    ASSERT_TRUE(LoadSelectedRecording(state, 1));
+    EXPECT_EQ(LoadedRecord(state), 6);
+    EXPECT_EQ(state.CurrentEcgFile, "row.ecg");
+  }
+  // A grid row that fails leaves a pending argument pending.
+  state.Arguments = {"--verbose"};
+  state.EcgArgumentDone = 0;
+  state.EcgIndexList = {ComposeIndexLine(MakeTextBlock(), "C:\\Data", "gone.ecg")};
+  EXPECT_THROW(LoadSelectedRecording(state, 1), InOutError);
+  EXPECT_EQ(state.EcgArgumentDone, 0);
+}
+
+// An index line's relative folder is the same folder at every load, although
+// the first load left the current directory in it (never "Data/Data").
+TEST_F(LoaderTest, ARelativeFolderLoadsAgainAndAgain) {
+  fixtures::WriteRecordingFile(DataDir() + "/a.ecg", {NumberedRecord(1)});
+  fixtures::WriteRecordingFile(DataDir() + "/b.ecg", {NumberedRecord(2)});
+  state.EcgIndexList = {ComposeIndexLine(MakeTextBlock(), "Data", "a.ecg"),
+                        ComposeIndexLine(MakeTextBlock(), "data", "b.ecg")};
+  for (int row : {1, 2, 1}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(LoadSelectedRecording(state, row));
+    EXPECT_EQ(LoadedRecord(state), row);
+    EXPECT_EQ(state.currentDir.Path(), DataDir());
+  }
+  // A relative WorkDir for an argument without a path, likewise.
+  state.settings.WorkDir = "Data";
+  for (int pass = 0; pass < 2; ++pass) {
+    state.Arguments = {"b.ecg"};
+    state.EcgArgumentDone = 0;
+    ASSERT_TRUE(LoadSelectedRecording(state, 1));
+    EXPECT_EQ(LoadedRecord(state), 2);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The paging reader
 

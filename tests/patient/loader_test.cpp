@@ -1,10 +1,14 @@
+#include <chrono>
+
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include "shell/patient_interface.h"
 #include "shell/recording_index.h"
+#include "platform/files.h"
 #include "tests/patient/patient_test_support.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace vantrel {
@@ -204,6 +208,53 @@ TEST(LoadInterfacePatient, UnreadableIdentXmlShowsTheErrorAndKeepsTheFields) {
   EXPECT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(Bytes(f.state.EcgHeader.PatientName), Padded("?", 30));
   EXPECT_EQ(f.state.LookupName, "");
+}
+
+// ident.xml is found in the work directory however the settings name it,
+// whatever the current directory is.
+TEST(LoadInterfacePatient, IdentXmlIsFoundForEveryFormOfTheWorkDirectory) {
+  PatientFixture f;
+  f.state.settings.Interfacing = kInterfaceXml;
+  f.WriteIdentXml(kIdentXml);
+  for (const QString& workDir : {QStringLiteral("C:\\Vantrel32\\Data"), f.WorkDirPath(),
+                                 f.WorkDirPath() + "/", QStringLiteral("Vantrel32/Data")}) {
+    SCOPED_TRACE(workDir.toStdString());
+    SetQuestionMarks(f.state);
+    f.state.settings.WorkDir = workDir;
+    EXPECT_EQ(IdentXmlPath(f.state), f.WorkDirPath() + "/ident.xml");
+    LoadInterfacePatient(f.state);
+    EXPECT_EQ(FixedFieldToTrimmedString(f.state.EcgHeader.PatientName), "Peeters");
+  }
+  f.state.settings.WorkDir = "";
+  EXPECT_EQ(IdentXmlPath(f.state), "");
+}
+
+// A named pipe or a huge file as ident.xml shows an error and leaves the
+// fields as they were, without hanging or filling the memory.
+TEST(LoadInterfacePatient, IdentXmlThatIsNoSmallFileShowsTheError) {
+  struct Case {
+    const char* what;
+    const char* error;
+  };
+  for (const Case& c : {Case{"named pipe", "not a regular file"}, Case{"huge file", "too large"}}) {
+    SCOPED_TRACE(c.what);
+    PatientFixture f;
+    ScopedScriptedDialogs dialogs;
+    f.state.settings.Interfacing = kInterfaceXml;
+    const QString path = f.WorkDirPath() + "/ident.xml";
+    if (QByteArray(c.what) == "named pipe") {
+      ASSERT_TRUE(testing::MakeNamedPipe(path));
+    } else {
+      f.WriteIdentXml(kIdentXml);
+      ASSERT_TRUE(QFile::resize(path, kTextFileSizeLimit + 1));  // sparse
+    }
+    testing::CallWithin(
+        std::chrono::milliseconds(2000), [&] { LoadInterfacePatient(f.state); },
+        [&] { testing::ReleasePipeReader(path); });
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_TRUE(dialogs->Calls()[0].text.contains(c.error)) << dialogs->Calls()[0].text.toStdString();
+    EXPECT_EQ(Bytes(f.state.EcgHeader.PatientName), Padded("?", 30));
+  }
 }
 
 }  // namespace

@@ -307,15 +307,29 @@ TEST_F(InterfaceFormTest, LeavingWithoutQuitWritesNothing) {
 }
 
 TEST_F(InterfaceFormTest, HelpOpensTheManualOfTheLanguage) {
-  RecordingShellService shell;
-  SetShellService(&shell);
-  shell.SetOpenResult(false);  // a missing manual: no message of ours
-  f.state.settings.Taal = kTaalEnglish;
-  auto form = CreateForm<TInterfaceForm>(f.state);
-  form->HelpButton->click();
-  SetShellService(nullptr);
-  EXPECT_EQ(shell.Opened(), QStringList({"C:\\Vantrel32\\Data\\Interface3.pdf"}));
-  EXPECT_TRUE(dialogs->Calls().empty());
+  // The work directory as a Windows path, as a Linux path, and relative (from
+  // the program's start, whatever the current directory is).
+  const struct {
+    QString workDir;
+    QString manual;
+  } cases[] = {
+      {"C:\\Vantrel32\\Data", f.WorkDirPath() + "/Interface3.pdf"},
+      {f.WorkDirPath(), f.WorkDirPath() + "/Interface3.pdf"},
+      {"vantrel32\\data", f.WorkDirPath() + "/Interface3.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.workDir.toStdString());
+    RecordingShellService shell;
+    SetShellService(&shell);
+    shell.SetOpenResult(false);  // a missing manual: no message of ours
+    f.state.settings.WorkDir = c.workDir;
+    f.state.settings.Taal = kTaalEnglish;
+    auto form = CreateForm<TInterfaceForm>(f.state);
+    form->HelpButton->click();
+    SetShellService(nullptr);
+    EXPECT_EQ(shell.Opened(), QStringList({c.manual}));
+    EXPECT_TRUE(dialogs->Calls().empty());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,9 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "tests/support/write_failure.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/write_failure.h"
 
 namespace vantrel {
 namespace {
@@ -117,6 +120,69 @@ TEST_F(FilesTest, OpenModes) {
     EXPECT_TRUE(f.Eof());
   }
   EXPECT_EQ(FileSize(path), 0);
+}
+
+// Something that is not a file in a file's place (a named pipe another
+// program left, a device) is refused at once instead of waiting for a writer.
+TEST_F(FilesTest, OnlyRegularFilesOpen) {
+  QDir().mkpath(Dir());
+  const QString pipe = Dir() + "/pipe.ecg";
+  ASSERT_TRUE(testing::MakeNamedPipe(pipe));
+  struct Case {
+    const char* what;
+    QString path;
+    std::function<void(const QString&)> open;
+  };
+  const Case cases[] = {
+      {"read", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
+      {"read and write", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::ReadWrite); }},
+      {"create", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Create); }},
+      {"whole file", pipe, [](const QString& p) { ReadWholeFile(p); }},
+      {"text lines", pipe, [](const QString& p) { ReadTextLines(p); }},
+      {"device", "/dev/null", [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString message = testing::CallWithin(
+        std::chrono::milliseconds(2000),
+        [&] {
+          try {
+            c.open(c.path);
+          } catch (const InOutError& e) {
+            return e.Message();
+          }
+          return QString();
+        },
+        [&] { testing::ReleasePipeReader(c.path); });
+    EXPECT_TRUE(message.contains(c.path) && message.contains("not a regular file")) << message.toStdString();
+  }
+  // A regular file still opens for blocking reads and writes.
+  const QString path = Put("rec.ecg", "abc");
+  BinaryFile f(path, BinaryFile::Mode::ReadWrite);
+  f.WriteAt(3, "d", 1);
+  char buf[4];
+  f.ReadAt(0, buf, 4);
+  EXPECT_EQ(QByteArray(buf, 4), "abcd");
+}
+
+// Text files from outside are small by nature; a huge one is refused before
+// it is read into memory.
+TEST_F(FilesTest, TextFilesHaveASizeLimit) {
+  const QString path = Put("ten.txt", "0123456789");
+  EXPECT_EQ(ReadWholeFile(path, 10), QByteArray("0123456789"));
+  EXPECT_EQ(ReadWholeFile(path), QByteArray("0123456789"));
+  try {
+    ReadWholeFile(path, 9);
+    ADD_FAILURE() << "read a file over the limit";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().contains(path) && e.Message().contains("too large")) << e.Message().toStdString();
+  }
+
+  const QString huge = Put("MIJNPAT", "a*b\r\n");
+  ASSERT_TRUE(QFile::resize(huge, kTextFileSizeLimit + 1));  // sparse: costs no disk
+  EXPECT_THROW(ReadTextLines(huge), InOutError);
+  ASSERT_TRUE(QFile::resize(huge, 5));
+  EXPECT_EQ(ReadTextLines(huge), QStringList{"a*b"});
 }
 
 // --- text files ------------------------------------------------------------------

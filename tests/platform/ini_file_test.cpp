@@ -1,15 +1,23 @@
 #include "platform/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "tests/support/write_failure.h"
+#include "platform/files.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/write_failure.h"
 
 namespace vantrel {
 namespace {
@@ -268,6 +276,80 @@ TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
   EXPECT_THROW(ini.WriteInteger("SETUP", "Taal", 4), InOutError);
   EXPECT_TRUE(QDir(IniPath() + "/inside").exists());
+}
+
+// A program that keeps the settings folder locked (hung, or stopped in a
+// debugger) makes a write fail after the wait instead of blocking for ever.
+TEST_F(IniFileTest, AWriteGivesUpOnALockHeldTooLong) {
+  WriteSettings(kSettings);
+  SetIniLockWaitForTests(std::chrono::milliseconds(300));
+  const int other = ::open(QFile::encodeName(prefix_.WindowsDir()).constData(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  IniFile ini("Vantrel32.ini");
+  const auto start = std::chrono::steady_clock::now();
+  const QString message = testing::CallWithin(
+      std::chrono::milliseconds(3000),
+      [&] {
+        try {
+          ini.WriteInteger("SETUP", "Taal", 4);
+        } catch (const InOutError& e) {
+          return e.Message();
+        }
+        return QString();
+      },
+      [&] { ::flock(other, LOCK_UN); });
+  EXPECT_TRUE(message.contains("locked by another program")) << message.toStdString();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(FileBytes(), kSettings);
+  // Once the other program lets go, writes go through again.
+  ::close(other);
+  ini.WriteInteger("SETUP", "Taal", 4);
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 0), 4);
+  SetIniLockWaitForTests(std::chrono::milliseconds(5000));
+}
+
+// A named pipe or a huge file in the settings file's place neither hangs the
+// program nor fills its memory: reads give the defaults, writes are refused
+// and leave it alone.
+TEST_F(IniFileTest, SomethingOtherThanASmallFileIsNeitherReadNorReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_TRUE(testing::MakeNamedPipe(IniPath())); }, "Cannot read"},
+      {"huge file",
+       [&] {
+         WriteSettings(kSettings);
+         ASSERT_TRUE(QFile::resize(IniPath(), kTextFileSizeLimit + 1));  // sparse
+       },
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(IniPath());
+    c.make();
+    IniFile ini("Vantrel32.ini");
+    const auto release = [&] { testing::ReleasePipeReader(IniPath()); };
+    EXPECT_EQ(testing::CallWithin(
+                  std::chrono::milliseconds(2000), [&] { return ini.ReadInteger("SETUP", "Taal", 3); }, release),
+              3);
+    const QString message = testing::CallWithin(
+        std::chrono::milliseconds(2000),
+        [&] {
+          try {
+            ini.WriteInteger("SETUP", "Taal", 4);
+          } catch (const InOutError& e) {
+            return e.Message();
+          }
+          return QString();
+        },
+        release);
+    EXPECT_TRUE(message.contains(c.error)) << message.toStdString();
+  }
+  EXPECT_EQ(QFileInfo(IniPath()).size(), kTextFileSizeLimit + 1);
 }
 
 }  // namespace

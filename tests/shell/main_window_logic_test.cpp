@@ -204,5 +204,52 @@ TEST(DeleteIdentFile, RemovesTheInterfaceFileOfTheWorkDirectoryOnly) {
   EXPECT_TRUE(FileExists(rootFile));
 }
 
+// A relative work directory names one folder (from the program's start) at
+// every step of every activation, although each step leaves the current
+// directory in it: never "W/W".
+TEST(InitialiseIndexList, ARelativeWorkDirectoryStaysTheSameFolder) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  const QString dir = prefix.Path() + "/c/W";
+  fixtures::RecordText t;
+  t.name = "Aarts";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  fixtures::WriteRecordingFile(dir + "/a.ecg", {fixtures::MakeRecord(RecordChannels{}, t)});
+  const QString ident = prefix.WriteFile("c/W/ident.xml", "<x/>");
+  AppState state;
+  state.settings.WorkDir = "W";
+  for (int activation = 1; activation <= 2; ++activation) {
+    SCOPED_TRACE(activation);
+    EXPECT_EQ(EnsureWorkDir(state), "");
+    EXPECT_EQ(state.currentDir.Path(), dir);
+    InitialiseIndexList(state);
+    ASSERT_EQ(state.EcgIndexList.size(), 1);
+    EXPECT_TRUE(state.EcgIndexList[0].startsWith("Aarts*"));
+    EXPECT_EQ(state.currentDir.Path(), dir);
+  }
+  EXPECT_FALSE(DirectoryExists(dir + "/W"));
+  DeleteIdentFile(state);
+  EXPECT_FALSE(FileExists(ident));
+}
+
+// A work directory that is not there gives an empty list; the recordings of
+// the directory the program happens to be in are not listed under its name.
+TEST(InitialiseIndexList, AMissingWorkDirectoryListsNothing) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  const QString other = prefix.Path() + "/c/Other";
+  ASSERT_TRUE(QDir().mkpath(other));
+  fixtures::WriteRecordingFile(other + "/a.ecg", {fixtures::MakeRecord(RecordChannels{})});
+  AppState state;
+  ASSERT_TRUE(state.currentDir.Set(other));
+  state.EcgIndexList = {"old"};
+  for (const char* workDir : {"C:\\Missing", "Missing", ""}) {
+    state.settings.WorkDir = workDir;
+    InitialiseIndexList(state);
+    EXPECT_TRUE(state.EcgIndexList.isEmpty()) << workDir;
+    EXPECT_EQ(state.currentDir.Path(), other) << workDir;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantrel {
@@ -66,6 +67,55 @@ TEST(ComposeIndexLine, AStarInAPatientFieldCannotShiftTheFileField) {
   EXPECT_EQ(fields[1], "A B");
 }
 
+// A line break anywhere would make two index lines of one recording; every
+// control character becomes a blank, in every field.
+TEST(ComposeIndexLine, ControlCharactersBecomeBlanksInEveryField) {
+  const struct {
+    const char* what;
+    const char* name;
+    const char* number;
+    const char* line10;
+    const char* dir;
+    const char* file;
+    std::array<const char*, 7> fields;
+  } cases[] = {
+      {"CR LF in the name", "Smith\r\nJohn", "1", "03/02/2009 14:05:09", "C:\\W", "r.ecg",
+       {"Smith  John", "A", "", "1", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"tab, bell, DEL and NUL", "a\tb\x07" "c\x7f", "\x00" "7", "03/02/2009\n14:05:09", "C:\\W", "r.ecg",
+       {"a b c", "A", "", "7", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"line 10 ends in a line break", "X", "2", "03/02/2009 14:05:09\r\n", "C:\\W", "r.ecg",
+       {"X", "A", "", "2", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"folder and file name", "X", "3", "d", "C:\\W\nX", "r\r.ecg",
+       {"X", "A", "", "3", "C:\\W X", "r .ecg", "d"}},
+  };
+  for (const auto& c : cases) {
+    EcgTextBlock text;
+    Put(text.PatientName, c.name);
+    Put(text.PatientFirstName, "A");
+    Put(text.PatientBirthDate, "");
+    text.PatientNumber.fill(' ');
+    std::memcpy(text.PatientNumber.data(), c.number, 2);  // the NUL too
+    for (auto& line : text.HeaderLines) line.fill(' ');
+    Put(text.HeaderLines[9], c.line10);
+    const QString line =
+        ComposeIndexLine(text, QString::fromLatin1(c.dir), QString::fromLatin1(c.file));
+    const auto control = [](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 127; };
+    EXPECT_FALSE(std::any_of(line.begin(), line.end(), control)) << c.what;
+    const QStringList fields = SplitIndexLine(line);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(fields[i], QString::fromLatin1(c.fields[i])) << c.what << ", field " << i + 1;
+    }
+  }
+}
+
+TEST(IndexableFileName, RefusesStarsAndControlCharacters) {
+  EXPECT_TRUE(IndexableFileName("03_02_2009 14_05_09.ecg"));
+  EXPECT_TRUE(IndexableFileName(QString::fromUtf8("Müller (2).ECG")));
+  for (const char* name : {"a*b.ecg", "*.ecg", "a\nb.ecg", "a\rb.ecg", "a\tb.ecg", "a\x01" "b.ecg"}) {
+    EXPECT_FALSE(IndexableFileName(QString::fromLatin1(name))) << name;
+  }
+}
+
 TEST(ComposeIndexLine, KeepsWindows1252Letters) {
   EcgTextBlock text;
   Put(text.PatientName, "M\xfcller");  // ü in Windows-1252
@@ -89,8 +139,12 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 
 // ---- index lines from recording files ------------------------------------------
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -311,6 +365,94 @@ TEST_F(IndexFilesTest, ReindexShowsOneMessagePerUndersizedFileAndStillListsIt) {
   ReindexWorkDir(state);
   EXPECT_EQ(dialogs->Messages().size(), 2);
   EXPECT_EQ(state.EcgIndexList.size(), 2);
+}
+
+// A recording file that exists but cannot be opened (root may open any
+// file, so root gets a system file that refuses reading to everyone).
+bool MakeUnopenableFile(const QString& path) {
+  if (::geteuid() != 0) {
+    fixtures::WriteRecordingFile(path, {Record(Text("Secret"))});
+    return QFile::setPermissions(path, QFileDevice::WriteOwner);
+  }
+  const char* writeOnly = "/sys/bus/pci/rescan";
+  const int fd = ::open(writeOnly, O_RDONLY);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return ::access(writeOnly, F_OK) == 0 && QFile::link(writeOnly, path);
+}
+
+// One recording that cannot be opened is listed with blank patient fields
+// and its file date, the others as ever, and the error is shown once; the
+// whole list is not lost to it.
+TEST_F(IndexFilesTest, AnUnopenableRecordingKeepsItsPlaceInTheList) {
+  Write("a.ecg", Text("Aarts"));
+  if (!MakeUnopenableFile(Path("b.ecg"))) GTEST_SKIP() << "no file here that cannot be opened";
+  Write("c.ecg", Text("Zwart"));
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("Aarts*"));
+  EXPECT_EQ(lines[1], "****C:\\W*b.ecg*" + DateTimeText(QFileInfo(Path("b.ecg")).lastModified()));
+  EXPECT_TRUE(lines[2].startsWith("Zwart*"));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains(Path("b.ecg"))) << dialogs->Messages()[0].toStdString();
+
+  // Reindex still stops at it and leaves the saved index as it was.
+  prefix.WriteFile("c/W/MIJNPAT", "kept*line\r\n");
+  state.settings.WorkDir = "C:\\W";
+  EXPECT_THROW(ReindexWorkDir(state), InOutError);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), QStringList{"kept*line"});
+}
+
+// A "*" or a control character in a file name (both allowed on Linux) would
+// break its index line: such files are left out, named in one message, and
+// left on disk.
+TEST_F(IndexFilesTest, FileNamesThatWouldBreakTheLineAreLeftOut) {
+  Write("ok.ecg", Text("Aarts"));
+  Write("a*b.ecg", Text("Star"));
+  Write("new\nline.ecg", Text("Break"));
+  fixtures::WriteBytes(Path("empty\r.ecg"), QByteArray());
+  const QString expectedMessage = "a*b.ecg\nempty?.ecg\nnew?line.ecg";
+
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith("Aarts*"));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].endsWith(expectedMessage)) << dialogs->Messages()[0].toStdString();
+
+  dialogs->Clear();
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(state.EcgIndexList.size(), 1);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")).size(), 1);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].endsWith(expectedMessage));
+  for (const char* name : {"a*b.ecg", "new\nline.ecg", "empty\r.ecg"}) {
+    EXPECT_TRUE(FileExists(Path(name))) << name;
+  }
+
+  EXPECT_THROW(MakeIndexLine(state, "C:\\W", "a*b.ecg"), InOutError);
+}
+
+// A relative folder name means the same folder however often it is used,
+// although each use leaves the current directory in it (never "W/W").
+TEST_F(IndexFilesTest, ARelativeFolderIsTheSameFolderEveryTime) {
+  Write("a.ecg", Text("Aarts"));
+  state.settings.WorkDir = "W";
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(MakeIndexLine(state, "W", "a.ecg").startsWith("Aarts*"));
+    EXPECT_EQ(IndexLinesFromFiles(state, "W").size(), 1);
+    ReindexWorkDir(state);
+    EXPECT_EQ(state.EcgIndexList.size(), 1);
+    EXPECT_EQ(state.currentDir.Path(), hostDir);
+  }
+  EXPECT_EQ(SplitIndexLine(state.EcgIndexList[0])[4], "W");
+  // A folder that is not there is an error, not the current folder's file.
+  EXPECT_THROW(MakeIndexLine(state, "C:\\Missing", "a.ecg"), InOutError);
+  EXPECT_TRUE(IndexLinesFromFiles(state, "C:\\Missing").isEmpty());
+  EXPECT_EQ(state.currentDir.Path(), hostDir);
 }
 
 }  // namespace
