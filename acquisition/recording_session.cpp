@@ -155,9 +155,9 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
 }  // namespace
 
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  if (!state.currentDir.Set(dir))
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
     throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-  const QString hostDir = state.currentDir.Path();
   state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
   SortIndexList(state.EcgIndexList);
   SaveIndexFile(hostDir, state.EcgIndexList);
@@ -198,11 +198,12 @@ void RecordingSession::ChooseMode(RecordingMode mode) {
   if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
   if (!recordingFileOpen_) {
     const QString& dir = state_.settings.WorkDir;
-    if (!state_.currentDir.Set(dir))
+    const QString hostDir = FolderHostPath(dir);
+    if (hostDir.isEmpty() || !state_.currentDir.Set(hostDir))
       throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
     // The file itself is created with its first record: an empty file would
     // be deleted by a reindex of a sibling program sharing the directory.
-    hostDir_ = state_.currentDir.Path();
+    hostDir_ = hostDir;
     startTime_ = now();
     const QString name = FreeRecordingFileName(hostDir_, startTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
