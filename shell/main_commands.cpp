@@ -10,6 +10,7 @@
 #include "platform/message_pump.h"
 #include "platform/screen.h"
 #include "shell/fixed_fields.h"
+#include "shell/interface_form.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
@@ -73,6 +74,7 @@ const std::vector<WindowEntry>& WindowTable() {
       {W::PdfCondens, "TPrintPDFCondens", {}},
       {W::LayoutChooser, "TSelectionForm", {}},
       {W::Upload, "TPUTPRO", {}},
+      {W::InterfaceDialog, "TInterfaceForm", [](AppState& state, TTERMINAL&) { ShowInterfaceWindow(state); }},
   };
   return table;
 }
@@ -248,6 +250,18 @@ void LayoutChooser(Flow& f) {
   f.Enable();
 }
 
+// Until the side-by-side view of protocol, rhythm strip and viewer exists,
+// the viewer alone shows the recording, so a double-click on the grid or an
+// ".ecg" argument still opens it. The modal viewer counts as the argument's
+// view having been done, or every return to the main window would open it
+// again.
+void MultiView(Flow& f) {
+  View(f);
+  f.state.EcgArgumentDone = 1;
+}
+
+void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
+
 void Upload(Flow& f) {
   f.Load();
   f.Open(W::Upload);
@@ -293,7 +307,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Directory1Click, L::None, nullptr},
       {C::SetupPrinter1Click, L::None, nullptr},
       {C::SetupProtocol1Click, L::None, nullptr},
-      {C::Interface1Click, L::None, nullptr},
+      {C::Interface1Click, L::None, InterfaceDialog},
       {C::Gebruikers1Click, L::None, nullptr},
       {C::Onlinehandleiding1Click, L::None, nullptr},
       {C::Website1Click, L::None, nullptr},
@@ -301,7 +315,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Emailons1Click, L::None, nullptr},
       {C::Author1Click, L::None, nullptr},
       {C::SpeedButton2Click, L::None, nullptr},
-      {C::ManySpeedButtonClick, L::Ignores, nullptr},  // the multi-window view
+      {C::ManySpeedButtonClick, L::Ignores, MultiView},  // the multi-window view, for now the viewer
   };
   return table;
 }

@@ -66,6 +66,7 @@ enum class CommandWindow {
   PdfCondens,         // TPrintPDFCondens
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
+  InterfaceDialog,    // TInterfaceForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

@@ -487,6 +487,9 @@ const FlowCase kFlows[] = {
     {"PDF5sec1Click", 1, {}, {"TProtocolForm (automatic)", "TPDFForm"}},
     {"PDFCondens1Click", 1, {"TPrintPDFCondens"}, {"TPrintPDFCondens"}},
     {"PrintSpeedButtonClick", 2, {"TSelectionForm"}, {"TProtocolForm (automatic)", "TSelectionForm"}},
+    // Until the side-by-side view arrives, the viewer stands in for it.
+    {"ManySpeedButtonClick", 1, {}, {"TViewForm"}},
+    {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
 };
 
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
