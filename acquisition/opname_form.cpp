@@ -304,7 +304,16 @@ void TOpnameForm::Timer1Timer() {
   inputs.pixels = PixelsCheckBox->Checked();
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  const TickOutcome out = session_->Tick(inputs);
+  TickOutcome out;
+  try {
+    out = session_->Tick(inputs);
+  } catch (const PlatformError&) {
+    // A record that cannot be stored (disk full, folder gone) would fail
+    // again at every record: stop and let the user close the window.
+    Timer1->SetEnabled(false);
+    CloseSpeedButton->show();
+    throw;
+  }
   display_->update();
   if (!out.readError.isEmpty()) ShowErrorMessage(out.readError);
   if (out.averaged) {

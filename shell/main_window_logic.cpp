@@ -47,13 +47,13 @@ QStringList ApplyFirstLoadFallbacks(AppState& state) {
   QStringList messages;
   if (s.WorkDir.isEmpty()) {
     s.WorkDir = s.Dirs[0];
-    messages << QStringLiteral("DirNR=%1 in %2 is not 0 to 3; the directory Dir0 (%3) is used.")
+    messages << QStringLiteral("DirNR=%1 in %2 names no directory (0 to 3, not blank); the directory Dir0 (%3) is used.")
                     .arg(s.DirNR)
                     .arg(QLatin1String(kSettingsFileName), s.Dirs[0]);
   }
   if (s.CurrentUser.isEmpty()) {
     s.CurrentUser = s.Users[0];
-    messages << QStringLiteral("Userindex=%1 in %2 is not 0 to 9; the user User1 (%3) is used.")
+    messages << QStringLiteral("Userindex=%1 in %2 names no user (0 to 9, not blank); the user User1 (%3) is used.")
                     .arg(s.Userindex)
                     .arg(QLatin1String(kSettingsFileName), s.Users[0]);
   }

@@ -1,10 +1,12 @@
 #include "shell/program.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "shell/language.h"
 #include "shell/main_window.h"
 #include "shell/splash_form.h"
+#include "shell/startup_rules.h"
 
 namespace vantrel {
 
@@ -15,7 +17,7 @@ int RunProgram(Build build, int argc, char** argv) {
   AppState state(build);
   QStringList args = app.arguments();
   if (!args.isEmpty()) args.removeFirst();
-  state.Arguments = args;
+  state.Arguments = AnchorEcgArgument(args, QDir::currentPath());
 
   std::unique_ptr<TForm9> splash;
   if (args.isEmpty()) splash = ShowSplash(build);

@@ -94,8 +94,12 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
                                                  "V3Check", "V4Check", "V5Check", "V6Check"};
   for (int i = 0; i < 12; ++i) s.LeadChecks[i] = ini.ReadInteger(kComparator, kLeadCheckKeys[i], 1);
 
-  if (s.Userindex >= 0 && s.Userindex <= 9) s.CurrentUser = s.Users[s.Userindex];
-  if (s.DirNR >= 0 && s.DirNR <= 3) s.WorkDir = s.Dirs[s.DirNR];
+  // A blank entry counts as no entry: an empty work directory would put the
+  // index and ident.xml at the root of the drive.
+  if (s.Userindex >= 0 && s.Userindex <= 9 && !s.Users[s.Userindex].trimmed().isEmpty()) {
+    s.CurrentUser = s.Users[s.Userindex];
+  }
+  if (s.DirNR >= 0 && s.DirNR <= 3 && !s.Dirs[s.DirNR].trimmed().isEmpty()) s.WorkDir = s.Dirs[s.DirNR];
 }
 
 void LoadProtocolThresholds(AppState& state) {

@@ -1,5 +1,7 @@
 #include "shell/startup_rules.h"
 
+#include <QDir>
+
 namespace vantrel {
 
 bool HasEcgArgument(const QStringList& args) {
@@ -24,6 +26,20 @@ CommandLine ParseCommandLine(const QStringList& args) {
   }
   result.form = CommandLineForm::PatientFields;
   return result;
+}
+
+QStringList AnchorEcgArgument(const QStringList& args, const QString& startDir) {
+  if (!HasEcgArgument(args)) return args;
+  const QString& arg = args[0];
+  const bool hasPath = arg.contains(QLatin1Char('/')) || arg.contains(QLatin1Char('\\'));
+  const bool rooted = arg.startsWith(QLatin1Char('/')) || arg.startsWith(QLatin1Char('\\')) ||
+                      (arg.size() >= 2 && arg[1] == QLatin1Char(':'));
+  if (!hasPath || rooted) return args;
+  QStringList anchored = args;
+  QString relative = arg;
+  relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  anchored[0] = QDir::cleanPath(startDir + QLatin1Char('/') + relative);
+  return anchored;
 }
 
 bool NeedsUserWindow(const Settings& settings) {

@@ -29,6 +29,13 @@ CommandLine ParseCommandLine(const QStringList& args);
 // True when argument 1 names a recording file.
 bool HasEcgArgument(const QStringList& args);
 
+// A recording named on the command line with a relative path ("sub/x.ecg")
+// means the path from where the program was started; it is made absolute
+// once, so that later loads, which move the current directory, still find
+// it. A bare file name (the work directory's) and absolute or drive paths
+// are kept as they are.
+QStringList AnchorEcgArgument(const QStringList& args, const QString& startDir);
+
 // The user window is skipped only while the first user is selected and the
 // second user still has a default name.
 bool NeedsUserWindow(const Settings& settings);

@@ -18,6 +18,7 @@
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/write_failure.h"
 
 namespace vantrel {
 namespace {
@@ -271,6 +272,29 @@ TEST_F(RecordingWindow, ClosingInPreviewWritesNothing) {
   EXPECT_TRUE(dialogs->Calls().empty());
   ASSERT_TRUE(sim->WaitForCommands(2, 2000));
   EXPECT_EQ(sim->Commands(), "AA");
+}
+
+TEST_F(RecordingWindow, ARecordThatCannotBeStoredStopsTheWindowAndOffersClose) {
+  StartRecorder(1);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(0);  // "&ECG": no Close button while recording
+  ASSERT_TRUE(form->CloseSpeedButton->isHidden());
+  {
+    testing::FileSizeLimit full(1000);  // the disk is full
+    int n = 0;
+    while (form->Timer1->Enabled() && n < 40) {
+      form->Timer1->Fire();
+      ++n;
+    }
+    EXPECT_EQ(n, 10);  // the tenth block completes the record, whose write fails
+  }
+  EXPECT_FALSE(form->Timer1->Enabled());
+  EXPECT_FALSE(form->CloseSpeedButton->isHidden());
+  EXPECT_EQ(dialogs->Calls().size(), 1u);
+  form->CloseSpeedButtonClick();
+  EXPECT_TRUE(form->Session().Closed());
+  EXPECT_FALSE(FileExists(WorkDir() + "/" + kFileName));  // nothing half-written
+  EXPECT_TRUE(state->EcgIndexList.isEmpty());
 }
 
 TEST_F(RecordingWindow, CloseDuringTheTicksMessagesStopsTheTickAndKeepsNoHalfRecording) {

@@ -94,6 +94,16 @@ TEST_F(SettingsTest, KeysOverrideTheirDefaults) {
        [](const AppState& a) { EXPECT_EQ(a.settings.WorkDir, "C:\\ECGBIBFR"); }},
       {"[SETUP]\r\nDirNR=4\r\n", [](AppState& a) { a.settings.WorkDir = "before"; },
        [](const AppState& a) { EXPECT_EQ(a.settings.WorkDir, "before"); }},
+      // A blank entry is no entry: the work directory and user stay.
+      {"[SETUP]\r\nDirNR=1\r\nDir1=  \r\nUserindex=2\r\nUser3=\r\n",
+       [](AppState& a) {
+         a.settings.WorkDir = "before";
+         a.settings.CurrentUser = "someone";
+       },
+       [](const AppState& a) {
+         EXPECT_EQ(a.settings.WorkDir, "before");
+         EXPECT_EQ(a.settings.CurrentUser, "someone");
+       }},
       {"[setup]\r\nPRINTRYTHME=5\r\nEcgGridcolor=$FF\r\n", nullptr,
        [](const AppState& a) {
          EXPECT_EQ(a.settings.PrintRythme, 5);

@@ -37,6 +37,25 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"setpos", "5"}, CommandLineForm::PatientFields, 0, true},
         CommandLineCase{{"Alpha", "Beta", "01/02/1950", "1234"}, CommandLineForm::PatientFields, 0, true}));
 
+TEST(AnchorEcgArgument, MakesARelativeRecordingPathAbsoluteOnce) {
+  struct Case {
+    QStringList args;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {{"sub/x.ecg"}, {"/home/u/sub/x.ecg"}},
+      {{"sub\\deeper\\x.ecg", "more"}, {"/home/u/sub/deeper/x.ecg", "more"}},
+      {{"../x.ecg"}, {"/home/x.ecg"}},
+      {{"x.ecg"}, {"x.ecg"}},  // a bare name is the work directory's
+      {{"/data/x.ecg"}, {"/data/x.ecg"}},
+      {{"C:\\Vantrel32\\x.ecg"}, {"C:\\Vantrel32\\x.ecg"}},
+      {{"\\x.ecg"}, {"\\x.ecg"}},
+      {{"SetPos", "3"}, {"SetPos", "3"}},
+      {{"Alpha", "sub/Beta"}, {"Alpha", "sub/Beta"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnchorEcgArgument(c.args, "/home/u"), c.expected) << c.args.join(' ').toStdString();
+}
+
 struct UserCase {
   int userindex;
   const char* user2;
