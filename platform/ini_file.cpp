@@ -288,6 +288,12 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+bool IniFile::ExistsButUnreadable() const {
+  QByteArray raw;
+  const ReadResult result = ReadRaw(FileName(), &raw);
+  return result == ReadResult::Failed || result == ReadResult::TooLarge;
+}
+
 bool IniFile::SectionExists(const QString& section) const {
   const auto content = Load();
   const Content::Section* s = content->FindSection(section);

@@ -35,6 +35,9 @@ class IniFile {
 
   // True when the section holds at least one key.
   bool SectionExists(const QString& section) const;
+  // True when the file is there but cannot be read (not a regular file, no
+  // permission, too large): every key then reads as its default.
+  bool ExistsButUnreadable() const;
   bool ValueExists(const QString& section, const QString& key) const;
   // The names of the sections, in file order.
   QStringList ReadSections() const;

@@ -1,7 +1,10 @@
 #include "shell/main_window_logic.h"
 
+#include <QDir>
+
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "shell/ecg_record_format.h"
@@ -45,6 +48,11 @@ void ResetStateAtCreation(AppState& state) {
 QStringList ApplyFirstLoadFallbacks(AppState& state) {
   Settings& s = state.settings;
   QStringList messages;
+  const IniFile ini{QLatin1String(kSettingsFileName)};
+  if (ini.ExistsButUnreadable()) {
+    messages << QStringLiteral("The settings file %1 cannot be read; the default settings are used.")
+                    .arg(QDir::toNativeSeparators(ini.FileName()));
+  }
   if (s.WorkDir.isEmpty()) {
     s.WorkDir = s.Dirs[0];
     messages << QStringLiteral("DirNR=%1 in %2 names no directory (0 to 3, not blank); the directory Dir0 (%3) is used.")

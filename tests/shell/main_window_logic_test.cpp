@@ -51,6 +51,19 @@ TEST(ApplyFirstLoadFallbacks, AnOutOfRangeChoiceFallsBackToTheFirstAndSaysSo) {
   EXPECT_EQ(state.settings.WorkDir, "C:\\Data");
 }
 
+TEST(ApplyFirstLoadFallbacks, AnUnreadableSettingsFileIsReportedAndTheDefaultsUsed) {
+  testing::TempPrefix prefix;
+  // A folder where the file should be cannot be read, even by root.
+  ASSERT_TRUE(QDir().mkpath(prefix.WindowsDir() + "/Vantrel32.ini"));
+  AppState state;
+  LoadSettings(state, 0);
+  const QStringList messages = ApplyFirstLoadFallbacks(state);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("Vantrel32.ini")) << messages[0].toStdString();
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Vantrel32");
+  EXPECT_EQ(state.settings.Taal, 3);
+}
+
 TEST(ApplyFirstLoadFallbacks, NothingToSayWhenTheChoicesAreInRange) {
   testing::TempPrefix prefix;
   AppState state;
