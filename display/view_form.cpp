@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "platform/controls.h"
-#include "display/view_color_dialog.h"
 #include "display/view_commands.h"
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
@@ -404,7 +404,7 @@ void TViewForm::DikteButtonClick() {
 }
 
 void TViewForm::ChooseColor(int& setting, const char* key, bool contrast) {
-  if (const std::optional<int> chosen = ChooseViewColor(setting)) {
+  if (const std::optional<int> chosen = Dialogs().ChooseColor(setting)) {
     int color = *chosen;
     if (contrast && color == state_.settings.EcgPenColor) color = clBlue;
     setting = color;

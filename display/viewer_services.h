@@ -1,8 +1,7 @@
 #pragma once
 // What the viewer needs of other windows, of the loader and of the layouts
 // drawn elsewhere. The opener fills what exists; an empty entry does nothing
-// (loadRecord: LoadEcgRecord). Kept free of the canvas header so that
-// windows and tests that also use the dialog service can include it.
+// (loadRecord: LoadEcgRecord).
 
 #include <functional>
 

@@ -262,7 +262,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
   state.currentDir.Set(dir);
   state.CurrentEcgFile = choice.fileName;
   state.RecordIndex = recordIndex;
-  state.PageCount = static_cast<int>(size / kEcgRecordSize) * 4;
+  state.PageCount = PageCountOfSize(size);
   state.DutchTexts = dutch;
   state.EnglishTexts = english;
   state.FrenchTexts = french;
@@ -273,6 +273,8 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 }
 
 }  // namespace
+
+int PageCountOfSize(qint64 fileSize) { return static_cast<int>(fileSize / kEcgRecordSize) * 4; }
 
 bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCount >= 8; }
 

@@ -73,4 +73,8 @@ bool LongRecordingCommandsEnabled(const AppState& state);
 // the language sets.
 bool LoadEcgRecord(AppState& state);
 
+// The number of 2.5-second pages of a recording file of `fileSize` bytes:
+// four per whole record.
+int PageCountOfSize(qint64 fileSize);
+
 }  // namespace vantrel

@@ -26,7 +26,7 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "shell/app_state.h"
-#include "tests/support/record_file_loader.h"
+#include "shell/recording_loader.h"
 
 using namespace vantrel;
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   AppState state;
   state.currentDir.Set(file.absolutePath());
   state.CurrentEcgFile = file.fileName();
-  state.PageCount = fixtures::PageCountOfFile(file.absoluteFilePath());
+  state.PageCount = PageCountOfSize(file.size());
   if (state.PageCount == 0) {
     std::fprintf(stderr, "render_view: not a recording: %s\n", qPrintable(positional[0]));
     return 1;
@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
   page = std::clamp(page, 0, state.PageCount - 1);
   state.RecordIndex = page / 4;
   state.PageOffset = (page % 4) * 750;
-  fixtures::LoadRecordFromFile(state);
+  LoadEcgRecord(state);
   if (compare) state.CompareLeadBuffers = state.LeadBuffers;
 
   ViewerServices services;
-  services.loadRecord = fixtures::LoadRecordFromFile;
+  services.loadRecord = LoadEcgRecord;
 
   if (!window) {
     ImageCanvas canvas(width, height);

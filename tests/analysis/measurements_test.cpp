@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -349,35 +348,12 @@ TEST(MeasurementsTest, AnyReferencePointsGiveDefinedResults) {
   }
 }
 
-// Record 0 of a real recording: I, II, V1..V6 as stored, the limb leads
-// derived. Reference points are not stored in this file, so they are set
+// Record 0 of a real recording, loaded by the program's reader. Reference points are not stored in this file, so they are set
 // around the first clear R peak of lead II.
 TEST(MeasurementsTest, RealRecordingGivesPlausibleValues) {
-  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
-  if (path.isEmpty()) GTEST_SKIP() << "real recording not available";
-  std::ifstream file(path.toStdString(), std::ios::binary);
-  if (!file) GTEST_SKIP() << "real recording not available";
-  std::vector<unsigned char> bytes(9 * 6000);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_EQ(file.gcount(), static_cast<std::streamsize>(bytes.size()));
-
   auto state = std::make_unique<AppState>();
-  LeadBufferSet& leads = state->LeadBuffers;
-  const int stored[9] = {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux};
-  for (int block = 0; block < 9; ++block) {
-    for (int i = 0; i < kRecordSamples; ++i) {
-      const size_t at = static_cast<size_t>(block) * 6000 + static_cast<size_t>(i) * 2;
-      leads[stored[block]][i] = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-    }
-  }
-  for (int i = 0; i < kRecordSamples; ++i) {
-    const int l1 = leads[kLeadI][i];
-    const int l2 = leads[kLeadII][i];
-    leads[kLeadIII][i] = static_cast<uint16_t>(l2 - l1 + 4096);
-    leads[kLeadAVR][i] = static_cast<uint16_t>((8192 - l1 - l2) / 2);
-    leads[kLeadAVL][i] = static_cast<uint16_t>((2 * l1 - l2 + 4096) / 2);
-    leads[kLeadAVF][i] = static_cast<uint16_t>((2 * l2 - l1 + 4096) / 2);
-  }
+  if (!testing::LoadSharedRecording(*state, "ptb-s0010.ecg")) GTEST_SKIP() << "real recording not available";
+  const LeadBufferSet& leads = state->LeadBuffers;
 
   // Unset reference points (all 1): every routine still answers.
   FillLeadMeasurements(*state);

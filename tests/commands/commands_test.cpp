@@ -15,9 +15,10 @@
 #include <QToolButton>
 
 #include "acquisition/opname_form.h"
-#include "platform/files.h"
 #include "platform/event_barrier.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/printers.h"
 #include "platform/screen.h"
 #include "shell/fixed_fields.h"
 #include "shell/language.h"
@@ -131,7 +132,7 @@ class CommandsTest : public ::testing::Test {
 
 // --- the command table ----------------------------------------------------------
 
-// The main window's commands as the specification lists them: handler,
+// The main window's commands as the program defines them: handler,
 // function key (0 none; the German help item's F1 is checked apart), tool
 // button with its hint text (or fixed hint), and grid pop-up item.
 struct CommandRow {
@@ -355,9 +356,6 @@ TEST_F(CommandsTest, TheLoaderEnablesTheLongRecordingItemsByTheRecordCount) {
 
 // --- the printer choice ------------------------------------------------------------
 
-// The printer object's index of the default printer (platform/printers.h,
-// which cannot be included beside the dialog header).
-constexpr int kDefaultPrinter = -1;
 
 TEST(PrinterChoice, AnIndexOutsideTheListChoosesTheDefaultPrinter) {
   struct Case {
@@ -365,10 +363,10 @@ TEST(PrinterChoice, AnIndexOutsideTheListChoosesTheDefaultPrinter) {
   };
   const Case cases[] = {
       {0, 3, 0}, {2, 3, 2},                            // inside
-      {3, 3, kDefaultPrinter},                    // equal to the count
-      {7, 3, kDefaultPrinter},                    // beyond
-      {-1, 3, kDefaultPrinter},                   // the default itself
-      {-5, 3, kDefaultPrinter}, {0, 0, kDefaultPrinter},  // no printers
+      {3, 3, kDefaultPrinterIndex},                    // equal to the count
+      {7, 3, kDefaultPrinterIndex},                    // beyond
+      {-1, 3, kDefaultPrinterIndex},                   // the default itself
+      {-5, 3, kDefaultPrinterIndex}, {0, 0, kDefaultPrinterIndex},  // no printers
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrinterChoice(c.index, c.count), c.chosen) << c.index << " of " << c.count;

@@ -16,9 +16,10 @@
 #include "display/view_form.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
-#include "tests/support/record_file_loader.h"
+#include "shell/recording_loader.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/shared_data.h"
 #include "tests/support/scripted_dialogs.h"
@@ -52,11 +53,11 @@ class ViewFormTest : public ::testing::Test {
     WriteThreeRecordFile(folder + "/three.ecg");
     state.currentDir.Set(folder);
     state.CurrentEcgFile = "three.ecg";
-    state.PageCount = fixtures::PageCountOfFile(folder + "/three.ecg");
-    fixtures::LoadRecordFromFile(state);
+    state.PageCount = PageCountOfSize(FileSize(folder + "/three.ecg"));
+    LoadEcgRecord(state);
     services.loadRecord = [this](AppState& s) {
       ++loads;
-      return fixtures::LoadRecordFromFile(s);
+      return LoadEcgRecord(s);
     };
     services.detectReferencePoints = [this](AppState& s) {
       detectedFor.push_back(s.RecordIndex);
@@ -332,7 +333,7 @@ TEST_F(ViewFormTest, PictureOfTheRealRecording) {
   const QFileInfo info(path);
   state.currentDir.Set(info.absolutePath());
   state.CurrentEcgFile = info.fileName();
-  state.PageCount = fixtures::PageCountOfFile(path);
+  state.PageCount = PageCountOfSize(FileSize(path));
   state.RecordIndex = 0;
   auto form = Open();
   EXPECT_EQ(form->ScrollBar1()->maximum(), 11);

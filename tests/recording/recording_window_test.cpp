@@ -128,7 +128,7 @@ TEST_P(EcgRun, TheRecordFileIndexLineAndMeansAreExact) {
   EXPECT_FALSE(form->Timer1->Enabled());
   EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
 
-  // What the decoders stored, stretched and re-based as the Part says.
+  // What the decoders stored, stretched to 3000 samples and re-based.
   const std::vector<RecorderFrame> frames = FramesAfterStart();
   const int last = gen == 0 ? 2250 : gen == 1 ? 3000 : 2999;
   ASSERT_GT(int(frames.size()), last);

@@ -2,7 +2,6 @@
 #include "tests/support/shared_data.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -494,23 +493,8 @@ TEST_F(DetectHeartRateTest, SensitivitySetsTheThreshold) {
 // A real recording
 
 TEST(DetectHeartRateReal, RateOfARealRecordIsPlausible) {
-  QFile file(testing::SharedDataFile("ptb-s0010.ecg"));
-  if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "recording not available";
-  const QByteArray record = file.read(54988);
-  ASSERT_EQ(record.size(), 54988);
-
   AppState state;
-  const int blockLeads[9] = {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3,
-                             kLeadV4, kLeadV5, kLeadV6, kLeadAux};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(record.constData());
-  for (int block = 0; block < 9; ++block) {
-    auto& lead = state.LeadBuffers[blockLeads[block]];
-    for (int i = 0; i < kRecordSamples; ++i) {
-      const int at = (block * kRecordSamples + i) * 2;
-      lead[i] = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-    }
-    lead[kRecordSamples] = lead[kRecordSamples - 1];
-  }
+  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg")) GTEST_SKIP() << "recording not available";
   int maxFreq = 300;
   const int rate = DetectHeartRate(state, {}, maxFreq);
   std::printf("ptb-s0010 record 0: %d beats per minute, %d beats, irregular %d\n", rate,

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "shell/recording_loader.h"
+
 namespace vantrel::testing {
 
 QString SharedDataFile(const QString& name) {
@@ -15,6 +17,16 @@ QString SharedDataFile(const QString& name) {
     if (QFileInfo(path).isFile()) return path;
   }
   return {};
+}
+
+bool LoadSharedRecording(AppState& state, const QString& name, int recordIndex) {
+  const QString path = SharedDataFile(name);
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  if (!state.currentDir.Set(info.absolutePath())) return false;
+  state.CurrentEcgFile = info.fileName();
+  state.RecordIndex = recordIndex;
+  return LoadEcgRecord(state);
 }
 
 }  // namespace vantrel::testing

@@ -1,6 +1,5 @@
 #pragma once
-// A recording printer as the process-wide printer object for one test. Kept in
-// its own file: the printer and dialog headers cannot share one.
+// A recording printer as the process-wide printer object for one test.
 
 #include <memory>
 
