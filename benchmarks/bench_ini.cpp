@@ -1,5 +1,6 @@
-// Reading settings the way the loaders do: one file object, ~120 keys read in
-// a row from a ~4 KB settings file, each read looking at the file afresh.
+// Reading settings: one key read afresh from a ~4 KB settings file, a key
+// write, and the settings loaders as the main window runs them at every
+// activation (one picture of the file for all their keys).
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include "platform/ini_file.h"
+#include "shell/app_state.h"
+#include "shell/settings.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {
@@ -40,6 +43,18 @@ void BM_IniWriteInteger(benchmark::State& state) {
   for (auto _ : state) ini.WriteInteger("SETUP", "Key45", ++i);
 }
 BENCHMARK(BM_IniWriteInteger);
+
+void BM_LoadAllSettings(benchmark::State& state) {
+  vantrel::testing::TempPrefix prefix;
+  prefix.WriteFile("c/windows/Vantrel32.ini", SettingsFile());
+  vantrel::AppState app;
+  for (auto _ : state) {
+    vantrel::LoadSettings(app, 0);
+    vantrel::LoadProtocolThresholds(app);
+    benchmark::DoNotOptimize(app.settings.Taal);
+  }
+}
+BENCHMARK(BM_LoadAllSettings);
 
 }  // namespace
 

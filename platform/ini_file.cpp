@@ -226,13 +226,14 @@ bool ParseIniInteger(const QString& text, int* value) {
 
 void SetIniLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
 
-IniFile::IniFile(const QString& fileName) : name_(fileName) {}
+IniFile::IniFile(const QString& fileName, Reading reading) : name_(fileName), reading_(reading) {}
 
 IniFile::~IniFile() = default;
 
 QString IniFile::FileName() const { return MapWindowsPath(name_, WindowsDirectory()); }
 
 std::shared_ptr<const IniFile::Content> IniFile::Load() const {
+  if (reading_ == Reading::Once && cache_) return cache_;
   const QString path = FileName();
   QByteArray raw;
   if (ReadRaw(path, &raw) != ReadResult::Ok) raw.clear();

@@ -16,7 +16,11 @@ class IniFile {
  public:
   // A bare file name ("Vantrel32.ini") or any relative name lives in the
   // Windows directory; other names are Windows or host paths (MapWindowsPath).
-  explicit IniFile(const QString& fileName);
+  // Fresh: every read looks at the file again. Once: the file is read at the
+  // first call and that picture serves the object's later reads, for a
+  // loader that reads many keys in one go.
+  enum class Reading { Fresh, Once };
+  explicit IniFile(const QString& fileName, Reading reading = Reading::Fresh);
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
@@ -24,8 +28,8 @@ class IniFile {
   // Host path of the file as it is found now.
   QString FileName() const;
 
-  // Every read looks at the file afresh, since the three programs share it
-  // and any of them may have changed it since the last call.
+  // With Reading::Fresh every read looks at the file afresh, since the three
+  // programs share it and any of them may have changed it since the last call.
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
   // An optional sign, then decimal digits or hexadecimal ones after "$" or
   // "0x"; anything else (or a value outside 32 bits) gives the default.
@@ -66,6 +70,7 @@ class IniFile {
   void Update(Change change);
 
   QString name_;
+  Reading reading_ = Reading::Fresh;
   mutable std::shared_ptr<const Content> cache_;
 };
 

@@ -32,7 +32,7 @@ void ReadFrequency(const IniFile& ini, Settings& s) {
 void LoadSettings(AppState& state, int savedPrinterIndex) {
   Settings& s = state.settings;
   s.SavedPrinterIndex = savedPrinterIndex;
-  IniFile ini(kSettingsFileName);
+  IniFile ini(kSettingsFileName, IniFile::Reading::Once);
 
   s.First = ini.ReadInteger(kSetup, "First", 0);
   s.Comport = ini.ReadInteger(kSetup, "Comport", 1);
@@ -104,7 +104,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
 
 void LoadProtocolThresholds(AppState& state) {
   Settings& s = state.settings;
-  IniFile ini(kSettingsFileName);
+  IniFile ini(kSettingsFileName, IniFile::Reading::Once);
   ReadFrequency(ini, s);
   // The five rows of HintThresholds, each key numbered by lead 1 to 12.
   struct Row {

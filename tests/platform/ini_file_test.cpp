@@ -219,6 +219,20 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
 }
 
+TEST_F(IniFileTest, AReadOnceObjectKeepsThePictureOfItsFirstRead) {
+  WriteSettings("[SETUP]\r\nTaal=1\r\nFilter=2\r\n");
+  IniFile loader("Vantrel32.ini", IniFile::Reading::Once);
+  EXPECT_EQ(loader.ReadInteger("SETUP", "Taal", 3), 1);
+  WriteSettings("[SETUP]\r\nTaal=4\r\nFilter=0\r\n");
+  // One load reads one state of the file, not half of each.
+  EXPECT_EQ(loader.ReadInteger("SETUP", "Filter", 1), 2);
+  EXPECT_EQ(loader.ReadInteger("SETUP", "Taal", 3), 1);
+  // Its own writes are seen; a new object reads the file again.
+  loader.WriteInteger("SETUP", "Pendikte", 5);
+  EXPECT_EQ(loader.ReadInteger("SETUP", "Pendikte", 2), 5);
+  EXPECT_EQ(IniFile("Vantrel32.ini", IniFile::Reading::Once).ReadInteger("SETUP", "Taal", 3), 4);
+}
+
 // Two programs writing different keys at the same time: each write reads,
 // changes and replaces the file, so without coordination one would undo the
 // other's key.
