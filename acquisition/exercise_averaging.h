@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/app_state.h"
-#include "shell/signal_helpers.h"
+#include "core/app_state.h"
+#include "core/signal_helpers.h"
 
 namespace vantrel {
 

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "platform/serial_port.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

@@ -10,7 +10,7 @@
 
 #include "acquisition/exercise_averaging.h"
 #include "platform/canvas.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

@@ -10,8 +10,8 @@
 #include "platform/message_pump.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "shell/language.h"
-#include "shell/settings.h"
+#include "core/language.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -22,8 +22,8 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/timer.h"
-#include "shell/app_state.h"
-#include "shell/window_localisation.h"
+#include "core/app_state.h"
+#include "core/window_localisation.h"
 
 namespace vantrel {
 

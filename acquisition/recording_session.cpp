@@ -7,10 +7,10 @@
 #include "platform/ini_file.h"
 #include "platform/message_pump.h"
 #include "platform/paths.h"
-#include "shell/fixed_fields.h"
-#include "shell/language.h"
-#include "shell/recording_index.h"
-#include "shell/settings.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+#include "core/recording_index.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -19,8 +19,8 @@
 #include "acquisition/frame_decoders.h"
 #include "platform/files.h"
 #include "platform/serial_port.h"
-#include "shell/app_state.h"
-#include "shell/ecg_record_format.h"
+#include "core/app_state.h"
+#include "core/ecg_record_format.h"
 
 namespace vantrel {
 

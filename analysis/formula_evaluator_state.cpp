@@ -1,5 +1,5 @@
 #include "analysis/formula_evaluator.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "analysis/measurement_table.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

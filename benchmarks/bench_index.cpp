@@ -9,9 +9,9 @@
 #include <QFile>
 
 #include "platform/controls.h"
-#include "shell/ecg_record_format.h"
-#include "shell/main_window.h"
-#include "shell/recording_index.h"
+#include "core/ecg_record_format.h"
+#include "app/main_window.h"
+#include "core/recording_index.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/temp_prefix.h"
 

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "platform/ini_file.h"
-#include "shell/app_state.h"
-#include "shell/settings.h"
+#include "core/app_state.h"
+#include "core/settings.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {

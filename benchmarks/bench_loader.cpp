@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/files.h"
-#include "shell/recording_index.h"
-#include "shell/recording_loader.h"
+#include "core/recording_index.h"
+#include "core/recording_loader.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"

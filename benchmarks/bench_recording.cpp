@@ -23,7 +23,7 @@
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"

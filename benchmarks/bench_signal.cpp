@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell/signal_helpers.h"
+#include "core/signal_helpers.h"
 
 namespace vantrel {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
-#include "shell/app_state.h"
-#include "shell/ecg_record_format.h"
+#include "core/app_state.h"
+#include "core/ecg_record_format.h"
 #include "tests/support/synthetic_ecg.h"
 
 namespace {

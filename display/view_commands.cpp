@@ -1,7 +1,7 @@
 #include "display/view_commands.h"
 
 #include "platform/ini_file.h"
-#include "shell/recording_loader.h"
+#include "core/recording_loader.h"
 
 namespace vantrel {
 

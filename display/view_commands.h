@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "display/view_drawing.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

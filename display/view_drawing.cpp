@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "shell/signal_helpers.h"
+#include "core/signal_helpers.h"
 
 namespace vantrel {
 

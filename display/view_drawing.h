@@ -14,7 +14,7 @@
 
 #include "display/viewer_services.h"
 #include "platform/canvas.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

@@ -23,7 +23,7 @@
 #include "platform/event_barrier.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
-#include "shell/language.h"
+#include "core/language.h"
 
 namespace vantrel {
 

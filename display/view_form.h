@@ -16,8 +16,8 @@
 
 #include "display/viewer_services.h"
 #include "platform/form.h"
-#include "shell/app_state.h"
-#include "shell/window_localisation.h"
+#include "core/app_state.h"
+#include "core/window_localisation.h"
 
 class QAction;
 class QLabel;

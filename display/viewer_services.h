@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 

@@ -6,7 +6,7 @@
 // can be laid over a table (a program's own wordings): its ids replace those
 // of the table and an empty text removes the id.
 //
-// This is the one reader of that format; shell/language.h builds each
+// This is the one reader of that format; core/language.h builds each
 // program's table with it.
 
 #include <map>
@@ -71,7 +71,7 @@ class StringTable {
 QString UnescapeTableText(QStringView text);
 
 // The process-wide table of the running program, loaded from the resource at
-// first use (shell/language.h's SelectStringTable puts a program's own table
+// first use (core/language.h's SelectStringTable puts a program's own table
 // in force).
 StringTable& Strings();
 

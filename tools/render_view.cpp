@@ -25,8 +25,8 @@
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
-#include "shell/app_state.h"
-#include "shell/recording_loader.h"
+#include "core/app_state.h"
+#include "core/recording_loader.h"
 
 using namespace vantrel;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 namespace {

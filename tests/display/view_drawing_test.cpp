@@ -11,7 +11,7 @@
 
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace vantrel {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
-#include "shell/recording_loader.h"
+#include "core/recording_loader.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/shared_data.h"
 #include "tests/support/scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/patient_interface.h"
+#include "core/patient_interface.h"
 #include "tests/patient/patient_test_support.h"
 
 namespace vantrel {

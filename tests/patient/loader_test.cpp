@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/patient_interface.h"
-#include "shell/recording_index.h"
+#include "core/patient_interface.h"
+#include "core/recording_index.h"
 #include "platform/files.h"
 #include "tests/patient/patient_test_support.h"
 #include "tests/support/hang_guard.h"

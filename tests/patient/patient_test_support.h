@@ -9,8 +9,8 @@
 #include <QString>
 
 #include "platform/text_codec.h"
-#include "shell/app_state.h"
-#include "shell/fixed_fields.h"
+#include "core/app_state.h"
+#include "core/fixed_fields.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {

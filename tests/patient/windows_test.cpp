@@ -8,12 +8,12 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/shell_service.h"
-#include "shell/interface_form.h"
-#include "shell/language.h"
-#include "shell/naam_form.h"
-#include "shell/patient_interface.h"
+#include "patient/interface_form.h"
+#include "core/language.h"
+#include "patient/naam_form.h"
+#include "core/patient_interface.h"
 #include "tests/patient/patient_test_support.h"
-#include "tests/platform_ui/ui_test_support.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace vantrel {

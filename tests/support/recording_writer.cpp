@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "platform/errors.h"
-#include "shell/fixed_fields.h"
+#include "core/fixed_fields.h"
 
 namespace vantrel::fixtures {
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/ecg_record_format.h"
+#include "core/ecg_record_format.h"
 #include "tests/support/synthetic_ecg.h"
 
 namespace vantrel::fixtures {

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "shell/recording_loader.h"
+#include "core/recording_loader.h"
 
 namespace vantrel::testing {
 

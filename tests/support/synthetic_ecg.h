@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/ecg_record_format.h"
+#include "core/ecg_record_format.h"
 
 namespace vantrel::fixtures {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "shell/fixed_fields.h"
+#include "core/fixed_fields.h"
 
 namespace vantrel::fixtures {
 namespace {

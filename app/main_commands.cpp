@@ -1,0 +1,400 @@
+#include "app/main_commands.h"
+
+#include <array>
+
+#include "acquisition/opname_form.h"
+#include "display/view_form.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/event_barrier.h"
+#include "platform/message_pump.h"
+#include "platform/screen.h"
+#include "core/fixed_fields.h"
+#include "patient/interface_form.h"
+#include "core/language.h"
+#include "app/main_window.h"
+#include "app/main_window_logic.h"
+#include "patient/naam_form.h"
+#include "core/patient_interface.h"
+#include "core/recording_index.h"
+#include "core/settings.h"
+#include "core/signal_helpers.h"
+
+namespace vantrel {
+namespace {
+
+using C = MainCommand;
+using W = CommandWindow;
+
+MainDispatchObserver& Observer() {
+  static MainDispatchObserver observer;
+  return observer;
+}
+
+CommandWindowObserver& WindowObserver() {
+  static CommandWindowObserver observer;
+  return observer;
+}
+
+// --- the windows ---------------------------------------------------------------
+
+using WindowOpener = std::function<void(AppState&, TTERMINAL&)>;
+
+struct WindowEntry {
+  CommandWindow window;
+  const char* name;
+  WindowOpener open;  // empty until the window exists in this program
+};
+
+// Every window a command opens, and how. Each opener creates its window,
+// places and localises it, shows it modally and frees it (also when a
+// handler inside it fails).
+const std::vector<WindowEntry>& WindowTable() {
+  static const std::vector<WindowEntry> table = {
+      {W::PatientWindow, "TNaamForm", [](AppState& state, TTERMINAL&) { ShowPatientWindow(state); }},
+      {W::RecordingWindow, "TOpnameForm",
+       [](AppState& state, TTERMINAL&) {
+         TOpnameForm form(state);
+         LocaliseOpnameForm(form, state);
+         Sleep(10);
+         form.ShowModal();
+       }},
+      {W::ReferenceEditor, "TReferentieForm", {}},
+      {W::ProtocolWindow, "TProtocolForm", {}},
+      {W::AutomaticProtocol, "TProtocolForm (automatic)", {}},
+      {W::Viewer, "TViewForm", [](AppState& state, TTERMINAL&) { OpenViewer(state); }},
+      {W::VectorLoops, "TVectorForm", {}},
+      {W::Comparator, "TVergelijkForm", {}},
+      {W::PrintPage27, "TPrintForm", {}},
+      {W::PrintPage5, "TPrintForm6", {}},
+      {W::PrintAverage, "TPrintAverage", {}},
+      {W::PrintCondens, "TPrintCondens", {}},
+      {W::PdfPage5, "TPDFForm", {}},
+      {W::PdfPage25, "TPDFForm1", {}},
+      {W::PdfCondens, "TPrintPDFCondens", {}},
+      {W::LayoutChooser, "TSelectionForm", {}},
+      {W::Upload, "TPUTPRO", {}},
+      {W::InterfaceDialog, "TInterfaceForm", [](AppState& state, TTERMINAL&) { ShowInterfaceWindow(state); }},
+  };
+  return table;
+}
+
+const WindowEntry* FindWindow(CommandWindow window) {
+  for (const WindowEntry& entry : WindowTable()) {
+    if (entry.window == window) return &entry;
+  }
+  return nullptr;
+}
+
+// --- the flows -------------------------------------------------------------------
+
+// What a flow works with.
+struct Flow {
+  AppState& state;
+  TTERMINAL& window;
+
+  // Opens `w` modally. False when the flow must end here: the window does
+  // not exist in this program yet.
+  bool Open(CommandWindow w) {
+    if (WindowObserver() && !WindowObserver()(w)) return true;
+    const WindowEntry* entry = FindWindow(w);
+    if (entry == nullptr || !entry->open) return false;
+    entry->open(state, window);
+    return true;
+  }
+  bool Load() { return window.LoadClick(); }
+  void Enable() { window.EnableAnalysisCommands(); }
+};
+
+// Filter codes of the twelve leads in LeadBuffers order.
+constexpr std::array<int, 12> kReferenceFilterCodes = {1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 5, 6};
+
+void FilterLeads(AppState& state, std::initializer_list<std::pair<int, int>> leadCodes) {
+  for (const auto& [lead, code] : leadCodes) FilterLead(state.LeadBuffers[lead], code, state.settings.Filter);
+}
+
+// The buffers and header a new recording starts from; the patient fields
+// just typed stay.
+void ResetForNewRecording(AppState& state) {
+  for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux}) {
+    std::fill(state.LeadBuffers[lead].begin(), state.LeadBuffers[lead].end(), uint16_t(400));
+  }
+  for (int line = 0; line < 10; ++line) StrToFixedField(QString(), state.EcgHeader.HeaderLines[line]);
+  StrToFixedField(state.settings.CurrentUser, state.EcgHeader.HeaderLines[10]);
+  state.DutchTexts = BlankTextBlock();
+  state.EnglishTexts = BlankTextBlock();
+  state.FrenchTexts = BlankTextBlock();
+}
+
+// The grid row (1-based) of the index line naming `fileName`; 0 when none does.
+int RowOfFile(const QStringList& indexList, const QString& fileName) {
+  for (int i = 0; i < indexList.size(); ++i) {
+    if (SplitIndexLine(indexList[i]).value(5) == fileName) return i + 1;
+  }
+  return 0;
+}
+
+void NewRecording(Flow& f) {
+  AppState& state = f.state;
+  state.DialogCancelled = 0;
+  if (state.Arguments.size() < 2) {
+    // The result is not used; the buffers are reset below. A recording that
+    // cannot be read must not keep the user from recording a new one.
+    try {
+      f.Load();
+    } catch (const PlatformError& e) {
+      ShowErrorMessage(e.Message());
+    }
+  }
+  LoadInterfacePatient(state);
+  if (!f.Open(W::PatientWindow)) return;
+  if (state.DialogCancelled == 0) {
+    state.MonModeActive = 0;
+    ResetForNewRecording(state);
+    if (state.settings.Comport <= 20 && !f.Open(W::RecordingWindow)) return;
+    f.window.InitialiseData();
+    f.Enable();
+    state.AnalysisEnabled = 0;
+    const int row = RowOfFile(state.EcgIndexList, state.CurrentEcgFile);
+    if (row > 0) f.window.EcgList->SetRow(row);
+    state.EcgArgument = 0;
+  }
+  if (state.MonModeActive == 0 && state.DialogCancelled == 0) {
+    RunMainCommand(C::RefClick, state, f.window);
+  }
+}
+
+void References(Flow& f) {
+  if (!f.Load()) return;
+  for (int lead = 0; lead < 12; ++lead) {
+    FilterLead(f.state.LeadBuffers[lead], kReferenceFilterCodes[lead], f.state.settings.Filter);
+  }
+  if (!f.Open(W::ReferenceEditor)) return;
+  f.state.AnalysisEnabled = 1;  // confirmed or cancelled
+  f.Enable();
+}
+
+void Protocol(Flow& f) {
+  LoadProtocolThresholds(f.state);
+  if (f.Load() && !f.Open(W::ProtocolWindow)) return;
+  f.Enable();
+}
+
+void View(Flow& f) {
+  if (!f.Load()) return;
+  f.state.ViewMode = 20;
+  if (!f.Open(W::Viewer)) return;
+  f.state.EcgArgument = 0;
+  f.Enable();
+}
+
+void VectorLoops(Flow& f) {
+  if (!f.Load()) return;
+  FilterLeads(f.state, {{kLeadI, 1}, {kLeadAVF, 6}, {kLeadV1, 7}, {kLeadV2, 8}});
+  if (!f.Open(W::VectorLoops)) return;
+  f.Enable();
+}
+
+void Comparator(Flow& f) {
+  LoadSettings(f.state, CurrentPrinterIndex());
+  if (!f.Load()) return;
+  if (f.state.EcgHeader.RefPoints[2] < 10) {
+    Dialogs().ShowMessage(StringText(StringId(259, f.state.settings.Taal)));
+  } else {
+    f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
+    if (!f.Open(W::Comparator)) return;
+  }
+  f.Enable();
+}
+
+// The printed pages: protocol in automatic mode (it writes the report the
+// page shows), then the page.
+void PrintPage(Flow& f, CommandWindow page, bool applyPrinterAgain) {
+  ApplyPrinterChoice(f.state);
+  if (f.Load()) {
+    if (!f.Open(W::AutomaticProtocol)) return;
+    BusyCursor busy;
+    if (applyPrinterAgain) ReapplyPrinterIndex(f.state);
+    if (!f.Open(page)) return;
+  }
+  f.Enable();
+}
+
+// The prints of long recordings need no report.
+void PrintLong(Flow& f, CommandWindow window) {
+  ApplyPrinterChoice(f.state);
+  if (f.Load()) {
+    BusyCursor busy;
+    ReapplyPrinterIndex(f.state);
+    if (!f.Open(window)) return;
+  }
+  f.Enable();
+}
+
+void PdfPage(Flow& f, CommandWindow page) {
+  if (!f.Load()) return;
+  if (!f.Open(W::AutomaticProtocol)) return;
+  f.Open(page);
+}
+
+void PdfCondens(Flow& f) {
+  f.Load();
+  f.Open(W::PdfCondens);
+}
+
+void LayoutChooser(Flow& f) {
+  if (f.Load() && !f.Open(W::AutomaticProtocol)) return;
+  // Again in every case: the protocol may have rewritten the record.
+  f.Load();
+  if (!f.Open(W::LayoutChooser)) return;
+  f.Enable();
+}
+
+// Until the side-by-side view of protocol, rhythm strip and viewer exists,
+// the viewer alone shows the recording, so a double-click on the grid or an
+// ".ecg" argument still opens it. The modal viewer counts as the argument's
+// view having been done, or every return to the main window would open it
+// again.
+void MultiView(Flow& f) {
+  View(f);
+  f.state.EcgArgumentDone = 1;
+}
+
+void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
+
+void Upload(Flow& f) {
+  f.Load();
+  f.Open(W::Upload);
+}
+
+// --- the commands ------------------------------------------------------------------
+
+struct CommandEntry {
+  MainCommand command;
+  LoadRule load;
+  void (*flow)(Flow&);  // nullptr: the command's window has not arrived yet
+};
+
+// Every command of the main window with its load rule and its flow. Reindex
+// and Quit are the main window's own methods.
+const std::vector<CommandEntry>& CommandTable() {
+  using L = LoadRule;
+  static const std::vector<CommandEntry> table = {
+      {C::OpnameClick, L::Ignores, NewRecording},
+      {C::Delete1Click, L::Own, nullptr},
+      {C::Export1Click, L::Own, nullptr},
+      {C::Importeren1Click, L::Own, nullptr},
+      {C::ExporterennaarClick, L::Ignores, Upload},
+      {C::UpdateSpeedButtonClick, L::None, [](Flow& f) { f.window.UpdateSpeedButtonClick(); }},
+      {C::StoppenClick, L::None, [](Flow& f) { f.window.StoppenClick(); }},
+      {C::ViewClick, L::Stops, View},
+      {C::RefClick, L::Stops, References},
+      {C::ComparatorClick, L::Stops, Comparator},
+      {C::ProtocolClick, L::Stops, Protocol},
+      {C::SpeedButton11Click, L::Stops, VectorLoops},
+      {C::PrintenClick, L::Stops, [](Flow& f) { PrintPage(f, W::PrintPage27, true); }},
+      {C::Ecg5sec1Click, L::Stops, [](Flow& f) { PrintPage(f, W::PrintPage5, false); }},
+      {C::Average1Click, L::Stops, [](Flow& f) { PrintLong(f, W::PrintAverage); }},
+      {C::Condens1Click, L::Stops, [](Flow& f) { PrintLong(f, W::PrintCondens); }},
+      {C::PDF27sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage25); }},
+      {C::PDF5sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage5); }},
+      {C::PDFCondens1Click, L::Ignores, PdfCondens},
+      {C::Start1Click, L::None, nullptr},
+      {C::Stop2Click, L::None, nullptr},
+      {C::SetupClick, L::None, nullptr},
+      {C::Comport1Click, L::None, nullptr},
+      {C::Taal1Click, L::None, nullptr},
+      {C::Directory1Click, L::None, nullptr},
+      {C::SetupPrinter1Click, L::None, nullptr},
+      {C::SetupProtocol1Click, L::None, nullptr},
+      {C::Interface1Click, L::None, InterfaceDialog},
+      {C::Gebruikers1Click, L::None, nullptr},
+      {C::Onlinehandleiding1Click, L::None, nullptr},
+      {C::Website1Click, L::None, nullptr},
+      {C::Onlinebibliotheek1Click, L::None, nullptr},
+      {C::Emailons1Click, L::None, nullptr},
+      {C::Author1Click, L::None, nullptr},
+      {C::SpeedButton2Click, L::None, nullptr},
+      {C::ManySpeedButtonClick, L::Ignores, MultiView},  // the multi-window view, for now the viewer
+  };
+  return table;
+}
+
+const CommandEntry* FindCommand(MainCommand command) {
+  for (const CommandEntry& entry : CommandTable()) {
+    if (entry.command == command) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* MainWindowCallName(MainWindowCall call) {
+  switch (call) {
+    case MainWindowCall::UserForm: return "UserForm";
+    case MainWindowCall::Invisible: return "Invisible";
+    case MainWindowCall::EcgList2Click: return "EcgList2Click";
+    case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
+  }
+  return "";
+}
+
+const char* LoadRuleName(LoadRule rule) {
+  switch (rule) {
+    case LoadRule::None: return "none";
+    case LoadRule::Stops: return "stops";
+    case LoadRule::Ignores: return "ignores";
+    case LoadRule::Own: return "own";
+  }
+  return "";
+}
+
+LoadRule LoadRuleOf(MainCommand command) {
+  const CommandEntry* entry = FindCommand(command);
+  return entry != nullptr ? entry->load : LoadRule::None;
+}
+
+const char* CommandWindowName(CommandWindow window) {
+  const WindowEntry* entry = FindWindow(window);
+  return entry != nullptr ? entry->name : "";
+}
+
+bool CommandWindowAvailable(CommandWindow window) {
+  const WindowEntry* entry = FindWindow(window);
+  return entry != nullptr && static_cast<bool>(entry->open);
+}
+
+void SetMainDispatchObserver(MainDispatchObserver observer) { Observer() = std::move(observer); }
+
+void SetCommandWindowObserver(CommandWindowObserver observer) { WindowObserver() = std::move(observer); }
+
+int ComparatorHeartRate(int heartRate) {
+  if (heartRate < 30) return 30;
+  if (heartRate > 300) return 72;
+  return heartRate;
+}
+
+void RunMainCommand(MainCommand command, AppState& state, TTERMINAL& window) {
+  if (Observer()) Observer()(QString::fromLatin1(MainCommandName(command)));
+  const CommandEntry* entry = FindCommand(command);
+  if (entry == nullptr || entry->flow == nullptr) return;
+  Flow flow{state, window};
+  entry->flow(flow);
+}
+
+void RunMainWindowCall(MainWindowCall call, AppState& state, TTERMINAL& window) {
+  if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
+  switch (call) {
+    case MainWindowCall::UserForm:       // the user window
+    case MainWindowCall::Invisible:      // the multi-window view
+    case MainWindowCall::EcgList2Click:  // population statistics
+      break;
+    case MainWindowCall::PrintSpeedButtonClick: {
+      Flow flow{state, window};
+      LayoutChooser(flow);
+      break;
+    }
+  }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,298 @@
+#include "app/main_menu_table.h"
+
+#include <array>
+
+namespace vantrel {
+
+namespace {
+
+using C = MainCommand;
+// One value per language menu: Dutch, German, English, French.
+using Four = std::array<const char*, 4>;  // nullptr: the item is not in that menu
+using FourInt = std::array<int, 4>;
+using FourCmd = std::array<MainCommand, 4>;
+
+// One line of a menu table: a top-level menu or an item of the last one.
+struct Row {
+  bool top = false;
+  Four caption{};
+  FourInt key{};
+  FourInt help{};
+  FourCmd command{};
+  Four name{};
+  EnableRule enable = EnableRule::Always;
+
+  Row& Key(int k) { key = {k, k, k, k}; return *this; }
+  Row& Keys(FourInt k) { key = k; return *this; }
+  Row& Help(int h) { help = {h, h, h, h}; return *this; }
+  Row& Helps(FourInt h) { help = h; return *this; }
+  Row& Commands(FourCmd c) { command = c; return *this; }
+  Row& Names(Four n) { name = n; return *this; }
+  Row& Enable(EnableRule e) { enable = e; return *this; }
+};
+
+Row Menu(Four caption) {
+  Row row;
+  row.top = true;
+  row.caption = caption;
+  return row;
+}
+
+Row Item(Four caption, MainCommand command) {
+  Row row;
+  row.caption = caption;
+  row.command = {command, command, command, command};
+  return row;
+}
+
+// The names the enabling code uses for the analysis items; the protocol
+// items keep the names they have in Vantrel16's form.
+const Four kProtocolNames{"Protocol2", "Protokol1", "Protocol1", "Protocole1"};
+
+std::vector<Row> SharedRows(Build build) {
+  // Vantrel32 leaves the Dutch "Setup Protocol" without a handler; the second
+  // build binds it like the other three menus do.
+  const C dutchSetupProtocol = build == Build::Vantrel32N ? C::SetupProtocol1Click : C::None;
+  return {
+      Menu({"&Trace", "&Ekg", "&Trace", "&Trace"}).Helps({580, 1, 0, 0}),
+      Item({"Nieuwe opname", "Neues", "New", "Enregistrer"}, C::OpnameClick).Key(3).Help(510),
+      Item({"Verwijderen", "Eliminieren", "Delete", "Eliminer"}, C::Delete1Click)
+          .Key(5).Helps({580, 580, 0, 0}),
+      Item({"Exporteren ", "Exportieren  ", "Export", "Exporter"}, C::Export1Click)
+          .Helps({580, 580, 0, 0}),
+      Item({"Importeren ", "Importieren ", "Import ", "Importer"}, C::Importeren1Click)
+          .Helps({580, 580, 0, 0}),
+      Item({"Naar ons zenden", "Exportieren nach", "Send to us", "Envoyez-nous un Ecg"},
+           C::ExporterennaarClick),
+      Item({"Reindex", "Indexieren", "Reindex", "Reindex"}, C::UpdateSpeedButtonClick),
+      Item({"Stop", "Beenden", "Quit", "Quitter"}, C::StoppenClick).Keys({12, 12, 12, 0}),
+
+      Menu({"&Bekijken", "&Ansicht", "&View", "&Vue"}).Helps({520, 520, 0, 0}),
+      Item({"Ecg", "Kurve", "Ecg", "Ecg"}, C::ViewClick).Key(6).Help(520),
+      Item({"Referentiepunten", "Referenzpunkte", "References", "Points de référence"}, C::RefClick)
+          .Key(7).Help(530),
+      Item({"Comparator", "Comparator", "Comparator", "Comparateur"}, C::ComparatorClick)
+          .Key(8).Help(540)
+          .Names({"Comparator1", "Comparator2", "Comparator3", "Comparator4"})
+          .Enable(EnableRule::AnalysisEnabled),
+      Item({"Protocol", "Protokoll", "Protocol", "Protocole"}, C::ProtocolClick)
+          .Key(9).Help(550).Names(kProtocolNames).Enable(EnableRule::AnalysisEnabled),
+      Item({"Vectorcardiogram", "Vektocardiogramm", "Vectocardiogram", "Vectocardiogram"},
+           C::SpeedButton11Click)
+          .Names({"Vectorcardiogram1", "Vectorcardiogram2", "Vectorcardiogram3", "Vectorcardiogram4"})
+          .Enable(EnableRule::AnalysisEnabled),
+
+      Menu({"&Printen", "&Drucken", "&Print", "Im&primer"}),
+      Item({"Ecg", "Ekg", "Ecg", "Ecg"}, C::PrintenClick).Key(10),
+      Item({"Ecg 5 sec", "Ekg 5 sek", "Ecg 5 sec", "Ecg 5 sec"}, C::Ecg5sec1Click),
+      Item({"Average", "Durchschnitt", "Average", "Average"}, C::Average1Click)
+          .Names({"Average1", "Average2", "Average3", "Average4"})
+          .Enable(EnableRule::LongRecording),
+      Item({"Condens", "Kondensiert", "Condens", "Condens"}, C::Condens1Click),
+      Item({"PDF 2.7 sec", "PDF 2.7 sec", "PDF 2.7 sec", "PDF 2.7 sec"}, C::PDF27sec1Click),
+      Item({"PDF 5 sec", "PDF 5 sec", "PDF 5 sec", "PDF 5 sec"}, C::PDF5sec1Click),
+      Item({"PDF Condens", "PDF kondensiert", "PDF Condens", "PDF Condens"}, C::PDFCondens1Click)
+          .Names({"PDFCondens1", "PDFCondens2", "PDFCondens3", "PDFCondens4"})
+          .Enable(EnableRule::LongRecording),
+
+      Menu({"Stat&istiek", "Stat&istik", "Statist&ics", "Stat&istique"}),
+      Item({"Start", "Beginn", "Start", "Début"}, C::Start1Click),
+      Item({"Stop", "Ende", "Stop", "Fin"}, C::Stop2Click),
+
+      Menu({"&Setup", "&Konfiguration", "&Setup", "&Configuration"}).Helps({570, 570, 0, 0}),
+      Item({"Configuratie", "Konfiguration", "Configuration", "Setup"}, C::SetupClick)
+          .Key(11).Help(570),
+      Item({"Comport", "Schnitstelle", "Comport", "Port serie"}, C::Comport1Click),
+      Item({"Taal", "Sprache", "Language", "Langue"}, C::Taal1Click),
+      Item({"Directory", "Directory", "Directory", "Repertoire"}, C::Directory1Click),
+      // The German "Drucker" carries no handler.
+      Item({"Printer", "Drucker", "Printer", "Imprimante"}, C::SetupPrinter1Click)
+          .Commands({C::SetupPrinter1Click, C::None, C::SetupPrinter1Click, C::SetupPrinter1Click}),
+      Item({"Setup Protocol", "Konfiguration Protokoll", "Setup protocol", "Configuration protocole"},
+           C::SetupProtocol1Click)
+          .Commands({dutchSetupProtocol, C::SetupProtocol1Click, C::SetupProtocol1Click,
+                     C::SetupProtocol1Click}),
+      Item({"Interface", "Integrierung", "Interface", "Interface"}, C::Interface1Click),
+      Item({"Gebruiker(s)", "Doktor", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
+
+      Menu({"&Info", "&Info", "&Info", "&Info"}).Helps({1, 1, 0, 0}),
+      Item({nullptr, "Hilfe", nullptr, nullptr}, C::SpeedButton2Click).Keys({0, 1, 0, 0}),
+      Item({"Online manuel", nullptr, "Online manuel", "Manuel"}, C::Onlinehandleiding1Click),
+      Item({"Website", "Website", "Website", "Site"}, C::Website1Click),
+      Item({"Online bibliotheek", "Bibliothek", "Online bib", "Bibliothèque"},
+           C::Onlinebibliotheek1Click),
+      Item({"Mail ons", nullptr, "Mailto", "Mailto"}, C::Emailons1Click),
+      Item({"Auteur", "Uber", "About", "A propos de..."}, C::Author1Click).Helps({1, 1, 0, 0}),
+  };
+}
+
+// Vantrel16 offers recording, viewing, reference points, protocol, two
+// printed layouts, delete, reindex, configuration, users, help and about.
+std::vector<Row> ParallelRows() {
+  return {
+      Menu({"&Trace", "&Ekg", "&Trace", "&Trace"}),
+      Item({"Nieuwe opname", "Neues", "New", "Enregistrer"}, C::OpnameClick).Key(3),
+      Item({"Verwijderen", "Eliminieren", "Delete", "Eliminer"}, C::Delete1Click).Key(5),
+      Item({"Reindex", "Indexieren", "Reindex", "Reindex"}, C::UpdateSpeedButtonClick),
+      Item({"Stop", "Beenden", "Quit", "Quitter"}, C::StoppenClick).Keys({12, 12, 12, 0}),
+
+      Menu({"&Bekijken", "&Ansicht", "&View", "&Vue"}),
+      Item({"Ecg", "Kurve", "Ecg", "Ecg"}, C::ViewClick).Key(6),
+      Item({"Referentiepunten", "Referenzpunkte", "References", "Points de référence"}, C::RefClick)
+          .Key(7),
+      Item({"Protocol", "Protokol", "Protocol", "Protocole"}, C::ProtocolClick)
+          .Key(9).Names(kProtocolNames).Enable(EnableRule::AnalysisEnabled),
+
+      Menu({"&Printen", "&Drucken", "&Print", "Im&primer"}),
+      Item({"Ecg", "Ekg", "Ecg", "Ecg"}, C::PrintenClick).Key(10),
+      Item({"Ecg 5 sec", "Ekg 5 sek", "Ecg 5 sec", "Ecg 5 sec"}, C::Ecg5sec1Click),
+
+      Menu({"&Setup", "&Configurieren", "&Setup", "&Configuration"}),
+      Item({"Configuratie", "Configuration", "Configuration", "Setup"}, C::SetupClick).Key(11),
+      // Only the French menu holds this item, and it has no handler.
+      Item({nullptr, nullptr, nullptr, "Configuration protocole"}, C::None),
+      Item({"Gebruiker(s)", "Dokters", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
+
+      Menu({"&Info", "&Info", "&Info", "&Info"}),
+      // The English help item carries no handler.
+      Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click)
+          .Key(1)
+          .Commands({C::SpeedButton2Click, C::SpeedButton2Click, C::None, C::SpeedButton2Click}),
+      Item({"Auteur", "About", "About", "A propos de..."}, C::Author1Click),
+  };
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::vector<MainMenuDef> BuildMenus(const std::vector<Row>& rows) {
+  std::vector<MainMenuDef> menus;
+  for (int taal = 1; taal <= 4; ++taal) {
+    const int l = taal - 1;
+    MainMenuDef menu;
+    menu.taal = taal;
+    menu.name = QStringLiteral("MainMenu%1").arg(taal);
+    for (const Row& row : rows) {
+      if (row.caption[l] == nullptr) continue;
+      if (row.top) {
+        menu.menus.push_back({Text(row.caption[l]), row.help[l], {}});
+        continue;
+      }
+      MenuItemDef item;
+      item.caption = Text(row.caption[l]);
+      item.command = row.command[l];
+      item.functionKey = row.key[l];
+      item.helpContext = row.help[l];
+      item.name = row.name[l] != nullptr ? Text(row.name[l]) : QString();
+      item.enable = row.enable;
+      menu.menus.back().items.push_back(item);
+    }
+    menus.push_back(menu);
+  }
+  return menus;
+}
+
+}  // namespace
+
+const std::vector<MainCommand>& AllMainCommands() {
+  static const std::vector<MainCommand> all = [] {
+    std::vector<MainCommand> list;
+    for (int c = static_cast<int>(C::OpnameClick); c <= static_cast<int>(C::ManySpeedButtonClick); ++c) {
+      list.push_back(static_cast<MainCommand>(c));
+    }
+    return list;
+  }();
+  return all;
+}
+
+const char* MainCommandName(MainCommand command) {
+  switch (command) {
+    case C::None: return "";
+    case C::OpnameClick: return "OpnameClick";
+    case C::Delete1Click: return "Delete1Click";
+    case C::Export1Click: return "Export1Click";
+    case C::Importeren1Click: return "Importeren1Click";
+    case C::ExporterennaarClick: return "ExporterennaarClick";
+    case C::UpdateSpeedButtonClick: return "UpdateSpeedButtonClick";
+    case C::StoppenClick: return "StoppenClick";
+    case C::ViewClick: return "ViewClick";
+    case C::RefClick: return "RefClick";
+    case C::ComparatorClick: return "ComparatorClick";
+    case C::ProtocolClick: return "ProtocolClick";
+    case C::SpeedButton11Click: return "SpeedButton11Click";
+    case C::PrintenClick: return "PrintenClick";
+    case C::Ecg5sec1Click: return "Ecg5sec1Click";
+    case C::Average1Click: return "Average1Click";
+    case C::Condens1Click: return "Condens1Click";
+    case C::PDF27sec1Click: return "PDF27sec1Click";
+    case C::PDF5sec1Click: return "PDF5sec1Click";
+    case C::PDFCondens1Click: return "PDFCondens1Click";
+    case C::Start1Click: return "Start1Click";
+    case C::Stop2Click: return "Stop2Click";
+    case C::SetupClick: return "SetupClick";
+    case C::Comport1Click: return "Comport1Click";
+    case C::Taal1Click: return "Taal1Click";
+    case C::Directory1Click: return "Directory1Click";
+    case C::SetupPrinter1Click: return "SetupPrinter1Click";
+    case C::SetupProtocol1Click: return "SetupProtocol1Click";
+    case C::Interface1Click: return "Interface1Click";
+    case C::Gebruikers1Click: return "Gebruikers1Click";
+    case C::Onlinehandleiding1Click: return "Onlinehandleiding1Click";
+    case C::Website1Click: return "Website1Click";
+    case C::Onlinebibliotheek1Click: return "Onlinebibliotheek1Click";
+    case C::Emailons1Click: return "Emailons1Click";
+    case C::Author1Click: return "Author1Click";
+    case C::SpeedButton2Click: return "SpeedButton2Click";
+    case C::ManySpeedButtonClick: return "ManySpeedButtonClick";
+  }
+  return "";
+}
+
+const std::vector<MainMenuDef>& MainMenus(Build build) {
+  static const std::vector<MainMenuDef> first = BuildMenus(SharedRows(Build::Vantrel32));
+  static const std::vector<MainMenuDef> second = BuildMenus(SharedRows(Build::Vantrel32N));
+  static const std::vector<MainMenuDef> parallel = BuildMenus(ParallelRows());
+  switch (build) {
+    case Build::Vantrel32N: return second;
+    case Build::Vantrel16: return parallel;
+    case Build::Vantrel32: break;
+  }
+  return first;
+}
+
+std::optional<MainMenuDef> MainMenuFor(Build build, int taal) {
+  if (taal < 1 || taal > 4) return std::nullopt;
+  return MainMenus(build)[static_cast<size_t>(taal - 1)];
+}
+
+const std::vector<PopupItemDef>& GridPopupMenu(Build build) {
+  static const std::vector<PopupItemDef> shared = {
+      {QStringLiteral("View"), C::ViewClick},
+      {QStringLiteral("Print"), C::PrintenClick},
+      {QStringLiteral("PDF2.7"), C::PDF27sec1Click},
+      {QStringLiteral("PDF5"), C::PDF5sec1Click},
+      {QStringLiteral("Protocol"), C::ManySpeedButtonClick},
+      {QStringLiteral("References"), C::RefClick},
+      {QStringLiteral("Vectorcardio"), C::SpeedButton11Click},
+      {QStringLiteral("Delete Ecg"), C::Delete1Click},
+      {QStringLiteral("Export Ecg"), C::Export1Click},
+  };
+  static const std::vector<PopupItemDef> parallel = {
+      {QStringLiteral("View"), C::ViewClick},
+      {QStringLiteral("Print"), C::PrintenClick},
+      {QStringLiteral("Protocol"), C::ManySpeedButtonClick},
+      {QStringLiteral("References"), C::RefClick},
+      {QStringLiteral("Delete Ecg"), C::Delete1Click},
+  };
+  return build == Build::Vantrel16 ? parallel : shared;
+}
+
+const std::vector<PopupItemDef>& PdfButtonPopupMenu(Build build) {
+  static const std::vector<PopupItemDef> shared = {
+      {QStringLiteral("PDF 2.7 sec"), C::PDF27sec1Click},
+      {QStringLiteral("PDF 5 sec"), C::PDF5sec1Click},
+  };
+  static const std::vector<PopupItemDef> none;
+  return build == Build::Vantrel16 ? none : shared;
+}
+
+}  // namespace vantrel

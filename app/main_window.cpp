@@ -1,0 +1,494 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/event_barrier.h"
+#include "platform/screen.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+#include "app/main_commands.h"
+#include "app/main_window_logic.h"
+#include "core/patient_interface.h"
+#include "core/recording_index.h"
+#include "core/recording_loader.h"
+#include "core/settings.h"
+#include "core/startup_rules.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 30;
+constexpr int kSearchLabelHeight = 18;
+constexpr int kSearchBoxHeight = 24;
+
+// The grid titles and their text numbers.
+constexpr std::array<int, kRecordingGridColumns> kGridTitleTexts = {149, 150, 113, 112, 211};
+
+void SetupGrid(StringGrid* grid) {
+  grid->SetColCount(kRecordingGridColumns);
+  grid->SetRowCount(1);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(0);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+}
+
+// The grid refill (from the recording files when there is no MIJNPAT) and the
+// reindex read every recording's text part through EcgHeader. They run at
+// every activation of the main window, also between the patient window and
+// the recording window of a new recording, so the header of the recording
+// being worked on is put back afterwards: a new record must carry the patient
+// just typed, not the last indexed file's.
+class KeepCurrentHeader {
+ public:
+  explicit KeepCurrentHeader(AppState& state) : state_(state), saved_(state.EcgHeader) {}
+  ~KeepCurrentHeader() { state_.EcgHeader = saved_; }
+  KeepCurrentHeader(const KeepCurrentHeader&) = delete;
+  KeepCurrentHeader& operator=(const KeepCurrentHeader&) = delete;
+
+ private:
+  AppState& state_;
+  EcgHeaderData saved_;
+};
+
+}  // namespace
+
+TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
+  setObjectName(QStringLiteral("TERMINAL"));
+  // A main window, not a dialog: minimise and maximise like any program.
+  setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(false);
+  BuildControls();
+}
+
+TTERMINAL::~TTERMINAL() = default;
+
+QToolButton* TTERMINAL::AddButton(const QString& name, void (TTERMINAL::*handler)()) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(name);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setAutoRaise(false);
+  Connect(button, &QToolButton::clicked, this, handler);
+  toolButtons_.push_back(button);
+  return button;
+}
+
+void TTERMINAL::BuildControls() {
+  MainMenu = new QMenuBar(this);
+  MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+  RecSpeedButton = AddButton(QStringLiteral("RecSpeedButton"), &TTERMINAL::OpnameClick);
+  SpeedButton4 = AddButton(QStringLiteral("SpeedButton4"), &TTERMINAL::ViewClick);
+  SpeedButton9 = AddButton(QStringLiteral("SpeedButton9"), &TTERMINAL::RefClick);
+  SpeedButton5 = AddButton(QStringLiteral("SpeedButton5"), &TTERMINAL::ProtocolClick);
+  SpeedButton10 = AddButton(QStringLiteral("SpeedButton10"), &TTERMINAL::ComparatorClick);
+  SpeedButton11 = AddButton(QStringLiteral("SpeedButton11"), &TTERMINAL::SpeedButton11Click);
+  ManySpeedButton = AddButton(QStringLiteral("ManySpeedButton"), &TTERMINAL::ManySpeedButtonClick);
+  PrintSpeedButton = AddButton(QStringLiteral("PrintSpeedButton"), &TTERMINAL::PrintSpeedButtonClick);
+  SpeedButton1 = AddButton(QStringLiteral("SpeedButton1"), &TTERMINAL::PDF5sec1Click);
+  UpdateSpeedButton = AddButton(QStringLiteral("UpdateSpeedButton"), &TTERMINAL::ReindexButtonClick);
+  SpeedButton8 = AddButton(QStringLiteral("SpeedButton8"), &TTERMINAL::SetupClick);
+  SpeedButton2 = AddButton(QStringLiteral("SpeedButton2"), &TTERMINAL::SpeedButton2Click);
+  SpeedButton6 = AddButton(QStringLiteral("SpeedButton6"), &TTERMINAL::QuitButtonClick);
+
+  // The designed faces; LocaliseMainForm puts the language's words on them.
+  RecSpeedButton->setText(QStringLiteral("Record"));
+  SpeedButton4->setText(QStringLiteral("View"));
+  SpeedButton9->setText(QStringLiteral("References"));
+  SpeedButton5->setText(QStringLiteral("Protocol"));
+  SpeedButton10->setText(QStringLiteral("Comparator"));
+  SpeedButton10->setToolTip(QStringLiteral("Comparator engine"));
+  SpeedButton11->setText(QStringLiteral("Vector"));
+  ManySpeedButton->setText(QStringLiteral("Multi"));
+  ManySpeedButton->setToolTip(QStringLiteral("Multi"));
+  PrintSpeedButton->setText(QStringLiteral("Print"));
+  SpeedButton1->setText(QStringLiteral("PDF"));
+  UpdateSpeedButton->setText(QStringLiteral("Reindex"));
+  SpeedButton8->setText(QStringLiteral("Setup"));
+  SpeedButton2->setText(QStringLiteral("Help"));
+  SpeedButton6->setText(QStringLiteral("Quit"));
+
+  pdfPopup_ = new QMenu(this);
+  for (const PopupItemDef& item : PdfButtonPopupMenu(state_.build)) {
+    QAction* action = pdfPopup_->addAction(item.caption);
+    const MainCommand command = item.command;
+    Connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  }
+  if (pdfPopup_->isEmpty()) {
+    SpeedButton1->hide();  // no PDF output in this program
+  } else {
+    SpeedButton1->setMenu(pdfPopup_);
+    SpeedButton1->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Edit1 = new QLineEdit(this);
+  Edit2 = new QLineEdit(this);
+  Edit3 = new QLineEdit(this);
+  Edit4 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  Edit4->setObjectName(QStringLiteral("Edit4"));
+  Connect(Edit1, &QLineEdit::textChanged, this, &TTERMINAL::Edit1Change);
+  Connect(Edit2, &QLineEdit::textChanged, this, &TTERMINAL::Edit2Change);
+  Connect(Edit3, &QLineEdit::textChanged, this, &TTERMINAL::Edit3Change);
+  Connect(Edit4, &QLineEdit::textChanged, this, &TTERMINAL::Edit4Change);
+
+  EcgList = new StringGrid(this);
+  EcgList->setObjectName(QStringLiteral("EcgList"));
+  SetupGrid(EcgList);
+  EcgList->installEventFilter(this);
+  Connect(EcgList, &QTableWidget::cellDoubleClicked, this, &TTERMINAL::ListBox1DblClick);
+  gridPopup_ = new QMenu(this);
+  for (const PopupItemDef& item : GridPopupMenu(state_.build)) {
+    QAction* action = gridPopup_->addAction(item.caption);
+    const MainCommand command = item.command;
+    Connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  }
+  EcgList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(EcgList, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { gridPopup_->popup(EcgList->viewport()->mapToGlobal(pos)); });
+
+  EcgList2 = new StringGrid(this);
+  EcgList2->setObjectName(QStringLiteral("EcgList2"));
+  SetupGrid(EcgList2);
+  EcgList2->hide();
+  Connect(EcgList2, &QTableWidget::cellClicked, this,
+          [this] { RunMainWindowCall(MainWindowCall::EcgList2Click, state_, *this); });
+  Label2 = new QLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->hide();
+
+  // The designed menu is the English one.
+  if (auto menu = MainMenuFor(state_.build, kTaalEnglish)) BuildMenu(*menu);
+}
+
+void TTERMINAL::BuildMenu(const MainMenuDef& def) {
+  MainMenu->clear();
+  analysisActions_.clear();
+  longRecordingActions_.clear();
+  MainMenu->setObjectName(def.name);
+  for (const MenuDef& menuDef : def.menus) {
+    QMenu* menu = MainMenu->addMenu(menuDef.caption);
+    for (const MenuItemDef& item : menuDef.items) {
+      QAction* action = menu->addAction(item.caption);
+      if (!item.name.isEmpty()) action->setObjectName(item.name);
+      if (item.functionKey >= 1 && item.functionKey <= 12) {
+        action->setShortcut(QKeySequence(Qt::Key_F1 + (item.functionKey - 1)));
+        action->setShortcutContext(Qt::WindowShortcut);
+      }
+      const MainCommand command = item.command;
+      Connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+      if (item.enable == EnableRule::AnalysisEnabled) analysisActions_.push_back(action);
+      if (item.enable == EnableRule::LongRecording) longRecordingActions_.push_back(action);
+    }
+  }
+  EnableAnalysisCommands();
+}
+
+void TTERMINAL::SetMenuLanguage() {
+  const int taal = state_.settings.Taal;
+  const auto menu = MainMenuFor(state_.build, taal);
+  if (!menu) return;
+  BuildMenu(*menu);
+  if (const auto caption = MainWindowCaption(taal)) SetCaption(*caption);
+}
+
+void TTERMINAL::LocaliseMainForm() {
+  const int taal = state_.settings.Taal;
+  struct Hint {
+    QToolButton* button;
+    int text;
+  };
+  const Hint hints[] = {{RecSpeedButton, 4},  {SpeedButton4, 7},     {SpeedButton9, 14},
+                        {SpeedButton5, 12},   {PrintSpeedButton, 18}, {SpeedButton8, 26},
+                        {SpeedButton6, 3},    {SpeedButton11, 15},    {SpeedButton2, 265}};
+  for (const Hint& h : hints) {
+    const QString hint = LoadCaption(h.text, taal);
+    h.button->setToolTip(hint);
+    // The buttons carry words instead of pictures: the hint, or the designed
+    // word while the language has no text for it.
+    if (!hint.isEmpty()) h.button->setText(hint);
+  }
+  Label1->setText(StringText(StringId(268, taal)));
+  Edit1->setToolTip(StringText(StringId(149, taal)));
+  Edit2->setToolTip(LoadCaption(150, taal));
+  Edit3->setToolTip(LoadCaption(212, taal));
+  Edit4->setToolTip(LoadCaption(112, taal));
+  for (StringGrid* grid : {EcgList, EcgList2}) {
+    for (int col = 0; col < kRecordingGridColumns; ++col) {
+      grid->SetCells(col, 0, StringText(StringId(kGridTitleTexts[col], taal)));
+    }
+  }
+}
+
+void TTERMINAL::EnableAnalysisCommands() {
+  const bool enabled = state_.AnalysisEnabled != 0;
+  SpeedButton5->setEnabled(enabled);
+  SpeedButton10->setEnabled(enabled);
+  SpeedButton11->setEnabled(enabled);
+  for (QAction* action : analysisActions_) action->setEnabled(enabled);
+}
+
+void TTERMINAL::SetLongRecordingCommandsEnabled(bool enabled) {
+  for (QAction* action : longRecordingActions_) action->setEnabled(enabled);
+}
+
+bool TTERMINAL::LoadClick() {
+  const bool loaded = LoadSelectedRecording(state_, EcgList->Row());
+  SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
+  return loaded;
+}
+
+void TTERMINAL::ApplyLayout() {
+  const int menuHeight = MainMenu->sizeHint().height();
+  const int buttonTop = menuHeight + 4;
+  const int labelTop = buttonTop + kButtonHeight + 6;
+  const int searchTop = labelTop + kSearchLabelHeight;
+  const int gridTop = searchTop + kSearchBoxHeight + 4;
+  const MainLayout l =
+      ComputeMainLayout(ScreenWidth(), ScreenHeight(), state_.StatisticsShown != 0, kMargin, gridTop);
+  SetBounds(l.window.left, l.window.top, l.window.width, l.window.height);
+  MainMenu->setGeometry(0, 0, l.window.width, menuHeight);
+
+  // One row of buttons across the window, as wide as the screen allows.
+  const int shown = static_cast<int>(
+      std::count_if(toolButtons_.begin(), toolButtons_.end(), [](QToolButton* b) { return !b->isHidden(); }));
+  const int buttonWidth = std::clamp((l.window.width - 2 * kMargin) / std::max(shown, 1) - 2, 48, kButtonWidth);
+  int x = kMargin;
+  for (QToolButton* button : toolButtons_) {
+    if (button->isHidden()) continue;
+    button->setGeometry(x, buttonTop, buttonWidth, kButtonHeight);
+    x += buttonWidth + 2;
+  }
+
+  EcgList->setGeometry(l.grid.left, l.grid.top, l.grid.width, l.grid.height);
+  for (int c = 0; c < kRecordingGridColumns; ++c) EcgList->SetColWidth(c, l.gridColumns[c]);
+  // The search boxes stand above the columns they search.
+  Label1->setGeometry(kMargin, labelTop, l.grid.width, kSearchLabelHeight);
+  int left = l.grid.left;
+  QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4};
+  for (int c = 0; c < 4; ++c) {
+    edits[c]->setGeometry(left, searchTop, std::max(l.gridColumns[c] - 4, 20), kSearchBoxHeight);
+    left += l.gridColumns[c];
+  }
+
+  EcgList2->setGeometry(l.statsGrid.left, l.statsGrid.top, l.statsGrid.width, l.statsGrid.height);
+  for (int c = 0; c < kRecordingGridColumns; ++c) EcgList2->SetColWidth(c, l.statsColumns[c]);
+  Label2->move(l.statsLabel.left, l.statsLabel.top);
+  EcgList2->setVisible(l.statsVisible);
+  Label2->setVisible(l.statsVisible);
+}
+
+void TTERMINAL::ShowMessages(const QStringList& messages) {
+  for (const QString& message : messages) Dialogs().ShowMessage(message);
+}
+
+void TTERMINAL::FormCreate() {
+  if (!AnyPrinterInstalled()) Dialogs().ShowMessage(QStringLiteral("Please install first any printer"));
+  ResetStateAtCreation(state_);
+  SetBounds(1, 1, ScreenWidth(), ScreenHeight());
+  LoadSettings(state_, CurrentPrinterIndex());
+  ShowMessages(ApplyFirstLoadFallbacks(state_));
+  SetMenuLanguage();
+  ShowMessages(ApplyCommandLine(state_));
+  if (NeedsUserWindow(state_.settings)) RunMainWindowCall(MainWindowCall::UserForm, state_, *this);
+  const QString workDirMessage = EnsureWorkDir(state_);
+  if (!workDirMessage.isEmpty()) {
+    Dialogs().ShowMessage(workDirMessage);
+    SetupClick();
+  }
+  for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux}) {
+    state_.LeadBuffers[lead].fill(400);
+  }
+  state_.PageOffset = 0;
+  state_.RefEditOffset = 0;
+  state_.AnalysisEnabled = 1;
+  EnableAnalysisCommands();
+  state_.MultiViewDone = 0;
+}
+
+void TTERMINAL::FormShow() { LocaliseMainForm(); }
+
+void TTERMINAL::FormActivate() {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(activationDepth_);
+
+  ResetStateAtActivation(state_);
+  ApplyLayout();
+  LoadSettings(state_, CurrentPrinterIndex());
+  InitialiseData();
+  if (state_.settings.Interfacing == 0) {
+    DeleteIdentFile(state_);
+    state_.EcgArgument = HasEcgArgument(state_.Arguments) ? 1 : 0;
+    EcgList->SetRow(EcgArgumentRow(state_.EcgIndexList, state_.Arguments));
+  } else {
+    LoadInterfacePatient(state_);
+    {
+      const QSignalBlocker block(Edit1);
+      Edit1->setText(state_.LookupName);
+    }
+    Edit1Change();
+  }
+  EcgList->setFocus();
+  EcgList->SetRow(StepToLookupRow(state_.EcgIndexList, EcgList->Row(), state_));
+  LoadInterfacePatient(state_);
+  if (state_.SetPosRow > 0) EcgList->SetRow(state_.SetPosRow);
+  if (state_.settings.Indexeren == 1) UpdateSpeedButtonClick();
+  // A window opened here re-activates the main window when it closes; that
+  // activation refreshes the grid but opens nothing, so closing the setup
+  // window never opens it again inside itself.
+  if (activationDepth_ > 1) return;
+  if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0) ManySpeedButtonClick();
+  if (state_.settings.First == 0) SetupClick();
+}
+
+void TTERMINAL::FormClose(CloseAction& action) {
+  (void)action;
+  RestoreSavedPrinter(state_);
+  state_.EcgIndexList.clear();
+  state_.IndexFields.clear();
+}
+
+void TTERMINAL::paintEvent(QPaintEvent* event) {
+  TForm::paintEvent(event);
+  RunGuarded([this] { EnableAnalysisCommands(); });
+}
+
+void TTERMINAL::mousePressEvent(QMouseEvent* event) {
+  TForm::mousePressEvent(event);
+  RunGuarded([this] {
+    if (state_.MultiViewDone == 1) RunMainWindowCall(MainWindowCall::Invisible, state_, *this);
+    EnableAnalysisCommands();
+  });
+}
+
+bool TTERMINAL::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EcgList && event->type() == QEvent::KeyPress) {
+    bool handled = false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    RunGuarded([&] { EcgListKeyDown(key, handled); });
+    if (handled) return true;
+  }
+  return TForm::eventFilter(watched, event);
+}
+
+void TTERMINAL::EcgListKeyDown(int key, bool& handled) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      handled = true;
+      ListBox1DblClick();
+      break;
+    case Qt::Key_Delete:
+      handled = true;
+      Delete1Click();
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      state_.PageOffset = 0;
+      EnableAnalysisCommands();
+      break;
+    default:
+      break;
+  }
+}
+
+void TTERMINAL::InitialiseData() {
+  {
+    BusyCursor busy;
+    {
+      KeepCurrentHeader keep(state_);
+      InitialiseIndexList(state_);
+    }
+    FillRecordingGrid();
+  }
+  EcgList->setFocus();
+  EnableAnalysisCommands();
+}
+
+void TTERMINAL::FillRecordingGrid() {
+  const QStringList& lines = state_.EcgIndexList;
+  EcgList->setUpdatesEnabled(false);
+  EcgList->SetRowCount(static_cast<int>(lines.size()) + 1);
+  for (int i = 0; i < lines.size(); ++i) {
+    const RecordingGridRow cells = GridRowOf(lines[i]);
+    for (int c = 0; c < kRecordingGridColumns; ++c) EcgList->SetCells(c, i + 1, cells[c]);
+  }
+  EcgList->setUpdatesEnabled(true);
+}
+
+void TTERMINAL::RunCommand(MainCommand command) {
+  if (command != MainCommand::None) RunMainCommand(command, state_, *this);
+}
+
+void TTERMINAL::PrintSpeedButtonClick() {
+  RunMainWindowCall(MainWindowCall::PrintSpeedButtonClick, state_, *this);
+}
+
+void TTERMINAL::UpdateSpeedButtonClick() {
+  if (state_.ProtocolCancelled) return;
+  QString remembered;
+  QString lastIndexedName;  // the patient of the last file the reindex read
+  {
+    BusyCursor busy;
+    const int row = EcgList->Row();
+    if (row >= 1) remembered = EcgList->Cells(4, row);
+    KeepCurrentHeader keep(state_);
+    ReindexWorkDir(state_);
+    lastIndexedName = FixedFieldToString(state_.EcgHeader.PatientName);
+  }
+  InitialiseData();
+  if (!remembered.isEmpty()) {
+    EcgList->SetRow(RowOfDateTime(state_.EcgIndexList, remembered));
+  } else {
+    {
+      const QSignalBlocker block(Edit1);
+      Edit1->setText(lastIndexedName);
+    }
+    Edit1Change();
+  }
+}
+
+void TTERMINAL::StoppenClick() {
+  RestoreSavedPrinter(state_);
+  Close();
+}
+
+void TTERMINAL::ListBox1DblClick() {
+  if (ScreenWidth() <= 1000) {
+    ViewClick();
+  } else {
+    ManySpeedButtonClick();
+  }
+}
+
+std::unique_ptr<TTERMINAL> StartMainWindow(AppState& state) {
+  auto window = CreateForm<TTERMINAL>(state);
+  window->Show();
+  return window;
+}
+
+}  // namespace vantrel

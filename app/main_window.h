@@ -1,0 +1,149 @@
+#pragma once
+// TTERMINAL: the main window, the only window that lives for the whole run.
+// It holds the recording grid EcgList, the hidden statistics grid EcgList2,
+// the four search boxes, the tool buttons and the main menu of the current
+// language, and runs the creation and activation steps. The steps themselves
+// are in app/main_window_logic.h; commands whose windows live in other
+// files go through app/main_commands.h.
+
+#include <map>
+#include <vector>
+
+#include <QString>
+
+#include "platform/form.h"
+#include "core/app_state.h"
+#include "app/main_menu_table.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+
+namespace vantrel {
+
+class StringGrid;
+
+class TTERMINAL : public TForm {
+  Q_OBJECT
+
+ public:
+  explicit TTERMINAL(AppState& state, QWidget* parent = nullptr);
+  ~TTERMINAL() override;
+
+  AppState& State() { return state_; }
+
+  // Controls (named as in the original's form).
+  StringGrid* EcgList = nullptr;
+  StringGrid* EcgList2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QToolButton* RecSpeedButton = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QToolButton* SpeedButton9 = nullptr;
+  QToolButton* SpeedButton5 = nullptr;
+  QToolButton* SpeedButton10 = nullptr;
+  QToolButton* SpeedButton11 = nullptr;
+  QToolButton* ManySpeedButton = nullptr;
+  QToolButton* PrintSpeedButton = nullptr;
+  QToolButton* SpeedButton1 = nullptr;  // "PDF", with its pop-up menu
+  QToolButton* UpdateSpeedButton = nullptr;
+  QToolButton* SpeedButton8 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QToolButton* SpeedButton6 = nullptr;
+  QMenuBar* MainMenu = nullptr;
+
+  // The main menu and caption of the current Taal; any other value keeps
+  // what is shown.
+  void SetMenuLanguage();
+  // Hints, search-box texts and grid titles of the current language.
+  void LocaliseMainForm();
+  // Protocol, comparator and vector commands follow AnalysisEnabled.
+  void EnableAnalysisCommands();
+  // The items the loader enables for recordings of two records or more.
+  void SetLongRecordingCommandsEnabled(bool enabled);
+  // Loads the recording of the selected grid row (or the one named on the
+  // command line) and enables the long-recording items by it. False when
+  // there was nothing to load ("No ecg found", or a file too short).
+  bool LoadClick();
+
+  // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
+  void InitialiseData();
+  // Shows EcgIndexList in the grid, one row per line after the title row.
+  void FillRecordingGrid();
+  void ApplyLayout();
+
+  // The handlers of the commands (menu items, buttons, keys).
+  void RunCommand(MainCommand command);
+  void UpdateSpeedButtonClick();  // Reindex
+  void StoppenClick();            // Quit
+  void ListBox1DblClick();        // grid double-click and Enter
+  void OpnameClick() { RunCommand(MainCommand::OpnameClick); }
+  void Delete1Click() { RunCommand(MainCommand::Delete1Click); }
+  void ViewClick() { RunCommand(MainCommand::ViewClick); }
+  void RefClick() { RunCommand(MainCommand::RefClick); }
+  void ComparatorClick() { RunCommand(MainCommand::ComparatorClick); }
+  void ProtocolClick() { RunCommand(MainCommand::ProtocolClick); }
+  void SpeedButton11Click() { RunCommand(MainCommand::SpeedButton11Click); }
+  void PrintSpeedButtonClick();
+  void PDF5sec1Click() { RunCommand(MainCommand::PDF5sec1Click); }
+  void SetupClick() { RunCommand(MainCommand::SetupClick); }
+  void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }
+  void SpeedButton2Click() { RunCommand(MainCommand::SpeedButton2Click); }
+
+  // The search boxes; their search arrives with the grid search.
+  void Edit1Change() {}
+  void Edit2Change() {}
+  void Edit3Change() {}
+  void Edit4Change() {}
+
+  // The grid's pop-up menu and the PDF button's pop-up menu.
+  QMenu* GridPopup() const { return gridPopup_; }
+  QMenu* PdfPopup() const { return pdfPopup_; }
+
+  // True while FormActivate runs (a modal window it opened re-activates the
+  // main window; that nested activation refreshes but opens no window).
+  bool Activating() const { return activationDepth_ > 0; }
+
+ protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormActivate() override;
+  void FormClose(CloseAction& action) override;
+  bool FormCloseQuery() override { return true; }
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  // Reindex and Quit from their buttons go through the dispatcher like every
+  // other command.
+  void ReindexButtonClick() { RunCommand(MainCommand::UpdateSpeedButtonClick); }
+  void QuitButtonClick() { RunCommand(MainCommand::StoppenClick); }
+  void BuildMenu(const MainMenuDef& menu);
+  void ShowMessages(const QStringList& messages);
+  void EcgListKeyDown(int key, bool& handled);
+  QToolButton* AddButton(const QString& name, void (TTERMINAL::*handler)());
+
+  AppState& state_;
+  int activationDepth_ = 0;
+  std::vector<QToolButton*> toolButtons_;
+  std::vector<QAction*> analysisActions_;
+  std::vector<QAction*> longRecordingActions_;
+  QMenu* gridPopup_ = nullptr;
+  QMenu* pdfPopup_ = nullptr;
+};
+
+// The start of a program without its message loop: creates the main window
+// (FormCreate) and shows it full screen, which runs its first activation.
+// RunProgram and the start-up tests both go through it.
+std::unique_ptr<TTERMINAL> StartMainWindow(AppState& state);
+
+}  // namespace vantrel

@@ -1,0 +1,207 @@
+#include "app/main_window_logic.h"
+
+#include <QDir>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/printers.h"
+#include "core/ecg_record_format.h"
+#include "core/fixed_fields.h"
+#include "core/patient_interface.h"
+#include "core/recording_index.h"
+#include "core/startup_rules.h"
+
+namespace vantrel {
+
+RecordingGridRow GridRowOf(const QString& indexLine) {
+  const QStringList f = SplitIndexLine(indexLine);
+  return {f[0], f[1], f[2], f[3], f[6]};
+}
+
+void ResetStateAtCreation(AppState& state) {
+  state.PWavePresent = 1;
+  state.DoublePeakValue = 1;
+  state.StatisticsShown = 0;
+  state.ProtocolCancelled = 0;
+  state.settings.First = 0;
+  state.EcgArgumentDone = 0;
+  state.EcgArgument = 0;
+  state.SetPosRow = 0;
+  StrToFixedField(QStringLiteral("?"), state.EcgHeader.PatientName);
+  StrToFixedField(QStringLiteral("?"), state.EcgHeader.PatientFirstName);
+  StrToFixedField(QStringLiteral("?"), state.EcgHeader.PatientBirthDate);
+  StrToFixedField(QStringLiteral("?"), state.EcgHeader.PatientNumber);
+  state.EcgIndexList.clear();
+  state.IndexFields.clear();
+  for (int lead : kChannelLeads) {
+    auto& samples = state.LeadBuffers[lead];
+    std::fill(samples.begin(), samples.end(), uint16_t{400});
+  }
+  state.PageOffset = 0;
+  state.RefEditOffset = 0;
+  state.AnalysisEnabled = 1;
+  state.MultiViewDone = 0;
+}
+
+QStringList ApplyFirstLoadFallbacks(AppState& state) {
+  Settings& s = state.settings;
+  QStringList messages;
+  const IniFile ini{QLatin1String(kSettingsFileName)};
+  if (ini.ExistsButUnreadable()) {
+    messages << QStringLiteral("The settings file %1 cannot be read; the default settings are used.")
+                    .arg(QDir::toNativeSeparators(ini.FileName()));
+  }
+  if (s.WorkDir.isEmpty()) {
+    s.WorkDir = s.Dirs[0];
+    messages << QStringLiteral("DirNR=%1 in %2 names no directory (0 to 3, not blank); the directory Dir0 (%3) is used.")
+                    .arg(s.DirNR)
+                    .arg(QLatin1String(kSettingsFileName), s.Dirs[0]);
+  }
+  if (s.CurrentUser.isEmpty()) {
+    s.CurrentUser = s.Users[0];
+    messages << QStringLiteral("Userindex=%1 in %2 names no user (0 to 9, not blank); the user User1 (%3) is used.")
+                    .arg(s.Userindex)
+                    .arg(QLatin1String(kSettingsFileName), s.Users[0]);
+  }
+  return messages;
+}
+
+QStringList ApplyCommandLine(AppState& state) {
+  QStringList messages;
+  state.EcgArgument = 0;
+  state.SetPosRow = 0;
+  const QStringList& args = state.Arguments;
+  if (HasEcgArgument(args)) {
+    state.settings.InterfacingOffForRun = true;
+    state.settings.Interfacing = 0;
+  }
+  if (args.isEmpty()) return messages;
+  const CommandLine cl = ParseCommandLine(args);
+  if (cl.form == CommandLineForm::SetPos) {
+    if (cl.setPosValid) {
+      state.SetPosRow = cl.setPosRow;
+    } else {
+      messages << QStringLiteral("SetPos: \"%1\" is not a row number; the argument is ignored.")
+                      .arg(args.size() > 1 ? args[1] : QString());
+    }
+  } else {
+    LoadInterfacePatient(state);
+  }
+  return messages;
+}
+
+QString WorkDirFailureMessage(const QString& workDir, int taal) {
+  if (taal < 4) return QStringLiteral("IMPOSSIBLE DIR ") + workDir + QStringLiteral("  DOES NOT EXIST");
+  return QStringLiteral("IMPOSSIBLE, LE REPERTOIRE ") + workDir + QStringLiteral(" , EXISTE PAS");
+}
+
+QString EnsureWorkDir(AppState& state) {
+  const QString& dir = state.settings.WorkDir;
+  // An empty name would make the drive's root the work directory.
+  const QString host = FolderHostPath(dir);
+  if (!host.isEmpty() && (DirectoryExists(host) || MakeFolders(host)) && state.currentDir.Set(host)) {
+    return {};
+  }
+  return WorkDirFailureMessage(dir, state.settings.Taal);
+}
+
+bool AnyPrinterInstalled() { return Printers().AnyPrinterInstalled(); }
+
+int CurrentPrinterIndex() { return Printers().PrinterIndex(); }
+
+void RestoreSavedPrinter(const AppState& state) {
+  try {
+    Printers().SetPrinterIndex(state.settings.SavedPrinterIndex);
+  } catch (const PlatformError&) {
+  }
+}
+
+int PrinterChoice(int printerIndex, int printerCount) {
+  return printerIndex >= 0 && printerIndex < printerCount ? printerIndex : kDefaultPrinterIndex;
+}
+
+void ApplyPrinterChoice(const AppState& state) {
+  Printers().SetPrinterIndex(PrinterChoice(state.settings.PrinterIndex, Printers().PrinterCount()));
+}
+
+void ReapplyPrinterIndex(const AppState& state) {
+  try {
+    Printers().SetPrinterIndex(state.settings.PrinterIndex);
+  } catch (const PlatformError&) {
+    Printers().SetPrinterIndex(kDefaultPrinterIndex);
+  }
+}
+
+void ResetStateAtActivation(AppState& state) {
+  state.RPeakCount = 0;
+  std::fill(state.RPeakMarks.begin(), state.RPeakMarks.begin() + 51, 0);
+  state.HighlightFrom = 100;
+  state.HighlightTo = 100;
+  state.SearchStartIndex = 0;
+}
+
+void InitialiseIndexList(AppState& state) {
+  state.EcgIndexList.clear();
+  const QString& dir = state.settings.WorkDir;
+  // No work directory (reported when it was set): an empty list, never the
+  // current directory's recordings under the work directory's name.
+  const QString host = FolderHostPath(dir);
+  if (host.isEmpty() || !state.currentDir.Set(host)) return;
+  QStringList lines;
+  if (!LoadIndexFile(host, lines)) lines = IndexLinesFromFiles(state, dir);
+  SortIndexList(lines);
+  state.EcgIndexList = lines;
+}
+
+void DeleteIdentFile(AppState& state) {
+  const QString dir = FolderHostPath(state.settings.WorkDir);
+  if (dir.isEmpty()) return;
+  const QString path = MapWindowsPath(QStringLiteral("ident.xml"), dir);
+  if (FileExists(path)) DeleteFile(path);
+}
+
+namespace {
+
+QString FileNamePart(const QString& path) {
+  const int cut = std::max({path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')),
+                            path.lastIndexOf(QLatin1Char(':'))});
+  return path.mid(cut + 1);
+}
+
+}  // namespace
+
+int EcgArgumentRow(const QStringList& indexList, const QStringList& args) {
+  // The whole file name must match: "1.ECG" is not the recording "21.ECG".
+  const QString wanted = args.isEmpty() ? QString() : FileNamePart(args[0]).trimmed();
+  if (wanted.isEmpty()) return 1;
+  for (int i = 0; i < indexList.size(); ++i) {
+    const QString name = SplitIndexLine(indexList[i])[5];
+    if (QString::compare(name, wanted, Qt::CaseInsensitive) == 0) return i + 1;
+  }
+  return 1;
+}
+
+int StepToLookupRow(const QStringList& indexList, int row, const AppState& state) {
+  auto same = [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; };
+  for (int step = 0; step < 101; ++step) {
+    if (row < 1 || row > indexList.size()) return row;
+    const QStringList f = SplitIndexLine(indexList[row - 1]);
+    if (same(f[1], state.LookupFirstName) || same(f[2], state.LookupBirthDate) ||
+        same(f[3], state.LookupNumber) || !same(f[0], state.LookupName) || row == indexList.size()) {
+      return row;
+    }
+    ++row;
+  }
+  return row;
+}
+
+int RowOfDateTime(const QStringList& indexList, const QString& dateTime) {
+  for (int i = 0; i < indexList.size(); ++i) {
+    if (SplitIndexLine(indexList[i])[6] == dateTime) return i + 1;
+  }
+  return static_cast<int>(indexList.size());
+}
+
+}  // namespace vantrel

@@ -1,0 +1,96 @@
+#pragma once
+// What the main window does at its creation, at every activation and for
+// its recording list, without the window: each step works on the state and
+// returns what the window shows (rows, a row to select, messages). The window
+// (app/main_window.h) applies the results and opens the other windows.
+
+#include <array>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/app_state.h"
+
+namespace vantrel {
+
+// The recording grid's columns: last name, first name, birth date, number,
+// date and time (fields 1 to 4 and 7 of the index line).
+constexpr int kRecordingGridColumns = 5;
+using RecordingGridRow = std::array<QString, kRecordingGridColumns>;
+RecordingGridRow GridRowOf(const QString& indexLine);
+
+// --- creation -------------------------------------------------------------
+
+// The state a fresh main window starts from: flags, the "?" patient, the
+// empty lists, the flat-line leads (samples 0 to 3000 of the nine stored
+// channels at 400), offsets 0 and the analysis commands enabled.
+void ResetStateAtCreation(AppState& state);
+
+// After the first settings load: a DirNR or Userindex outside its range left
+// WorkDir or CurrentUser empty, which would put the index and the interface
+// files at the root of the drive. Falls back to Dir0 / User1 and returns one
+// message per fallback (empty when none was needed).
+QStringList ApplyFirstLoadFallbacks(AppState& state);
+
+// The command-line steps of the creation: an ".ecg" argument switches the
+// patient-data interface off for the run; "SetPos" and a row preselect that
+// row; anything else goes to LoadInterfacePatient. Returns a message for a
+// "SetPos" without a usable row number (the argument is then ignored).
+QStringList ApplyCommandLine(AppState& state);
+
+// Checks the work directory and creates it with its missing parents. Returns
+// the message to show when it still does not exist (then the setup window
+// opens), empty when it is there.
+QString EnsureWorkDir(AppState& state);
+QString WorkDirFailureMessage(const QString& workDir, int taal);
+
+// --- the printer object ---------------------------------------------------
+
+bool AnyPrinterInstalled();
+// The printer object's index now (what the settings load remembers).
+int CurrentPrinterIndex();
+// Puts back the printer the latest settings load found, so that the program
+// leaves the printer choice as it was. Never fails: quitting must work even
+// when that printer disappeared meanwhile.
+void RestoreSavedPrinter(const AppState& state);
+
+// The printer the print commands use: entry `printerIndex` of a list of
+// `printerCount` printers when it is one (0 to count - 1), else the default
+// printer (kDefaultPrinterIndex).
+int PrinterChoice(int printerIndex, int printerCount);
+// Selects PrinterChoice(PrinterIndex, count) on the printer object.
+void ApplyPrinterChoice(const AppState& state);
+// Selects PrinterIndex once more just before printing; the default printer
+// when the printer object refuses it.
+void ReapplyPrinterIndex(const AppState& state);
+
+// --- activation -------------------------------------------------------------
+
+// Step 1 of every activation: beat marks, highlight and search start.
+void ResetStateAtActivation(AppState& state);
+
+// Fills EcgIndexList from the work directory's MIJNPAT, or from its recording
+// files when there is no MIJNPAT (that list is not saved), sorted. Makes the
+// work directory current; when it is no directory the list stays empty and
+// the current directory unchanged. A relative work directory is taken from
+// the program's start (FolderHostPath), at every activation the same.
+void InitialiseIndexList(AppState& state);
+
+// Removes WorkDir\ident.xml (the interface file of an earlier patient).
+void DeleteIdentFile(AppState& state);
+
+// The grid row (1-based) of the recording named by command-line argument 1:
+// the first index line whose file name is the argument's file name (without
+// regard to case). Row 1 when none is (or there is no argument).
+int EcgArgumentRow(const QStringList& indexList, const QStringList& args);
+
+// From grid row `row`, steps down (at most 101 rows) past the recordings of
+// the looked-up last name until one shares its first name, birth date or
+// number with the lookup values, the last name changes or the list ends.
+int StepToLookupRow(const QStringList& indexList, int row, const AppState& state);
+
+// After a reindex: the first row whose date and time is `dateTime`, else the
+// last row; 0 when the list is empty.
+int RowOfDateTime(const QStringList& indexList, const QString& dateTime);
+
+}  // namespace vantrel

@@ -1,0 +1,126 @@
+#pragma once
+// The program's working data: what every window reads and writes. One object
+// per program run (and one per test), handed to every window by reference.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/paths.h"
+#include "core/settings.h"
+
+namespace vantrel {
+
+enum class Build { Vantrel32, Vantrel32N, Vantrel16 };
+
+QString BuildName(Build build);
+
+constexpr int kLeadCount = 13;        // I, II, III, aVR, aVL, aVF, V1..V6, auxiliary
+constexpr int kLeadSamples = 3001;    // samples 0..3000; 0..2999 are the record
+constexpr int kRecordSamples = 3000;
+constexpr int kHeaderLineCount = 11;
+constexpr int kHeaderLineWidth = 80;
+
+// Lead numbers counted from 0 in LeadBuffers order.
+enum LeadIndex : int {
+  kLeadI = 0, kLeadII, kLeadIII, kLeadAVR, kLeadAVL, kLeadAVF,
+  kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux
+};
+
+using LeadSamples = std::array<uint16_t, kLeadSamples>;
+using LeadBufferSet = std::array<LeadSamples, kLeadCount>;
+
+// A fixed-width 8-bit text field as stored in the record (Windows-1252,
+// blank-padded, no terminator).
+template <int N>
+using CharField = std::array<char, N>;
+
+// The text part of a record: patient fields and header lines.
+struct EcgTextBlock {
+  CharField<30> PatientName{};
+  CharField<20> PatientFirstName{};
+  CharField<10> PatientBirthDate{};
+  CharField<20> PatientNumber{};
+  std::array<CharField<kHeaderLineWidth>, kHeaderLineCount> HeaderLines{};
+};
+
+// The non-sample part of the current record.
+struct EcgHeaderData : EcgTextBlock {
+  std::array<int32_t, 7> RefPoints{1, 1, 1, 1, 1, 1, 1};
+};
+
+struct AppState {
+  explicit AppState(Build b = Build::Vantrel32);
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  Build build;
+
+  // Where relative file names resolve; never the process's own directory.
+  CurrentDirectory currentDir;
+
+  // --- the current recording -------------------------------------------
+  LeadBufferSet LeadBuffers{};
+  LeadBufferSet CompareLeadBuffers{};
+  EcgHeaderData EcgHeader{};
+  std::array<int32_t, 6> CurrentRefPoints{1, 1, 1, 1, 1, 1};
+  EcgTextBlock DutchTexts{};
+  EcgTextBlock EnglishTexts{};
+  EcgTextBlock FrenchTexts{};
+  int HeartRate = 0;
+  uint8_t PWavePresent = 0;
+  QString CurrentEcgFile;
+  int RecordIndex = 0;
+  int PageOffset = 0;
+  int PageCount = 0;
+  std::array<int, 61> RPeaks{};
+  std::array<int, 61> RPeakMarks{};
+  int RPeakCount = 0;
+  uint8_t IrregularRhythm = 0;
+  std::array<std::array<int32_t, 12>, 8> LeadMeasurements{};
+  std::array<std::array<int32_t, 12>, 5> HintThresholds{};
+  std::array<std::array<uint16_t, 301>, 3> AverageBeats{};
+  std::array<int32_t, 13> LeadMeans{};
+  int DoublePeakValue = 1;
+  QString FormulaText;
+
+  // --- the settings globals ---------------------------------------------
+  Settings settings;
+
+  // --- the recording list ------------------------------------------------
+  QStringList EcgIndexList;
+  QStringList IndexFields;  // the fields of the index line split last
+
+  // --- view state ----------------------------------------------------------
+  int ViewMode = 20;
+  int HighlightFrom = 100;
+  int HighlightTo = 100;
+  int RefEditOffset = 0;
+  int SearchStartIndex = 0;
+
+  // --- flags ---------------------------------------------------------------
+  uint8_t AnalysisEnabled = 0;
+  uint8_t DialogCancelled = 0;
+  uint8_t MonModeActive = 0;
+  uint8_t EcgArgument = 0;
+  uint8_t EcgArgumentDone = 0;
+  uint8_t MultiViewDone = 0;
+  uint8_t StatisticsShown = 0;
+  uint8_t ProtocolCancelled = 0;
+
+  // --- the command line ------------------------------------------------------
+  QStringList Arguments;  // without the program name
+  int SetPosRow = 0;
+
+  // --- the patient looked up for a new recording ---------------------------
+  QString LookupName;
+  QString LookupFirstName;
+  QString LookupBirthDate;
+  QString LookupNumber;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,67 @@
+#include "core/language.h"
+
+#include <atomic>
+
+
+namespace vantrel {
+
+namespace {
+
+std::atomic<int> g_tableBuild{static_cast<int>(Build::Vantrel32)};
+
+StringTable LoadProgramTable(Build build) {
+  StringTable table;
+  table.LoadDefault();
+  if (build == Build::Vantrel16) table.OverlayFile(QStringLiteral(":/resources/strings_vantrel16.txt"));
+  return table;
+}
+
+// Each program's table, read once.
+const StringTable& ProgramTable(Build build) {
+  static const StringTable shared = LoadProgramTable(Build::Vantrel32);
+  static const StringTable parallel = LoadProgramTable(Build::Vantrel16);
+  return build == Build::Vantrel16 ? parallel : shared;
+}
+
+}  // namespace
+
+ParsedStringTable ParseStringTable(const QString& content) {
+  return ParseStringTableText(content.toUtf8());
+}
+
+const std::map<int, QString>& StringTableOf(Build build) { return ProgramTable(build).Texts(); }
+
+void SelectStringTable(Build build) {
+  g_tableBuild = static_cast<int>(build);
+  // One table in force for the whole process: Strings() and StringText agree.
+  Strings() = ProgramTable(build);
+}
+
+Build SelectedStringTable() { return static_cast<Build>(g_tableBuild.load()); }
+
+QString StringText(int id) { return Strings().Text(id); }
+
+QString WithoutFirstAmpersand(const QString& text) {
+  QString out = text;
+  const qsizetype at = out.indexOf(u'&');
+  if (at >= 0) out.remove(at, 1);
+  return out;
+}
+
+QString LoadCaption(int n, int taal, const std::function<QString(int id)>& lookup) {
+  return WithoutFirstAmpersand(lookup(StringId(n, taal)));
+}
+
+QString LoadCaption(int n, int taal) { return LoadCaption(n, taal, StringText); }
+
+std::optional<QString> MainWindowCaption(int taal) {
+  switch (taal) {
+    case kTaalDutch: return QStringLiteral("         ECG");
+    case kTaalGerman: return QStringLiteral("         EKG");
+    case kTaalEnglish:
+    case kTaalFrench: return QStringLiteral("        ECG");
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace vantrel

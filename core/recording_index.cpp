@@ -1,0 +1,256 @@
+#include "core/recording_index.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+#include "core/date_format.h"
+#include "core/ecg_record_format.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+
+namespace vantrel {
+namespace {
+
+bool IsControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// A line break would split the index line in two; any other control
+// character has no place in it either.
+QString WithoutControls(QString text) {
+  for (QChar& c : text) {
+    if (IsControl(c)) c = QLatin1Char(' ');
+  }
+  return text;
+}
+
+template <size_t N>
+QString FieldPrefix(const CharField<N>& field, int count) {
+  const int n = std::min<int>(count, static_cast<int>(N));
+  QString text = WithoutControls(FromWindows1252(field.data(), n)).trimmed();
+  text.replace(QLatin1Char('*'), QLatin1Char(' '));
+  return text.trimmed();
+}
+
+}  // namespace
+
+QStringList SplitIndexLine(const QString& line) {
+  QStringList fields;
+  QString rest = line;
+  for (int i = 0; i < kIndexFieldCount - 1; ++i) {
+    const int star = rest.indexOf(QLatin1Char('*'));
+    if (star < 0) {
+      fields.append(QString());
+      continue;
+    }
+    fields.append(rest.left(star).trimmed());
+    rest.remove(0, star + 1);
+  }
+  fields.append(rest.trimmed());
+  return fields;
+}
+
+QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName) {
+  const QString dateTime =
+      WithoutControls(FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth)).trimmed();
+  return FieldPrefix(text.PatientName, 20) + '*' + FieldPrefix(text.PatientFirstName, 15) + '*' +
+         FieldPrefix(text.PatientBirthDate, 10) + '*' + FieldPrefix(text.PatientNumber, 20) + '*' +
+         WithoutControls(dir) + '*' + WithoutControls(fileName) + '*' + dateTime;
+}
+
+bool IndexableFileName(const QString& fileName) {
+  return !fileName.contains(QLatin1Char('*')) && std::none_of(fileName.begin(), fileName.end(), IsControl);
+}
+
+void SortIndexList(QStringList& lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+}
+
+QString DateTimeText(const QDateTime& when) {
+  return DateText(when.date()) + QLatin1Char(' ') + TimeText(when.time());
+}
+
+namespace {
+
+// The text block a four-language file shows in the index: the English block
+// for Taal 3, the French one for 4, the Dutch one (block 2) for any other.
+int MultilingualIndexBlock(int taal) {
+  if (taal == 3) return 3;
+  if (taal == 4) return 4;
+  return 2;
+}
+
+// Everything of the index line that comes from the open file. The text part
+// is read with one seek and one read. When the file is too short for it, or
+// ends inside it, the patient fields and header lines are blank rather than
+// what the previous file left in EcgHeader, so no recording is ever listed
+// under another one's patient or date.
+QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& hostPath,
+                              const QString& dir, const QString& fileName) {
+  const QString fileDate = DateTimeText(QFileInfo(hostPath).lastModified());
+  const qint64 size = file.Size();
+  EcgHeaderData& header = state.EcgHeader;
+  bool readWhole = false;
+  if (size >= kMinimumRecordingFileSize) {
+    const bool multilingual = size == kMultilingualFileSize;
+    const int block = multilingual ? MultilingualIndexBlock(state.settings.Taal) : 1;
+    const qint64 wanted = kRefPointsSize + qint64(block) * kTextBlockSize;
+    QByteArray bytes(wanted, '\0');
+    file.Seek(kRefPointsOffset);
+    bytes.resize(file.ReadUpTo(bytes.data(), wanted));
+    file.Close();
+    // Lines a short one-record file lacks (7 to 11) read as blank.
+    EcgTextBlock text = BlankTextBlock();
+    try {
+      const RefPointArray refPoints = DecodeRefPoints(QByteArrayView(bytes).first(
+          std::min<qsizetype>(bytes.size(), kRefPointsSize)));
+      std::copy(refPoints.begin(), refPoints.end(), header.RefPoints.begin());
+      const qsizetype blockStart = kRefPointsSize + qsizetype(block - 1) * kTextBlockSize;
+      if (bytes.size() < blockStart) throw InOutError(QStringLiteral("short text part"));
+      DecodeTextBlock(QByteArrayView(bytes).sliced(blockStart), text);
+      readWhole = true;
+    } catch (const InOutError&) {
+      text = BlankTextBlock();
+    }
+    static_cast<EcgTextBlock&>(header) = text;
+  } else {
+    file.Close();
+    static_cast<EcgTextBlock&>(header) = BlankTextBlock();
+  }
+  if (!readWhole) Dialogs().ShowMessage(StringText(StringId(245, state.settings.Taal)));
+  if (FixedFieldToTrimmedString(header.HeaderLines[9]).isEmpty()) {
+    StrToFixedField(fileDate, header.HeaderLines[9]);
+  }
+  return ComposeIndexLine(header, dir, fileName);
+}
+
+// The line of a recording that could not be opened or read: blank patient
+// fields and the file's own date, as for a file too short for its text part.
+QString UnreadableFileIndexLine(AppState& state, const QString& hostPath, const QString& dir,
+                                const QString& fileName) {
+  EcgHeaderData& header = state.EcgHeader;
+  static_cast<EcgTextBlock&>(header) = BlankTextBlock();
+  StrToFixedField(DateTimeText(QFileInfo(hostPath).lastModified()), header.HeaderLines[9]);
+  return ComposeIndexLine(header, dir, fileName);
+}
+
+// Makes dir (as the settings or an index line write it) the current
+// directory and returns its host path; empty, with the current directory
+// unchanged, when it is no directory.
+QString EnterDirectory(AppState& state, const QString& dir) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir)) return {};
+  return hostDir;
+}
+
+// The recording files of hostDir that can be indexed; the others (a "*" or a
+// control character in the name would break their line) are named in one
+// message.
+QStringList IndexableRecordings(const QString& hostDir) {
+  QStringList names;
+  QStringList refused;
+  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+    if (IndexableFileName(name)) {
+      names.append(name);
+    } else {
+      QString shown = name;
+      for (QChar& c : shown) {
+        if (IsControl(c)) c = QLatin1Char('?');
+      }
+      refused.append(shown);
+    }
+  }
+  if (!refused.isEmpty()) {
+    Dialogs().ShowMessage(
+        QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
+        refused.join(QLatin1Char('\n')));
+  }
+  return names;
+}
+
+// dir is a Windows or host path. Any spelling of the name finds the file; a
+// new one is written as MIJNPAT. Empty when there is no directory to use.
+QString IndexFilePath(const QString& dir) {
+  if (dir.trimmed().isEmpty()) return {};
+  const QString hostDir = MapWindowsPath(dir);
+  if (hostDir.isEmpty()) return {};
+  return MapWindowsPath(QLatin1String(kIndexFileName), hostDir);
+}
+
+}  // namespace
+
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(dir));
+  if (!IndexableFileName(fileName)) {
+    throw InOutError(QStringLiteral("Cannot index \"%1\": a \"*\" or a control character in the name")
+                         .arg(WithoutControls(fileName)));
+  }
+  const QString hostPath = MapWindowsPath(fileName, hostDir);
+  BinaryFile file(hostPath, BinaryFile::Mode::Read);
+  return IndexLineFromOpenFile(state, file, hostPath, dir, fileName);
+}
+
+QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) return {};
+  QStringList lines;
+  QStringList errors;
+  for (const QString& name : IndexableRecordings(hostDir)) {
+    const QString hostPath = hostDir + QLatin1Char('/') + name;
+    try {
+      BinaryFile file(hostPath, BinaryFile::Mode::Read);
+      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    } catch (const InOutError& error) {
+      // One unreadable recording must not leave the whole list empty.
+      errors.append(error.Message());
+      lines.append(UnreadableFileIndexLine(state, hostPath, dir, name));
+    }
+  }
+  if (!errors.isEmpty()) Dialogs().ShowMessage(errors.join(QLatin1Char('\n')));
+  return lines;
+}
+
+bool LoadIndexFile(const QString& dir, QStringList& lines) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty() || !FileExists(path)) return false;
+  lines = ReadTextLines(path);
+  return true;
+}
+
+void SaveIndexFile(const QString& dir, const QStringList& lines) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
+  WriteTextLines(path, lines);
+}
+
+void ReindexWorkDir(AppState& state) {
+  const QString& dir = state.settings.WorkDir;
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) {
+    throw InOutError(QStringLiteral("The directory ") + dir + QStringLiteral(" does not exist"));
+  }
+  QStringList lines;
+  for (const QString& name : IndexableRecordings(hostDir)) {
+    const QString hostPath = hostDir + QLatin1Char('/') + name;
+    BinaryFile file(hostPath, BinaryFile::Mode::Read);
+    if (file.Size() != 0) {
+      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    } else {
+      file.Close();
+      DeleteFile(hostPath);
+    }
+  }
+  SortIndexList(lines);
+  SaveIndexFile(hostDir, lines);
+  // Only a complete rebuild replaces the list the grid rows point into.
+  state.EcgIndexList = lines;
+}
+
+}  // namespace vantrel

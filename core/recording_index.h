@@ -1,0 +1,76 @@
+#pragma once
+// The recording index MIJNPAT: one line per recording file of a data
+// directory, seven fields joined by "*": last name, first name, birth date,
+// number, directory, file name, date and time.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "core/app_state.h"
+
+namespace vantrel {
+
+inline constexpr const char* kIndexFileName = "MIJNPAT";
+inline constexpr int kIndexFieldCount = 7;
+
+// The seven fields of an index line, each trimmed. Missing separators give
+// empty fields; the seventh field is whatever remains.
+QStringList SplitIndexLine(const QString& line);
+
+// Joins the fields of a recording's text block into its index line. The
+// patient fields are cut to 20, 15, 10 and 20 characters and trimmed; a "*"
+// inside them becomes a blank so that it cannot shift the later fields. A
+// control character (a line break above all) becomes a blank in every field,
+// so one recording is always one line.
+QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName);
+
+// Whether a recording's file name fits an index line: no "*" (it would cut
+// the file-name field) and no control character.
+bool IndexableFileName(const QString& fileName);
+
+// Sorts index lines the way the grid shows them: whole lines compared
+// without regard to case.
+void SortIndexList(QStringList& lines);
+
+// The "dd/mm/yyyy hh:mm:ss" text of a date and time, the process-wide format
+// (core/date_format.h).
+QString DateTimeText(const QDateTime& when);
+
+// Builds the index line of FileName in Dir: reads the text part of record 0
+// (or the language block of a four-language file chosen by Taal) into
+// EcgHeader and makes Dir the current directory (FolderHostPath: a relative
+// Dir is taken from the program's start, not from the current directory). A blank header line 10
+// receives the file's last-write time. A file too short for its text part
+// is indexed with empty patient fields and its own file date, never with
+// what an earlier file left in the header; such a file (under 50000 bytes,
+// or ending inside its text part) also shows the size message. Lines 7 to 11
+// that a short one-record file lacks read as blank. Throws InOutError when
+// Dir is no directory, the name cannot be indexed (IndexableFileName) or the
+// file cannot be opened.
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName);
+
+// The index of every *.ecg file of dir, in file-list order, unsorted; dir
+// becomes the current directory. Empty when dir is no directory. A file that
+// cannot be opened or read is listed with blank patient fields and its file
+// date, and the errors are shown in one message; files whose names cannot be
+// indexed are left out and named in one message.
+QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
+
+// Reads dir/MIJNPAT (any case; dir a Windows or host path). Returns false
+// when there is none; throws InOutError when it cannot be read.
+bool LoadIndexFile(const QString& dir, QStringList& lines);
+
+// Writes dir/MIJNPAT whole, through a temporary file, so that a crash or a
+// sibling program never sees half an index. Throws InOutError when it
+// cannot be written (the old file then stays) or dir is empty.
+void SaveIndexFile(const QString& dir, const QStringList& lines);
+
+// Rebuilds the index of the work directory from its recording files: empty
+// files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
+// is left in EcgIndexList. Files whose names cannot be indexed are left out
+// (and alone) and named in one message. Throws InOutError when the directory
+// or a file cannot be read; MIJNPAT is then left as it was.
+void ReindexWorkDir(AppState& state);
+
+}  // namespace vantrel

@@ -1,0 +1,72 @@
+#include "patient/interface_form.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "platform/event_barrier.h"
+#include "platform/shell_service.h"
+#include "core/language.h"
+#include "core/patient_interface.h"
+
+namespace vantrel {
+
+TInterfaceForm::TInterfaceForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
+  SetCaption(QStringLiteral("Interface"));
+  Radiogroup1 = new RadioGroup(QStringLiteral("Interface"), this);
+  Radiogroup1->SetItems({QStringLiteral("None"), QStringLiteral("Arguments"), QStringLiteral("XML"),
+                         QStringLiteral("Textfile")});
+  Edit1 = new QLineEdit(this);
+  Edit1->setVisible(false);
+  CheckBox1 = new CheckBox(QString(), this);
+  SpeedButton1 = new QPushButton(QStringLiteral("Quit"), this);
+  SpeedButton1->setToolTip(QStringLiteral("Quit"));
+  HelpButton = new QPushButton(QStringLiteral("Help"), this);
+  for (QPushButton* b : {SpeedButton1, HelpButton}) b->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(HelpButton);
+  buttons->addStretch();
+  buttons->addWidget(SpeedButton1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Radiogroup1);
+  layout->addWidget(Edit1);
+  layout->addWidget(CheckBox1);
+  layout->addStretch();
+  layout->addLayout(buttons);
+
+  Radiogroup1->OnClick = [this] { Radiogroup1Click(); };
+  Connect(SpeedButton1, &QPushButton::clicked, this, &TInterfaceForm::SpeedButton1Click);
+  Connect(HelpButton, &QPushButton::clicked, this, &TInterfaceForm::HelpButtonClick);
+}
+
+void TInterfaceForm::LoadFromSettings() {
+  const Settings& s = state_.settings;
+  Radiogroup1->SetItemIndex(s.Interfacing);
+  Edit1->setText(s.PathTxt);
+  CheckBox1->setText(StringText(1000 * s.Taal + 236));
+  CheckBox1->SetChecked(s.Indexeren == 1);
+}
+
+void TInterfaceForm::Radiogroup1Click() {
+  Edit1->setVisible(Radiogroup1->ItemIndex() == kInterfaceTextFile);
+}
+
+void TInterfaceForm::SpeedButton1Click() {
+  const int choice = Radiogroup1->ItemIndex();
+  if (state_.build == Build::Vantrel32N) state_.settings.Interfacing = choice;
+  SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked());
+  Close();
+}
+
+void TInterfaceForm::HelpButtonClick() {
+  // A missing manual: the desktop cannot open it, and nothing more is said.
+  Shell().OpenDocument(InterfaceManualPath(state_.settings));
+}
+
+void ShowInterfaceWindow(AppState& state) {
+  auto form = CreateForm<TInterfaceForm>(state);
+  form->LoadFromSettings();
+  form->ShowModal();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,812 @@
+// The main window's commands: the command table (menus, function keys, tool
+// buttons, pop-up menus), the enabling rule, the printer choice, each
+// command's load rule and flow, and one new recording end to end against the
+// simulated recorder.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "acquisition/opname_form.h"
+#include "platform/event_barrier.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/printers.h"
+#include "platform/screen.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "app/main_window_logic.h"
+#include "patient/naam_form.h"
+#include "core/recording_index.h"
+#include "core/recording_loader.h"
+#include "core/signal_helpers.h"
+#include "tests/support/recorder_simulator.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
+
+// Readable failures for the texts and lists these tests compare.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace vantrel {
+namespace {
+
+using C = MainCommand;
+using W = CommandWindow;
+
+const QString kNoEcg = QString::fromLatin1(kNoEcgFoundMessage);
+
+// A prefix with Vantrel32.ini and the work directory C:\Work, a 1024 x 768
+// screen, scripted dialogs, three printers, a log of the commands that go
+// through the dispatcher and of the windows the flows reach. By default every
+// window is stood in for (shown and closed at once), so whole flows run.
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeForTests(1024, 768);
+    SetMainDispatchObserver([this](const QString& name) { calls << name; });
+    SetCommandWindowObserver([this](CommandWindow w) {
+      windows << CommandWindowName(w);
+      if (onWindow) onWindow(w);
+      return !standIns;
+    });
+    ASSERT_TRUE(QDir().mkpath(workDir));
+  }
+  void TearDown() override {
+    SetMainDispatchObserver(nullptr);
+    SetCommandWindowObserver(nullptr);
+    ResetScreenSize();
+  }
+  void Ini(const QByteArray& extra = {}) {
+    prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n" + extra);
+  }
+  void Recording(const QString& file, const QString& name, int qrsOnset = 1, int records = 1) {
+    fixtures::RecordText t;
+    t.name = name;
+    t.dateText = "01/01/2020 10:00:00";
+    t.lines = {"Sinus rhythm of " + name};
+    static const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+    std::vector<EcgRecordData> all(size_t(records), fixtures::MakeRecord(ecg, t, {1, 1, qrsOnset, 1, 1, 1, 1}));
+    fixtures::WriteRecordingFile(workDir + "/" + file, all);
+  }
+  void Start(const QStringList& args = {}) {
+    state.Arguments = args;
+    window = StartMainWindow(state);
+    Clear();
+  }
+  void Clear() {
+    calls.clear();
+    windows.clear();
+    dialogs->Clear();
+  }
+  // Runs a command as its menu item, button or key would (an error ends
+  // in the error box).
+  void Run(const QString& handler) {
+    if (handler == "PrintSpeedButtonClick") {
+      RunGuarded([this] { window->PrintSpeedButtonClick(); });
+      return;
+    }
+    for (C c : AllMainCommands()) {
+      if (handler == MainCommandName(c)) {
+        RunGuarded([this, c] { window->RunCommand(c); });
+        return;
+      }
+    }
+    ADD_FAILURE() << "no command " << handler.toStdString();
+  }
+  QList<QAction*> MenuItems() const {
+    QList<QAction*> items;
+    for (QAction* menu : window->MainMenu->actions()) items << menu->menu()->actions();
+    return items;
+  }
+  // The handler the dispatcher sees first when `trigger` runs.
+  QString HandlerOf(const std::function<void()>& trigger) {
+    Clear();
+    trigger();
+    if (!window->Visible()) window->Show();  // Quit closed it
+    return calls.value(0);
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
+  QString workDir = prefix.Path() + "/c/Work";
+  AppState state;
+  QStringList calls;
+  QStringList windows;
+  bool standIns = true;
+  std::function<void(CommandWindow)> onWindow;
+  std::unique_ptr<TTERMINAL> window;
+};
+
+// --- the command table ----------------------------------------------------------
+
+// The main window's commands as the program defines them: handler,
+// function key (0 none; the German help item's F1 is checked apart), tool
+// button with its hint text (or fixed hint), and grid pop-up item.
+struct CommandRow {
+  const char* handler;
+  int key;
+  const char* button;
+  int hintText;
+  const char* fixedHint;
+  const char* gridItem;
+};
+
+const CommandRow kCommandRows[] = {
+    {"OpnameClick", 3, "RecSpeedButton", 4, nullptr, nullptr},
+    {"Delete1Click", 5, nullptr, 0, nullptr, "Delete Ecg"},
+    {"Export1Click", 0, nullptr, 0, nullptr, "Export Ecg"},
+    {"Importeren1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"ExporterennaarClick", 0, nullptr, 0, nullptr, nullptr},
+    {"UpdateSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr},
+    {"StoppenClick", 12, "SpeedButton6", 3, nullptr, nullptr},
+    {"ViewClick", 6, "SpeedButton4", 7, nullptr, "View"},
+    {"RefClick", 7, "SpeedButton9", 14, nullptr, "References"},
+    {"ComparatorClick", 8, "SpeedButton10", 0, "Comparator engine", nullptr},
+    {"ProtocolClick", 9, "SpeedButton5", 12, nullptr, nullptr},
+    {"SpeedButton11Click", 0, "SpeedButton11", 15, nullptr, "Vectorcardio"},
+    {"PrintenClick", 10, nullptr, 0, nullptr, "Print"},
+    {"Ecg5sec1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Average1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Condens1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"PDF27sec1Click", 0, nullptr, 0, nullptr, "PDF2.7"},
+    {"PDF5sec1Click", 0, "SpeedButton1", 0, nullptr, "PDF5"},
+    {"PDFCondens1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"PrintSpeedButtonClick", 0, "PrintSpeedButton", 18, nullptr, nullptr},
+    {"Start1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Stop2Click", 0, nullptr, 0, nullptr, nullptr},
+    {"SetupClick", 11, "SpeedButton8", 26, nullptr, nullptr},
+    {"Comport1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Taal1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Directory1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"SetupPrinter1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"SetupProtocol1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Interface1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Gebruikers1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Onlinehandleiding1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Website1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Onlinebibliotheek1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Emailons1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Author1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"SpeedButton2Click", 0, "SpeedButton2", 265, nullptr, nullptr},
+    {"ManySpeedButtonClick", 0, "ManySpeedButton", 0, "Multi", "Protocol"},
+};
+
+TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40, 2);  // two records: the long-recording items stay enabled
+  Start();
+  std::map<QString, int> keyOf;
+  for (const CommandRow& row : kCommandRows) keyOf[row.handler] = row.key;
+
+  for (int taal = 1; taal <= 4; ++taal) {
+    SCOPED_TRACE("Taal " + std::to_string(taal));
+    state.settings.Taal = taal;
+    window->SetMenuLanguage();
+    state.AnalysisEnabled = 1;
+    window->EnableAnalysisCommands();
+    std::map<int, QString> keys;  // function key -> handler
+    QStringList handlers;
+    for (QAction* item : MenuItems()) {
+      const QKeySequence shortcut = item->shortcut();
+      const QString handler = HandlerOf([item] { item->trigger(); });
+      if (handler.isEmpty()) continue;  // an item without a command
+      handlers << handler;
+      if (!shortcut.isEmpty()) {
+        const int key = shortcut[0].key() - Qt::Key_F1 + 1;
+        keys[key] = handler;
+        if (handler != "SpeedButton2Click") {
+          EXPECT_EQ(key, keyOf[handler]) << handler.toStdString();
+        }
+      } else if (!(taal == 4 && handler == "StoppenClick")) {
+        EXPECT_EQ(keyOf[handler], 0) << handler.toStdString() << " has no key";
+      }
+    }
+    // Every handler of the table that has a menu item reaches it.
+    for (const CommandRow& row : kCommandRows) {
+      const QString h = row.handler;
+      const bool noMenu = h == "ManySpeedButtonClick" || h == "PrintSpeedButtonClick" ||
+                          (h == "SpeedButton2Click" && taal != 2) ||
+                          (h == "SetupProtocol1Click" && taal == 1) ||
+                          (h == "SetupPrinter1Click" && taal == 2) ||
+                          ((h == "Onlinehandleiding1Click" || h == "Emailons1Click") && taal == 2);
+      EXPECT_EQ(handlers.contains(h), !noMenu) << row.handler;
+    }
+    EXPECT_EQ(keys.count(12), taal == 4 ? 0u : 1u);  // the French Quit has no key
+    EXPECT_EQ(keys.count(1), taal == 2 ? 1u : 0u);   // help, German menu only
+    if (taal == 2) {
+      EXPECT_EQ(keys[1], "SpeedButton2Click");
+    }
+  }
+}
+
+TEST_F(CommandsTest, ToolButtonsCarryTheirHintsAndReachTheirHandlers) {
+  Ini();
+  Start();
+  int buttons = 0;
+  for (const CommandRow& row : kCommandRows) {
+    if (row.button == nullptr) continue;
+    SCOPED_TRACE(row.button);
+    auto* button = window->findChild<QToolButton*>(row.button);
+    ASSERT_NE(button, nullptr);
+    ++buttons;
+    if (row.hintText != 0) {
+      EXPECT_EQ(button->toolTip(), LoadCaption(row.hintText, kTaalEnglish));
+    }
+    if (row.fixedHint != nullptr) {
+      EXPECT_EQ(button->toolTip(), row.fixedHint);
+    }
+    state.AnalysisEnabled = 1;  // a new recording leaves it 0 until its reference points
+    window->EnableAnalysisCommands();
+    EXPECT_EQ(HandlerOf([button] { button->click(); }), row.handler);
+  }
+  EXPECT_EQ(buttons, 12);
+  EXPECT_EQ(window->SpeedButton1->text(), "PDF");
+}
+
+TEST_F(CommandsTest, PopUpMenusReachTheirHandlers) {
+  Ini();
+  Start();
+  std::map<QString, QString> expected;
+  for (const CommandRow& row : kCommandRows) {
+    if (row.gridItem != nullptr) expected[row.gridItem] = row.handler;
+  }
+  std::map<QString, QString> seen;
+  for (QAction* item : window->GridPopup()->actions()) {
+    seen[item->text()] = HandlerOf([item] { item->trigger(); });
+  }
+  EXPECT_EQ(seen, expected);
+
+  std::map<QString, QString> pdf;
+  for (QAction* item : window->PdfPopup()->actions()) pdf[item->text()] = HandlerOf([item] { item->trigger(); });
+  EXPECT_EQ(pdf, (std::map<QString, QString>{{"PDF 2.7 sec", "PDF27sec1Click"}, {"PDF 5 sec", "PDF5sec1Click"}}));
+}
+
+TEST_F(CommandsTest, DoubleClickAndEnterOpenTheViewerOnSmallScreensElseTheMultiView) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Start();
+  struct Case {
+    int width;
+    const char* handler;
+  };
+  for (const Case& c : {Case{1000, "ViewClick"}, Case{1001, "ManySpeedButtonClick"}}) {
+    SetScreenSizeForTests(c.width, 768);
+    EXPECT_EQ(HandlerOf([&] { emit window->EcgList->cellDoubleClicked(1, 0); }), c.handler);
+    EXPECT_EQ(HandlerOf([&] { window->ListBox1DblClick(); }), c.handler);
+  }
+}
+
+// --- enabling ------------------------------------------------------------------------
+
+TEST_F(CommandsTest, AnalysisCommandsFollowAnalysisEnabledInEveryMenuAndPrintsStayEnabled) {
+  Ini();
+  Start();
+  for (int enabled : {0, 1}) {
+    for (int taal = 1; taal <= 4; ++taal) {
+      SCOPED_TRACE("Taal " + std::to_string(taal) + ", enabled " + std::to_string(enabled));
+      state.settings.Taal = taal;
+      window->SetMenuLanguage();
+      state.AnalysisEnabled = uint8_t(enabled);
+      window->EnableAnalysisCommands();
+      for (QToolButton* b : {window->SpeedButton5, window->SpeedButton10, window->SpeedButton11}) {
+        EXPECT_EQ(b->isEnabled(), enabled == 1) << b->objectName().toStdString();
+      }
+      EXPECT_TRUE(window->SpeedButton4->isEnabled());
+      EXPECT_TRUE(window->PrintSpeedButton->isEnabled());
+      int analysisItems = 0;
+      for (QAction* item : MenuItems()) {
+        // Which handler an item names, without running it.
+        const bool isAnalysis = item->objectName().startsWith("Proto") ||
+                                item->objectName().startsWith("Comparator") ||
+                                item->objectName().startsWith("Vectorcardiogram");
+        if (isAnalysis) {
+          ++analysisItems;
+          EXPECT_EQ(item->isEnabled(), enabled == 1) << item->text().toStdString();
+        } else if (!item->objectName().startsWith("Average") && !item->objectName().startsWith("PDFCondens")) {
+          EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+        }
+      }
+      EXPECT_EQ(analysisItems, 3);
+      for (QAction* item : window->GridPopup()->actions()) EXPECT_TRUE(item->isEnabled());
+    }
+  }
+  // A disabled item runs nothing (F8 and F9 do nothing then).
+  state.AnalysisEnabled = 0;
+  window->EnableAnalysisCommands();
+  for (QAction* item : MenuItems()) {
+    if (!item->isEnabled()) {
+      EXPECT_EQ(HandlerOf([item] { item->trigger(); }), "") << item->text().toStdString();
+    }
+  }
+}
+
+TEST_F(CommandsTest, TheLoaderEnablesTheLongRecordingItemsByTheRecordCount) {
+  Ini();
+  Recording("1.ecg", "Aarts", 1, 1);
+  Recording("2.ecg", "Bakker", 1, 2);
+  Start();
+  auto longItems = [&] {
+    QStringList states;
+    for (QAction* item : MenuItems()) {
+      if (item->objectName() == "Average3" || item->objectName() == "PDFCondens3")
+        states << (item->isEnabled() ? "on" : "off");
+    }
+    return states;
+  };
+  window->EcgList->SetRow(1);
+  EXPECT_TRUE(window->LoadClick());
+  EXPECT_EQ(longItems(), (QStringList{"off", "off"}));
+  window->EcgList->SetRow(2);
+  EXPECT_TRUE(window->LoadClick());
+  EXPECT_EQ(longItems(), (QStringList{"on", "on"}));
+}
+
+// --- the printer choice ------------------------------------------------------------
+
+
+TEST(PrinterChoice, AnIndexOutsideTheListChoosesTheDefaultPrinter) {
+  struct Case {
+    int index, count, chosen;
+  };
+  const Case cases[] = {
+      {0, 3, 0}, {2, 3, 2},                            // inside
+      {3, 3, kDefaultPrinterIndex},                    // equal to the count
+      {7, 3, kDefaultPrinterIndex},                    // beyond
+      {-1, 3, kDefaultPrinterIndex},                   // the default itself
+      {-5, 3, kDefaultPrinterIndex}, {0, 0, kDefaultPrinterIndex},  // no printers
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrinterChoice(c.index, c.count), c.chosen) << c.index << " of " << c.count;
+  }
+}
+
+TEST_F(CommandsTest, PrintCommandsChooseThePrinterBeforeLoadingAndAgainBeforeThePage) {
+  struct Case {
+    const char* handler;
+    QByteArray printer;  // the Printer setting
+    const char* page;
+    bool chosenAgain;  // the printer is set once more just before the page
+  };
+  const Case cases[] = {
+      {"PrintenClick", "1", "TPrintForm", true},
+      {"Ecg5sec1Click", "1", "TPrintForm6", false},
+      {"Average1Click", "1", "TPrintAverage", true},
+      {"Condens1Click", "1", "TPrintCondens", true},
+      {"PrintenClick", "3", "TPrintForm", true},  // equal to the count: default printer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.handler) + " Printer=" + c.printer.toStdString());
+    Ini("Printer=" + c.printer + "\r\n");
+    Recording("1.ecg", "Aarts");
+    Start();
+    const bool inside = c.printer == "1";
+    printers.SetIndex(2);
+    // The protocol (or anything before the page) moves the printer; the
+    // page sees it put back only when the command chooses it again.
+    bool busyAtPage = false;
+    int indexAtPage = -2;
+    bool defaultAtPage = false;
+    onWindow = [&](CommandWindow w) {
+      if (CommandWindowName(w) == QString(c.page)) {
+        busyAtPage = BusyCursorShown();
+        indexAtPage = printers.Index();
+        defaultAtPage = printers.DefaultSelected();
+      } else {
+        EXPECT_EQ(printers.DefaultSelected(), !inside);
+        if (inside) {
+          EXPECT_EQ(printers.Index(), 1);
+        }
+        printers.SetIndex(2);
+      }
+    };
+    Run(c.handler);
+    ASSERT_TRUE(windows.contains(c.page)) << windows.join(",").toStdString();
+    EXPECT_TRUE(busyAtPage);
+    EXPECT_FALSE(BusyCursorShown());
+    if (!c.chosenAgain) {
+      EXPECT_EQ(indexAtPage, 2);
+    } else if (inside) {
+      EXPECT_EQ(indexAtPage, 1);
+    } else {
+      EXPECT_TRUE(defaultAtPage);  // refused again: the default printer
+    }
+    onWindow = nullptr;
+    window.reset();
+  }
+}
+
+TEST_F(CommandsTest, AnEmptyIndexStillChoosesThePrinter) {
+  Ini("Printer=1\r\n");
+  Start();
+  printers.SetIndex(0);
+  Run("PrintenClick");
+  EXPECT_EQ(printers.Index(), 1);
+  EXPECT_EQ(dialogs->Messages(), QStringList{kNoEcg});
+}
+
+// --- load rules and flows ---------------------------------------------------------------
+
+TEST(CommandTable, LoadRulesAreThoseOfTheCommandTable) {
+  using L = LoadRule;
+  const std::map<C, L> expected = {
+      {C::OpnameClick, L::Ignores},        {C::Delete1Click, L::Own},
+      {C::Export1Click, L::Own},           {C::Importeren1Click, L::Own},
+      {C::ExporterennaarClick, L::Ignores}, {C::ViewClick, L::Stops},
+      {C::RefClick, L::Stops},             {C::ComparatorClick, L::Stops},
+      {C::ProtocolClick, L::Stops},        {C::SpeedButton11Click, L::Stops},
+      {C::PrintenClick, L::Stops},         {C::Ecg5sec1Click, L::Stops},
+      {C::Average1Click, L::Stops},        {C::Condens1Click, L::Stops},
+      {C::PDF27sec1Click, L::Stops},       {C::PDF5sec1Click, L::Stops},
+      {C::PDFCondens1Click, L::Ignores},   {C::ManySpeedButtonClick, L::Ignores},
+  };
+  for (C c : AllMainCommands()) {
+    const auto it = expected.find(c);
+    EXPECT_EQ(LoadRuleOf(c), it != expected.end() ? it->second : L::None) << MainCommandName(c);
+  }
+  EXPECT_EQ(kPrintSpeedButtonLoadRule, L::Ignores);
+}
+
+// What each command reaches with an empty index and with a recording, every
+// window stood in for. The multi view arrives with its own window.
+struct FlowCase {
+  const char* handler;
+  int noEcgMessages;         // with an empty index
+  QStringList emptyWindows;  // with an empty index
+  QStringList windows;       // with a recording selected
+};
+
+const FlowCase kFlows[] = {
+    // The reference command that follows a new recording loads once more.
+    {"OpnameClick", 2, {"TNaamForm", "TOpnameForm"}, {"TNaamForm", "TOpnameForm", "TReferentieForm"}},
+    {"ExporterennaarClick", 1, {"TPUTPRO"}, {"TPUTPRO"}},
+    {"ViewClick", 1, {}, {"TViewForm"}},
+    {"RefClick", 1, {}, {"TReferentieForm"}},
+    {"ComparatorClick", 1, {}, {"TVergelijkForm"}},
+    {"ProtocolClick", 1, {}, {"TProtocolForm"}},
+    {"SpeedButton11Click", 1, {}, {"TVectorForm"}},
+    {"PrintenClick", 1, {}, {"TProtocolForm (automatic)", "TPrintForm"}},
+    {"Ecg5sec1Click", 1, {}, {"TProtocolForm (automatic)", "TPrintForm6"}},
+    {"Average1Click", 1, {}, {"TPrintAverage"}},
+    {"Condens1Click", 1, {}, {"TPrintCondens"}},
+    {"PDF27sec1Click", 1, {}, {"TProtocolForm (automatic)", "TPDFForm1"}},
+    {"PDF5sec1Click", 1, {}, {"TProtocolForm (automatic)", "TPDFForm"}},
+    {"PDFCondens1Click", 1, {"TPrintPDFCondens"}, {"TPrintPDFCondens"}},
+    {"PrintSpeedButtonClick", 2, {"TSelectionForm"}, {"TProtocolForm (automatic)", "TSelectionForm"}},
+    // Until the side-by-side view arrives, the viewer stands in for it.
+    {"ManySpeedButtonClick", 1, {}, {"TViewForm"}},
+    {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
+};
+
+TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
+  Ini();
+  Start();
+  ASSERT_TRUE(state.EcgIndexList.isEmpty());
+  for (const FlowCase& c : kFlows) {
+    SCOPED_TRACE(c.handler);
+    Clear();
+    Run(c.handler);
+    EXPECT_EQ(dialogs->Messages(), QStringList(c.noEcgMessages, kNoEcg));
+    EXPECT_EQ(windows, c.emptyWindows);
+  }
+  // Commands that do not load say nothing.
+  for (C c : AllMainCommands()) {
+    if (LoadRuleOf(c) != LoadRule::None || c == C::StoppenClick) continue;
+    Clear();
+    window->RunCommand(c);
+    EXPECT_FALSE(dialogs->Messages().contains(kNoEcg)) << MainCommandName(c);
+  }
+}
+
+TEST_F(CommandsTest, WithARecordingEachCommandReachesItsWindowsInOrder) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  for (const FlowCase& c : kFlows) {
+    SCOPED_TRACE(c.handler);
+    Clear();
+    Run(c.handler);
+    EXPECT_EQ(windows, c.windows);
+    EXPECT_EQ(dialogs->Messages(), QStringList());
+  }
+}
+
+TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Start();
+  ASSERT_FALSE(CommandWindowAvailable(W::AutomaticProtocol));
+  ASSERT_FALSE(CommandWindowAvailable(W::ReferenceEditor));
+  standIns = false;
+  Run("PrintenClick");
+  EXPECT_EQ(windows, QStringList{"TProtocolForm (automatic)"});
+  EXPECT_FALSE(BusyCursorShown());
+
+  // The editor has not arrived: the reference command changes no flag.
+  Clear();
+  state.AnalysisEnabled = 0;
+  Run("RefClick");
+  EXPECT_EQ(windows, QStringList{"TReferentieForm"});
+  EXPECT_EQ(state.AnalysisEnabled, 0);
+}
+
+TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorDid) {
+  Ini("Filter=0\r\n");
+  Recording("1.ecg", "Aarts");
+  Start();
+  state.AnalysisEnabled = 0;
+  window->EnableAnalysisCommands();
+  std::unique_ptr<LeadBufferSet> atEditor;
+  onWindow = [&](CommandWindow) { atEditor = std::make_unique<LeadBufferSet>(state.LeadBuffers); };
+  Run("RefClick");
+  ASSERT_TRUE(atEditor);
+  // The editor saw the filtered leads: each lead's minimum removed.
+  auto loaded = std::make_unique<AppState>();
+  loaded->settings = state.settings;
+  loaded->EcgIndexList = state.EcgIndexList;
+  loaded->currentDir.Set(state.settings.WorkDir);
+  ASSERT_TRUE(LoadSelectedRecording(*loaded, 1));
+  const std::array<int, 12> codes = {1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 5, 6};
+  for (int lead = 0; lead < 12; ++lead) {
+    LeadSamples expected = loaded->LeadBuffers[lead];
+    FilterLead(expected, codes[lead], 0);
+    EXPECT_EQ((*atEditor)[lead], expected) << "lead " << lead;
+  }
+  EXPECT_EQ(state.AnalysisEnabled, 1);
+  EXPECT_TRUE(window->SpeedButton5->isEnabled());
+}
+
+TEST_F(CommandsTest, TheComparatorNeedsAQrsOnsetAndClampsTheHeartRate) {
+  EXPECT_EQ(ComparatorHeartRate(0), 30);
+  EXPECT_EQ(ComparatorHeartRate(29), 30);
+  EXPECT_EQ(ComparatorHeartRate(30), 30);
+  EXPECT_EQ(ComparatorHeartRate(300), 300);
+  EXPECT_EQ(ComparatorHeartRate(301), 72);
+  EXPECT_EQ(ComparatorHeartRate(350), 72);
+
+  Ini();
+  Recording("1.ecg", "Aarts", 9);
+  Start();
+  Run("ComparatorClick");
+  EXPECT_EQ(windows, QStringList());
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Reference points ?"});
+}
+
+TEST_F(CommandsTest, TheViewerOpensFullScreenOnTheLoadedRecordAndClearsTheArgument) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  standIns = false;
+  state.EcgArgument = 1;
+  state.ViewMode = 31;
+  state.AnalysisEnabled = 0;
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    TForm* form = TForm::ActiveForm();
+    ASSERT_NE(form, nullptr);
+    seen << form->metaObject()->className()
+         << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+         << QString::number(state.ViewMode) << FixedFieldToTrimmedString(state.EcgHeader.PatientName);
+    form->Close();
+  });
+  Run("ViewClick");
+  EXPECT_EQ(seen, (QStringList{"vantrel::TViewForm", "0 0 1024 768", "20", "Aarts"}));
+  EXPECT_EQ(state.EcgArgument, 0);
+  EXPECT_FALSE(window->SpeedButton5->isEnabled());  // EnableAnalysisCommands ran
+}
+
+// --- the new recording ------------------------------------------------------------------
+
+TEST_F(CommandsTest, CancelInThePatientWindowRecordsNothing) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Start();
+  auto before = std::make_unique<LeadBufferSet>();
+  onWindow = [&](CommandWindow w) {
+    if (w != W::PatientWindow) return;
+    *before = state.LeadBuffers;
+    state.DialogCancelled = 1;
+  };
+  Run("OpnameClick");
+  EXPECT_EQ(windows, QStringList{"TNaamForm"});
+  EXPECT_EQ(calls, QStringList{"OpnameClick"});
+  EXPECT_TRUE(state.LeadBuffers == *before);
+
+  // The real window, left with Escape.
+  Clear();
+  onWindow = nullptr;
+  standIns = false;
+  QTimer::singleShot(20, [] {
+    if (auto* form = qobject_cast<TNaamForm*>(TForm::ActiveForm())) form->BitBtn2Click();
+  });
+  Run("OpnameClick");
+  EXPECT_EQ(windows, QStringList{"TNaamForm"});
+  EXPECT_EQ(state.DialogCancelled, 1);
+  EXPECT_EQ(ListFiles(workDir, "*.ecg"), QStringList{"1.ecg"});
+  EXPECT_FALSE(FileExists(workDir + "/MIJNPAT"));
+}
+
+TEST_F(CommandsTest, ANewRecordingStartsFromFlatLeadsAndBlankHeaderLines) {
+  Ini("User1=Dr. Peeters\r\n");
+  Recording("1.ecg", "Aarts");
+  Start();
+  StrToFixedField("old", state.DutchTexts.HeaderLines[3]);
+  onWindow = [&](CommandWindow w) {
+    if (w != W::RecordingWindow) return;
+    for (int lead : {kLeadI, kLeadV6, kLeadAux}) EXPECT_EQ(state.LeadBuffers[lead][3000], 400);
+    EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.HeaderLines[9]), "");
+    EXPECT_FALSE(state.settings.CurrentUser.trimmed().isEmpty());
+    EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.HeaderLines[10]), state.settings.CurrentUser.trimmed());
+    EXPECT_EQ(FixedFieldToTrimmedString(state.DutchTexts.HeaderLines[3]), "");
+    EXPECT_EQ(FixedFieldToTrimmedString(state.EnglishTexts.PatientName), "");
+    // The patient typed in the patient window stays.
+    EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), "Aarts");
+  };
+  Run("OpnameClick");
+  EXPECT_EQ(windows.value(1), "TOpnameForm");
+}
+
+TEST_F(CommandsTest, AfterAnExerciseRecordingNoEditorOpensAndAnalysisIsOff) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Start();
+  state.AnalysisEnabled = 1;
+  onWindow = [&](CommandWindow w) {
+    if (w == W::RecordingWindow) {  // what the window leaves after MON
+      state.MonModeActive = 1;
+      state.DialogCancelled = 1;
+    }
+  };
+  Run("OpnameClick");
+  EXPECT_EQ(calls, QStringList{"OpnameClick"});
+  EXPECT_EQ(state.AnalysisEnabled, 0);
+  EXPECT_TRUE(window->SpeedButton5->isEnabled());  // until the next paint, click or command
+  window->EnableAnalysisCommands();
+  EXPECT_FALSE(window->SpeedButton5->isEnabled());
+}
+
+TEST_F(CommandsTest, AboveComport20NoRecordingWindowOpensAndTheEditorFollows) {
+  Ini("Comport=21\r\n");
+  Recording("1.ecg", "Aarts");
+  Start();
+  Run("OpnameClick");
+  EXPECT_EQ(windows, (QStringList{"TNaamForm", "TReferentieForm"}));
+  EXPECT_EQ(calls, (QStringList{"OpnameClick", "RefClick"}));
+}
+
+TEST_F(CommandsTest, TwoArgumentsSkipTheLoadOfANewRecording) {
+  Ini();
+  Start({"Peeters", "Jan"});
+  Run("OpnameClick");
+  // Only the reference command that follows loads.
+  EXPECT_EQ(dialogs->Messages(), QStringList{kNoEcg});
+}
+
+TEST_F(CommandsTest, AnUnreadableSelectedRecordingDoesNotKeepTheUserFromRecording) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Start();
+  ASSERT_TRUE(DeleteFile(workDir + "/1.ecg"));
+  Run("OpnameClick");
+  EXPECT_EQ(windows.mid(0, 2), (QStringList{"TNaamForm", "TOpnameForm"}));
+  EXPECT_FALSE(dialogs->Messages().isEmpty());  // the read error was shown
+}
+
+// The recording window against the simulated recorder, all windows real.
+class NewRecordingEndToEnd : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    standIns = false;
+  }
+  // Answers the patient window and chooses ECG in the recording window as
+  // they become active.
+  void DriveWindows(const QStringList& patient) {
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [this, patient] {
+      TForm* form = TForm::ActiveForm();
+      if (auto* naam = qobject_cast<TNaamForm*>(form)) {
+        naam->Edit1->setText(patient[0]);
+        naam->Edit2->setText(patient[1]);
+        naam->Edit3->setText(patient[2]);
+        naam->Edit4->setText(patient[3]);
+        naam->BitBtn1->click();
+      } else if (auto* rec = dynamic_cast<TOpnameForm*>(form)) {
+        if (rec->Timer1->Enabled() && rec->RadioGroup1->ItemIndex() < 0) rec->RadioGroup1->SetItemIndex(0);
+        if (!rec->Timer1->Enabled() && ++silentTicks > 10) rec->CloseSpeedButtonClick();
+      }
+    });
+    driver.start();
+  }
+
+  QTimer driver;
+  int silentTicks = 0;
+};
+
+// The main window's activation between the patient window and the recording
+// window refills the grid from the recording files (no MIJNPAT yet) or
+// reindexes (Indexeren=1); neither may put another patient into the record.
+class F3EndToEnd : public NewRecordingEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
+  RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(1700), RecorderSimulatorOptions{});
+  sim.Start();
+  Ini("EcgType=1\r\nIndexeren=" + QByteArray::number(GetParam()) + "\r\nComportDriver=" +
+      sim.SlaveDevicePath().toUtf8() + "\r\n");
+  Recording("1.ecg", "Aarts");
+  Recording("2.ecg", "Zwart");
+  Start();
+  QAction* f3 = nullptr;
+  for (QAction* item : MenuItems()) {
+    if (item->shortcut() == QKeySequence(Qt::Key_F3)) f3 = item;
+  }
+  ASSERT_NE(f3, nullptr);
+  DriveWindows({"Mertens", "Eva", "02/03/1944", "X-1"});
+  f3->trigger();
+  driver.stop();
+
+  EXPECT_EQ(windows, (QStringList{"TNaamForm", "TOpnameForm", "TReferentieForm"}));
+  EXPECT_EQ(calls, (QStringList{"OpnameClick", "RefClick"}));
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  const QString file = state.CurrentEcgFile;
+  ASSERT_TRUE(file.endsWith(".ecg") && file != "1.ecg" && file != "2.ecg") << file.toStdString();
+  EXPECT_EQ(FileSize(workDir + "/" + file), kEcgRecordSize);
+
+  // In the index file, sorted, and selected in the grid.
+  const QStringList index = ReadTextLines(workDir + "/MIJNPAT");
+  ASSERT_EQ(index.size(), 3);
+  EXPECT_EQ(index, state.EcgIndexList);
+  const QStringList fields = SplitIndexLine(index[1]);
+  EXPECT_EQ(fields.mid(0, 6), (QStringList{"Mertens", "Eva", "02/03/1944", "X-1", "C:\\Work", file}));
+  EXPECT_EQ(window->EcgList->RowCount(), 4);
+  EXPECT_EQ(window->EcgList->Row(), 2);
+  EXPECT_EQ(window->EcgList->Cells(0, 2), "Mertens");
+  EXPECT_EQ(state.AnalysisEnabled, 0);
+  EXPECT_EQ(state.EcgArgument, 0);
+
+  // The record itself carries the patient and the user, nothing of the
+  // recordings indexed meanwhile.
+  const EcgRecordData record = DecodeRecord(ReadWholeFile(workDir + "/" + file));
+  EXPECT_EQ(FixedFieldToTrimmedString(record.Text.PatientName), "Mertens");
+  EXPECT_EQ(FixedFieldToTrimmedString(record.Text.PatientNumber), "X-1");
+  EXPECT_EQ(FixedFieldToTrimmedString(record.Text.HeaderLines[0]), "");
+  EXPECT_EQ(FixedFieldToTrimmedString(record.Text.HeaderLines[10]), state.settings.CurrentUser.trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(GridRefill, F3EndToEnd, ::testing::Values(0, 1));
+
+TEST_F(NewRecordingEndToEnd, ARecorderThatIsNotConnectedIsReportedAndTheProgramGoesOn) {
+  Ini("ComportDriver=" + (prefix.Path() + "/no-such-device").toUtf8() + "\r\n");
+  Recording("1.ecg", "Aarts");
+  Start();
+  DriveWindows({"Mertens", "Eva", "02/03/1944", "X-1"});
+  Run("OpnameClick");
+  driver.stop();
+  EXPECT_EQ(windows, (QStringList{"TNaamForm", "TOpnameForm"}));
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_EQ(state.DialogCancelled, 1);
+  EXPECT_EQ(ListFiles(workDir, "*.ecg"), QStringList{"1.ecg"});
+  EXPECT_TRUE(window->Visible());
+
+  // The program is still usable: the grid and the commands work.
+  Clear();
+  standIns = true;
+  Run("ViewClick");
+  EXPECT_EQ(windows, QStringList{"TViewForm"});
+  EXPECT_EQ(window->EcgList->RowCount(), 2);
+}
+
+}  // namespace
+}  // namespace vantrel

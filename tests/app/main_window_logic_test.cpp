@@ -1,0 +1,268 @@
+#include "app/main_window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/files.h"
+#include "core/fixed_fields.h"
+#include "core/recording_index.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+TEST(ResetStateAtCreation, StartsFromTheQuestionMarkPatientAndFlatLeads) {
+  AppState state;
+  state.AnalysisEnabled = 0;
+  state.EcgIndexList = {"x"};
+  state.settings.First = 1;
+  state.LeadBuffers[kLeadIII].fill(7);
+  ResetStateAtCreation(state);
+  EXPECT_EQ(FixedFieldToString(state.EcgHeader.PatientName), "?" + QString(29, ' '));
+  EXPECT_EQ(FixedFieldToString(state.EcgHeader.PatientNumber), "?" + QString(19, ' '));
+  EXPECT_EQ(state.AnalysisEnabled, 1);
+  EXPECT_EQ(state.PWavePresent, 1);
+  EXPECT_EQ(state.settings.First, 0);
+  EXPECT_TRUE(state.EcgIndexList.isEmpty());
+  for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV6, kLeadAux}) {
+    EXPECT_EQ(state.LeadBuffers[lead][0], 400);
+    EXPECT_EQ(state.LeadBuffers[lead][3000], 400);
+  }
+  EXPECT_EQ(state.LeadBuffers[kLeadIII][0], 7);  // derived leads are left alone
+}
+
+TEST(ApplyFirstLoadFallbacks, AnOutOfRangeChoiceFallsBackToTheFirstAndSaysSo) {
+  testing::TempPrefix prefix;
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nDirNR=7\r\nUserindex=12\r\nDir0=C:\\Data\r\n");
+  AppState state;
+  LoadSettings(state, 0);
+  ASSERT_TRUE(state.settings.WorkDir.isEmpty());
+  const QStringList messages = ApplyFirstLoadFallbacks(state);
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Data");
+  EXPECT_EQ(state.settings.CurrentUser, "User 1");
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[0].contains("DirNR=7"));
+  EXPECT_TRUE(messages[1].contains("Userindex=12"));
+  // A later reload keeps the fallback, as it keeps any directory.
+  LoadSettings(state, 0);
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Data");
+}
+
+TEST(ApplyFirstLoadFallbacks, AnUnreadableSettingsFileIsReportedAndTheDefaultsUsed) {
+  testing::TempPrefix prefix;
+  // A folder where the file should be cannot be read, even by root.
+  ASSERT_TRUE(QDir().mkpath(prefix.WindowsDir() + "/Vantrel32.ini"));
+  AppState state;
+  LoadSettings(state, 0);
+  const QStringList messages = ApplyFirstLoadFallbacks(state);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("Vantrel32.ini")) << messages[0].toStdString();
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Vantrel32");
+  EXPECT_EQ(state.settings.Taal, 3);
+}
+
+TEST(ApplyFirstLoadFallbacks, NothingToSayWhenTheChoicesAreInRange) {
+  testing::TempPrefix prefix;
+  AppState state;
+  LoadSettings(state, 0);
+  EXPECT_TRUE(ApplyFirstLoadFallbacks(state).isEmpty());
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Vantrel32");
+}
+
+TEST(ApplyCommandLine, TakesEachForm) {
+  struct Case {
+    QStringList args;
+    int setPosRow;
+    bool interfacingOff;
+    int messages;
+    const char* patientName;
+  };
+  const Case cases[] = {
+      {{}, 0, false, 0, "?"},
+      {{"C:\\x\\21.ecg"}, 0, true, 0, "?"},
+      {{"SetPos", "5"}, 5, false, 0, "?"},
+      {{"SetPos", "five"}, 0, false, 1, "?"},
+      {{"SetPos"}, 0, false, 1, "?"},
+      {{"Alpha", "Beta", "01/02/1950", "1234"}, 0, false, 0, "Alpha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    AppState state;
+    ResetStateAtCreation(state);
+    state.settings.Interfacing = 2;
+    state.Arguments = c.args;
+    const QStringList messages = ApplyCommandLine(state);
+    EXPECT_EQ(state.SetPosRow, c.setPosRow);
+    EXPECT_EQ(state.settings.InterfacingOffForRun, c.interfacingOff);
+    EXPECT_EQ(state.settings.Interfacing, c.interfacingOff ? 0 : 2);
+    EXPECT_EQ(messages.size(), c.messages);
+    EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), c.patientName);
+  }
+}
+
+TEST(EnsureWorkDir, CreatesAMissingDirectoryWithItsParents) {
+  testing::TempPrefix prefix;
+  AppState state;
+  state.settings.WorkDir = "C:\\Data\\Ecg\\2024";
+  EXPECT_EQ(EnsureWorkDir(state), "");
+  EXPECT_TRUE(DirectoryExists(prefix.Path() + "/c/Data/Ecg/2024"));
+  EXPECT_EQ(state.currentDir.Path(), prefix.Path() + "/c/Data/Ecg/2024");
+}
+
+TEST(EnsureWorkDir, ADirectoryThatCannotBeMadeGivesTheLanguagesMessage) {
+  testing::TempPrefix prefix;
+  prefix.WriteFile("c/blocked", "a file where a folder should be");
+  AppState state;
+  state.settings.WorkDir = "C:\\blocked\\sub";
+  state.settings.Taal = 3;
+  EXPECT_EQ(EnsureWorkDir(state), "IMPOSSIBLE DIR C:\\blocked\\sub  DOES NOT EXIST");
+  state.settings.Taal = 4;
+  EXPECT_EQ(EnsureWorkDir(state), "IMPOSSIBLE, LE REPERTOIRE C:\\blocked\\sub , EXISTE PAS");
+  // An empty name would be the drive's root: refused too.
+  state.settings.WorkDir = "";
+  EXPECT_FALSE(EnsureWorkDir(state).isEmpty());
+}
+
+const QStringList kList = {
+    "Aarts*Bea*01/01/1960*1*C:\\W*1.ecg*01/01/2020 10:00:00",
+    "Bakker*Anna*02/02/1950*7*C:\\W*21.ECG*02/01/2020 10:00:00",
+    "Bakker*Piet*03/03/1955*8*C:\\W*3.ecg*03/01/2020 10:00:00",
+    "Bakker*Piet*04/04/1944*9*C:\\W*4.ecg*04/01/2020 10:00:00",
+    "Zwart*Jan*05/05/1970*5*C:\\W*5.ecg*05/01/2020 10:00:00",
+};
+
+TEST(EcgArgumentRow, SelectsTheRecordingWhoseWholeFileNameMatches) {
+  EXPECT_EQ(EcgArgumentRow(kList, {"D:\\elsewhere\\21.ecg"}), 2);
+  EXPECT_EQ(EcgArgumentRow(kList, {"/home/u/3.ECG"}), 3);
+  // "1.ecg" lies inside "21.ecg" but is another recording.
+  EXPECT_EQ(EcgArgumentRow(kList, {"C:\\x\\1.ecg"}), 1);
+  EXPECT_EQ(EcgArgumentRow(kList, {"C:\\x\\5.ecg"}), 5);
+  EXPECT_EQ(EcgArgumentRow(kList, {"C:\\x\\none.ecg"}), 1);
+  EXPECT_EQ(EcgArgumentRow(kList, {}), 1);
+  EXPECT_EQ(EcgArgumentRow({}, {"C:\\x\\5.ecg"}), 1);
+}
+
+TEST(StepToLookupRow, MovesToTheFirstRecordingSharingAnotherField) {
+  struct Case {
+    int from;
+    const char* name;
+    const char* firstName;
+    const char* birth;
+    const char* number;
+    int expected;
+  };
+  const Case cases[] = {
+      {2, "bakker", "PIET", "", "", 3},         // first name decides
+      {2, "Bakker", "x", "04/04/1944", "", 4},  // birth date decides
+      {2, "Bakker", "x", "y", "z", 5},          // past every Bakker to the first other name
+      {2, "Bakker", "ANNA", "", "", 2},         // the row itself matches
+      {1, "Other", "", "", "", 1},              // another name: stays
+      {5, "Zwart", "x", "y", "z", 5},           // the last row
+      {0, "Aarts", "", "", "", 0},              // no row selected
+  };
+  for (const Case& c : cases) {
+    AppState state;
+    state.LookupName = c.name;
+    state.LookupFirstName = c.firstName;
+    state.LookupBirthDate = c.birth;
+    state.LookupNumber = c.number;
+    EXPECT_EQ(StepToLookupRow(kList, c.from, state), c.expected) << c.from << " " << c.name;
+  }
+}
+
+TEST(RowOfDateTime, FindsTheRememberedRecordingElseTheLastRow) {
+  EXPECT_EQ(RowOfDateTime(kList, "03/01/2020 10:00:00"), 3);
+  EXPECT_EQ(RowOfDateTime(kList, "09/09/2020 10:00:00"), 5);
+  EXPECT_EQ(RowOfDateTime({}, "09/09/2020 10:00:00"), 0);
+}
+
+TEST(InitialiseIndexList, UsesTheIndexFileUncheckedElseTheRecordingsWithoutSaving) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  const QString dir = prefix.Path() + "/c/W";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  fixtures::RecordText t;
+  t.name = "Zwart";
+  fixtures::WriteRecordingFile(dir + "/b.ecg", {fixtures::MakeRecord(RecordChannels{}, t)});
+  t.name = "Aarts";
+  fixtures::WriteRecordingFile(dir + "/a.ecg", {fixtures::MakeRecord(RecordChannels{}, t)});
+  AppState state;
+  state.settings.WorkDir = "C:\\W";
+  InitialiseIndexList(state);
+  ASSERT_EQ(state.EcgIndexList.size(), 2);
+  EXPECT_TRUE(state.EcgIndexList[0].startsWith("Aarts*"));
+  EXPECT_FALSE(FileExists(dir + "/MIJNPAT"));
+
+  prefix.WriteFile("c/W/Mijnpat", "Only*one*line****\r\n");
+  InitialiseIndexList(state);
+  EXPECT_EQ(state.EcgIndexList, QStringList{"Only*one*line****"});
+}
+
+TEST(GridRowOf, ShowsNamesNumberAndDateButNotTheFile) {
+  EXPECT_EQ(GridRowOf(kList[1]),
+            (RecordingGridRow{"Bakker", "Anna", "02/02/1950", "7", "02/01/2020 10:00:00"}));
+}
+
+TEST(DeleteIdentFile, RemovesTheInterfaceFileOfTheWorkDirectoryOnly) {
+  testing::TempPrefix prefix;
+  const QString file = prefix.WriteFile("c/W/ident.xml", "<x/>");
+  const QString rootFile = prefix.WriteFile("c/ident.xml", "<x/>");
+  AppState state;
+  state.settings.WorkDir = "C:\\W";
+  DeleteIdentFile(state);
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(FileExists(rootFile));
+}
+
+// A relative work directory names one folder (from the program's start) at
+// every step of every activation, although each step leaves the current
+// directory in it: never "W/W".
+TEST(InitialiseIndexList, ARelativeWorkDirectoryStaysTheSameFolder) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  const QString dir = prefix.Path() + "/c/W";
+  fixtures::RecordText t;
+  t.name = "Aarts";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  fixtures::WriteRecordingFile(dir + "/a.ecg", {fixtures::MakeRecord(RecordChannels{}, t)});
+  const QString ident = prefix.WriteFile("c/W/ident.xml", "<x/>");
+  AppState state;
+  state.settings.WorkDir = "W";
+  for (int activation = 1; activation <= 2; ++activation) {
+    SCOPED_TRACE(activation);
+    EXPECT_EQ(EnsureWorkDir(state), "");
+    EXPECT_EQ(state.currentDir.Path(), dir);
+    InitialiseIndexList(state);
+    ASSERT_EQ(state.EcgIndexList.size(), 1);
+    EXPECT_TRUE(state.EcgIndexList[0].startsWith("Aarts*"));
+    EXPECT_EQ(state.currentDir.Path(), dir);
+  }
+  EXPECT_FALSE(DirectoryExists(dir + "/W"));
+  DeleteIdentFile(state);
+  EXPECT_FALSE(FileExists(ident));
+}
+
+// A work directory that is not there gives an empty list; the recordings of
+// the directory the program happens to be in are not listed under its name.
+TEST(InitialiseIndexList, AMissingWorkDirectoryListsNothing) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  const QString other = prefix.Path() + "/c/Other";
+  ASSERT_TRUE(QDir().mkpath(other));
+  fixtures::WriteRecordingFile(other + "/a.ecg", {fixtures::MakeRecord(RecordChannels{})});
+  AppState state;
+  ASSERT_TRUE(state.currentDir.Set(other));
+  state.EcgIndexList = {"old"};
+  for (const char* workDir : {"C:\\Missing", "Missing", ""}) {
+    state.settings.WorkDir = workDir;
+    InitialiseIndexList(state);
+    EXPECT_TRUE(state.EcgIndexList.isEmpty()) << workDir;
+    EXPECT_EQ(state.currentDir.Path(), other) << workDir;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

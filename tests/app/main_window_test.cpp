@@ -1,0 +1,293 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "core/fixed_fields.h"
+#include "app/main_commands.h"
+#include "core/recording_index.h"
+#include "tests/support/test_printers.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// A prefix with Vantrel32.ini and a work directory C:\Work of recordings, a
+// 1024 x 768 screen, scripted dialogs, two recorded printers, and a log of
+// every call that goes to a window of another file.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeForTests(1024, 768);
+    SetMainDispatchObserver([this](const QString& name) { calls << name; });
+    // The commands' own windows are not what these tests are about.
+    SetCommandWindowObserver([](CommandWindow) { return false; });
+    ASSERT_TRUE(QDir().mkpath(workDir));
+  }
+  void TearDown() override {
+    SetMainDispatchObserver(nullptr);
+    SetCommandWindowObserver(nullptr);
+    ResetScreenSize();
+  }
+  void Ini(const QByteArray& extra = {}) {
+    prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n" + extra);
+  }
+  void Recording(const QString& file, const QString& name, const QString& date) {
+    fixtures::RecordText t;
+    t.name = name;
+    t.firstName = name.left(1);
+    t.number = file;
+    t.dateText = date;
+    fixtures::WriteRecordingFile(workDir + "/" + file, {fixtures::MakeRecord(RecordChannels{}, t)});
+  }
+  void ThreeRecordings() {
+    Recording("1.ecg", "Zwart", "03/01/2020 10:00:00");
+    Recording("2.ecg", "Aarts", "01/01/2020 10:00:00");
+    Recording("3.ecg", "Bakker", "02/01/2020 10:00:00");
+  }
+  QStringList Column(int col) const {
+    QStringList cells;
+    for (int r = 1; r < window->EcgList->RowCount(); ++r) cells << window->EcgList->Cells(col, r);
+    return cells;
+  }
+  void Start(const QStringList& args = {}) {
+    state.Arguments = args;
+    window = StartMainWindow(state);
+  }
+  // Shows and hides another window, which activates the main window again.
+  void ReturnToMainWindow() {
+    TForm other;
+    other.Show();
+    other.Hide();
+  }
+  void PressKey(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->EcgList, &press);
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
+  QString workDir = prefix.Path() + "/c/Work";
+  AppState state;
+  QStringList calls;
+  std::unique_ptr<TTERMINAL> window;
+};
+
+TEST_F(MainWindowTest, StartShowsTheRecordingsOfTheWorkDirectoryFullScreen) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  ASSERT_TRUE(window->Visible());
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ((std::array{window->Left(), window->Top(), window->Width(), window->Height()}),
+            (std::array{1, 1, 1024, 768}));
+  EXPECT_EQ(window->Caption(), "        ECG");
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu3");
+  // Title row, then one row per recording sorted by name; column 4 is the date.
+  EXPECT_EQ(window->EcgList->RowCount(), 4);
+  EXPECT_EQ(window->EcgList->Cells(0, 0), "NAME");
+  EXPECT_EQ(window->EcgList->Cells(2, 0), "BIRTHDATE");
+  EXPECT_EQ(window->EcgList->Cells(4, 0), "");  // text 211 is missing in English
+  EXPECT_EQ(Column(0), (QStringList{"Aarts", "Bakker", "Zwart"}));
+  EXPECT_EQ(Column(1), (QStringList{"A", "B", "Z"}));
+  EXPECT_EQ(Column(3), (QStringList{"2.ecg", "3.ecg", "1.ecg"}));
+  EXPECT_EQ(Column(4), (QStringList{"01/01/2020 10:00:00", "02/01/2020 10:00:00", "03/01/2020 10:00:00"}));
+  EXPECT_EQ(window->EcgList->Row(), 1);
+  EXPECT_EQ(window->EcgList->ColWidth(0), 1024 * 7 / 10 * 10 / 30);
+  // The index built from the files is not saved; no window of another file opened.
+  EXPECT_FALSE(FileExists(workDir + "/MIJNPAT"));
+  EXPECT_EQ(calls, QStringList());
+  EXPECT_EQ(window->SpeedButton5->toolTip(), "Protocol");
+  EXPECT_EQ(window->Label1->text(), "Search Patient :");
+  EXPECT_TRUE(window->SpeedButton5->isEnabled());
+  EXPECT_FALSE(window->EcgList2->isVisibleTo(window.get()));
+}
+
+TEST_F(MainWindowTest, TheLanguageChoosesMenuCaptionAndTexts) {
+  Ini("Taal=2\r\n");
+  Start();
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu2");
+  EXPECT_EQ(window->Caption(), "         EKG");
+  EXPECT_EQ(window->MainMenu->actions().front()->text(), "&Ekg");
+  EXPECT_EQ(window->EcgList->Cells(2, 0), "");  // text 113 is missing in German
+  EXPECT_EQ(window->Edit3->toolTip(), "");
+  EXPECT_EQ(window->SpeedButton9->toolTip(), "Referenzpunkte");
+}
+
+TEST_F(MainWindowTest, FirstRunOpensTheSetupWindowAtEveryActivationButNotInsideItself) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nDir0=C:\\Work\r\n");
+  int nested = 0;
+  SetMainDispatchObserver([&](const QString& name) {
+    calls << name;
+    // The setup window closing activates the main window again.
+    if (name == "SetupClick" && nested++ == 0) ReturnToMainWindow();
+  });
+  Start();
+  EXPECT_EQ(calls, QStringList{"SetupClick"});
+  ReturnToMainWindow();
+  EXPECT_EQ(calls, (QStringList{"SetupClick", "SetupClick"}));
+}
+
+TEST_F(MainWindowTest, TheUserWindowIsAskedForUnlessTheDefaultsStand) {
+  Ini("User2=Dr. Jansen\r\n");
+  Start();
+  EXPECT_EQ(calls, QStringList{"UserForm"});
+}
+
+TEST_F(MainWindowTest, AMissingWorkDirectoryIsCreatedSilently) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\New\\Dir\r\n");
+  Start();
+  EXPECT_TRUE(DirectoryExists(prefix.Path() + "/c/New/Dir"));
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ(calls, QStringList());
+}
+
+TEST_F(MainWindowTest, AWorkDirectoryThatCannotBeMadeIsReportedAndOpensSetup) {
+  prefix.WriteFile("c/blocked", "x");
+  Ini("DirNR=1\r\nDir1=C:\\blocked\\d\r\n");
+  Start();
+  ASSERT_FALSE(dialogs->Messages().isEmpty());
+  EXPECT_EQ(dialogs->Messages()[0], "IMPOSSIBLE DIR C:\\blocked\\d  DOES NOT EXIST");
+  EXPECT_EQ(calls.value(0), "SetupClick");
+  EXPECT_TRUE(window->Visible());
+}
+
+TEST_F(MainWindowTest, AnOutOfRangeDirectoryChoiceFallsBackToDir0AndSaysSo) {
+  Ini("DirNR=9\r\n");
+  ThreeRecordings();
+  Start();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("DirNR=9"));
+  EXPECT_EQ(state.settings.WorkDir, "C:\\Work");
+  EXPECT_EQ(window->EcgList->RowCount(), 4);
+  ReturnToMainWindow();
+  EXPECT_EQ(dialogs->Messages().size(), 1);  // said once, at the first load
+}
+
+TEST_F(MainWindowTest, AnEcgArgumentSelectsItsRowAndOpensTheMultiViewUntilDone) {
+  prefix.WriteFile("c/windows/Vantrel32.ini",
+                   "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\nInterfacing=3\r\n");
+  ThreeRecordings();
+  Start({prefix.Path() + "/elsewhere/3.ecg"});
+  EXPECT_EQ(state.settings.Interfacing, 0);
+  EXPECT_EQ(window->EcgList->Row(), 2);  // Bakker, 3.ecg
+  EXPECT_EQ(calls, QStringList{"ManySpeedButtonClick"});
+  state.EcgArgumentDone = 1;
+  ReturnToMainWindow();
+  EXPECT_EQ(calls, QStringList{"ManySpeedButtonClick"});
+  EXPECT_EQ(state.settings.Interfacing, 0);  // still off after the reload
+}
+
+TEST_F(MainWindowTest, SetPosSelectsItsRowAtEveryActivation) {
+  Ini();
+  ThreeRecordings();
+  Start({"SetPos", "3"});
+  EXPECT_EQ(window->EcgList->Row(), 3);
+  window->EcgList->SetRow(1);
+  ReturnToMainWindow();
+  EXPECT_EQ(window->EcgList->Row(), 3);
+}
+
+TEST_F(MainWindowTest, ANonNumericSetPosIsIgnoredAndTheStartCompletes) {
+  Ini();
+  ThreeRecordings();
+  Start({"SetPos", "three"});
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->EcgList->Row(), 1);
+  EXPECT_EQ(state.AnalysisEnabled, 1);
+}
+
+TEST_F(MainWindowTest, ReindexRebuildsTheIndexAndKeepsTheSelectedRecording) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  window->EcgList->SetRow(2);  // Bakker, 02/01/2020
+  Recording("4.ecg", "Achter", "04/01/2020 10:00:00");
+  fixtures::WriteBytes(workDir + "/x.ecg", QByteArray());
+  window->UpdateSpeedButtonClick();
+  EXPECT_FALSE(FileExists(workDir + "/x.ecg"));
+  EXPECT_EQ(Column(0), (QStringList{"Aarts", "Achter", "Bakker", "Zwart"}));
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT"), state.EcgIndexList);
+  EXPECT_EQ(window->EcgList->Row(), 3);
+  // From now on the grid comes from MIJNPAT, not from the files.
+  Recording("5.ecg", "Later", "05/01/2020 10:00:00");
+  ReturnToMainWindow();
+  EXPECT_EQ(window->EcgList->RowCount(), 5);
+}
+
+TEST_F(MainWindowTest, ReindexDoesNothingWhileTheProtocolIsCancelled) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  state.ProtocolCancelled = 1;
+  window->UpdateSpeedButtonClick();
+  EXPECT_FALSE(FileExists(workDir + "/MIJNPAT"));
+}
+
+TEST_F(MainWindowTest, IndexerenRebuildsTheIndexAtEveryActivation) {
+  Ini("Indexeren=1\r\n");
+  ThreeRecordings();
+  Start();
+  ASSERT_TRUE(FileExists(workDir + "/MIJNPAT"));
+  Recording("4.ecg", "Achter", "04/01/2020 10:00:00");
+  ReturnToMainWindow();
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT").size(), 4);
+}
+
+TEST_F(MainWindowTest, GridKeysRunTheirCommands) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  state.PageOffset = 4;
+  state.AnalysisEnabled = 0;
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(state.PageOffset, 0);
+  EXPECT_FALSE(window->SpeedButton5->isEnabled());
+  PressKey(Qt::Key_Return);
+  PressKey(Qt::Key_Delete);
+  SetScreenSizeForTests(1000, 768);
+  PressKey(Qt::Key_Enter);
+  EXPECT_EQ(calls, (QStringList{"ManySpeedButtonClick", "Delete1Click", "ViewClick"}));
+}
+
+TEST_F(MainWindowTest, MenuItemsAndButtonsGoThroughTheDispatcher) {
+  Ini();
+  Start();
+  window->SpeedButton8->click();
+  window->RecSpeedButton->click();
+  for (QAction* menu : window->MainMenu->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->text() == "Comparator") item->trigger();
+    }
+  }
+  // A new recording ends with the reference points of the new ECG.
+  EXPECT_EQ(calls, (QStringList{"SetupClick", "OpnameClick", "RefClick", "ComparatorClick"}));
+}
+
+TEST_F(MainWindowTest, QuitPutsThePrinterBackAndClosesTheWindow) {
+  Ini();
+  printers.SetIndex(1);
+  Start();
+  printers.SetIndex(2);
+  window->StoppenClick();
+  EXPECT_EQ(printers.Index(), 1);
+  EXPECT_FALSE(window->Visible());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,459 @@
+#include "core/recording_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantrel {
+namespace {
+
+template <size_t N>
+void Put(CharField<N>& field, const char* text) {
+  field.fill(' ');
+  std::memcpy(field.data(), text, std::min(N, std::strlen(text)));
+}
+
+struct SplitCase {
+  const char* line;
+  std::array<const char*, 7> fields;
+};
+
+class SplitIndexLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitIndexLineTest, GivesSevenTrimmedFields) {
+  const SplitCase& c = GetParam();
+  const QStringList fields = SplitIndexLine(QString::fromUtf8(c.line));
+  ASSERT_EQ(fields.size(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(fields[i], QString::fromUtf8(c.fields[i])) << "field " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitIndexLineTest,
+    ::testing::Values(
+        SplitCase{"Smith*John*01/02/1950*123*C:\\Vantrel32*x.ecg*03/02/2009 14:05:09",
+                  {"Smith", "John", "01/02/1950", "123", "C:\\Vantrel32", "x.ecg", "03/02/2009 14:05:09"}},
+        SplitCase{" Smith * John *  *  * C:\\D * a.ecg * 01/01/2000 00:00:00 ",
+                  {"Smith", "John", "", "", "C:\\D", "a.ecg", "01/01/2000 00:00:00"}},
+        // Fewer separators: the missing ones give empty fields, the rest is the last field.
+        SplitCase{"Smith*John", {"Smith", "", "", "", "", "", "John"}},
+        SplitCase{"", {"", "", "", "", "", "", ""}},
+        // More separators: the seventh field keeps the rest.
+        SplitCase{"a*b*c*d*e*f*g*h", {"a", "b", "c", "d", "e", "f", "g*h"}}));
+
+TEST(ComposeIndexLine, CutsTrimsAndJoinsTheFields) {
+  EcgTextBlock text;
+  Put(text.PatientName, "ABCDEFGHIJKLMNOPQRSTUVWXY     ");  // 25 letters, 5 blanks
+  Put(text.PatientFirstName, "ABCDEFGHIJKLMNOP");           // 16 letters
+  Put(text.PatientBirthDate, "01/02/1950");
+  Put(text.PatientNumber, "  42  ");
+  for (auto& line : text.HeaderLines) line.fill(' ');
+  Put(text.HeaderLines[9], "03/02/2009 14:05:09");
+  EXPECT_EQ(ComposeIndexLine(text, "C:\\Vantrel32", "x.ecg"),
+            "ABCDEFGHIJKLMNOPQRST*ABCDEFGHIJKLMNO*01/02/1950*42*C:\\Vantrel32*x.ecg*03/02/2009 14:05:09");
+}
+
+TEST(ComposeIndexLine, AStarInAPatientFieldCannotShiftTheFileField) {
+  EcgTextBlock text;
+  Put(text.PatientName, "Evil*..\\..\\etc*x");
+  Put(text.PatientFirstName, "A*B");
+  Put(text.PatientBirthDate, "");
+  Put(text.PatientNumber, "*");
+  for (auto& line : text.HeaderLines) line.fill(' ');
+  const QStringList fields = SplitIndexLine(ComposeIndexLine(text, "C:\\W", "r.ecg"));
+  EXPECT_EQ(fields[4], "C:\\W");
+  EXPECT_EQ(fields[5], "r.ecg");
+  EXPECT_EQ(fields[0], "Evil ..\\..\\etc x");
+  EXPECT_EQ(fields[1], "A B");
+}
+
+// A line break anywhere would make two index lines of one recording; every
+// control character becomes a blank, in every field.
+TEST(ComposeIndexLine, ControlCharactersBecomeBlanksInEveryField) {
+  const struct {
+    const char* what;
+    const char* name;
+    const char* number;
+    const char* line10;
+    const char* dir;
+    const char* file;
+    std::array<const char*, 7> fields;
+  } cases[] = {
+      {"CR LF in the name", "Smith\r\nJohn", "1", "03/02/2009 14:05:09", "C:\\W", "r.ecg",
+       {"Smith  John", "A", "", "1", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"tab, bell, DEL and NUL", "a\tb\x07" "c\x7f", "\x00" "7", "03/02/2009\n14:05:09", "C:\\W", "r.ecg",
+       {"a b c", "A", "", "7", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"line 10 ends in a line break", "X", "2", "03/02/2009 14:05:09\r\n", "C:\\W", "r.ecg",
+       {"X", "A", "", "2", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
+      {"folder and file name", "X", "3", "d", "C:\\W\nX", "r\r.ecg",
+       {"X", "A", "", "3", "C:\\W X", "r .ecg", "d"}},
+  };
+  for (const auto& c : cases) {
+    EcgTextBlock text;
+    Put(text.PatientName, c.name);
+    Put(text.PatientFirstName, "A");
+    Put(text.PatientBirthDate, "");
+    text.PatientNumber.fill(' ');
+    std::memcpy(text.PatientNumber.data(), c.number, 2);  // the NUL too
+    for (auto& line : text.HeaderLines) line.fill(' ');
+    Put(text.HeaderLines[9], c.line10);
+    const QString line =
+        ComposeIndexLine(text, QString::fromLatin1(c.dir), QString::fromLatin1(c.file));
+    const auto control = [](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 127; };
+    EXPECT_FALSE(std::any_of(line.begin(), line.end(), control)) << c.what;
+    const QStringList fields = SplitIndexLine(line);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(fields[i], QString::fromLatin1(c.fields[i])) << c.what << ", field " << i + 1;
+    }
+  }
+}
+
+TEST(IndexableFileName, RefusesStarsAndControlCharacters) {
+  EXPECT_TRUE(IndexableFileName("03_02_2009 14_05_09.ecg"));
+  EXPECT_TRUE(IndexableFileName(QString::fromUtf8("Müller (2).ECG")));
+  for (const char* name : {"a*b.ecg", "*.ecg", "a\nb.ecg", "a\rb.ecg", "a\tb.ecg", "a\x01" "b.ecg"}) {
+    EXPECT_FALSE(IndexableFileName(QString::fromLatin1(name))) << name;
+  }
+}
+
+TEST(ComposeIndexLine, KeepsWindows1252Letters) {
+  EcgTextBlock text;
+  Put(text.PatientName, "M\xfcller");  // ü in Windows-1252
+  for (auto& line : text.HeaderLines) line.fill(' ');
+  EXPECT_TRUE(ComposeIndexLine(text, "C:\\W", "r.ecg").startsWith(QString::fromUtf8("Müller*")));
+}
+
+TEST(SortIndexList, ComparesWholeLinesWithoutCase) {
+  QStringList lines{"de Vries*Jan*", "Bakker*Piet*", "bakker*Anna*", "Zwart*A*", "Aarts*B*"};
+  SortIndexList(lines);
+  EXPECT_EQ(lines, (QStringList{"Aarts*B*", "bakker*Anna*", "Bakker*Piet*", "de Vries*Jan*", "Zwart*A*"}));
+}
+
+TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
+  EXPECT_EQ(DateTimeText(QDateTime(QDate(2009, 2, 3), QTime(14, 5, 9))), "03/02/2009 14:05:09");
+  EXPECT_EQ(DateTimeText(QDateTime(QDate(2021, 12, 31), QTime(0, 0, 0))), "31/12/2021 00:00:00");
+}
+
+}  // namespace
+}  // namespace vantrel
+
+// ---- index lines from recording files ------------------------------------------
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+using fixtures::RecordText;
+
+void SetFileTime(const QString& path, const QDateTime& when) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+const QDateTime kFileTime(QDate(2009, 2, 3), QTime(14, 5, 9));
+
+EcgRecordData Record(const RecordText& text) { return fixtures::MakeRecord(RecordChannels{}, text); }
+
+RecordText Text(const QString& name, const QString& dateText = QStringLiteral("01/10/2020 10:00:00")) {
+  RecordText t;
+  t.name = name;
+  t.firstName = name + QStringLiteral("-first");
+  t.number = QStringLiteral("N-") + name;
+  t.dateText = dateText;
+  return t;
+}
+
+// A work directory C:\W under a throw-away prefix, with scripted dialogs and a
+// state whose header holds a previous recording's patient and date.
+class IndexFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    state.settings.Taal = 3;
+    PoisonHeader();
+  }
+  void PoisonHeader() {
+    StrToFixedField(QStringLiteral("PREVIOUS"), state.EcgHeader.PatientName);
+    StrToFixedField(QStringLiteral("PREV"), state.EcgHeader.PatientFirstName);
+    StrToFixedField(QStringLiteral("31/12/1999 23:59:59"), state.EcgHeader.HeaderLines[9]);
+  }
+  QString Path(const QString& name) const { return hostDir + "/" + name; }
+  void Write(const QString& name, const RecordText& text) {
+    fixtures::WriteRecordingFile(Path(name), {Record(text)});
+    SetFileTime(Path(name), kFileTime);
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  QString hostDir = prefix.Path() + "/c/W";
+  AppState state;
+};
+
+struct MakeIndexCase {
+  const char* what;
+  std::function<void(const QString& path)> write;
+  int taal;
+  const char* expected;  // the index line
+  bool sizeMessage;
+};
+
+class MakeIndexLineTest : public IndexFilesTest, public ::testing::WithParamInterface<MakeIndexCase> {};
+
+TEST_P(MakeIndexLineTest, BuildsTheLineFromTheFileAlone) {
+  const MakeIndexCase& c = GetParam();
+  c.write(Path("r.ecg"));
+  SetFileTime(Path("r.ecg"), kFileTime);
+  state.settings.Taal = c.taal;
+  EXPECT_EQ(MakeIndexLine(state, "C:\\W", "r.ecg"), QString::fromUtf8(c.expected)) << c.what;
+  // The header in memory holds the date the line carries.
+  EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.HeaderLines[9]), SplitIndexLine(c.expected)[6]);
+  EXPECT_EQ(dialogs->Messages().size(), c.sizeMessage ? 1 : 0) << c.what;
+  if (c.sizeMessage) {
+    EXPECT_EQ(dialogs->Messages()[0], StringText(StringId(245, c.taal)));
+  }
+  // The directory of the recording becomes the current one.
+  EXPECT_EQ(state.currentDir.Path(), QDir::cleanPath(hostDir));
+}
+
+std::array<EcgTextBlock, kMultilingualTextBlockCount> FourLanguages() {
+  return {fixtures::MakeTextBlock(Text("Dutch", "")), fixtures::MakeTextBlock(Text("German")),
+          fixtures::MakeTextBlock(Text("English", "02/02/2002 02:02:02")),
+          fixtures::MakeTextBlock(Text("French", "04/04/2004 04:04:04"))};
+}
+
+void WriteFourLanguages(const QString& path) {
+  fixtures::WriteMultilingualRecordingFile(path, Record(Text("x")), FourLanguages());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MakeIndexLineTest,
+    ::testing::Values(
+        MakeIndexCase{"whole record, names cut to 20 and 15 letters",
+                      [](const QString& p) {
+                        RecordText t;
+                        t.name = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+                        t.firstName = "ABCDEFGHIJKLMNOP";
+                        t.birthDate = "01/02/1950";
+                        t.number = "42";
+                        fixtures::WriteRecordingFile(p, {Record(t)});
+                      },
+                      3,
+                      "ABCDEFGHIJKLMNOPQRST*ABCDEFGHIJKLMNO*01/02/1950*42*C:\\W*r.ecg*01/10/2020 10:00:00",
+                      false},
+        MakeIndexCase{"blank line 10 takes the file's date",
+                      [](const QString& p) { fixtures::WriteRecordingFile(p, {Record(Text("A", ""))}); }, 3,
+                      "A*A-first*01/02/1950*N-A*C:\\W*r.ecg*03/02/2009 14:05:09", false},
+        MakeIndexCase{"two records: the first one's text",
+                      [](const QString& p) {
+                        fixtures::WriteRecordingFile(p, {Record(Text("One")), Record(Text("Two"))});
+                      },
+                      3, "One*One-first*01/02/1950*N-One*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"short one-record file: lines 7 to 11 absent, so the file's date",
+                      [](const QString& p) { fixtures::WriteShortRecordingFile(p, Record(Text("Short"))); }, 3,
+                      "Short*Short-first*01/02/1950*N-Short*C:\\W*r.ecg*03/02/2009 14:05:09", false},
+        MakeIndexCase{"under 50000 bytes: message, blank fields, the file's own date",
+                      [](const QString& p) { fixtures::WriteBytes(p, QByteArray(49999, '\x01')); }, 3,
+                      "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"under 50000 bytes, Dutch message",
+                      [](const QString& p) { fixtures::WriteBytes(p, QByteArray(100, '\x01')); }, 1,
+                      "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"cut inside the text part: blank fields, the file's own date",
+                      [](const QString& p) {
+                        fixtures::WriteTruncatedRecordingFile(p, {Record(Text("Cut"))}, 54100);
+                      },
+                      3, "****C:\\W*r.ecg*03/02/2009 14:05:09", true},
+        MakeIndexCase{"four languages, Taal 3: the English block",
+                      WriteFourLanguages, 3,
+                      "English*English-first*01/02/1950*N-English*C:\\W*r.ecg*02/02/2002 02:02:02", false},
+        MakeIndexCase{"four languages, Taal 4: the French block",
+                      WriteFourLanguages, 4,
+                      "French*French-first*01/02/1950*N-French*C:\\W*r.ecg*04/04/2004 04:04:04", false},
+        MakeIndexCase{"four languages, Taal 1: block 2",
+                      WriteFourLanguages, 1,
+                      "German*German-first*01/02/1950*N-German*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"four languages, Taal 2: block 2",
+                      WriteFourLanguages, 2,
+                      "German*German-first*01/02/1950*N-German*C:\\W*r.ecg*01/10/2020 10:00:00", false},
+        MakeIndexCase{"a star in the name cannot shift the fields",
+                      [](const QString& p) {
+                        RecordText t = Text("Evil*..\\x*y");
+                        t.firstName = "*";
+                        fixtures::WriteRecordingFile(p, {Record(t)});
+                      },
+                      3, "Evil ..\\x y**01/02/1950*N-Evil ..\\x y*C:\\W*r.ecg*01/10/2020 10:00:00", false}));
+
+TEST_F(IndexFilesTest, MakeIndexLineFillsTheHeaderFromTheFile) {
+  RecordText t = Text("Jansen");
+  fixtures::WriteRecordingFile(Path("j.ecg"), {fixtures::MakeRecord(RecordChannels{}, t,
+                                                                     {5, 6, 7, 8, 9, 10, 11})});
+  MakeIndexLine(state, "C:\\W", "j.ecg");
+  EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), "Jansen");
+  EXPECT_EQ(state.EcgHeader.RefPoints, (std::array<int32_t, 7>{5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(IndexFilesTest, MakeIndexLineOfAMissingFileIsAFileError) {
+  EXPECT_THROW(MakeIndexLine(state, "C:\\W", "none.ecg"), InOutError);
+}
+
+TEST_F(IndexFilesTest, IndexFileRoundTripsAndIsFoundInAnyCase) {
+  QStringList lines;
+  EXPECT_FALSE(LoadIndexFile("C:\\W", lines));
+  prefix.WriteFile("c/W/mijnpat", "Zwart*A****\r\nAarts*B****\r\n");
+  ASSERT_TRUE(LoadIndexFile("C:\\W", lines));
+  EXPECT_EQ(lines, (QStringList{"Zwart*A****", "Aarts*B****"}));
+  SaveIndexFile("C:\\W", {"x*y", QString::fromUtf8("Müller*z")});
+  // The existing file is rewritten, whatever its case; no second index appears.
+  EXPECT_EQ(ListFiles(hostDir, "*"), QStringList{"mijnpat"});
+  EXPECT_EQ(fixtures::ReadBytes(hostDir + "/mijnpat"), QByteArray("x*y\r\nM\xfcller*z\r\n"));
+  EXPECT_THROW(SaveIndexFile("", {"x"}), InOutError);
+}
+
+TEST_F(IndexFilesTest, IndexLinesFromFilesTakesEveryRecordingInListOrder) {
+  Write("b.ecg", Text("Zwart"));
+  Write("A.ECG", Text("Bakker"));
+  prefix.WriteFile("c/W/notes.txt", "x");
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Bakker*")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("Zwart*"));
+  EXPECT_EQ(SplitIndexLine(lines[0])[5], "A.ECG");
+}
+
+TEST_F(IndexFilesTest, ReindexDeletesEmptyRecordingsSortsAndSaves) {
+  Write("1.ecg", Text("Zwart"));
+  Write("2.ecg", Text("aarts"));
+  Write("3.ecg", Text("Bakker"));
+  fixtures::WriteBytes(Path("x.ecg"), QByteArray());
+  prefix.WriteFile("c/W/MIJNPAT", "stale*line\r\n");
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_FALSE(FileExists(Path("x.ecg")));
+  const QStringList expected{"aarts*aarts-first*01/02/1950*N-aarts*C:\\W*2.ecg*01/10/2020 10:00:00",
+                             "Bakker*Bakker-first*01/02/1950*N-Bakker*C:\\W*3.ecg*01/10/2020 10:00:00",
+                             "Zwart*Zwart-first*01/02/1950*N-Zwart*C:\\W*1.ecg*01/10/2020 10:00:00"};
+  EXPECT_EQ(state.EcgIndexList, expected);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), expected);
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+TEST_F(IndexFilesTest, ReindexOfAMissingDirectoryChangesNothing) {
+  state.settings.WorkDir = "C:\\Missing";
+  state.EcgIndexList = QStringList{"kept"};
+  EXPECT_THROW(ReindexWorkDir(state), InOutError);
+  EXPECT_EQ(state.EcgIndexList, QStringList{"kept"});
+}
+
+TEST_F(IndexFilesTest, ReindexShowsOneMessagePerUndersizedFileAndStillListsIt) {
+  fixtures::WriteBytes(Path("a.ecg"), QByteArray(1000, 'x'));
+  fixtures::WriteBytes(Path("b.ecg"), QByteArray(2000, 'x'));
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(dialogs->Messages().size(), 2);
+  EXPECT_EQ(state.EcgIndexList.size(), 2);
+}
+
+// A recording file that exists but cannot be opened (root may open any
+// file, so root gets a system file that refuses reading to everyone).
+bool MakeUnopenableFile(const QString& path) {
+  if (::geteuid() != 0) {
+    fixtures::WriteRecordingFile(path, {Record(Text("Secret"))});
+    return QFile::setPermissions(path, QFileDevice::WriteOwner);
+  }
+  const char* writeOnly = "/sys/bus/pci/rescan";
+  const int fd = ::open(writeOnly, O_RDONLY);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return ::access(writeOnly, F_OK) == 0 && QFile::link(writeOnly, path);
+}
+
+// One recording that cannot be opened is listed with blank patient fields
+// and its file date, the others as ever, and the error is shown once; the
+// whole list is not lost to it.
+TEST_F(IndexFilesTest, AnUnopenableRecordingKeepsItsPlaceInTheList) {
+  Write("a.ecg", Text("Aarts"));
+  if (!MakeUnopenableFile(Path("b.ecg"))) GTEST_SKIP() << "no file here that cannot be opened";
+  Write("c.ecg", Text("Zwart"));
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("Aarts*"));
+  EXPECT_EQ(lines[1], "****C:\\W*b.ecg*" + DateTimeText(QFileInfo(Path("b.ecg")).lastModified()));
+  EXPECT_TRUE(lines[2].startsWith("Zwart*"));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains(Path("b.ecg"))) << dialogs->Messages()[0].toStdString();
+
+  // Reindex still stops at it and leaves the saved index as it was.
+  prefix.WriteFile("c/W/MIJNPAT", "kept*line\r\n");
+  state.settings.WorkDir = "C:\\W";
+  EXPECT_THROW(ReindexWorkDir(state), InOutError);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), QStringList{"kept*line"});
+}
+
+// A "*" or a control character in a file name (both allowed on Linux) would
+// break its index line: such files are left out, named in one message, and
+// left on disk.
+TEST_F(IndexFilesTest, FileNamesThatWouldBreakTheLineAreLeftOut) {
+  Write("ok.ecg", Text("Aarts"));
+  Write("a*b.ecg", Text("Star"));
+  Write("new\nline.ecg", Text("Break"));
+  fixtures::WriteBytes(Path("empty\r.ecg"), QByteArray());
+  const QString expectedMessage = "a*b.ecg\nempty?.ecg\nnew?line.ecg";
+
+  const QStringList lines = IndexLinesFromFiles(state, "C:\\W");
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith("Aarts*"));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].endsWith(expectedMessage)) << dialogs->Messages()[0].toStdString();
+
+  dialogs->Clear();
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(state.EcgIndexList.size(), 1);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")).size(), 1);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].endsWith(expectedMessage));
+  for (const char* name : {"a*b.ecg", "new\nline.ecg", "empty\r.ecg"}) {
+    EXPECT_TRUE(FileExists(Path(name))) << name;
+  }
+
+  EXPECT_THROW(MakeIndexLine(state, "C:\\W", "a*b.ecg"), InOutError);
+}
+
+// A relative folder name means the same folder however often it is used,
+// although each use leaves the current directory in it (never "W/W").
+TEST_F(IndexFilesTest, ARelativeFolderIsTheSameFolderEveryTime) {
+  Write("a.ecg", Text("Aarts"));
+  state.settings.WorkDir = "W";
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(MakeIndexLine(state, "W", "a.ecg").startsWith("Aarts*"));
+    EXPECT_EQ(IndexLinesFromFiles(state, "W").size(), 1);
+    ReindexWorkDir(state);
+    EXPECT_EQ(state.EcgIndexList.size(), 1);
+    EXPECT_EQ(state.currentDir.Path(), hostDir);
+  }
+  EXPECT_EQ(SplitIndexLine(state.EcgIndexList[0])[4], "W");
+  // A folder that is not there is an error, not the current folder's file.
+  EXPECT_THROW(MakeIndexLine(state, "C:\\Missing", "a.ecg"), InOutError);
+  EXPECT_TRUE(IndexLinesFromFiles(state, "C:\\Missing").isEmpty());
+  EXPECT_EQ(state.currentDir.Path(), hostDir);
+}
+
+}  // namespace
+}  // namespace vantrel

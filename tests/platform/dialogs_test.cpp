@@ -1,0 +1,188 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "tests/platform/ui_test_support.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace vantrel {
+namespace {
+
+TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEveryCall) {
+  ScopedScriptedDialogs dialogs;
+  dialogs->Answer(ScriptedAnswer::Button(mrYes))
+      .Answer(ScriptedAnswer::Button(mrNo))
+      .Answer(ScriptedAnswer::Text("7"))
+      .Answer(ScriptedAnswer::Text("/tmp/x.ecg"))
+      .Answer(ScriptedAnswer::Color(0x0000FF))
+      .Answer(ScriptedAnswer::Index(1))
+      .Answer(ScriptedAnswer::Cancel());
+
+  DialogService& d = Dialogs();
+  EXPECT_EQ(d.MessageDlg("Delete Peeters ?", MsgKind::Information, mbYesNo), mrYes);
+  d.ShowMessage("No ecg found");  // takes no answer
+  EXPECT_EQ(d.MessageDlg("Delete Peeters ?", MsgKind::Information, mbYesNo), mrNo);
+  EXPECT_EQ(d.InputBox("PEN", "1 - 10", "2"), QStringLiteral("7"));
+  EXPECT_EQ(d.SaveFile({"Please select Path to export", "Ecg files (*.ecg)|*.ECG", "/w", "x.ecg", ""}),
+            QStringLiteral("/tmp/x.ecg"));
+  EXPECT_EQ(d.ChooseColor(32000), 0x0000FF);
+  EXPECT_EQ(d.PrinterSetup({"PDF", "Laser"}, 0), 1);
+  EXPECT_EQ(d.MessageDlg("Overwrite ?", MsgKind::Confirmation, mbYesNoCancel), mrCancel);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0);
+
+  const auto& calls = dialogs->Calls();
+  ASSERT_EQ(calls.size(), 8u);
+  EXPECT_EQ(calls[0].caption, QStringLiteral("Information"));
+  EXPECT_EQ(calls[0].buttons, mbYesNo);
+  EXPECT_EQ(calls[1].call, DialogCallKind::ShowMessage);
+  EXPECT_EQ(calls[3].caption, QStringLiteral("PEN"));
+  EXPECT_EQ(calls[3].text, QStringLiteral("1 - 10"));
+  EXPECT_EQ(calls[3].value, QStringLiteral("2"));
+  EXPECT_EQ(calls[4].file.initialDir, QStringLiteral("/w"));
+  EXPECT_EQ(calls[4].value, QStringLiteral("x.ecg"));
+  EXPECT_EQ(calls[5].number, 32000);
+  EXPECT_EQ(calls[7].caption, QStringLiteral("Confirm"));
+  EXPECT_EQ(dialogs->Messages(),
+            QStringList({"Delete Peeters ?", "No ecg found", "Delete Peeters ?", "Overwrite ?"}));
+}
+
+TEST(ScriptedDialogsTest, DefaultAnswersWithAnEmptyQueue) {
+  ScopedScriptedDialogs dialogs;
+  DialogService& d = Dialogs();
+  struct Case {
+    MsgButtons buttons;
+    int result;
+  };
+  const Case cases[] = {{mbOK, mrOk},       {mbOKCancel, mrOk},     {mbYesNo, mrYes},
+                        {mbYesNoCancel, mrYes}, {mbAbortRetryIgnore, mrAbort}};
+  for (const Case& c : cases) EXPECT_EQ(d.MessageDlg("?", MsgKind::Warning, c.buttons), c.result);
+  EXPECT_EQ(d.InputQuery("PEN", "1 - 10", "3"), std::nullopt);
+  EXPECT_EQ(d.InputBox("PEN", "1 - 10", "3"), QStringLiteral("3"));
+  EXPECT_EQ(d.OpenFile({}), QString());
+  EXPECT_EQ(d.SelectFolder("Dir", "/tmp"), QString());
+  EXPECT_EQ(d.ChooseColor(5), std::nullopt);
+  EXPECT_EQ(d.ChooseFont(FontChoice{"Arial", 10, 0, kFontBold}), std::nullopt);
+  EXPECT_EQ(d.PrinterSetup({"PDF"}, 0), std::nullopt);
+}
+
+TEST(ScriptedDialogsTest, AnswerThatDoesNotFitFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScopedScriptedDialogs dialogs;
+        dialogs->Answer(ScriptedAnswer::Text("abc"));
+        Dialogs().MessageDlg("Delete ?", MsgKind::Information, mbYesNo);
+      },
+      "does not fit");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScopedScriptedDialogs dialogs;
+        dialogs->Answer(ScriptedAnswer::Button(mrCancel));
+        Dialogs().MessageDlg("Delete ?", MsgKind::Information, mbYesNo);
+      },
+      "not a button");
+}
+
+TEST(DialogServiceTest, InstallingNullRestoresTheQtService) {
+  {
+    ScopedScriptedDialogs dialogs;
+    EXPECT_EQ(dynamic_cast<QtDialogService*>(&Dialogs()), nullptr);
+  }
+  EXPECT_NE(dynamic_cast<QtDialogService*>(&Dialogs()), nullptr);
+}
+
+TEST(DialogServiceTest, OriginalFiltersBecomeQtFilters) {
+  struct Case {
+    QString filter;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"Ecg files (*.ecg)|*.ECG", {"Ecg files (*.ECG *.ecg)"}},
+      {"Text|*.txt;*.Log|All (*.*)|*.*", {"Text (*.txt *.TXT *.Log *.log *.LOG)", "All (*.*)"}},
+      {"", {}},
+      {"Odd|", {"Odd ()"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter.toStdString();
+}
+
+TEST(DialogServiceTest, CaptionsOfTheMessageKinds) {
+  EXPECT_EQ(MessageCaption(MsgKind::Warning), QStringLiteral("Warning"));
+  EXPECT_EQ(MessageCaption(MsgKind::Error), QStringLiteral("Error"));
+  EXPECT_EQ(MessageCaption(MsgKind::Information), QStringLiteral("Information"));
+  EXPECT_EQ(MessageCaption(MsgKind::Confirmation), QStringLiteral("Confirm"));
+  EXPECT_EQ(MessageCaption(MsgKind::Custom), QCoreApplication::applicationName());
+}
+
+// Presses a button of the next Qt message box; gives up after a few seconds,
+// so a box that never shows cannot leave the poller running.
+void PressWhenShown(QMessageBox::StandardButton button, bool& pressed) {
+  auto* poll = new QTimer(qApp);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, started, button, &pressed] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && box->isVisible() && box->button(button)) {
+        box->button(button)->click();
+        pressed = true;
+        poll->deleteLater();
+        return;
+      }
+    }
+    if (started->elapsed() > 3000) poll->deleteLater();
+  });
+  poll->start(5);
+}
+
+TEST(DialogServiceTest, QtMessageBoxReturnsTheResultOfThePressedButton) {
+  struct Case {
+    MsgButtons buttons;
+    QMessageBox::StandardButton press;
+    int result;
+  };
+  const Case cases[] = {
+      {mbYesNo, QMessageBox::No, mrNo},         {mbYesNo, QMessageBox::Yes, mrYes},
+      {mbOKCancel, QMessageBox::Cancel, mrCancel}, {mbOK, QMessageBox::Ok, mrOk},
+      {mbAbortRetryIgnore, QMessageBox::Retry, mrRetry},
+      {mbAbortRetryIgnore, QMessageBox::Ignore, mrIgnore},
+  };
+  QtDialogService qt;
+  for (const Case& c : cases) {
+    bool pressed = false;
+    PressWhenShown(c.press, pressed);
+    EXPECT_EQ(qt.MessageDlg("Question", MsgKind::Confirmation, c.buttons), c.result);
+    EXPECT_TRUE(pressed);
+  }
+}
+
+TEST(DialogServiceTest, QtInputQueryGivesTheTextOrNothing) {
+  QtDialogService qt;
+  for (bool accept : {true, false}) {
+    bool done = false;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, accept, &done] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        if (input && input->isVisible()) {
+          input->setTextValue("12");
+          accept ? input->accept() : input->reject();
+          done = true;
+          poll->deleteLater();
+          return;
+        }
+      }
+    });
+    poll->start(5);
+    const auto answer = qt.InputQuery("PEN", "1 - 10", "3");
+    EXPECT_TRUE(done);
+    EXPECT_EQ(answer, accept ? std::optional<QString>("12") : std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
