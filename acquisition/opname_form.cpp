@@ -74,6 +74,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
       session_(std::make_unique<RecordingSession>(state)),
       canvas_(std::make_unique<ImageCanvas>(std::max(1, ScreenWidth()), std::max(1, ScreenHeight()),
                                             state.settings.EcgCanvas)) {
+  setObjectName(QStringLiteral("TOpnameForm"));
   sink_ = std::make_unique<Sink>(*this);
   display_ = new Display(this);
 
@@ -82,8 +83,10 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
   RadioGroup1->setGeometry(8, 8, 90, 70);
   PixelsCheckBox = new CheckBox(QStringLiteral("Pixels"), this);
+  PixelsCheckBox->setObjectName(QStringLiteral("PixelsCheckBox"));
   PixelsCheckBox->setGeometry(8, 82, 90, 22);
   Button1 = new QPushButton(QStringLiteral("L"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(104, 8, 24, 24);
   SaveCheckBox = new CheckBox(QStringLiteral("Save"), this);
   SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
@@ -113,19 +116,27 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   RadioGroup2->hide();
 
   BottomPanel = new QWidget(this);
+  BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
   Label8 = MakeLabel(QStringLiteral("Watt"), BottomPanel);
+  Label8->setObjectName(QStringLiteral("Label8"));
   Label8->setGeometry(8, 6, 40, 20);
   Edit1 = new QLineEdit(BottomPanel);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(50, 4, 60, 24);
   Label16 = MakeLabel(QStringLiteral("RR"), BottomPanel);
+  Label16->setObjectName(QStringLiteral("Label16"));
   Label16->setGeometry(120, 6, 30, 20);
   Edit2 = new QLineEdit(BottomPanel);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setGeometry(150, 4, 50, 24);
   Edit3 = new QLineEdit(BottomPanel);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
   Edit3->setGeometry(206, 4, 50, 24);
   Label17 = MakeLabel(QStringLiteral("BESLUIT"), BottomPanel);
+  Label17->setObjectName(QStringLiteral("Label17"));
   Label17->setGeometry(266, 6, 80, 20);
   Edit4 = new QLineEdit(BottomPanel);
+  Edit4->setObjectName(QStringLiteral("Edit4"));
   Edit4->setGeometry(350, 4, 400, 24);
   BottomPanel->hide();
 
@@ -137,6 +148,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   }
 
   Timer1 = new Timer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->SetInterval(kTimerInterval);
   Timer1->SetEnabled(false);
   Timer1->OnTimer = [this] { Timer1Timer(); };
@@ -220,7 +232,8 @@ void TOpnameForm::FormActivate() {
                                     state_.settings.Parity));
   } catch (const PlatformError& e) {
     // The window stays open without a running timer; Close still works.
-    ShowErrorMessage(e.Message());
+    portError_ = e.Message();
+    ShowErrorMessage(portError_);
     return;
   }
   PixelsCheckBox->SetChecked(pixelMode == 1);
@@ -232,6 +245,14 @@ void TOpnameForm::FormActivate() {
 void TOpnameForm::RadioGroup1Click() {
   const int item = RadioGroup1->ItemIndex();
   if (item < 0) return;
+  if (!session_->PortOpen()) {
+    // Nothing can be recorded: the choice stays open and Close stays shown.
+    RadioGroup1->SetItemIndex(-1);
+    ShowErrorMessage(portError_.isEmpty()
+                         ? QStringLiteral("No recording: the recorder's port is not open.")
+                         : QStringLiteral("No recording: the recorder's port could not be opened.\n%1").arg(portError_));
+    return;
+  }
   const RecordingMode mode = item == 0 ? RecordingMode::Ecg : RecordingMode::Mon;
   try {
     session_->ChooseMode(mode);

@@ -28,6 +28,8 @@
 namespace vantrel {
 
 class TOpnameForm : public TForm {
+  Q_OBJECT
+
  public:
   explicit TOpnameForm(AppState& state, QWidget* parent = nullptr);
   ~TOpnameForm() override;
@@ -90,6 +92,7 @@ class TOpnameForm : public TForm {
   std::unique_ptr<Sink> sink_;
   Display* display_;
   bool activated_ = false;
+  QString portError_;  // why the port could not be opened
 };
 
 // Places the window at (1, 1) over the screen's width and height - 1 and puts

@@ -71,7 +71,7 @@ class KeepCurrentHeader {
 }  // namespace
 
 TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("TERMINAL"));
+  setObjectName(QStringLiteral("TTERMINAL"));
   // A main window, not a dialog: minimise and maximise like any program.
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);

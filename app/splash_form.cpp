@@ -68,11 +68,13 @@ QImage MakeSplashPicture(const QString& programName, int width, int height) {
 }
 
 TForm9::TForm9(Build build, QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("TForm9"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   SetBounds((ScreenWidth() - kSplashWidth) / 2, (ScreenHeight() - kSplashHeight) / 2, kSplashWidth,
             kSplashHeight);
   picture_ = MakeSplashPicture(BuildName(build), kSplashWidth, kSplashHeight);
   Timer1 = new Timer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->SetInterval(SplashInterval(build));
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Timer1->SetEnabled(true);

@@ -84,7 +84,15 @@ struct AppState {
   std::array<std::array<int32_t, 12>, 8> LeadMeasurements{};
   std::array<std::array<int32_t, 12>, 5> HintThresholds{};
   std::array<std::array<uint16_t, 301>, 3> AverageBeats{};
-  std::array<int32_t, 13> LeadMeans{};
+  // Until the first recording stores its Mean keys, the means are the
+  // recorder's mid-scale baseline (its samples run from 0 to 4095), so the
+  // live traces of a new installation sit on their labels instead of 2048 / 8
+  // pixels below them.
+  std::array<int32_t, 13> LeadMeans = [] {
+    std::array<int32_t, 13> means;
+    means.fill(2048);
+    return means;
+  }();
   int DoublePeakValue = 1;
   QString FormulaText;
 

@@ -448,6 +448,17 @@ void AfleidingTekenen(Canvas& canvas, AppState& state, const ViewOptions& option
 
 // --- the whole picture ------------------------------------------------------------
 
+namespace {
+
+// A layout whose drawing is not part of this program says so in the middle of
+// the picture, instead of leaving it empty without a word.
+void NoteLayoutMissing(Canvas& canvas, const char* layout) {
+  const QString text = QStringLiteral("%1: this view is not available").arg(QLatin1String(layout));
+  canvas.TextOut(std::max(4, (canvas.Width() - canvas.TextWidth(text)) / 2), canvas.Height() / 2, text);
+}
+
+}  // namespace
+
 void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   FillBackground(canvas, state.settings);
   canvas.SetPenWidth(1);
@@ -462,9 +473,17 @@ void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   } else if (mode >= kViewFirstGroup && mode <= kViewLastGroup) {
     PerDrieTekenen(canvas, state, options, mode - kViewOverview);
   } else if (mode == kViewAverage) {
-    if (options.layouts && options.layouts->average) options.layouts->average(canvas, state);
+    if (options.layouts && options.layouts->average) {
+      options.layouts->average(canvas, state);
+    } else {
+      NoteLayoutMissing(canvas, "AVERAGE");
+    }
   } else if (mode == kViewSt60 || mode == kViewSt80) {
-    if (options.layouts && options.layouts->stTrend) options.layouts->stTrend(canvas, state, mode);
+    if (options.layouts && options.layouts->stTrend) {
+      options.layouts->stTrend(canvas, state, mode);
+    } else {
+      NoteLayoutMissing(canvas, mode == kViewSt60 ? "ST60" : "ST80");
+    }
     state.RecordIndex = 0;
   }
 }

@@ -61,7 +61,8 @@ class TViewForm::ViewSurface : public QWidget {
 };
 
 TViewForm::TViewForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("ViewForm"));
+  setObjectName(QStringLiteral("TViewForm"));
+  SetKeyPreview(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -289,11 +290,14 @@ void TViewForm::SpeedButton14Click() {
 
 void TViewForm::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
   (void)modifiers;
-  // The paging keys work wherever the focus is, as on the scroll bar itself.
+  // The scroll bar's own keys, whichever control has the focus (the form
+  // sees them first): back with Left and Up, forward with Right and Down.
   QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
   switch (key) {
-    case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
-    case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
     case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
     case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
     case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;

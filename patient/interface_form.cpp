@@ -22,6 +22,11 @@ TInterfaceForm::TInterfaceForm(AppState& state, QWidget* parent) : TForm(parent)
   SpeedButton1->setToolTip(QStringLiteral("Quit"));
   HelpButton = new QPushButton(QStringLiteral("Help"), this);
   for (QPushButton* b : {SpeedButton1, HelpButton}) b->setAutoDefault(false);
+  setObjectName(QStringLiteral("TInterfaceForm"));
+  const std::pair<QWidget*, const char*> names[] = {{Radiogroup1, "Radiogroup1"}, {Edit1, "Edit1"},
+                                                    {CheckBox1, "CheckBox1"},     {SpeedButton1, "SpeedButton1"},
+                                                    {HelpButton, "HelpButton"}};
+  for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(HelpButton);

@@ -22,6 +22,7 @@ QLineEdit* MakeEdit(int width, QWidget* parent) {
 }  // namespace
 
 TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
+  setObjectName(QStringLiteral("TNaamForm"));
   SetCaption(QStringLiteral("PERSONALIA"));
   resize(766, 454);
 
@@ -38,6 +39,12 @@ TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), this);
   SpeedButton1 = new QPushButton(QStringLiteral("&Clear"), this);
   Vorige = new QPushButton(QStringLiteral("&Vorige"), this);
+  const std::pair<QWidget*, const char*> names[] = {
+      {Edit1, "Edit1"},   {Edit2, "Edit2"},   {Edit3, "Edit3"},         {Edit4, "Edit4"},
+      {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},       {Label4, "Label4"},
+      {Label5, "Label5"}, {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {SpeedButton1, "SpeedButton1"},
+      {Vorige, "Vorige"}};
+  for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
   BitBtn1->setDefault(true);
   for (QPushButton* b : {BitBtn2, SpeedButton1, Vorige}) b->setAutoDefault(false);
   // Vantrel16's window has no reminder line.

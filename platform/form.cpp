@@ -7,10 +7,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "platform/screen.h"
 
 namespace vantrel {
 
@@ -21,6 +24,9 @@ std::vector<TForm*> activationOrder;
 // Forms inside ShowModal, the innermost last.
 std::vector<TForm*> modalStack;
 TForm* activeForm = nullptr;
+// The frame the window manager drew around the latest decorated form; a form
+// whose own frame is not known yet (not shown so far) is placed with it.
+QMargins lastFrame;
 
 void Erase(std::vector<TForm*>& list, TForm* form) {
   list.erase(std::remove(list.begin(), list.end(), form), list.end());
@@ -30,17 +36,40 @@ void Erase(std::vector<TForm*>& list, TForm* form) {
 
 // A mouse press in a visible form that is not active makes it active, as a
 // click on a window does; a form under a modal window cannot be clicked.
+//
+// Mouse events belong to the control under the pointer: one that a control
+// leaves unhandled (a click on a panel, a label, the empty part of a group)
+// ends there instead of going on to its parent, so a handler of the form or
+// of a drawing area never sees a click meant for the controls above it.
 class TForm::ActivationFilter : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-      auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(watched)->window());
-      if (form && form->shown_ && form != activeForm &&
-          (modalStack.empty() || modalStack.back() == form)) {
-        TForm::MakeActive(form);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      auto* form = qobject_cast<TForm*>(widget->window());
+      // A key press goes first to the control with the focus; a form without
+      // one gets it itself. Later deliveries of the same press (to the
+      // parents of a control that left it alone) are not previewed again.
+      if (form && form->keyPreview_ && !qobject_cast<QMenuBar*>(widget) &&
+          widget == (form->focusWidget() ? form->focusWidget() : form)) {
+        return form->PreviewKey(static_cast<QKeyEvent*>(event));
       }
+      return false;
+    }
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (!mouse || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* form = qobject_cast<TForm*>(widget->window());
+    if (!form) return false;
+    // The first widget the event reaches is the one under the pointer.
+    if (widget != form) widget->setAttribute(Qt::WA_NoMousePropagation);
+    if (type == QEvent::MouseButtonPress && form->shown_ && form != activeForm &&
+        (modalStack.empty() || modalStack.back() == form)) {
+      TForm::MakeActive(form);
     }
     return false;
   }
@@ -89,8 +118,43 @@ void TForm::ActivateNext() {
   if (next) MakeActive(next);
 }
 
+void TForm::Place() {
+  QMargins frame;
+  if (!(windowFlags() & Qt::FramelessWindowHint)) {
+    if (isVisible() && windowHandle()) frame = windowHandle()->frameMargins();
+    if (frame.isNull()) {
+      frame = lastFrame;
+    } else {
+      lastFrame = frame;
+    }
+  }
+  placedFrame_ = frame;
+  const QRect outer = FitIntoWorkArea(QRect(left_, top_, width_, height_), WorkArea());
+  setGeometry(outer.marginsRemoved(frame));
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // The window manager frames a window after it is shown: once the frame is
+  // known (or changes), the client area is placed again inside it.
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+      if (boundsSet_ && isVisible() && windowHandle() && !(windowFlags() & Qt::FramelessWindowHint)) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull() && frame != placedFrame_) Place();
+      }
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
 void TForm::ShowNow() {
-  if (boundsSet_) setGeometry(left_, top_, width_, height_);
+  if (boundsSet_) Place();
   shown_ = true;
   QDialog::setVisible(true);
   if (std::find(activationOrder.begin(), activationOrder.end(), this) == activationOrder.end()) {
@@ -191,7 +255,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   boundsSet_ = true;
-  setGeometry(left, top, width, height);
+  Place();
 }
 
 int TForm::Left() const { return boundsSet_ ? left_ : x(); }
@@ -199,12 +263,23 @@ int TForm::Top() const { return boundsSet_ ? top_ : y(); }
 int TForm::Width() const { return boundsSet_ ? width_ : width(); }
 int TForm::Height() const { return boundsSet_ ? height_ : height(); }
 
-void TForm::keyPressEvent(QKeyEvent* event) {
+bool TForm::PreviewKey(QKeyEvent* event) {
   int key = event->key();
   RunGuarded([this, &key, event] { FormKeyDown(key, event->modifiers()); });
-  if (key == 0) {
-    event->accept();
-    return;
+  if (key != 0) return false;
+  event->accept();
+  return true;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  // With key preview the form has seen the key already.
+  if (!keyPreview_) {
+    int key = event->key();
+    RunGuarded([this, &key, event] { FormKeyDown(key, event->modifiers()); });
+    if (key == 0) {
+      event->accept();
+      return;
+    }
   }
   // The original's windows close on Escape only through a Cancel button.
   if (event->key() == Qt::Key_Escape) {

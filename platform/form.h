@@ -19,6 +19,7 @@
 #include <utility>
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 
 #include "platform/modal_result.h"
@@ -75,8 +76,11 @@ class TForm : public QDialog {
   // Set when a close chose CloseAction::Free.
   bool FreeRequested() const { return freeRequested_; }
 
-  // Placement in screen pixels. The getters give what our code set, not what
-  // a window manager made of it; the layout rules of the windows depend on it.
+  // Placement in screen pixels, of the outer frame as the windows compute it
+  // from the screen size. On the desktop the frame is fitted into the work
+  // area (FitIntoWorkArea) and the client area is what the window manager's
+  // frame leaves of it. The getters give what our code set, not what a
+  // window manager made of it; the layout rules of the windows depend on it.
   void SetBounds(int left, int top, int width, int height);
   void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
   void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
@@ -87,6 +91,13 @@ class TForm : public QDialog {
   int Top() const;
   int Width() const;
   int Height() const;
+
+  // Key preview, as the original's forms have it: FormKeyDown sees each key
+  // press once, before the control with the focus (the form itself when
+  // none has it), so the form's keys work whichever control has the focus.
+  // The menu bar's own keyboard navigation is left alone.
+  void SetKeyPreview(bool on) { keyPreview_ = on; }
+  bool KeyPreview() const { return keyPreview_; }
 
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
   QString Caption() const { return windowTitle(); }
@@ -106,12 +117,15 @@ class TForm : public QDialog {
   virtual void FormClose(CloseAction& action) { (void)action; }
   virtual bool FormCloseQuery() { return true; }
   // Sees every key press that the focused control leaves alone (function
-  // keys, Escape, keys sent to the form). Setting key to 0 consumes it.
+  // keys, Escape, keys sent to the form); with key preview on, every key
+  // press before the control that has the focus. Setting key to 0 consumes
+  // it.
   virtual void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
     (void)key;
     (void)modifiers;
   }
 
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -123,9 +137,11 @@ class TForm : public QDialog {
   friend class ActivationFilter;
 
   void ShowNow();
+  void Place();
   void HideNow();
   bool CloseModal();
   static void MakeActive(TForm* form);
+  bool PreviewKey(QKeyEvent* event);
   static void ActivateNext();
 
   int modalResult_ = mrNone;
@@ -133,11 +149,13 @@ class TForm : public QDialog {
   bool shown_ = false;
   bool inModal_ = false;
   bool freeRequested_ = false;
+  bool keyPreview_ = false;
   bool boundsSet_ = false;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;
   int height_ = 0;
+  QMargins placedFrame_;  // the frame Place() allowed for
 };
 
 // Creates a form and runs its FormCreate, as the original's constructor did.

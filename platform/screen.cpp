@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -9,13 +11,22 @@ namespace {
 
 int testWidth = 0;
 int testHeight = 0;
+QRect testWorkArea;
 bool busy = false;
 
+QScreen* Primary() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+}
+
 QSize PrimarySize() {
-  if (QGuiApplication::instance()) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->geometry().size();
-  }
+  if (QScreen* screen = Primary()) return screen->geometry().size();
   return QSize(1024, 768);
+}
+
+// One axis of FitIntoWorkArea: start and length into [areaStart, areaStart + areaLength).
+void FitAxis(int& start, int& length, int areaStart, int areaLength) {
+  length = std::min(length, areaLength);
+  start = std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
 }  // namespace
@@ -28,7 +39,30 @@ void SetScreenSizeForTests(int width, int height) {
   testHeight = height;
 }
 
-void ResetScreenSize() { SetScreenSizeForTests(0, 0); }
+void ResetScreenSize() {
+  SetScreenSizeForTests(0, 0);
+  testWorkArea = QRect();
+}
+
+QRect WorkArea() {
+  if (testWorkArea.isValid()) return testWorkArea;
+  if (testWidth > 0 && testHeight > 0) return QRect(0, 0, testWidth, testHeight);
+  if (QScreen* screen = Primary()) return screen->availableGeometry();
+  return QRect(QPoint(0, 0), PrimarySize());
+}
+
+void SetWorkAreaForTests(const QRect& area) { testWorkArea = area; }
+
+QRect FitIntoWorkArea(const QRect& bounds, const QRect& workArea) {
+  if (workArea.isEmpty()) return bounds;
+  int left = bounds.left();
+  int top = bounds.top();
+  int width = bounds.width();
+  int height = bounds.height();
+  FitAxis(left, width, workArea.left(), workArea.width());
+  FitAxis(top, height, workArea.top(), workArea.height());
+  return QRect(left, top, width, height);
+}
 
 void SetBusyCursor(bool on) {
   if (on == busy) return;

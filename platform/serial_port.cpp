@@ -35,8 +35,10 @@ SerialParity SerialParityFromSetting(int paritySetting) {
   return SerialParity::None;
 }
 
+QString ComLinkPath(int n) { return Prefix() + QStringLiteral("/dosdevices/com") + QString::number(n); }
+
 QString ComDevicePath(int n) {
-  const QString link = Prefix() + QStringLiteral("/dosdevices/com") + QString::number(n);
+  const QString link = ComLinkPath(n);
   const QFileInfo info(link);
   if (info.exists() || info.isSymLink()) return link;
   return QStringLiteral("/dev/ttyS") + QString::number(n - 1);
@@ -132,6 +134,9 @@ void TermiosSerialPort::Open(const SerialSettings& settings) {
     ::close(fd);
     fail(QStringLiteral("cannot set the line"), err);
   }
+  // What the device received while no program had it open (a recorder
+  // streams from the moment it is switched on) belongs to no recording.
+  ::tcflush(fd, TCIFLUSH);
 
   const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake < 0) {

@@ -57,7 +57,9 @@ SerialParity SerialParityFromSetting(int paritySetting);
 // bits), 8 data bits, 1 stop bit, no flow control.
 void ApplyLineSettings(termios& tio, int baudRate, SerialParity parity);
 
-// Host device of COMn: <prefix>/dosdevices/comN when that link exists, else
+// Where a link names the device of COMn: <prefix>/dosdevices/comN.
+QString ComLinkPath(int n);
+// Host device of COMn: ComLinkPath(n) when that link exists, else
 // /dev/ttyS<n-1>.
 QString ComDevicePath(int n);
 
@@ -88,7 +90,8 @@ class TermiosSerialPort : public SerialPort {
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
   // Opens and configures the device: baud rate, parity, 8 data bits, 1 stop
-  // bit, no flow control, raw; DTR and RTS on. Throws InOutError with the
+  // bit, no flow control, raw; DTR and RTS on. Input the device held from
+  // before the open is discarded: reads start with what comes after. Throws InOutError with the
   // device path and the system's reason when the device is missing, is not a
   // character device or not a terminal, or cannot be configured.
   void Open(const SerialSettings& settings);

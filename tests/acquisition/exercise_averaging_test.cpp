@@ -4,7 +4,10 @@
 
 #include "acquisition/exercise_averaging.h"
 #include "acquisition/live_traces.h"
+#include "core/app_state.h"
+#include "core/settings.h"
 #include "platform/canvas.h"
+#include "tests/support/temp_prefix.h"
 
 namespace vantrel {
 namespace {
@@ -150,6 +153,21 @@ TEST(LiveSlice, NineTracesAtThirtyDrawSamplesZeroToThirtyAndClearTheMargin) {
   EXPECT_EQ(rects[0].x2, 61 + 16);
   EXPECT_EQ(rects[1].x1, 0);
   EXPECT_EQ(rects[1].x2, 16);
+}
+
+TEST(LiveSlice, ANewInstallationDrawsARecorderAtItsBaselineOnTheTraceRows) {
+  // No Mean key has been stored yet: the means are what the program starts with.
+  testing::TempPrefix prefix;
+  AppState state;
+  LoadSettings(state, -1);
+  auto leads = FlatLeads(2048);  // the recorder's mid-scale baseline
+  RecordingCanvas canvas(3750, 1000);
+  LiveTraceSettings s = Settings(2);
+  s.leadMeans = state.LeadMeans;
+  DrawLiveSlice(canvas, *leads, 30, s);
+  const auto lines = Polylines(canvas);
+  ASSERT_EQ(lines.size(), 9u);
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(lines[row - 1].points[0].y(), 100 * row) << row;
 }
 
 TEST(LiveSlice, TheAuxiliaryChannelOfOlderRecordersSharesRowSixWithoutMean) {

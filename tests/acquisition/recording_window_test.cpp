@@ -361,8 +361,21 @@ TEST_F(RecordingWindow, APortThatCannotBeOpenedLeavesTheWindowClosable) {
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_TRUE(dialogs->Messages()[0].contains("/nonexistent/tty"));
   EXPECT_FALSE(form->Timer1->Enabled());
+  // Either mode says why nothing can be recorded and leaves the window as it was.
+  for (int mode : {0, 1}) {
+    form->RadioGroup1->SetItemIndex(mode);
+    ASSERT_EQ(dialogs->Messages().size(), 2 + mode);
+    EXPECT_TRUE(dialogs->Messages().back().contains("/nonexistent/tty"));
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), -1);
+    EXPECT_FALSE(form->RadioGroup1->isHidden());
+    EXPECT_FALSE(form->CloseSpeedButton->isHidden());
+    EXPECT_EQ(form->Session().Mode(), RecordingMode::None);
+    EXPECT_EQ(state->CurrentEcgFile, "old.ecg");
+  }
   form->CloseSpeedButtonClick();
+  EXPECT_TRUE(form->Session().Closed());
   EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(state->DialogCancelled, 1);
   EXPECT_TRUE(ListFiles(WorkDir(), "*").isEmpty());
 }
 

@@ -181,6 +181,36 @@ TEST(SerialPortOpen, ConfiguresTheDevice) {
   }
 }
 
+TEST(SerialPortOpen, WhatTheRecorderSentBeforeTheOpenIsDiscarded) {
+  // A recorder switched on before the program opened its port: it sent one
+  // frame, then waits for "A".
+  RecorderSimulatorOptions o;
+  o.generation = 2;
+  o.startOnPortOpen = false;
+  o.faults.push_back({RecorderFault::Silence, 1, 0, 'A'});
+  RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(), o);
+  sim.Start();
+  const auto t0 = std::chrono::steady_clock::now();
+  while (sim.BytesSent() < FrameBytes(2) && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2))
+    ::usleep(2000);
+  ASSERT_EQ(sim.BytesSent(), FrameBytes(2));
+
+  TermiosSerialPort port;
+  port.Open({sim.SlaveDevicePath(), 115200, SerialParity::None});
+  uint8_t b = 0;
+  EXPECT_FALSE(port.ReadByte(b, 100));
+  // What comes after the open is read from its first byte on.
+  ASSERT_TRUE(port.WriteString("A"));
+  std::vector<uint8_t> received;
+  for (int i = 0; i < FrameBytes(2); ++i) {
+    ASSERT_TRUE(port.ReadByte(b, 2000)) << port.ErrorText().toStdString();
+    received.push_back(b);
+  }
+  const std::vector<SentFrame> sent = sim.IntactFrames();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(received, EncodeRecorderFrame(2, sent[1].frame));
+}
+
 TEST(SerialPortIo, AReadWithNothingComingEndsWithTimeout) {
   auto sim = QuietRecorder();
   TermiosSerialPort port;

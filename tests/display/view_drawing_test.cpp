@@ -500,6 +500,32 @@ TEST_F(ViewDrawingTest, OtherViewModesPaintOnlyTheBackground) {
   }
 }
 
+TEST_F(ViewDrawingTest, AveragedAndStLayoutsNotPluggedInSaySoInThePicture) {
+  const std::pair<int, const char*> cases[] = {
+      {kViewAverage, "AVERAGE: this view is not available"},
+      {kViewSt60, "ST60: this view is not available"},
+      {kViewSt80, "ST80: this view is not available"}};
+  for (const auto& [mode, note] : cases) {
+    SCOPED_TRACE(mode);
+    state.ViewMode = mode;
+    RecordingCanvas canvas(800, 600);
+    DrawView(canvas, state, Options());
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, note);
+    EXPECT_EQ(texts[0].pos.y(), 300);
+  }
+  // A plugged-in layout draws alone.
+  ViewLayoutHooks hooks;
+  hooks.average = [](Canvas&, AppState&) {};
+  state.ViewMode = kViewAverage;
+  ViewOptions o = Options();
+  o.layouts = &hooks;
+  RecordingCanvas canvas(800, 600);
+  DrawView(canvas, state, o);
+  EXPECT_TRUE(canvas.Texts().empty());
+}
+
 TEST_F(ViewDrawingTest, StTrendLayoutsGoBackToTheFirstRecord) {
   ViewLayoutHooks hooks;
   int stCalls = 0;

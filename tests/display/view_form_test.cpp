@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include "display/view_form.h"
+#include "display/view_drawing.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -115,31 +117,66 @@ TEST_F(ViewFormTest, ScrollBarPagesThroughEveryPageOfTheFile) {
   EXPECT_EQ(refreshes, 0);
 }
 
-TEST_F(ViewFormTest, KeysPageLikeTheScrollBar) {
+// A key as the user types it: delivered to the control that has the focus.
+void PressKey(TForm& form, int key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.focusWidget() ? form.focusWidget() : &form, &event);
+}
+
+TEST_F(ViewFormTest, KeysPageLikeTheScrollBarOncePerPressWhicheverControlHasTheFocus) {
   auto form = Open();
-  auto press = [&](int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.get(), &event);
+  struct Step {
+    int key;
+    int position;
   };
-  press(Qt::Key_PageDown);
-  EXPECT_EQ(form->ScrollBar1()->value(), 4);
+  const Step steps[] = {{Qt::Key_End, 11},     {Qt::Key_Home, 0},   {Qt::Key_Left, 0},  {Qt::Key_Right, 1},
+                        {Qt::Key_Right, 2},    {Qt::Key_Left, 1},   {Qt::Key_Down, 2},  {Qt::Key_Up, 1},
+                        {Qt::Key_PageDown, 5}, {Qt::Key_PageUp, 1}, {Qt::Key_Home, 0}};
+  QWidget* const focused[] = {form->ScrollBar1(), form->CheckBox2(), form->VorigeCheckBox(), form->Button1(),
+                              form->Plus()};
+  for (QWidget* target : focused) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    target->setFocus();
+    ASSERT_EQ(form->focusWidget(), target);
+    for (const Step& step : steps) {
+      PressKey(*form, step.key);
+      EXPECT_EQ(form->ScrollBar1()->value(), step.position) << "key " << std::hex << step.key;
+    }
+  }
+  EXPECT_EQ(state.RecordIndex, 0);
+  form->ScrollBar1()->setFocus();
+  PressKey(*form, Qt::Key_PageDown);
   EXPECT_EQ(state.RecordIndex, 1);
-  press(Qt::Key_Right);
-  EXPECT_EQ(form->ScrollBar1()->value(), 5);
+  PressKey(*form, Qt::Key_Right);
   EXPECT_EQ(state.PageOffset, 750);
-  press(Qt::Key_End);
-  EXPECT_EQ(form->ScrollBar1()->value(), 11);
-  press(Qt::Key_Home);
-  EXPECT_EQ(form->ScrollBar1()->value(), 0);
+  PressKey(*form, Qt::Key_Home);
   // In the three-lead layouts an arrow moves by a record; the scroll event
   // sets the step, so it counts from the next step on.
   form->LayoutMenuClick(21);
-  press(Qt::Key_Right);
+  PressKey(*form, Qt::Key_Right);
   EXPECT_EQ(form->ScrollBar1()->value(), 1);
-  press(Qt::Key_Right);
+  PressKey(*form, Qt::Key_Right);
   EXPECT_EQ(form->ScrollBar1()->value(), 5);
-  press(Qt::Key_Left);
+  PressKey(*form, Qt::Key_Left);
   EXPECT_EQ(form->ScrollBar1()->value(), 1);
+}
+
+TEST_F(ViewFormTest, ClicksOnThePanelAndItsControlsLeaveTheLayoutAlone) {
+  auto form = Open();
+  QWidget* panel = form->findChild<QWidget*>("Panel1");
+  ASSERT_NE(panel, nullptr);
+  auto click = [](QWidget* target, QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+  };
+  // Right of OK on the panel, and on the position label.
+  click(panel, QPoint(panel->width() - 20, panel->height() / 2));
+  click(form->Label2(), QPoint(2, 2));
+  EXPECT_EQ(state.ViewMode, kViewOverview);
+  // The picture below the panel is the lead chooser.
+  click(form->Surface(), QPoint(20, 300));
+  EXPECT_EQ(state.ViewMode, 2);
 }
 
 TEST_F(ViewFormTest, RightClicksWalkThePagesAndWrapToTheFirst) {

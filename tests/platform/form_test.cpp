@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -291,6 +293,53 @@ TEST_F(FormTest, MousePressActivatesAFormUnlessAModalFormBlocksIt) {
   EXPECT_EQ(TForm::ActiveForm(), &b);
   a.Hide();
   b.Hide();
+}
+
+// A widget that counts the presses its own handler gets.
+class PressCounter : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int presses = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST_F(FormTest, APressLeftUnhandledByAControlDoesNotReachItsParent) {
+  // A drawing area with a panel of controls over its top, as the viewer has.
+  class PressForm : public TForm {
+   public:
+    int presses = 0;
+
+   protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+  } form;
+  auto* surface = new PressCounter(&form);
+  surface->setGeometry(0, 0, 400, 300);
+  auto* panel = new QWidget(surface);
+  panel->setGeometry(0, 0, 400, 40);
+  auto* label = new QLabel(QStringLiteral("0.00 min"), panel);
+  auto* group = new QGroupBox(QStringLiteral("Show"), &form);
+  group->setGeometry(0, 300, 100, 80);
+  form.Show();
+
+  struct Case {
+    QWidget* target;
+    int surfacePresses;
+    int formPresses;
+  };
+  const Case cases[] = {{panel, 0, 0}, {label, 0, 0}, {group, 0, 0}, {surface, 1, 0}, {&form, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target->metaObject()->className());
+    surface->presses = 0;
+    form.presses = 0;
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), c.target->mapToGlobal(QPointF(5, 5)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c.target, &e);
+    EXPECT_EQ(surface->presses, c.surfacePresses);
+    EXPECT_EQ(form.presses, c.formPresses);
+  }
+  form.Hide();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -267,7 +268,9 @@ std::vector<uint8_t> RecorderStream::NextFrames(int64_t frames) {
 
 RecorderSimulator::RecorderSimulator(std::shared_ptr<const RecorderSampleSource> source,
                                      RecorderSimulatorOptions options)
-    : stream_(std::move(source), options), framesPerSecond_(options.framesPerSecond) {}
+    : stream_(std::move(source), options),
+      framesPerSecond_(options.framesPerSecond),
+      startOnPortOpen_(options.startOnPortOpen) {}
 
 RecorderSimulator::~RecorderSimulator() { Stop(); }
 
@@ -283,6 +286,10 @@ void RecorderSimulator::Start() {
   ::tcgetattr(slave, &tio);
   ::cfmakeraw(&tio);
   ::tcsetattr(slave, TCSANOW, &tio);
+  // Packet mode: every read of the master starts with a status byte, which
+  // reports the host's discard of its pending input when it opens the port.
+  const int packet = 1;
+  ::ioctl(master, TIOCPKT, &packet);
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
@@ -291,6 +298,7 @@ void RecorderSimulator::Start() {
   // Held open so the terminal stays up between the port's open and close.
   slave_ = slave;
   slavePath_ = QString::fromLocal8Bit(name);
+  streaming_ = !startOnPortOpen_;
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -333,7 +341,7 @@ void RecorderSimulator::Run() {
   int64_t paced = 0;
   for (;;) {
     int timeoutMs = 50;
-    if (!silent_ && sent == pending.size()) {
+    if (streaming_ && !silent_ && sent == pending.size()) {
       pending.clear();
       sent = 0;
       std::lock_guard lock(mutex_);
@@ -360,9 +368,17 @@ void RecorderSimulator::Run() {
     const int r = ::poll(fds, 2, timeoutMs);
     if (r < 0 && errno != EINTR) return;
     if (fds[1].revents != 0) return;
-    if (fds[0].revents & POLLIN) {
-      char buf[256];
-      const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (fds[0].revents & (POLLIN | POLLPRI)) {
+      char packet[257];
+      const ssize_t got = ::read(master_, packet, sizeof packet);
+      // A status packet: the host discarded its input (it opened the port).
+      if (got > 0 && packet[0] != TIOCPKT_DATA && (packet[0] & TIOCPKT_FLUSHREAD) && !streaming_) {
+        streaming_ = true;
+        paceStart = Clock::now();
+        paced = 0;
+      }
+      const char* buf = packet + 1;
+      const ssize_t n = got > 0 && packet[0] == TIOCPKT_DATA ? got - 1 : 0;
       if (n > 0) {
         std::lock_guard lock(mutex_);
         commands_.append(buf, static_cast<size_t>(n));

@@ -83,6 +83,12 @@ struct RecorderSimulatorOptions {
   // true frame. The nudged values are what IntactFrames reports.
   bool syncSafe = true;
   uint32_t junkSeed = 12345;
+  // Start streaming when the host opens the port (the open discards the
+  // terminal's pending input, which the simulator sees), so the host's
+  // stream begins with byte 0. False: from Start on, as a recorder switched
+  // on before any program opened the port; what it sends meanwhile waits in
+  // the terminal until an open discards it.
+  bool startOnPortOpen = true;
 };
 
 // A frame that left the simulator whole, in sending order.
@@ -151,6 +157,8 @@ class RecorderSimulator {
   // Waits until at least `count` bytes have come from the host.
   bool WaitForCommands(size_t count, int timeoutMs) const;
   bool Silent() const { return silent_; }
+  // Streaming has begun (at Start, or at the host's port open).
+  bool Streaming() const { return streaming_; }
   int64_t BytesSent() const { return bytesSent_; }
 
  private:
@@ -158,12 +166,14 @@ class RecorderSimulator {
 
   RecorderStream stream_;
   int framesPerSecond_;
+  bool startOnPortOpen_;
   int master_ = -1;
   int slave_ = -1;
   int wake_ = -1;
   QString slavePath_;
   std::thread thread_;
   std::atomic<bool> silent_{false};
+  std::atomic<bool> streaming_{false};
   std::atomic<int64_t> bytesSent_{0};
   mutable std::mutex mutex_;
   std::string commands_;

@@ -1,0 +1,90 @@
+// Every window is found by its class name and every control by the name the
+// handlers and the text tables use, so tests and outside drivers address the
+// windows the same way.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/opname_form.h"
+#include "app/main_window.h"
+#include "app/splash_form.h"
+#include "display/view_form.h"
+#include "patient/interface_form.h"
+#include "patient/naam_form.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+struct NamedWindow {
+  std::unique_ptr<TForm> form;
+  std::vector<std::pair<const char*, QObject*>> controls;
+};
+
+TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  AppState state;
+  std::vector<NamedWindow> windows;
+
+  auto opname = std::make_unique<TOpnameForm>(state);
+  TOpnameForm& o = *opname;
+  windows.push_back({std::move(opname),
+                     {{"RadioGroup1", o.RadioGroup1}, {"PixelsCheckBox", o.PixelsCheckBox},
+                      {"Button1", o.Button1}, {"SaveCheckBox", o.SaveCheckBox},
+                      {"CloseSpeedButton", o.CloseSpeedButton}, {"Label13", o.Label13},
+                      {"Label14", o.Label14}, {"Label15", o.Label15}, {"RadioGroup2", o.RadioGroup2},
+                      {"Label8", o.Label8}, {"Edit1", o.Edit1}, {"Label16", o.Label16}, {"Edit2", o.Edit2},
+                      {"Edit3", o.Edit3}, {"Label17", o.Label17}, {"Edit4", o.Edit4}, {"Timer1", o.Timer1}}});
+
+  auto naam = std::make_unique<TNaamForm>(state);
+  TNaamForm& n = *naam;
+  windows.push_back({std::move(naam),
+                     {{"Edit1", n.Edit1}, {"Edit2", n.Edit2}, {"Edit3", n.Edit3}, {"Edit4", n.Edit4},
+                      {"Label1", n.Label1}, {"Label2", n.Label2}, {"Label3", n.Label3}, {"Label4", n.Label4},
+                      {"Label5", n.Label5}, {"BitBtn1", n.BitBtn1}, {"BitBtn2", n.BitBtn2},
+                      {"SpeedButton1", n.SpeedButton1}, {"Vorige", n.Vorige}}});
+
+  auto face = std::make_unique<TInterfaceForm>(state);
+  TInterfaceForm& i = *face;
+  windows.push_back({std::move(face),
+                     {{"Radiogroup1", i.Radiogroup1}, {"Edit1", i.Edit1}, {"CheckBox1", i.CheckBox1},
+                      {"SpeedButton1", i.SpeedButton1}, {"HelpButton", i.HelpButton}}});
+
+  auto view = std::make_unique<TViewForm>(state);
+  TViewForm& v = *view;
+  windows.push_back({std::move(view),
+                     {{"ScrollBar1", v.ScrollBar1()}, {"Label2", v.Label2()}, {"Label3", v.Label3()},
+                      {"CheckBox2", v.CheckBox2()}, {"FilterCheckBox", v.FilterCheckBox()},
+                      {"Button1", v.Button1()}, {"SpeedButton14", v.SpeedButton14()}, {"Edit1", v.Edit1()},
+                      {"MainMenu1", v.MainMenu1()}}});
+
+  auto main = std::make_unique<TTERMINAL>(state);
+  TTERMINAL& t = *main;
+  windows.push_back({std::move(main),
+                     {{"EcgList", t.EcgList}, {"Label1", t.Label1}, {"Edit1", t.Edit1},
+                      {"RecSpeedButton", t.RecSpeedButton}, {"SpeedButton6", t.SpeedButton6}}});
+
+  auto splash = std::make_unique<TForm9>(state.build);
+  TForm9& s = *splash;
+  windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
+
+  for (const NamedWindow& w : windows) {
+    const QString className = QString::fromLatin1(w.form->metaObject()->className()).section("::", -1);
+    SCOPED_TRACE(className.toStdString());
+    EXPECT_NE(className, "TForm");  // the window's own class, not the bare form
+    EXPECT_EQ(w.form->objectName(), className);
+    for (const auto& [name, control] : w.controls) {
+      EXPECT_EQ(w.form->findChild<QObject*>(QLatin1String(name)), control) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
