@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "display/view_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
+#include "platform/controls.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 
