@@ -34,14 +34,17 @@ void Erase(std::vector<TForm*>& list, TForm* form) {
 
 }  // namespace
 
-// A mouse press in a visible form that is not active makes it active, as a
-// click on a window does; a form under a modal window cannot be clicked.
+// What the platform does with the input events of every form, before Qt
+// delivers them. A mouse press in a visible form that is not active makes it
+// active, as a click on a window does; a form under a modal window cannot be
+// clicked. Key presses go first to a form with key preview (see
+// SetKeyPreview).
 //
 // Mouse events belong to the control under the pointer: one that a control
 // leaves unhandled (a click on a panel, a label, the empty part of a group)
 // ends there instead of going on to its parent, so a handler of the form or
 // of a drawing area never sees a click meant for the controls above it.
-class TForm::ActivationFilter : public QObject {
+class TForm::FormEventFilter : public QObject {
  public:
   using QObject::QObject;
 
@@ -76,9 +79,9 @@ class TForm::ActivationFilter : public QObject {
 };
 
 TForm::TForm(QWidget* parent) : QDialog(parent) {
-  static ActivationFilter* filter = nullptr;
+  static FormEventFilter* filter = nullptr;
   if (!filter && qApp) {
-    filter = new ActivationFilter(qApp);
+    filter = new FormEventFilter(qApp);
     qApp->installEventFilter(filter);
   }
 }

@@ -133,8 +133,8 @@ class TForm : public QDialog {
   void done(int result) override;
 
  private:
-  class ActivationFilter;
-  friend class ActivationFilter;
+  class FormEventFilter;
+  friend class FormEventFilter;
 
   void ShowNow();
   void Place();

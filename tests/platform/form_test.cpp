@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/screen.h"
 #include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -222,6 +223,21 @@ TEST_F(FormTest, GeometryIsWhatOurCodeSet) {
   EXPECT_EQ(form.Width(), 300);
   EXPECT_EQ(form.Height(), 80);
   form.Hide();
+}
+
+TEST_F(FormTest, AFullScreenFormCoversTheWorkAreaAndKeepsTheBoundsItWasGiven) {
+  SetScreenSizeForTests(1024, 768);
+  SetWorkAreaForTests(QRect(0, 24, 1024, 720));  // a desktop panel above and below
+  LogForm form("f", log);
+  form.SetBounds(0, 0, 1024, 768);
+  form.Show();
+  // The frame the platform draws, title bar included, covers the work area.
+  EXPECT_EQ(form.frameGeometry(), QRect(0, 24, 1024, 720));
+  EXPECT_LT(form.geometry().height(), 720);
+  // The window's layout rules see what our code asked for.
+  EXPECT_EQ(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(0, 0, 1024, 768));
+  form.Hide();
+  ResetScreenSize();
 }
 
 TEST_F(FormTest, FunctionKeysReachTheFormAndEscapeDoesNotClose) {
