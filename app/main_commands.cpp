@@ -3,6 +3,8 @@
 #include <array>
 
 #include "acquisition/opname_form.h"
+#include "analysis/reference_points.h"
+#include "analysis/referentie_form.h"
 #include "display/view_form.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -46,6 +48,23 @@ struct WindowEntry {
   WindowOpener open;  // empty until the window exists in this program
 };
 
+// What the viewer gets from elsewhere: records paged to without reference
+// points have them found and stored. A recording that cannot take them (a
+// read-only file) is reported once per viewer, not at every page.
+ViewerServices ViewerServicesFor() {
+  ViewerServices services;
+  services.detectReferencePoints = [reported = std::make_shared<bool>(false)](AppState& state) {
+    try {
+      DetectReferencePoints(state);
+    } catch (const PlatformError& e) {
+      if (*reported) return;
+      *reported = true;
+      ShowErrorMessage(e.Message());
+    }
+  };
+  return services;
+}
+
 // Every window a command opens, and how. Each opener creates its window,
 // places and localises it, shows it modally and frees it (also when a
 // handler inside it fails).
@@ -59,10 +78,10 @@ const std::vector<WindowEntry>& WindowTable() {
          Sleep(10);
          form.ShowModal();
        }},
-      {W::ReferenceEditor, "TReferentieForm", {}},
+      {W::ReferenceEditor, "TReferentieForm", [](AppState& state, TTERMINAL&) { ShowReferenceEditor(state); }},
       {W::ProtocolWindow, "TProtocolForm", {}},
       {W::AutomaticProtocol, "TProtocolForm (automatic)", {}},
-      {W::Viewer, "TViewForm", [](AppState& state, TTERMINAL&) { OpenViewer(state); }},
+      {W::Viewer, "TViewForm", [](AppState& state, TTERMINAL&) { OpenViewer(state, ViewerServicesFor()); }},
       {W::VectorLoops, "TVectorForm", {}},
       {W::Comparator, "TVergelijkForm", {}},
       {W::PrintPage27, "TPrintForm", {}},

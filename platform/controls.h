@@ -13,7 +13,7 @@
 #include <QWidget>
 
 class QButtonGroup;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace vantrel {
 
@@ -33,6 +33,10 @@ class RadioGroup : public QGroupBox {
   int ItemIndex() const { return itemIndex_; }
   // Values below -1 become -1, values past the last item the last item.
   void SetItemIndex(int index);
+  // Items are laid out in this many columns, filled column by column (one
+  // column unless set).
+  int Columns() const { return columns_; }
+  void SetColumns(int columns);
 
   std::function<void()> OnClick;
 
@@ -40,9 +44,12 @@ class RadioGroup : public QGroupBox {
   void Select(int index);
 
   QStringList items_;
+  void LayOut();
+
   int itemIndex_ = -1;
+  int columns_ = 1;
   QButtonGroup* buttons_;
-  QVBoxLayout* layout_;
+  QGridLayout* layout_;
 };
 
 // A check box whose OnClick runs when Checked changes, also when code
