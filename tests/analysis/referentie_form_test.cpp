@@ -139,6 +139,23 @@ TEST_F(ReferentieFormTest, ARecordWithoutPointsIsDetectedAndWrittenAtOnce) {
   EXPECT_TRUE(form->PWaveShown());
 }
 
+TEST_F(ReferentieFormTest, PointsFoundForAFileThatRefusesThemAreShownAndReported) {
+  state.currentDir.Set(folder);
+  state.CurrentEcgFile = "three.ecg";
+  state.RecordIndex = 0;
+  ASSERT_TRUE(LoadEcgRecord(state));
+  ASSERT_TRUE(QFile::rename(path, path + ".away"));
+  auto form = CreateForm<TReferentieForm>(state);
+  LocaliseReferentieForm(*form, state);
+  form->Show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("three.ecg"));
+  EXPECT_GE(form->EditPoints()[kQrsOnset], 10);
+  EXPECT_EQ(form->EditPoints(), Six(state.EcgHeader.RefPoints));
+  EXPECT_GE(CountInColumn(form->Picture(), form->EditPoints()[kQrsOnset], clRed), 20);
+}
+
 TEST_F(ReferentieFormTest, ARecordWithoutPOpensOnTheQrsAndOkStoresOneAndTwo) {
   auto form = Open(2);
   EXPECT_FALSE(form->PWaveShown());

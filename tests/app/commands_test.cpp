@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "acquisition/opname_form.h"
 #include "analysis/referentie_form.h"
+#include "core/ecg_record_format.h"
+#include "display/view_form.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -36,6 +39,7 @@
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
+#include "tests/support/write_failure.h"
 
 // Readable failures for the texts and lists these tests compare.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -633,6 +637,39 @@ TEST_F(CommandsTest, TheViewerOpensFullScreenOnTheLoadedRecordAndClearsTheArgume
   EXPECT_EQ(seen, (QStringList{"vantrel::TViewForm", "0 0 1024 768", "20", "Aarts"}));
   EXPECT_EQ(state.EcgArgument, 0);
   EXPECT_FALSE(window->SpeedButton5->isEnabled());  // EnableAnalysisCommands ran
+}
+
+TEST_F(CommandsTest, TheViewerFindsMissingPointsAndReportsAFileThatRefusesThemOnce) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40, 3);  // every record with QRS onset 40
+  // Records 1 and 2 without points.
+  {
+    BinaryFile file(workDir + "/1.ecg", BinaryFile::Mode::ReadWrite);
+    const QByteArray unset = EncodeRefPoints({1, 1, 1, 1, 1, 1, 1});
+    for (int r : {1, 2}) file.WriteAt(RecordOffset(r) + kRefPointsOffset, unset.constData(), unset.size());
+  }
+  Start();
+  standIns = false;
+  auto pageThrough = [&](int fromPage) {
+    QTimer::singleShot(20, [&, fromPage] {
+      auto* form = qobject_cast<TViewForm*>(TForm::ActiveForm());
+      ASSERT_NE(form, nullptr);
+      for (int page = fromPage; page <= 11; ++page) form->ScrollBar1()->setValue(page);
+      form->Close();
+    });
+    Run("ViewClick");
+  };
+  // Record 1's points are found and stored when it is paged to.
+  {
+    testing::FileSizeLimit noGrowth(RecordOffset(2));  // record 2 cannot be written
+    pageThrough(4);
+  }
+  EXPECT_EQ(dialogs->Messages().size(), 1);  // record 2, once for its four pages
+  const QByteArray bytes = ReadWholeFile(workDir + "/1.ecg");
+  EXPECT_GE(DecodeRefPoints(QByteArrayView(bytes).sliced(RecordOffset(1) + kRefPointsOffset))[2], 10);
+  EXPECT_EQ(DecodeRefPoints(QByteArrayView(bytes).sliced(RecordOffset(2) + kRefPointsOffset))[2], 1);
+  // Record 0 had points and keeps them as they were.
+  EXPECT_EQ(DecodeRefPoints(QByteArrayView(bytes).sliced(kRefPointsOffset))[2], 40);
 }
 
 // --- the new recording ------------------------------------------------------------------
