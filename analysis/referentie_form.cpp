@@ -3,12 +3,8 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,44 +46,18 @@ void KeepMouse(QWidget* w) { w->setAttribute(Qt::WA_NoMousePropagation); }
 
 }  // namespace
 
-// The client area: shows the picture, takes the clicks and the keys.
-class TReferentieForm::DrawingArea : public QWidget {
- public:
-  explicit DrawingArea(TReferentieForm* form) : QWidget(form), form_(form) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::UpArrowCursor);
-  }
-  QImage picture;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!picture.isNull()) painter.drawImage(0, 0, picture);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    RunGuarded([this] { form_->SurfaceResized(); });
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    const QPoint p = event->position().toPoint();
-    const Qt::MouseButton button = event->button();
-    RunGuarded([&] { form_->FormMouseDown(button, p.x(), p.y()); });
-  }
-
- private:
-  TReferentieForm* form_;
-};
-
 TReferentieForm::TReferentieForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   setObjectName(QStringLiteral("ReferentieForm"));
   // No close box: the window closes through OK or Cancel.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  surface_ = new DrawingArea(this);
+  // The drawing area covers the client and keeps the focus, for the keys.
+  surface_ = new PictureSurface(this);
+  surface_->setFocusPolicy(Qt::StrongFocus);
+  surface_->setCursor(Qt::UpArrowCursor);
+  surface_->OnResize = [this] { SurfaceResized(); };
+  surface_->OnMouseDown = [this](Qt::MouseButton button, int x, int y) { FormMouseDown(button, x, y); };
   layout->addWidget(surface_);
 
   Panel1 = new QWidget(surface_);
@@ -256,10 +226,7 @@ void TReferentieForm::FitCanvas() {
   if (canvas_->Width() != w || canvas_->Height() != h) canvas_->Resize(w, h);
 }
 
-void TReferentieForm::ShowPicture() {
-  surface_->picture = canvas_->Image();
-  surface_->update();
-}
+void TReferentieForm::ShowPicture() { surface_->SetPicture(canvas_->Image()); }
 
 void TReferentieForm::SurfaceResized() {
   Panel1->setGeometry(0, 0, surface_->width(), kPanelHeight);

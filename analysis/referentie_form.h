@@ -30,6 +30,7 @@ namespace vantrel {
 
 class CheckBox;
 class ImageCanvas;
+class PictureSurface;
 class RadioGroup;
 class StringGrid;
 
@@ -79,8 +80,6 @@ class TReferentieForm : public TForm {
   void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
  private:
-  class DrawingArea;
-
   // Client-area y of a trace at column x (the column read inside the trace).
   int TraceY(const LeadSamples& trace, int minimum, int baseRow, int x) const;
   // The marker of column x above both traces, in the current pen.
@@ -105,7 +104,7 @@ class TReferentieForm : public TForm {
   int topMinimum_ = 0;
   int bottomMinimum_ = 0;
   int traceRowHeight_ = 0;
-  DrawingArea* surface_ = nullptr;
+  PictureSurface* surface_ = nullptr;
   std::unique_ptr<ImageCanvas> canvas_;
 };
 

@@ -31,6 +31,7 @@ namespace vantrel {
 
 class CheckBox;
 class ImageCanvas;
+class PictureSurface;
 class SpinButton;
 struct ViewOptions;
 
@@ -109,7 +110,6 @@ class TViewForm : public TForm {
   void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
  private:
-  class ViewSurface;
   void BuildMenu();
   void BuildPanel();
   void ApplyControlStates();
@@ -125,7 +125,7 @@ class TViewForm : public TForm {
   bool painted_ = false;
 
   QMenuBar* mainMenu1_ = nullptr;
-  ViewSurface* surface_ = nullptr;
+  PictureSurface* surface_ = nullptr;
   QWidget* panel1_ = nullptr;
   QScrollBar* scrollBar1_ = nullptr;
   QLabel* label2_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -223,6 +225,35 @@ void TabSet::Changed(int index) {
   }
   tabIndex_ = index;
   RunGuarded(OnClick);
+}
+
+// ---- PictureSurface ----
+
+PictureSurface::PictureSurface(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void PictureSurface::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+}
+
+void PictureSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RunGuarded(OnResize);
+}
+
+void PictureSurface::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const Qt::MouseButton button = event->button();
+  if (OnMouseDown) RunGuarded([&] { OnMouseDown(button, p.x(), p.y()); });
 }
 
 // ---- SpinButton ----

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableWidget>
@@ -135,6 +136,31 @@ class TabSet : public QTabBar {
 
   int tabIndex_ = -1;
   bool settingTabs_ = false;
+};
+
+// The client area of a window that draws into an image: shows the picture
+// over white, and passes its resizes and mouse presses (in its own
+// coordinates) to the window through the event barrier.
+class PictureSurface : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PictureSurface(QWidget* parent = nullptr);
+
+  const QImage& Picture() const { return picture_; }
+  // Shows a new picture (a copy of the window's image).
+  void SetPicture(const QImage& picture);
+
+  std::function<void()> OnResize;
+  std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QImage picture_;
 };
 
 // Two small arrow buttons; holding one repeats its click.

@@ -312,12 +312,9 @@ class ReferencePointsFileTest : public ::testing::Test {
   // Every byte of the file but the 28 of record r's points is as before, and
   // those hold `points`.
   void ExpectOnlyPointsOf(int r, const RefPointArray& points) {
-    const QByteArray after = fixtures::ReadBytes(path);
-    ASSERT_EQ(after.size(), before.size());
-    const qsizetype at = RecordOffset(r) + kRefPointsOffset;
-    EXPECT_EQ(after.left(at), before.left(at));
-    EXPECT_EQ(after.mid(at, kRefPointsSize), EncodeRefPoints(points));
-    EXPECT_EQ(after.mid(at + kRefPointsSize), before.mid(at + kRefPointsSize));
+    EXPECT_EQ(fixtures::RewriteDifference(before, fixtures::ReadBytes(path), RecordOffset(r) + kRefPointsOffset,
+                                          EncodeRefPoints(points)),
+              QString());
   }
 
   testing::TempPrefix prefix;

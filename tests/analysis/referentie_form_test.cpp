@@ -79,12 +79,9 @@ class ReferentieFormTest : public ::testing::Test {
 
   // The file differs from before only in record r's 28 bytes of points.
   void ExpectOnlyPointsOf(int r, const RefPointArray& points) {
-    const QByteArray after = fixtures::ReadBytes(path);
-    ASSERT_EQ(after.size(), before.size());
-    const qsizetype at = RecordOffset(r) + kRefPointsOffset;
-    EXPECT_EQ(after.left(at), before.left(at));
-    EXPECT_EQ(after.mid(at, kRefPointsSize), EncodeRefPoints(points));
-    EXPECT_EQ(after.mid(at + kRefPointsSize), before.mid(at + kRefPointsSize));
+    EXPECT_EQ(fixtures::RewriteDifference(before, fixtures::ReadBytes(path), RecordOffset(r) + kRefPointsOffset,
+                                          EncodeRefPoints(points)),
+              QString());
   }
 
   static RefPointSet Six(const RefPointArray& p) { return {p[0], p[1], p[2], p[3], p[4], p[5]}; }
