@@ -314,14 +314,8 @@ void TReferentieForm::MarkPoint(int item, int x) {
   // column leaves the marker standing (two not-xor lines would erase it).
   if (x != old) {
     canvas_->SetPen({PointColor(item), 1, PenStyle::Solid, PenMode::NotXor});
-    for (const auto& [trace, minimum, row] : {std::tuple(&topTrace_, topMinimum_, kTopRow),
-                                               std::tuple(&bottomTrace_, bottomMinimum_, kBottomRow)}) {
-      for (int column : {old, x}) {
-        const int y = TraceY(*trace, minimum, row, column);
-        canvas_->MoveTo(column, y - 4);
-        canvas_->LineTo(column, y - 20);
-      }
-    }
+    DrawMarkerPair(old);
+    DrawMarkerPair(x);
   }
   editPoints_[item] = x;
   state_.EcgHeader.RefPoints[item] = x;
@@ -367,7 +361,7 @@ void TReferentieForm::RadioGroup1Click() {
 
 void TReferentieForm::SpeedButton1Click() {
   if (!PWaveShown()) {
-    // The P markers come back at the points stored, or at columns 1 and 2.
+    // The P markers come back at columns 1 and 2 until the user marks them.
     SpeedButton1->setText(kPShown);
     FormPaint();
     return;
