@@ -8,8 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/referentie_texts.h"
 #include "core/language.h"
-#include "core/window_localisation.h"
+#include "core/window_texts.h"
+#include "platform/apply_localisation.h"
 #include "platform/canvas.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
@@ -395,6 +397,10 @@ void TReferentieForm::BitBtn2Click() {
   }
   SetModalResult(mrCancel);
   if (!InModalLoop()) Close();
+}
+
+void LocaliseReferentieForm(TForm& form, const AppState& state) {
+  ApplyLocalisation(form, RunningTexts(state, &ReferentieFormTexts, ScreenWidth(), ScreenHeight()));
 }
 
 int ShowReferenceEditor(AppState& state) {

@@ -108,6 +108,9 @@ class TReferentieForm : public TForm {
   std::unique_ptr<ImageCanvas> canvas_;
 };
 
+// Puts the window's texts (ReferentieFormTexts) for the running program on it.
+void LocaliseReferentieForm(TForm& form, const AppState& state);
+
 // The editor as the main window and the viewer open it: created, placed
 // over the screen and titled by its localisation, shown modally, freed. The
 // caller has loaded the record and filtered its leads. Returns the modal

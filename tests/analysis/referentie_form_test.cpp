@@ -19,7 +19,6 @@
 #include "core/ecg_record_format.h"
 #include "core/language.h"
 #include "core/recording_loader.h"
-#include "core/window_localisation.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
