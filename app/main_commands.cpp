@@ -3,6 +3,7 @@
 #include <array>
 
 #include "acquisition/opname_form.h"
+#include "analysis/protocol_form.h"
 #include "display/view_form.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -60,8 +61,10 @@ const std::vector<WindowEntry>& WindowTable() {
          form.ShowModal();
        }},
       {W::ReferenceEditor, "TReferentieForm", {}},
-      {W::ProtocolWindow, "TProtocolForm", {}},
-      {W::AutomaticProtocol, "TProtocolForm (automatic)", {}},
+      {W::ProtocolWindow, "TProtocolForm",
+       [](AppState& state, TTERMINAL&) { OpenProtocolWindow(state, ProtocolMode::Interactive); }},
+      {W::AutomaticProtocol, "TProtocolForm (automatic)",
+       [](AppState& state, TTERMINAL&) { OpenProtocolWindow(state, ProtocolMode::Automatic); }},
       {W::Viewer, "TViewForm", [](AppState& state, TTERMINAL&) { OpenViewer(state); }},
       {W::VectorLoops, "TVectorForm", {}},
       {W::Comparator, "TVergelijkForm", {}},
