@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include <QChar>
 #include <QString>
 
 #include "analysis/measurement_table.h"
