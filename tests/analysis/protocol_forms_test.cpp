@@ -73,6 +73,8 @@ void WhenShown(std::function<void(T&)> act) {
     }
   });
   poll->start();
+  // A window that never comes: the poll ends rather than act on a later test's window.
+  QTimer::singleShot(10000, poll, [poll] { poll->deleteLater(); });
 }
 
 int SettingsInt(const char* section, const QString& key, int def = -999) {
