@@ -159,17 +159,17 @@ void TProtocolForm::BuildControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   SetRect(Memo1, kMemo1Design);
 
+  // One column of buttons beside the widened memo, so an 800-pixel screen
+  // still shows them all.
   const int buttonsLeft = kMemo1Design.left + 2 * kMemo1Design.width + 8;
-  ArrowBitBtn = MakeButton(QStringLiteral("ArrowBitBtn"), QStringLiteral("\u2191"), client, buttonsLeft,
-                           kMemo1Design.top);
-  OKBitBtn = MakeButton(QStringLiteral("OKBitBtn"), QStringLiteral("&Ok"), client, buttonsLeft,
-                        kMemo1Design.top + 34);
+  auto buttonTop = [](int row) { return kMemo1Design.top + 30 * row; };
+  ArrowBitBtn = MakeButton(QStringLiteral("ArrowBitBtn"), QStringLiteral("\u2191"), client, buttonsLeft, buttonTop(0));
+  OKBitBtn = MakeButton(QStringLiteral("OKBitBtn"), QStringLiteral("&Ok"), client, buttonsLeft, buttonTop(1));
   OKBitBtn->setToolTip(QStringLiteral("Quit"));
-  CancelBitBtn = MakeButton(QStringLiteral("CancelBitBtn"), QStringLiteral("&Cancel"), client, buttonsLeft,
-                            kMemo1Design.top + 68);
-  HelpBitBtn = MakeButton(QStringLiteral("HelpBitBtn"), QStringLiteral("Help"), client, buttonsLeft + 106,
-                          kMemo1Design.top + 68);
-  Comp = MakeButton(QStringLiteral("Comp"), QStringLiteral("Co&mp"), client, buttonsLeft + 106, kMemo1Design.top);
+  CancelBitBtn =
+      MakeButton(QStringLiteral("CancelBitBtn"), QStringLiteral("&Cancel"), client, buttonsLeft, buttonTop(2));
+  HelpBitBtn = MakeButton(QStringLiteral("HelpBitBtn"), QStringLiteral("Help"), client, buttonsLeft, buttonTop(3));
+  Comp = MakeButton(QStringLiteral("Comp"), QStringLiteral("Co&mp"), client, buttonsLeft + 106, buttonTop(0));
   Comp->hide();
   InvisibleButton = MakeButton(QStringLiteral("InvisibleButton"), QString(), client, 0, 0);
   InvisibleButton->hide();
