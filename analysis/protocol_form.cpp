@@ -18,7 +18,9 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/settings.h"
-#include "core/window_localisation.h"
+#include "analysis/protocol_texts.h"
+#include "core/window_texts.h"
+#include "platform/apply_localisation.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
@@ -415,7 +417,7 @@ int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolService
   form->SetBounds(layout.window.left, layout.window.top, *layout.window.width, *layout.window.height);
   form->UseMenu(state.settings.Taal);
   form->ApplyLayout(layout);
-  LocaliseProtocolForm(*form, state);
+  ApplyLocalisation(*form, RunningTexts(state, &ProtocolFormTexts, ScreenWidth(), ScreenHeight()));
   form->Comp->hide();
   form->SetAutomatic(mode == ProtocolMode::Automatic);
   return form->ShowModal();

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
-#include "core/window_localisation.h"
+#include "platform/localisation.h"
 
 namespace vantrel {
 

@@ -2,14 +2,7 @@
 
 namespace vantrel {
 
-QString BuildName(Build build) {
-  switch (build) {
-    case Build::Vantrel32: return QStringLiteral("Vantrel32");
-    case Build::Vantrel32N: return QStringLiteral("Vantrel32N");
-    case Build::Vantrel16: return QStringLiteral("Vantrel16");
-  }
-  return {};
-}
+QString BuildName(Build build) { return QString::fromLatin1(ProfileOf(build).name); }
 
 QString LeadShortName(int lead) {
   static const char* const kNames[] = {"D1", "D2", "D3", "AVR", "AVL", "AVF",
