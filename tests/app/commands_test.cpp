@@ -532,11 +532,13 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
   Recording("1.ecg", "Aarts");
   Start();
-  ASSERT_FALSE(CommandWindowAvailable(W::AutomaticProtocol));
+  ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
+  ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
   ASSERT_FALSE(CommandWindowAvailable(W::VectorLoops));
   standIns = false;
+  // The protocol confirms itself after one tick; the page has not arrived.
   Run("PrintenClick");
-  EXPECT_EQ(windows, QStringList{"TProtocolForm (automatic)"});
+  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
   EXPECT_FALSE(BusyCursorShown());
 
   // The vector window has not arrived: its command ends there, before the
