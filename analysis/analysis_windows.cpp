@@ -1,7 +1,20 @@
 #include "analysis/analysis_windows.h"
 
+#include "analysis/protocol_form.h"
+#include "analysis/reference_points.h"
+#include "analysis/referentie_form.h"
+
 namespace vantrel {
 
-void RegisterAnalysisWindows(WindowRegistry& /*registry*/) {}
+void RegisterAnalysisWindows(WindowRegistry& registry) {
+  registry.Register(CommandWindow::ReferenceEditor, [](AppState& state) { ShowReferenceEditor(state); });
+  // The protocol window finds the reference points of a record that has none.
+  ProtocolServices protocol;
+  protocol.detectReferencePoints = [](AppState& state) { DetectReferencePoints(state); };
+  registry.Register(CommandWindow::ProtocolWindow,
+                    [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Interactive, protocol); });
+  registry.Register(CommandWindow::AutomaticProtocol,
+                    [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Automatic, protocol); });
+}
 
 }  // namespace vantrel

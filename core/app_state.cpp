@@ -4,6 +4,13 @@ namespace vantrel {
 
 QString BuildName(Build build) { return QString::fromLatin1(ProfileOf(build).name); }
 
+QString LeadShortName(int lead) {
+  static const char* const kNames[] = {"D1", "D2", "D3", "AVR", "AVL", "AVF",
+                                       "V1", "V2", "V3", "V4", "V5", "V6"};
+  if (lead < 1 || lead > 12) return QString();
+  return QString::fromLatin1(kNames[lead - 1]);
+}
+
 AppState::AppState(Build b) : build(b) {
   for (auto& lead : LeadBuffers) lead.fill(0);
   for (auto& lead : CompareLeadBuffers) lead.fill(0);

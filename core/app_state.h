@@ -31,6 +31,10 @@ enum LeadIndex : int {
   kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux
 };
 
+// The short name of lead number 1..12 as lists, tables and labels show it
+// ("D1", "D2", "D3", "AVR", "AVL", "AVF", "V1" .. "V6"); empty for another number.
+QString LeadShortName(int lead);
+
 using LeadSamples = std::array<uint16_t, kLeadSamples>;
 using LeadBufferSet = std::array<LeadSamples, kLeadCount>;
 
@@ -105,6 +109,13 @@ struct AppState {
   int ViewMode = 20;
   int HighlightFrom = 100;
   int HighlightTo = 100;
+  // The protocol window's hint segments: entry i belongs to line i of its
+  // hint list (lead number 1..12, first and last sample); a click on a hint
+  // copies one entry into ViewMode, HighlightFrom and HighlightTo.
+  std::array<int32_t, 101> HighlightLeads{};
+  std::array<int32_t, 101> HighlightStarts{};
+  std::array<int32_t, 101> HighlightEnds{};
+  int HighlightCount = 0;
   int RefEditOffset = 0;
   int SearchStartIndex = 0;
 

@@ -9,7 +9,6 @@ namespace {
 const char* const kSetup = "SETUP";
 const char* const kFrequency = "FREQUENCY";
 const char* const kComparator = "COMPARATOR";
-const char* const kProtocol = "PROTOCOL";
 
 QString DefaultProtocolFile(int taal) {
   switch (taal) {
@@ -106,21 +105,19 @@ void LoadProtocolThresholds(AppState& state) {
   Settings& s = state.settings;
   IniFile ini(kSettingsFileName, IniFile::Reading::Once);
   ReadFrequency(ini, s);
-  // The five rows of HintThresholds, each key numbered by lead 1 to 12.
-  struct Row {
-    const char* key;
-    int defaultLimbLeads;   // leads 1 to 6
-    int defaultChestLeads;  // leads 7 to 12
-  };
-  static constexpr Row kRows[5] = {
-      {"Q_sens", 25, 25}, {"T_pos", 66, 66}, {"T_neg", 12, 12}, {"ST_pos", 10, 20}, {"ST_neg", 10, 20}};
+  // Defaults of the five rows for the limb leads (1 to 6) and the chest leads (7 to 12).
+  static constexpr int kDefaults[5][2] = {{25, 25}, {66, 66}, {12, 12}, {10, 20}, {10, 20}};
   for (int row = 0; row < 5; ++row) {
     for (int lead = 1; lead <= 12; ++lead) {
-      const int def = lead <= 6 ? kRows[row].defaultLimbLeads : kRows[row].defaultChestLeads;
-      state.HintThresholds[row][lead - 1] =
-          ini.ReadInteger(kProtocol, QStringLiteral("%1%2").arg(QLatin1String(kRows[row].key)).arg(lead), def);
+      const int def = kDefaults[row][lead <= 6 ? 0 : 1];
+      state.HintThresholds[row][lead - 1] = ini.ReadInteger(kProtocolSection, HintThresholdKey(row, lead), def);
     }
   }
+}
+
+QString HintThresholdKey(int row, int lead) {
+  static constexpr const char* kRowKeys[5] = {"Q_sens", "T_pos", "T_neg", "ST_pos", "ST_neg"};
+  return QLatin1String(kRowKeys[row]) + QString::number(lead);
 }
 
 }  // namespace vantrel

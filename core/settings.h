@@ -77,4 +77,9 @@ void LoadSettings(AppState& state, int savedPrinterIndex);
 // Reads FREQUENCY again and the hint thresholds of section PROTOCOL.
 void LoadProtocolThresholds(AppState& state);
 
+// The hint thresholds' section and keys: row 0..4 (Q_sens, T_pos, T_neg,
+// ST_pos, ST_neg), lead 1..12 ("Q_sens1" .. "ST_neg12").
+inline constexpr const char* kProtocolSection = "PROTOCOL";
+QString HintThresholdKey(int row, int lead);
+
 }  // namespace vantrel

@@ -159,9 +159,6 @@ std::vector<QPoint> OverviewPoints(const LeadSamples& buf, int column, int top, 
   return points;
 }
 
-const char* const kLeadLabels[] = {"D1", "D2", "D3", "AVR", "AVL", "AVF",
-                                   "V1", "V2", "V3", "V4", "V5", "V6"};
-
 }  // namespace
 
 int EffectiveMagnitude(int magnitude) { return magnitude < 1 ? kDefaultMagnitude : magnitude; }
@@ -180,8 +177,7 @@ CanvasFont ViewLabelFont() {
 
 QString ViewLeadLabel(int lead) {
   if (lead == kViewAuxLead) return QStringLiteral("TEST");
-  if (lead >= 1 && lead <= 12) return QString::fromLatin1(kLeadLabels[lead - 1]);
-  return QString();
+  return LeadShortName(lead);
 }
 
 LeadSamples ViewLeadSamples(const LeadBufferSet& buffers, int lead) {

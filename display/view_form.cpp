@@ -33,35 +33,6 @@ namespace {
 constexpr int kPanelHeight = 32;
 }
 
-// The client area: shows the picture, reports its size and mouse presses.
-class TViewForm::ViewSurface : public QWidget {
- public:
-  explicit ViewSurface(TViewForm* form) : QWidget(form), form_(form) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  }
-  QImage picture;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!picture.isNull()) painter.drawImage(0, 0, picture);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    RunGuarded([this] { form_->SurfaceResized(); });
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    const QPoint p = event->position().toPoint();
-    const Qt::MouseButton button = event->button();
-    RunGuarded([&] { form_->FormMouseDown(button, p.x(), p.y()); });
-  }
-
- private:
-  TViewForm* form_;
-};
-
 TViewForm::TViewForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   setObjectName(QStringLiteral("ViewForm"));
   auto* layout = new QVBoxLayout(this);
@@ -70,7 +41,9 @@ TViewForm::TViewForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   mainMenu1_ = new QMenuBar(this);
   mainMenu1_->setObjectName(QStringLiteral("MainMenu1"));
   layout->setMenuBar(mainMenu1_);
-  surface_ = new ViewSurface(this);
+  surface_ = new PictureSurface(this);
+  surface_->OnResize = [this] { SurfaceResized(); };
+  surface_->OnMouseDown = [this](Qt::MouseButton button, int x, int y) { FormMouseDown(button, x, y); };
   layout->addWidget(surface_);
   BuildMenu();
   BuildPanel();
@@ -240,7 +213,7 @@ QList<QAction*> TViewForm::TopMenuItems() const { return mainMenu1_->actions(); 
 
 QWidget* TViewForm::Surface() const { return surface_; }
 
-QImage TViewForm::Picture() const { return surface_->picture; }
+QImage TViewForm::Picture() const { return surface_->Picture(); }
 
 ViewOptions TViewForm::CurrentViewOptions() const {
   ViewOptions o;
@@ -334,9 +307,8 @@ void TViewForm::FormPaint() {
     canvas_->Resize(w, h, state_.settings.EcgCanvas);
   }
   DrawView(*canvas_, state_, CurrentViewOptions());
-  surface_->picture = canvas_->Image();
+  surface_->SetPicture(canvas_->Image());
   painted_ = true;
-  surface_->update();
 }
 
 void TViewForm::SurfaceResized() {

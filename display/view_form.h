@@ -30,6 +30,7 @@ namespace vantrel {
 
 class CheckBox;
 class ImageCanvas;
+class PictureSurface;
 class SpinButton;
 struct ViewOptions;
 
@@ -108,7 +109,6 @@ class TViewForm : public TForm {
   void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
  private:
-  class ViewSurface;
   void BuildMenu();
   void BuildPanel();
   void ApplyControlStates();
@@ -124,7 +124,7 @@ class TViewForm : public TForm {
   bool painted_ = false;
 
   QMenuBar* mainMenu1_ = nullptr;
-  ViewSurface* surface_ = nullptr;
+  PictureSurface* surface_ = nullptr;
   QWidget* panel1_ = nullptr;
   QScrollBar* scrollBar1_ = nullptr;
   QLabel* label2_ = nullptr;

@@ -135,6 +135,7 @@ void QPainterCanvas::ApplyShapeState(bool withBrush) {
   if (engine != nullptr && engine->hasFeature(QPaintEngine::RasterOpModes)) {
     if (p.mode == PenMode::Xor) mode = QPainter::RasterOp_SourceXorDestination;
     if (p.mode == PenMode::Not) mode = QPainter::RasterOp_NotDestination;
+    if (p.mode == PenMode::NotXor) mode = QPainter::RasterOp_NotSourceXorDestination;
   }
   painter_->setCompositionMode(mode);
 }

@@ -24,7 +24,7 @@
 // - Pen styles other than solid apply to pens of width 1; wider pens draw
 //   solid. The gaps of dashed and dotted lines are left transparent.
 // - The pen mode applies to lines, rectangles and ellipses (outline and
-//   fill), not to FillRect, text or pixels. Xor and Not need a raster surface
+//   fill), not to FillRect, text or pixels. Xor, Not and NotXor need a raster surface
 //   (an image); on a printer they draw as Copy.
 // - Pixel reads return kColorInvalid outside the surface and on surfaces that
 //   cannot be read back.
@@ -49,7 +49,9 @@ class QPaintDevice;
 namespace vantrel {
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
-enum class PenMode { Copy, Xor, Not };
+// NotXor: not (pen xor screen); on white it draws the pen's own colour, and
+// drawing the same line twice restores what was there.
+enum class PenMode { Copy, Xor, Not, NotXor };
 enum class BrushStyle { Solid, Clear };
 
 struct CanvasPen {

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -20,7 +23,7 @@ namespace vantrel {
 RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent) {}
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), layout_(new QGridLayout(this)) {
   buttons_->setExclusive(true);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
     if (id != itemIndex_) Select(id);
@@ -36,12 +39,27 @@ void RadioGroup::SetItems(const QStringList& items) {
   for (int i = 0; i < items_.size(); ++i) {
     auto* b = new QRadioButton(items_[i], this);
     buttons_->addButton(b, i);
-    layout_->addWidget(b);
   }
+  LayOut();
   if (itemIndex_ >= items_.size()) itemIndex_ = -1;
   if (itemIndex_ >= 0) {
     const QSignalBlocker block(buttons_);
     buttons_->button(itemIndex_)->setChecked(true);
+  }
+}
+
+void RadioGroup::SetColumns(int columns) {
+  columns_ = std::max(1, columns);
+  LayOut();
+}
+
+void RadioGroup::LayOut() {
+  const int count = static_cast<int>(items_.size());
+  const int rows = std::max(1, (count + columns_ - 1) / columns_);
+  for (int i = 0; i < count; ++i) {
+    QAbstractButton* b = buttons_->button(i);
+    layout_->removeWidget(b);
+    layout_->addWidget(b, i % rows, i / rows);
   }
 }
 
@@ -207,6 +225,35 @@ void TabSet::Changed(int index) {
   }
   tabIndex_ = index;
   RunGuarded(OnClick);
+}
+
+// ---- PictureSurface ----
+
+PictureSurface::PictureSurface(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void PictureSurface::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+}
+
+void PictureSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RunGuarded(OnResize);
+}
+
+void PictureSurface::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const Qt::MouseButton button = event->button();
+  if (OnMouseDown) RunGuarded([&] { OnMouseDown(button, p.x(), p.y()); });
 }
 
 // ---- SpinButton ----

@@ -7,13 +7,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QWidget>
 
 class QButtonGroup;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace vantrel {
 
@@ -33,6 +34,10 @@ class RadioGroup : public QGroupBox {
   int ItemIndex() const { return itemIndex_; }
   // Values below -1 become -1, values past the last item the last item.
   void SetItemIndex(int index);
+  // Items are laid out in this many columns, filled column by column (one
+  // column unless set).
+  int Columns() const { return columns_; }
+  void SetColumns(int columns);
 
   std::function<void()> OnClick;
 
@@ -40,9 +45,12 @@ class RadioGroup : public QGroupBox {
   void Select(int index);
 
   QStringList items_;
+  void LayOut();
+
   int itemIndex_ = -1;
+  int columns_ = 1;
   QButtonGroup* buttons_;
-  QVBoxLayout* layout_;
+  QGridLayout* layout_;
 };
 
 // A check box whose OnClick runs when Checked changes, also when code
@@ -128,6 +136,31 @@ class TabSet : public QTabBar {
 
   int tabIndex_ = -1;
   bool settingTabs_ = false;
+};
+
+// The client area of a window that draws into an image: shows the picture
+// over white, and passes its resizes and mouse presses (in its own
+// coordinates) to the window through the event barrier.
+class PictureSurface : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PictureSurface(QWidget* parent = nullptr);
+
+  const QImage& Picture() const { return picture_; }
+  // Shows a new picture (a copy of the window's image).
+  void SetPicture(const QImage& picture);
+
+  std::function<void()> OnResize;
+  std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QImage picture_;
 };
 
 // Two small arrow buttons; holding one repeats its click.

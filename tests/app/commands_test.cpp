@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "acquisition/opname_form.h"
+#include "analysis/referentie_form.h"
+#include "core/ecg_record_format.h"
+#include "display/view_form.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -35,6 +39,7 @@
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
+#include "tests/support/write_failure.h"
 
 // Readable failures for the texts and lists these tests compare.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -527,19 +532,48 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
   Recording("1.ecg", "Aarts");
   Start();
-  ASSERT_FALSE(CommandWindowAvailable(W::AutomaticProtocol));
-  ASSERT_FALSE(CommandWindowAvailable(W::ReferenceEditor));
+  ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
+  ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
+  ASSERT_FALSE(CommandWindowAvailable(W::VectorLoops));
   standIns = false;
+  // The protocol confirms itself after one tick; the page has not arrived.
   Run("PrintenClick");
-  EXPECT_EQ(windows, QStringList{"TProtocolForm (automatic)"});
+  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The editor has not arrived: the reference command changes no flag.
+  // The vector window has not arrived: its command ends there, before the
+  // enabling rule runs again.
   Clear();
+  window->EnableAnalysisCommands();
+  state.AnalysisEnabled = 1 - state.AnalysisEnabled;
+  const bool enabled = window->SpeedButton5->isEnabled();
+  Run("SpeedButton11Click");
+  EXPECT_EQ(windows, QStringList{"TVectorForm"});
+  EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
+}
+
+TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  standIns = false;
   state.AnalysisEnabled = 0;
+  const QByteArray before = ReadWholeFile(workDir + "/1.ecg");
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    auto* form = qobject_cast<TReferentieForm*>(TForm::ActiveForm());
+    ASSERT_NE(form, nullptr);
+    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+         << form->Caption() << QString::number(form->EditPoints()[2]);
+    form->BitBtn2->click();
+  });
   Run("RefClick");
   EXPECT_EQ(windows, QStringList{"TReferentieForm"});
-  EXPECT_EQ(state.AnalysisEnabled, 0);
+  EXPECT_EQ(seen, (QStringList{"1 1 1023 767", "References", "40"}));
+  // Cancel writes nothing and still enables the analysis commands.
+  EXPECT_EQ(ReadWholeFile(workDir + "/1.ecg"), before);
+  EXPECT_EQ(state.AnalysisEnabled, 1);
+  EXPECT_TRUE(window->SpeedButton5->isEnabled());
 }
 
 TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorDid) {
@@ -605,6 +639,39 @@ TEST_F(CommandsTest, TheViewerOpensFullScreenOnTheLoadedRecordAndClearsTheArgume
   EXPECT_EQ(seen, (QStringList{"vantrel::TViewForm", "0 0 1024 768", "20", "Aarts"}));
   EXPECT_EQ(state.EcgArgument, 0);
   EXPECT_FALSE(window->SpeedButton5->isEnabled());  // EnableAnalysisCommands ran
+}
+
+TEST_F(CommandsTest, TheViewerFindsMissingPointsAndReportsAFileThatRefusesThemOnce) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40, 3);  // every record with QRS onset 40
+  // Records 1 and 2 without points.
+  {
+    BinaryFile file(workDir + "/1.ecg", BinaryFile::Mode::ReadWrite);
+    const QByteArray unset = EncodeRefPoints({1, 1, 1, 1, 1, 1, 1});
+    for (int r : {1, 2}) file.WriteAt(RecordOffset(r) + kRefPointsOffset, unset.constData(), unset.size());
+  }
+  Start();
+  standIns = false;
+  auto pageThrough = [&](int fromPage) {
+    QTimer::singleShot(20, [&, fromPage] {
+      auto* form = qobject_cast<TViewForm*>(TForm::ActiveForm());
+      ASSERT_NE(form, nullptr);
+      for (int page = fromPage; page <= 11; ++page) form->ScrollBar1()->setValue(page);
+      form->Close();
+    });
+    Run("ViewClick");
+  };
+  // Record 1's points are found and stored when it is paged to.
+  {
+    testing::FileSizeLimit noGrowth(RecordOffset(2));  // record 2 cannot be written
+    pageThrough(4);
+  }
+  EXPECT_EQ(dialogs->Messages().size(), 1);  // record 2, once for its four pages
+  const QByteArray bytes = ReadWholeFile(workDir + "/1.ecg");
+  EXPECT_GE(DecodeRefPoints(QByteArrayView(bytes).sliced(RecordOffset(1) + kRefPointsOffset))[2], 10);
+  EXPECT_EQ(DecodeRefPoints(QByteArrayView(bytes).sliced(RecordOffset(2) + kRefPointsOffset))[2], 1);
+  // Record 0 had points and keeps them as they were.
+  EXPECT_EQ(DecodeRefPoints(QByteArrayView(bytes).sliced(kRefPointsOffset))[2], 40);
 }
 
 // --- the new recording ------------------------------------------------------------------
@@ -723,6 +790,10 @@ class NewRecordingEndToEnd : public CommandsTest {
         naam->Edit3->setText(patient[2]);
         naam->Edit4->setText(patient[3]);
         naam->BitBtn1->click();
+      } else if (auto* ref = qobject_cast<TReferentieForm*>(form)) {
+        editorPoints = state.EcgHeader.RefPoints;
+        editorRow = window->EcgList->Row();
+        ref->BitBtn1->click();
       } else if (auto* rec = dynamic_cast<TOpnameForm*>(form)) {
         if (rec->Timer1->Enabled() && rec->RadioGroup1->ItemIndex() < 0) rec->RadioGroup1->SetItemIndex(0);
         if (!rec->Timer1->Enabled() && ++silentTicks > 10) rec->CloseSpeedButtonClick();
@@ -733,6 +804,8 @@ class NewRecordingEndToEnd : public CommandsTest {
 
   QTimer driver;
   int silentTicks = 0;
+  RefPointArray editorPoints{};
+  int editorRow = -1;
 };
 
 // The main window's activation between the patient window and the recording
@@ -764,16 +837,18 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
   ASSERT_TRUE(file.endsWith(".ecg") && file != "1.ecg" && file != "2.ecg") << file.toStdString();
   EXPECT_EQ(FileSize(workDir + "/" + file), kEcgRecordSize);
 
-  // In the index file, sorted, and selected in the grid.
+  // In the index file, sorted, and selected in the grid while the editor
+  // was open on it (closing the editor re-activates the main window, whose
+  // activation selects row 1 again).
   const QStringList index = ReadTextLines(workDir + "/MIJNPAT");
   ASSERT_EQ(index.size(), 3);
   EXPECT_EQ(index, state.EcgIndexList);
   const QStringList fields = SplitIndexLine(index[1]);
   EXPECT_EQ(fields.mid(0, 6), (QStringList{"Mertens", "Eva", "02/03/1944", "X-1", "C:\\Work", file}));
   EXPECT_EQ(window->EcgList->RowCount(), 4);
-  EXPECT_EQ(window->EcgList->Row(), 2);
+  EXPECT_EQ(editorRow, 2);
   EXPECT_EQ(window->EcgList->Cells(0, 2), "Mertens");
-  EXPECT_EQ(state.AnalysisEnabled, 0);
+  EXPECT_EQ(state.AnalysisEnabled, 1);  // the editor followed
   EXPECT_EQ(state.EcgArgument, 0);
 
   // The record itself carries the patient and the user, nothing of the
@@ -783,6 +858,10 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
   EXPECT_EQ(FixedFieldToTrimmedString(record.Text.PatientNumber), "X-1");
   EXPECT_EQ(FixedFieldToTrimmedString(record.Text.HeaderLines[0]), "");
   EXPECT_EQ(FixedFieldToTrimmedString(record.Text.HeaderLines[10]), state.settings.CurrentUser.trimmed());
+  // The editor opened on the new recording, found its points and OK stored
+  // them in it.
+  EXPECT_GE(editorPoints[2], 10);
+  EXPECT_EQ(record.RefPoints, editorPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(GridRefill, F3EndToEnd, ::testing::Values(0, 1));

@@ -11,6 +11,10 @@
 
 #include "acquisition/opname_form.h"
 #include "acquisition/opname_texts.h"
+#include "analysis/protocol_form.h"
+#include "analysis/protocol_texts.h"
+#include "analysis/referentie_form.h"
+#include "analysis/referentie_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
 #include "display/view_form.h"
@@ -34,6 +38,8 @@ std::vector<WindowRow> Windows() {
   return {
       {"TViewForm", [](AppState& s) { return std::make_unique<TViewForm>(s); }, &ViewFormTexts},
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
+      {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
+      {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
   };
 }
 

@@ -207,6 +207,28 @@ TEST(PainterCanvas, XorModeTwiceRestoresAndNotModeInverts) {
   EXPECT_EQ(qAlpha(canvas.Image().pixel(2, 2)), 255);
 }
 
+TEST(PainterCanvas, NotXorDrawsThePenOnWhiteAndTwiceRestores) {
+  ImageCanvas canvas(10, 4);
+  canvas.SetPen({clGreen, 1, PenStyle::Solid, PenMode::NotXor});
+  canvas.MoveTo(0, 1);
+  canvas.LineTo(6, 1);
+  EXPECT_EQ(canvas.Pixel(2, 1), clGreen);
+  // Over another colour it mixes, and a second line restores that colour.
+  canvas.SetPen({clRed, 1, PenStyle::Solid, PenMode::Copy});
+  canvas.MoveTo(0, 2);
+  canvas.LineTo(6, 2);
+  canvas.SetPen({clGreen, 1, PenStyle::Solid, PenMode::NotXor});
+  canvas.MoveTo(3, 0);
+  canvas.LineTo(3, 4);
+  EXPECT_EQ(canvas.Pixel(3, 2), ColorValue(~(clGreen ^ clRed) & 0xFFFFFF));
+  canvas.MoveTo(3, 0);
+  canvas.LineTo(3, 4);
+  EXPECT_EQ(canvas.Pixel(3, 2), clRed);
+  EXPECT_EQ(canvas.Pixel(3, 1), clGreen);  // the first line's pixel, twice crossed
+  EXPECT_EQ(canvas.Pixel(3, 0), clWhite);
+  EXPECT_EQ(qAlpha(canvas.Image().pixel(3, 2)), 255);
+}
+
 TEST(PainterCanvas, WidePenIsDrawnSolidAndThick) {
   ImageCanvas canvas(24, 12);
   canvas.SetPenWidth(3);

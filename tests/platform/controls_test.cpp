@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -80,6 +81,29 @@ TEST(RadioGroupTest, UserClickSelectsTheItemOnce) {
   EXPECT_EQ(clicks, 1);
   group.SetItems({"x", "y"});  // index 2 is gone
   EXPECT_EQ(group.ItemIndex(), -1);
+}
+
+TEST(RadioGroupTest, ColumnsAreFilledColumnByColumn) {
+  RadioGroup group;
+  group.SetItems({"a", "b", "c", "d", "e"});
+  group.SetColumns(2);  // three rows: a b c | d e
+  auto* grid = qobject_cast<QGridLayout*>(group.layout());
+  ASSERT_NE(grid, nullptr);
+  const auto buttons = group.findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 5);
+  auto cellOf = [&](QWidget* w) {
+    int row = -1, col = -1, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(w), &row, &col, &rs, &cs);
+    return std::pair(row, col);
+  };
+  EXPECT_EQ(cellOf(buttons[0]), std::pair(0, 0));
+  EXPECT_EQ(cellOf(buttons[2]), std::pair(2, 0));
+  EXPECT_EQ(cellOf(buttons[3]), std::pair(0, 1));
+  EXPECT_EQ(cellOf(buttons[4]), std::pair(1, 1));
+  group.SetItems({"1", "2", "3"});  // new items keep the columns
+  const auto again = group.findChildren<QRadioButton*>();
+  ASSERT_EQ(again.size(), 3);
+  EXPECT_EQ(cellOf(again[2]), std::pair(0, 1));
 }
 
 TEST(TabSetTest, ChangeCanBeRefusedByCodeOrUser) {

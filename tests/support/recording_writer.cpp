@@ -77,6 +77,25 @@ void WriteMultilingualRecordingFile(const QString& path, const EcgRecordData& re
   WriteBytes(path, EncodeMultilingualRecord(record.Channels, record.RefPoints, texts, untouched));
 }
 
+QString RewriteDifference(const QByteArray& before, const QByteArray& after, qint64 offset,
+                          const QByteArray& written) {
+  if (after.size() != before.size()) {
+    return QStringLiteral("size %1 instead of %2").arg(after.size()).arg(before.size());
+  }
+  for (qint64 i = 0; i < after.size(); ++i) {
+    const bool inside = i >= offset && i < offset + written.size();
+    const char expected = inside ? written[i - offset] : before[i];
+    if (after[i] != expected) {
+      return QStringLiteral("byte %1 (%2) is %3, expected %4")
+          .arg(i)
+          .arg(inside ? QStringLiteral("rewritten part") : QStringLiteral("outside it"))
+          .arg(int(uint8_t(after[i])))
+          .arg(int(uint8_t(expected)));
+    }
+  }
+  return QString();
+}
+
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

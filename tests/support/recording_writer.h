@@ -61,4 +61,10 @@ void WriteMultilingualRecordingFile(const QString& path, const EcgRecordData& re
 // The whole file at a host path; throws InOutError when it cannot be read.
 QByteArray ReadBytes(const QString& path);
 
+// For in-place rewrites: empty when `after` has the size of `before`, holds
+// `written` at `offset` and is byte for byte `before` everywhere else;
+// otherwise what differs first.
+QString RewriteDifference(const QByteArray& before, const QByteArray& after, qint64 offset,
+                          const QByteArray& written);
+
 }  // namespace vantrel::fixtures

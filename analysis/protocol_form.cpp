@@ -1,0 +1,426 @@
+#include "analysis/protocol_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "analysis/hint_rules.h"
+#include "analysis/protocol_window_rules.h"
+#include "analysis/setup_grid_form.h"
+#include "analysis/show_val_form.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "analysis/protocol_texts.h"
+#include "core/window_texts.h"
+#include "platform/apply_localisation.h"
+#include "platform/colors.h"
+#include "platform/controls.h"
+#include "platform/event_barrier.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace vantrel {
+
+namespace {
+
+// The window's menu per language: top item, hint grid, protocol editor, value table.
+struct MenuTexts {
+  const char* setup;
+  const char* hints;
+  const char* conclusion;
+  const char* values;
+};
+constexpr MenuTexts kMenuTexts[4] = {
+    {"&Setup protocol", "Hints protocol", "Conclusie protocol", "&Waarden"},
+    {"&Konfiguration protokoll ", "Hinweis", "Beschluss", "&Nummers"},
+    {"Setup protocol", "Hints", "Conclusion", "Values"},
+    {"&Configuration protocole", "Suggestions", "Conclusions", "&Valeurs"},
+};
+
+// Captions of Label1..Label8 and the normal ranges shown as hints of Edit5..Edit8.
+const char* const kValueCaptions[8] = {"Fr", "AS P", "QRS", "T", "PQ", "QRS", "QT", "QTC"};
+const char* const kValueHints[8] = {nullptr, nullptr, nullptr, nullptr, "120-200", "80-115", "320-400", "<460"};
+
+constexpr int kFieldLeft = 8;
+constexpr int kFieldStep = 90;
+
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w = 90) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(x, y, w, 18);
+  return label;
+}
+
+QLineEdit* MakeEdit(const QString& name, QWidget* parent, int x, int y, int w) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setGeometry(x, y, w, 24);
+  return edit;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent, int x, int y) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setGeometry(x, y, 100, 28);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void SetRect(QWidget* w, const ControlRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
+
+void SetBaseColour(QWidget* w, int colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, ToQColor(colour));
+  p.setColor(QPalette::Window, ToQColor(colour));
+  w->setPalette(p);
+}
+
+void SetTextColour(QWidget* w, int colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Text, ToQColor(colour));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+TProtocolForm::TProtocolForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
+  setObjectName(QStringLiteral("ProtocolForm"));
+  BuildMenus();
+  BuildControls();
+}
+
+TProtocolForm::~TProtocolForm() { Timer1->OnTimer = nullptr; }
+
+void TProtocolForm::BuildMenus() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    const QString n = QString::number(i + 1);
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu") + n);
+    QMenu* setup = bar->addMenu(QString::fromUtf8(kMenuTexts[i].setup));
+    setup->menuAction()->setObjectName(QStringLiteral("Setupprotocol") + n);
+    QAction* hints = setup->addAction(QString::fromUtf8(kMenuTexts[i].hints));
+    hints->setObjectName(QStringLiteral("Hints") + n);
+    QAction* conclusion = setup->addAction(QString::fromUtf8(kMenuTexts[i].conclusion));
+    conclusion->setObjectName(QStringLiteral("Setup") + n);
+    // The conclusion-protocol editor is not part of this program yet.
+    conclusion->setEnabled(false);
+    QAction* values = bar->addAction(QString::fromUtf8(kMenuTexts[i].values));
+    values->setObjectName(QStringLiteral("Value") + n);
+    Connect(hints, &QAction::triggered, this, &TProtocolForm::Hints1Click);
+    Connect(conclusion, &QAction::triggered, this, &TProtocolForm::Setup1Click);
+    Connect(values, &QAction::triggered, this, &TProtocolForm::Value1Click);
+    bar->hide();
+    MainMenus[i] = bar;
+  }
+  UseMenu(1);
+}
+
+void TProtocolForm::UseMenu(int taal) {
+  const int chosen = taal >= 1 && taal <= 4 ? taal - 1 : 0;
+  for (int i = 0; i < 4; ++i) MainMenus[i]->setVisible(i == chosen);
+  static_cast<QVBoxLayout*>(layout())->setMenuBar(MainMenus[chosen]);
+}
+
+void TProtocolForm::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Panel1"));
+  layout()->addWidget(client);
+
+  for (int i = 0; i < 8; ++i) {
+    const int x = kFieldLeft + i * kFieldStep;
+    const QString n = QString::number(i + 1);
+    ValueLabels[i] = MakeLabel(QStringLiteral("Label") + n, QString::fromLatin1(kValueCaptions[i]), client, x, 8);
+    ValueEdits[i] = MakeEdit(QStringLiteral("Edit") + n, client, x, 28, 80);
+    ValueEdits[i]->setAlignment(Qt::AlignRight);
+    if (kValueHints[i]) ValueEdits[i]->setToolTip(QString::fromLatin1(kValueHints[i]));
+  }
+
+  Label10 = MakeLabel(QStringLiteral("Label10"), QStringLiteral("NAME"), client, 8, 62);
+  Edit11 = MakeEdit(QStringLiteral("Edit11"), client, 8, 80, 200);
+  Edit113 = MakeEdit(QStringLiteral("Edit113"), client, 214, 80, 150);
+  Label12 = MakeLabel(QStringLiteral("Label12"), QStringLiteral("BIRTHDATE"), client, 370, 62, 100);
+  Edit15 = MakeEdit(QStringLiteral("Edit15"), client, 370, 80, 100);
+  Edit17 = MakeEdit(QStringLiteral("Edit17"), client, 476, 80, 130);
+  Label14 = MakeLabel(QStringLiteral("Label14"), QStringLiteral("Dokter"), client, 612, 62);
+  Edit13 = MakeEdit(QStringLiteral("Edit13"), client, 612, 80, 180);
+
+  Label9 = MakeLabel(QStringLiteral("Label9"), QStringLiteral("Personal conclusion"), client, kMemo1Design.left,
+                     kMemo1Design.top - 20, 200);
+  Memo1 = new QPlainTextEdit(client);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  SetRect(Memo1, kMemo1Design);
+
+  // One column of buttons beside the widened memo, so an 800-pixel screen
+  // still shows them all.
+  const int buttonsLeft = kMemo1Design.left + 2 * kMemo1Design.width + 8;
+  auto buttonTop = [](int row) { return kMemo1Design.top + 30 * row; };
+  ArrowBitBtn = MakeButton(QStringLiteral("ArrowBitBtn"), QStringLiteral("\u2191"), client, buttonsLeft, buttonTop(0));
+  OKBitBtn = MakeButton(QStringLiteral("OKBitBtn"), QStringLiteral("&Ok"), client, buttonsLeft, buttonTop(1));
+  OKBitBtn->setToolTip(QStringLiteral("Quit"));
+  CancelBitBtn =
+      MakeButton(QStringLiteral("CancelBitBtn"), QStringLiteral("&Cancel"), client, buttonsLeft, buttonTop(2));
+  HelpBitBtn = MakeButton(QStringLiteral("HelpBitBtn"), QStringLiteral("Help"), client, buttonsLeft, buttonTop(3));
+  Comp = MakeButton(QStringLiteral("Comp"), QStringLiteral("Co&mp"), client, buttonsLeft + 106, buttonTop(0));
+  Comp->hide();
+  InvisibleButton = MakeButton(QStringLiteral("InvisibleButton"), QString(), client, 0, 0);
+  InvisibleButton->hide();
+
+  TabSet1 = new TabSet(client);
+  TabSet1->setObjectName(QStringLiteral("TabSet1"));
+  TabSet1->SetTabs({QStringLiteral("CONC"), QStringLiteral("HINT"), QStringLiteral("PERS")});
+  TabSet1->setAutoFillBackground(true);
+  ListBox1 = new QListWidget(client);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox2 = new QListWidget(client);
+  ListBox2->setObjectName(QStringLiteral("ListBox2"));
+  ListBox3 = new QListWidget(client);
+  ListBox3->setObjectName(QStringLiteral("ListBox3"));
+  ListBox3->hide();
+  const ProtocolWindowLayout design = ProtocolWindowLayoutFor(1024, 768);
+  SetRect(TabSet1, design.tabSet1);
+  SetRect(ListBox1, design.listBox1);
+  SetRect(ListBox2, design.listBox2);
+
+  Timer1 = new Timer(this);
+  Timer1->SetInterval(kTimerInterval);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  TabSet1->OnChange = [this](int newTab, bool& allow) { TabSet1Change(newTab, allow); };
+  TabSet1->OnClick = [this] { TabSet1Click(); };
+  Connect(ArrowBitBtn, &QPushButton::clicked, this, &TProtocolForm::ArrowBitBtnClick);
+  Connect(OKBitBtn, &QPushButton::clicked, this, &TProtocolForm::OKBitBtnClick);
+  Connect(CancelBitBtn, &QPushButton::clicked, this, &TProtocolForm::CancelBitBtnClick);
+  Connect(HelpBitBtn, &QPushButton::clicked, this, &TProtocolForm::HelpBitBtnClick);
+  Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+}
+
+void TProtocolForm::ApplyLayout(const ProtocolWindowLayout& layout) {
+  SetRect(TabSet1, layout.tabSet1);
+  SetRect(ListBox1, layout.listBox1);
+  SetRect(ListBox2, layout.listBox2);
+  SetRect(Memo1, layout.memo1);
+}
+
+void TProtocolForm::SetAutomatic(bool automatic) { Timer1->SetEnabled(automatic); }
+
+// --- activation ----------------------------------------------------------------------
+
+void TProtocolForm::FormActivate() {
+  const int taal = state_.settings.Taal;
+  ListBox3->clear();
+  ListBox3->addItems(IniFile(state_.settings.ProtocolFileName).ReadSections());
+  LoadProtocolThresholds(state_);
+
+  // Selecting another tab runs the tab handler, which measures once more
+  // through this activation before this run goes on; that inner run keeps
+  // the tab as it is, so the nesting never goes deeper.
+  if (!selectingStoredTab_) {
+    selectingStoredTab_ = true;
+    const auto done = qScopeGuard([this] { selectingStoredTab_ = false; });
+    TabSet1->SetTabIndex(StoredProtocolTab());
+  }
+
+  if (state_.EcgHeader.RefPoints[kQrsOnset] < 0 && services_.detectReferencePoints) {
+    services_.detectReferencePoints(state_);
+  }
+  ApplyCanvasColour();
+  ListBox1->clear();
+  ListBox2->clear();
+  ClearHighlightList(state_);
+  Label9->setText(StringText(StringId(16, taal)));
+  Label10->setText(StringText(StringId(149, taal)));
+  Label12->setText(StringText(StringId(113, taal)));
+  ShowPatient();
+
+  values_ = MeasureProtocol(state_);
+  ShowValues();
+
+  if (TabSet1->TabIndex() == kTabHints) FillHints();
+  if (TabSet1->TabIndex() == kTabConclusions) SelectConclusions();
+  OKBitBtn->setFocus();
+}
+
+void TProtocolForm::ApplyCanvasColour() {
+  const int colour = state_.settings.EcgCanvas;
+  for (QWidget* w : {static_cast<QWidget*>(ListBox1), static_cast<QWidget*>(Memo1),
+                     static_cast<QWidget*>(Edit13), static_cast<QWidget*>(TabSet1)}) {
+    SetBaseColour(w, colour);
+  }
+  for (QLineEdit* edit : ValueEdits) SetBaseColour(edit, colour);
+}
+
+void TProtocolForm::ShowPatient() {
+  const EcgHeaderData& h = state_.EcgHeader;
+  Edit13->setText(FixedFieldToTrimmedString(h.HeaderLines[10]));
+  Edit11->setText(FixedFieldToTrimmedString(h.PatientName));
+  Edit113->setText(FixedFieldToTrimmedString(h.PatientFirstName));
+  Edit15->setText(FixedFieldToTrimmedString(h.PatientBirthDate));
+  Edit17->setText(FixedFieldToTrimmedString(h.PatientNumber));
+
+  // The memo is filled once: what the user wrote there survives every later
+  // activation. The date line only stands in for an empty conclusion.
+  if (!Memo1->toPlainText().isEmpty()) return;
+  QStringList lines;
+  for (int i = 0; i < 9; ++i) {
+    const QString line = FixedFieldToTrimmedString(h.HeaderLines[i]);
+    if (!line.isEmpty()) lines << line;
+  }
+  const QString date = FixedFieldToTrimmedString(h.HeaderLines[9]);
+  if (lines.isEmpty() && !date.isEmpty()) lines << date;
+  for (const QString& line : lines) Memo1->appendPlainText(line);
+}
+
+void TProtocolForm::ShowValues() {
+  const ProtocolFieldTexts texts = ProtocolFieldTextsOf(values_);
+  for (int i = 0; i < kProtocolFieldCount; ++i) {
+    SetTextColour(ValueEdits[i], texts[i].flagged ? clRed : clBlack);
+    ValueEdits[i]->setText(texts[i].text);
+  }
+  for (int field : {kFieldPAxis, kFieldPq}) {
+    ValueLabels[field]->setVisible(values_.pWaveShown);
+    ValueEdits[field]->setVisible(values_.pWaveShown);
+  }
+}
+
+void TProtocolForm::FillHints() {
+  const std::vector<Hint> hints = FindHints(state_.LeadMeasurements, state_.HintThresholds,
+                                            state_.EcgHeader.RefPoints, HintTextsFor(state_.settings.Taal),
+                                            QLocale().decimalPoint());
+  for (const Hint& hint : hints) {
+    ListBox1->addItem(hint.line);
+    ListBox2->addItem(hint.detail);
+  }
+  StoreHighlightList(state_, hints);
+  if (hints.empty()) ListBox1->addItem(kNoHintsLine);
+}
+
+void TProtocolForm::SelectConclusions() {
+  // The conclusions of the conclusion protocol whose formulas hold are
+  // listed here, with their formulas as details.
+}
+
+void TProtocolForm::Reactivate() {
+  update();
+  FormActivate();
+}
+
+// --- commands --------------------------------------------------------------------------
+
+void TProtocolForm::ArrowBitBtnClick() {
+  if (ListBox1->count() == 0) return;
+  if (ListBox1->currentRow() < 0) ListBox1->setCurrentRow(0);
+  Memo1->appendPlainText(ListBox1->currentItem()->text().trimmed());
+}
+
+void TProtocolForm::HelpBitBtnClick() {
+  // The program has no help pages yet.
+}
+
+void TProtocolForm::OKBitBtnClick() {
+  if (services_.confirm) services_.confirm(*this);
+  if (InModalLoop()) {
+    SetModalResult(mrOk);
+  } else {
+    Close();
+  }
+}
+
+void TProtocolForm::Timer1Timer() {
+  // One tick only: switched off before confirming, so a confirmation that
+  // fails is reported once and leaves the window open for the user.
+  Timer1->SetEnabled(false);
+  OKBitBtnClick();
+}
+
+void TProtocolForm::CancelBitBtnClick() {
+  state_.ProtocolCancelled = 1;
+  if (InMultiWindowView(Left()) && services_.closeNeighbours) {
+    try {
+      services_.closeNeighbours();
+    } catch (...) {
+      // The neighbours may be gone already; cancelling goes on.
+    }
+  }
+  Close();
+}
+
+void TProtocolForm::Setup1Click() {
+  // The conclusion-protocol editor opens here (its menu item stays disabled
+  // until it exists).
+  Reactivate();
+}
+
+void TProtocolForm::Hints1Click() {
+  {
+    auto grid = CreateForm<TSetupGridForm>(state_);
+    grid->ShowModal();
+  }
+  Reactivate();
+}
+
+void TProtocolForm::Value1Click() {
+  {
+    auto table = CreateForm<TShowValForm>(state_);
+    const WindowPlacement p = ValueTablePlacement(ScreenWidth(), ScreenHeight());
+    table->SetBounds(p.left, p.top, *p.width, *p.height);
+    const int taal = state_.settings.Taal;
+    table->SetCaption(StringText(StringId(250, taal)));
+    table->HelpBitBtn->setText(StringText(StringId(73, taal)));
+    table->ShowModal();
+  }
+  Reactivate();
+}
+
+void TProtocolForm::ListBox1Click() {
+  if (TabSet1->TabIndex() != kTabHints || !InMultiWindowView(Left())) return;
+  const int line = ListBox1->currentRow();
+  SelectHintLine(state_, line);
+  if (services_.repaintViewer) services_.repaintViewer();
+  if (line >= 0) ListBox1->setCurrentRow(line);
+}
+
+void TProtocolForm::TabSet1Change(int newTab, bool& /*allowChange*/) {
+  // Leaving a comparator tab stores nothing.
+  if (TabSet1->TabIndex() < 3) StoreProtocolTab(newTab);
+}
+
+void TProtocolForm::TabSet1Click() {
+  state_.HighlightFrom = 100;
+  state_.HighlightTo = 100;
+  ListBox1->clear();
+  const int tab = TabSet1->TabIndex();
+  if (tab == kTabPersonal) {
+    ListBox1->addItems(PersonalStatementLines(state_));
+    if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+  } else if (tab < kTabPersonal) {
+    FormActivate();
+  }
+  // The comparator's result tabs (3 and on) are filled by the comparator.
+}
+
+int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services) {
+  auto form = CreateForm<TProtocolForm>(state);
+  form->Services() = services;
+  const ProtocolWindowLayout layout = ProtocolWindowLayoutFor(ScreenWidth(), ScreenHeight());
+  form->SetBounds(layout.window.left, layout.window.top, *layout.window.width, *layout.window.height);
+  form->UseMenu(state.settings.Taal);
+  form->ApplyLayout(layout);
+  ApplyLocalisation(*form, RunningTexts(state, &ProtocolFormTexts, ScreenWidth(), ScreenHeight()));
+  form->Comp->hide();
+  form->SetAutomatic(mode == ProtocolMode::Automatic);
+  return form->ShowModal();
+}
+
+}  // namespace vantrel

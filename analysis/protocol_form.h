@@ -1,0 +1,146 @@
+#pragma once
+// TProtocolForm: the protocol window. Every activation measures the current
+// record afresh (analysis/protocol_measures.h) and fills the list of the
+// selected tab: the hints (analysis/hint_rules.h) or the conclusions. From
+// its menu it opens the threshold grid and the measured-values table; in the
+// side-by-side view a click on a hint shows that hint's segment in the
+// viewer, through the highlight state of AppState.
+//
+// Automatic mode: the opener enables Timer1 (300 ms) before showing the
+// window; its first tick confirms the window, and the timer never ticks
+// again, whatever the confirmation did.
+
+#include <array>
+#include <functional>
+
+#include "analysis/protocol_measures.h"
+#include "analysis/protocol_window_rules.h"
+#include "core/app_state.h"
+#include "platform/form.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vantrel {
+
+class TabSet;
+class Timer;
+
+class TProtocolForm;
+
+// What the protocol window needs of other windows and routines; an empty
+// entry does nothing.
+struct ProtocolServices {
+  // The confirmation (OK and the automatic tick): writes what the user
+  // accepted into the recording and the report files, before the window
+  // closes. An error it throws keeps the window open.
+  std::function<void(TProtocolForm&)> confirm;
+  // Finds and stores the reference points of a record whose stored QRS onset
+  // is negative (before it is measured).
+  std::function<void(AppState&)> detectReferencePoints;
+  // In the side-by-side view: repaints the viewer after a hint click.
+  std::function<void()> repaintViewer;
+  // In the side-by-side view: closes the viewer and the rhythm window when
+  // the protocol is cancelled.
+  std::function<void()> closeNeighbours;
+};
+
+// The three fixed tabs; the comparator's result tabs follow them.
+enum ProtocolTab : int { kTabConclusions = 0, kTabHints = 1, kTabPersonal = 2 };
+
+class TProtocolForm : public TForm {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTimerInterval = 300;
+
+  explicit TProtocolForm(AppState& state, QWidget* parent = nullptr);
+  ~TProtocolForm() override;
+
+  ProtocolServices& Services() { return services_; }
+
+  // Makes MainMenu1..MainMenu4 (Taal 1..4) the window's menu; another value
+  // keeps MainMenu1.
+  void UseMenu(int taal);
+  // Sizes the tab set, the two lists and the memo.
+  void ApplyLayout(const ProtocolWindowLayout& layout);
+  // Whether the window confirms itself (Timer1 enabled).
+  void SetAutomatic(bool automatic);
+
+  // --- handlers ------------------------------------------------------------------
+  void ArrowBitBtnClick();
+  void HelpBitBtnClick();
+  void OKBitBtnClick();
+  void CancelBitBtnClick();
+  void Setup1Click();  // "Conclusion": the conclusion-protocol editor
+  void Hints1Click();  // "Hints": the threshold grid
+  void Value1Click();  // "Values": the measured-values table
+  void ListBox1Click();
+  void TabSet1Change(int newTab, bool& allowChange);
+  void TabSet1Click();
+  void Timer1Timer();
+  void Memo1DblClick() {}
+
+  // What the last activation measured.
+  const ProtocolValues& Values() const { return values_; }
+
+  // --- controls, named as the handlers and the localiser know them ---------------
+  std::array<QMenuBar*, 4> MainMenus{};  // MainMenu1 .. MainMenu4
+  std::array<QLabel*, 8> ValueLabels{};  // Label1 .. Label8 ("Fr", "AS P", "QRS", "T", "PQ", ...)
+  std::array<QLineEdit*, 8> ValueEdits{};  // Edit1 .. Edit8
+  QLineEdit* Edit11;   // last name
+  QLineEdit* Edit113;  // first name
+  QLineEdit* Edit15;   // birth date
+  QLineEdit* Edit17;   // number
+  QLineEdit* Edit13;   // the doctor (record text line 11)
+  QLabel* Label9;      // "Personal conclusion"
+  QLabel* Label10;     // "NAME"
+  QLabel* Label12;     // "BIRTHDATE"
+  QLabel* Label14;     // "Dokter"
+  QPlainTextEdit* Memo1;
+  TabSet* TabSet1;
+  QListWidget* ListBox1;  // the list of the selected tab
+  QListWidget* ListBox2;  // one detail line per entry of ListBox1
+  QListWidget* ListBox3;  // hidden: the sections of the conclusion protocol
+  QPushButton* ArrowBitBtn;
+  QPushButton* HelpBitBtn;
+  QPushButton* OKBitBtn;
+  QPushButton* CancelBitBtn;
+  QPushButton* Comp;             // the comparator (side-by-side view only)
+  QPushButton* InvisibleButton;  // hidden
+  Timer* Timer1;
+
+ protected:
+  void FormActivate() override;
+
+ private:
+  void BuildMenus();
+  void BuildControls();
+  void ShowPatient();
+  void ShowValues();
+  void FillHints();
+  void SelectConclusions();
+  void ApplyCanvasColour();
+  void Reactivate();
+
+  AppState& state_;
+  ProtocolServices services_;
+  ProtocolValues values_;
+  // Set while the activation selects the remembered tab: the tab handler
+  // runs the activation once more, and that run must not select again.
+  bool selectingStoredTab_ = false;
+};
+
+enum class ProtocolMode { Interactive, Automatic };
+
+// The protocol window as the main window's protocol, print and PDF commands
+// open it: placed from the screen size, its menu for Taal, its lists and memo
+// sized, localised, the comparator button hidden, shown modally (confirming
+// itself in automatic mode). Returns the modal result.
+int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services = {});
+
+}  // namespace vantrel

@@ -1,0 +1,219 @@
+#include "analysis/reference_points.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QByteArray>
+
+#include "core/signal_helpers.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace vantrel {
+
+namespace {
+
+// The slope signal's spike clamp is the display filter's (code 1); the beat
+// detector's own curve skips it (code 30), this one does not.
+constexpr int kSlopeFilterCode = 1;
+
+// The leads the slope is summed over: I, II, V1..V6.
+constexpr std::array<int, 8> kStoredLeads = {kLeadI, kLeadII, kLeadV1, kLeadV2,
+                                             kLeadV3, kLeadV4, kLeadV5, kLeadV6};
+
+// One sample. The detection's indices stay inside the lead by construction;
+// should that ever change, this stops with a range error instead of reading
+// past the array.
+int Sample(const LeadSamples& x, int i) {
+  if (i < 0 || i >= kLeadSamples) {
+    throw RangeError(QStringLiteral("Range check error (sample %1)").arg(i));
+  }
+  return x[i];
+}
+
+// Point item 0..5 of the editor, P onset .. T end.
+bool IsPPoint(int item) { return item == kPOnset || item == kPEnd; }
+
+// A duration in ms between two points (sample columns at 300 per second).
+// 64-bit, so points from a damaged file cannot overflow it.
+qint64 Milliseconds(int32_t later, int32_t earlier) { return (qint64(later) - earlier) * 1000 / 300; }
+
+QString ValueText(qint64 ms, bool flagged) {
+  QString text = QString::number(ms);
+  if (flagged) text += QStringLiteral(" *");
+  return text;
+}
+
+}  // namespace
+
+LeadSamples ReferenceSlopeSum(const LeadBufferSet& leads, int filter) {
+  LeadSamples s{};
+  for (int n = 6; n <= 2993; ++n) {
+    int sum = 0;
+    for (int lead : kStoredLeads) sum += std::abs(int(leads[lead][n + 6]) - int(leads[lead][n - 6]));
+    s[n] = static_cast<uint16_t>(std::min(sum, 65535));
+  }
+  FilterLead(s, kSlopeFilterCode, filter);
+  return s;
+}
+
+ReferenceDetection FindReferencePoints(const LeadBufferSet& leads, int filter) {
+  return FindReferencePointsInSlope(ReferenceSlopeSum(leads, filter), leads[kLeadII]);
+}
+
+ReferenceDetection FindReferencePointsInSlope(const LeadSamples& slope, const LeadSamples& two) {
+  // d(n, k): how much the slope changes over k samples (k may be negative).
+  auto d = [&slope](int n, int k) { return std::abs(Sample(slope, n) - Sample(slope, n + k)); };
+  auto leadII = [&two](int i) { return Sample(two, i); };
+
+  int b = 0;
+  for (int n = 121; n <= 1064; ++n) b = std::max(b, d(n, 12));
+
+  ReferenceDetection found;
+  int start = 20;
+  for (;;) {
+    start += 100;
+    ++found.passes;
+    const int passStart = start;
+
+    // QRS onset: the first steep rise of the slope after `start`.
+    int j = 1056;
+    if (start >= 1056) {
+      j = start;
+    } else {
+      for (int n = start + 1; n <= 1056; ++n) {
+        if (3 * d(n, 12) / 2 > b) {
+          j = n;
+          break;
+        }
+      }
+    }
+    const int q = j + 10;
+
+    // P: the first rise above half the largest one in the 51..10 samples
+    // before the QRS.
+    int pMax = 0;
+    for (int n = j - 51; n <= j - 10; ++n) pMax = std::max(pMax, d(n, 12));
+    int s = j - 10;
+    for (int n = j - 51; n <= j - 10; ++n) {
+      if (d(n, 12) > pMax / 2) {
+        s = n;
+        break;
+      }
+    }
+    const int p = s + 8 > j - 10 ? j - 50 : s + 8;
+
+    // QRS end: where the slope has settled, 41..60 samples after the rise.
+    int f = j + 60;
+    for (int n = j + 41; n <= j + 60; ++n) {
+      if (d(n, 3) < 10) {
+        f = n;
+        break;
+      }
+    }
+    const int e = f - 2;
+
+    // T end: the last fall above half the largest one, 80..119 samples
+    // after the QRS end.
+    int tMax = 0;
+    for (int n = e + 80; n <= e + 119; ++n) tMax = std::max(tMax, d(n, -24));
+    int t = e + 80;
+    for (int n = e + 119; n >= e + 80; --n) {
+      if (d(n, -24) > tMax / 2) {
+        t = n;
+        break;
+      }
+    }
+    const int tEnd = t - 16;
+
+    // Lead II must be level across the P wave, the QRS and the ST-T stretch;
+    // late passes are taken as they are.
+    bool checked = false;
+    if (passStart < 900) {
+      if (std::abs(leadII(p + 6) - leadII(p + 38)) > 16) continue;
+      start += 120;
+      if (std::abs(leadII(q) - leadII(e)) > 16) continue;
+      if (std::abs(leadII(e + 24) - leadII(tEnd)) > 32) continue;
+      checked = true;
+    }
+
+    found.acceptedStart = passStart;
+    found.checked = checked;
+    found.points = {p + 6, p + 38 > q ? q - 10 : p + 38, q, e, e + 24, tEnd};
+    return found;
+  }
+}
+
+void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPointArray& refPoints) {
+  BinaryFile file(hostPath, BinaryFile::Mode::ReadWrite);
+  const qint64 offset = RecordOffset(recordIndex) + kRefPointsOffset;
+  if (recordIndex < 0 || file.Size() < offset + kRefPointsSize) {
+    throw InOutError(QStringLiteral("The recording \"%1\" holds no record %2; its reference points were not "
+                                    "stored")
+                         .arg(hostPath)
+                         .arg(recordIndex + 1));
+  }
+  const QByteArray bytes = EncodeRefPoints(refPoints);
+  file.WriteAt(offset, bytes.constData(), bytes.size());
+  file.Close();
+}
+
+void WriteRecordRefPoints(const AppState& state) {
+  const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
+  if (path.isEmpty()) {
+    throw InOutError(QStringLiteral("No recording is loaded; the reference points were not stored"));
+  }
+  WriteRecordRefPoints(path, state.RecordIndex, state.EcgHeader.RefPoints);
+}
+
+void DetectReferencePoints(AppState& state) {
+  const ReferenceDetection found = FindReferencePoints(state.LeadBuffers, state.settings.Filter);
+  std::copy(found.points.begin(), found.points.end(), state.EcgHeader.RefPoints.begin());
+  WriteRecordRefPoints(state);
+}
+
+// --- the editor's logic -----------------------------------------------------------
+
+ReferenceLeadPair ReferenceLeadPairOf(int item) {
+  static constexpr std::array<ReferenceLeadPair, 6> kPairs = {{
+      {kLeadI, kLeadII, "D1", "D2"},
+      {kLeadIII, kLeadAVR, "D3", "AVR"},
+      {kLeadAVL, kLeadAVF, "AVL", "AVF"},
+      {kLeadV1, kLeadV2, "V1", "V2"},
+      {kLeadV3, kLeadV4, "V3", "V4"},
+      {kLeadV5, kLeadV6, "V5", "V6"},
+  }};
+  return item >= 0 && item < int(kPairs.size()) ? kPairs[item] : kPairs[0];
+}
+
+std::array<IntervalRow, 4> IntervalTable(const RefPointSet& p, IntervalTableMode mode, bool pWave) {
+  const bool afterClick = mode == IntervalTableMode::AfterClick;
+  const qint64 pq = Milliseconds(p[kQrsOnset], p[kPOnset]);
+  const qint64 pp = Milliseconds(p[kPEnd], p[kPOnset]);
+  const qint64 qrs = Milliseconds(p[kQrsEnd], p[kQrsOnset]);
+  const qint64 qt = Milliseconds(p[kTEnd], p[kQrsOnset]);
+  std::array<IntervalRow, 4> rows = {{
+      {QStringLiteral("PQ"), ValueText(pq, pq > 200 || pq < 120), QStringLiteral("120-200")},
+      {QStringLiteral("PP"), ValueText(pp, pp > 120), QStringLiteral("< 120")},
+      {QStringLiteral("QRS"), ValueText(qrs, afterClick && (qrs > 115 || qrs < 80)), QStringLiteral("80-115")},
+      {QStringLiteral("QT"), ValueText(qt, afterClick && (qt > 400 || qt < 320)),
+       afterClick ? QStringLiteral("320-400") : QStringLiteral("320-420")},
+  }};
+  if (!pWave) {
+    const QString dash = QStringLiteral("-");
+    rows[0] = {dash, dash, dash};
+    rows[1] = {dash, dash, dash};
+  }
+  return rows;
+}
+
+int NextPointItem(int item, bool pWave) {
+  if (item >= kTEnd) return pWave ? kPOnset : kQrsOnset;
+  return SelectablePointItem(std::max(item, -1) + 1, pWave);
+}
+
+int SelectablePointItem(int item, bool pWave) { return !pWave && IsPPoint(item) ? kQrsOnset : item; }
+
+int PointPromptText(int item) { return 99 + std::clamp(item, 0, 5); }
+
+}  // namespace vantrel

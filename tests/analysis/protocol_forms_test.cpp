@@ -1,0 +1,543 @@
+// The protocol window, the measured-values table and the threshold grid as
+// windows: what an activation shows, the remembered tab and the re-run of the
+// activation from the tab handler, the hint click, the automatic mode, the
+// windows its menu opens, and the geometry taken from the screen size.
+
+#include <functional>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "analysis/hint_rules.h"
+#include "analysis/protocol_form.h"
+#include "analysis/protocol_window_rules.h"
+#include "analysis/setup_grid_form.h"
+#include "analysis/show_val_form.h"
+#include "core/fixed_fields.h"
+#include "core/recording_loader.h"
+#include "core/settings.h"
+#include "platform/colors.h"
+#include "platform/controls.h"
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+const QString kSetup = QStringLiteral("SETUP");
+
+// Counts the activations, the nested ones included.
+class CountingProtocolForm : public TProtocolForm {
+ public:
+  using TProtocolForm::TProtocolForm;
+  int activations = 0;
+
+ protected:
+  void FormActivate() override {
+    ++activations;
+    TProtocolForm::FormActivate();
+  }
+};
+
+// Runs `act` on the first form of type T that becomes active while a modal
+// loop runs. A form still open ten seconds later is cancelled, so a failing
+// test does not hang.
+template <class T>
+void WhenShown(std::function<void(T&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (auto* form = dynamic_cast<T*>(TForm::ActiveForm())) {
+      poll->stop();
+      poll->deleteLater();
+      QTimer::singleShot(10000, form, [form] {
+        ADD_FAILURE() << "the window was left open";
+        if (form->InModalLoop()) form->SetModalResult(mrCancel);
+      });
+      act(*form);
+    }
+  });
+  poll->start();
+  // A window that never comes: the poll ends rather than act on a later test's window.
+  QTimer::singleShot(10000, poll, [poll] { poll->deleteLater(); });
+}
+
+int SettingsInt(const char* section, const QString& key, int def = -999) {
+  return IniFile(kSettingsFileName).ReadInteger(QString::fromLatin1(section), key, def);
+}
+
+class ProtocolFormTest : public ::testing::Test {
+ protected:
+  ProtocolFormTest() {
+    SetScreenSizeForTests(1024, 768);
+    state.settings.Taal = 3;
+    state.settings.ProtocolFileName = QStringLiteral("EcgPrtEn.ini");
+    fixtures::SyntheticEcgParams params;
+    params.heartRate = 75;
+    LoadRecord(params);
+    StrToFixedField(QStringLiteral("Janssen"), state.EcgHeader.PatientName);
+    StrToFixedField(QStringLiteral("Jan"), state.EcgHeader.PatientFirstName);
+    StrToFixedField(QStringLiteral("01/02/1950"), state.EcgHeader.PatientBirthDate);
+    StrToFixedField(QStringLiteral("123456"), state.EcgHeader.PatientNumber);
+    for (auto& line : state.EcgHeader.HeaderLines) StrToFixedField(QString(), line);
+    StrToFixedField(QStringLiteral("  Sinus rhythm  "), state.EcgHeader.HeaderLines[1]);
+    StrToFixedField(QStringLiteral("Left axis"), state.EcgHeader.HeaderLines[4]);
+    StrToFixedField(QStringLiteral("01/10/2020 10:00:00"), state.EcgHeader.HeaderLines[9]);
+    StrToFixedField(QStringLiteral("Dr. Peeters"), state.EcgHeader.HeaderLines[10]);
+    state.currentDir.Set(prefix.Path() + "/c");
+  }
+  ~ProtocolFormTest() override { ResetScreenSize(); }
+
+  // A 75 per minute record with the points of its fourth beat stored and in
+  // force. With the default lead factors no hint rule fires.
+  void LoadRecord(const fixtures::SyntheticEcgParams& params) {
+    ecg = fixtures::GenerateSyntheticEcg(params);
+    ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
+    DeriveLeads(state.LeadBuffers, LeadIIIFallback::PreviousSample);
+    const fixtures::SyntheticBeat& b = ecg.beats.at(3);
+    state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
+    for (int i = 0; i < 6; ++i) state.EcgHeader.RefPoints[i] = state.CurrentRefPoints[i];
+  }
+
+  void Tabset(int tab) { IniFile(kSettingsFileName).WriteInteger(kSetup, "Tabset", tab); }
+
+  std::unique_ptr<CountingProtocolForm> Open(int left = 1) {
+    auto form = CreateForm<CountingProtocolForm>(state);
+    form->Services().repaintViewer = [this] { ++viewerRepaints; };
+    form->SetBounds(left, 1, 1023, 724);
+    form->Show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  static QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  }
+
+  static int TextColour(const QLineEdit* edit) { return FromQColor(edit->palette().color(QPalette::Text)); }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  AppState state;
+  fixtures::SyntheticEcg ecg;
+  int viewerRepaints = 0;
+};
+
+TEST_F(ProtocolFormTest, ActivationShowsTheMeasuredRecordAndThePatient) {
+  fixtures::SyntheticEcgParams params;
+  params.heartRate = 75;
+  params.leadFactors[0] = -0.5;  // QRS axis 111: red
+  LoadRecord(params);
+  auto form = Open();
+  EXPECT_EQ(form->ValueEdits[0]->text(), "75");
+  EXPECT_EQ(form->ValueEdits[2]->text(), "111");
+  EXPECT_EQ(form->ValueEdits[4]->text(), "150");
+  EXPECT_EQ(form->ValueEdits[5]->text(), "100");
+  EXPECT_EQ(form->ValueEdits[6]->text(), "400");
+  EXPECT_EQ(form->ValueEdits[7]->text(), "447");
+  EXPECT_EQ(TextColour(form->ValueEdits[2]), clRed);
+  EXPECT_EQ(TextColour(form->ValueEdits[0]), clBlack);
+  EXPECT_EQ(TextColour(form->ValueEdits[7]), clBlack);
+  EXPECT_EQ(state.HeartRate, 75);
+  EXPECT_FALSE(form->ValueEdits[1]->isHidden());
+
+  EXPECT_EQ(form->Edit11->text(), "Janssen");
+  EXPECT_EQ(form->Edit113->text(), "Jan");
+  EXPECT_EQ(form->Edit15->text(), "01/02/1950");
+  EXPECT_EQ(form->Edit17->text(), "123456");
+  EXPECT_EQ(form->Edit13->text(), "Dr. Peeters");
+  EXPECT_EQ(form->Label9->text(), "Personal conclusion");
+  EXPECT_EQ(form->Label10->text(), "NAME");
+  EXPECT_EQ(form->Memo1->toPlainText(), "Sinus rhythm\nLeft axis");
+
+  // What the user writes in the memo survives the next activation.
+  form->Memo1->setPlainText("Mine");
+  form->Activate();
+  EXPECT_EQ(form->Memo1->toPlainText(), "Mine");
+}
+
+TEST_F(ProtocolFormTest, TheDateStandsInForAnEmptyConclusionAndAStoredPOnsetBelow10HidesThePFields) {
+  for (int i = 0; i < 9; ++i) StrToFixedField(QString(), state.EcgHeader.HeaderLines[i]);
+  state.EcgHeader.RefPoints[kPOnset] = 5;
+  state.PWavePresent = 1;
+  auto form = Open();
+  EXPECT_EQ(form->Memo1->toPlainText(), "01/10/2020 10:00:00");
+  EXPECT_EQ(state.PWavePresent, 0);
+  for (int field : {kFieldPAxis, kFieldPq}) {
+    EXPECT_TRUE(form->ValueEdits[field]->isHidden()) << field;
+    EXPECT_TRUE(form->ValueLabels[field]->isHidden()) << field;
+  }
+  EXPECT_FALSE(form->ValueEdits[kFieldQrs]->isHidden());
+}
+
+TEST_F(ProtocolFormTest, ARememberedTabRunsTheActivationOnceMoreAndNoDeeper) {
+  Tabset(1);
+  auto form = Open();
+  EXPECT_EQ(form->TabSet1->TabIndex(), kTabHints);
+  EXPECT_EQ(form->activations, 2);  // its own and the tab handler's
+  EXPECT_EQ(Items(form->ListBox1), QStringList{kNoHintsLine});
+
+  // The user picks PERS: the choice is stored before the list is filled,
+  // and the list is not measured again.
+  form->activations = 0;
+  form->TabSet1->SetTabIndex(kTabPersonal);
+  EXPECT_EQ(SettingsInt("SETUP", "Tabset"), 2);
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"<Personal.txt> not found"});
+  EXPECT_EQ(form->activations, 0);
+
+  // Back to HINT: stored first, then one activation that finds the stored
+  // tab in place.
+  form->TabSet1->SetTabIndex(kTabHints);
+  EXPECT_EQ(SettingsInt("SETUP", "Tabset"), 1);
+  EXPECT_EQ(form->activations, 1);
+  EXPECT_EQ(Items(form->ListBox1), QStringList{kNoHintsLine});
+
+  // A comparator tab stores its own index, which the next window reads as CONC.
+  form->TabSet1->SetTabs({"CONC", "HINT", "PERS", "1"});
+  form->TabSet1->SetTabIndex(3);
+  EXPECT_EQ(SettingsInt("SETUP", "Tabset"), 3);
+  form.reset();
+  auto next = Open();
+  EXPECT_EQ(next->TabSet1->TabIndex(), kTabConclusions);
+  EXPECT_EQ(next->activations, 1);
+}
+
+TEST_F(ProtocolFormTest, APersonalTabRememberedOpensWithAnEmptyList) {
+  prefix.WriteFile("c/Personal.txt", "Seen by me\r\nCall back\r\n");
+  Tabset(2);
+  auto form = Open();
+  EXPECT_EQ(form->TabSet1->TabIndex(), kTabPersonal);
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  // Choosing it again lists the statements.
+  form->TabSet1->SetTabIndex(kTabConclusions);
+  form->TabSet1->SetTabIndex(kTabPersonal);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"Seen by me", "Call back"}));
+}
+
+TEST_F(ProtocolFormTest, OutOfRangeTabSettingsOpenOnConc) {
+  for (int stored : {3, 7, -1, -5}) {
+    Tabset(stored);
+    auto form = Open();
+    EXPECT_EQ(form->TabSet1->TabIndex(), kTabConclusions) << stored;
+    EXPECT_EQ(dialogs->Messages(), QStringList()) << stored;
+  }
+}
+
+// V5 with a negative ST (threshold -10 mm) and a low T (threshold 200 % of R).
+TEST_F(ProtocolFormTest, HintsOfTheHintTabAndTheirClickInTheSideBySideView) {
+  IniFile ini(kSettingsFileName);
+  ini.WriteInteger(kProtocolSection, "ST_neg11", -100);
+  ini.WriteInteger(kProtocolSection, "T_neg11", 200);
+  Tabset(1);
+  auto form = Open(500);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"Negative ST deviation : V5", "T wave low in : V5"}));
+  EXPECT_EQ(Items(form->ListBox2), (QStringList{"V5 : ST > -10 mm", "V5 : T < 200 %R"}));
+  EXPECT_EQ(state.HighlightCount, 2);
+
+  const auto& ref = state.EcgHeader.RefPoints;
+  const int expected[2][2] = {{ref[kQrsEnd], ref[kTOnset]}, {ref[kTOnset], ref[kTEnd]}};
+  for (int line = 0; line < 2; ++line) {
+    state.PageOffset = 750;
+    form->ListBox1->setCurrentRow(line);
+    form->ListBox1Click();
+    EXPECT_EQ(state.ViewMode, 11);
+    EXPECT_EQ(state.PageOffset, 0);
+    EXPECT_EQ(state.HighlightFrom, expected[line][0]);
+    EXPECT_EQ(state.HighlightTo, expected[line][1]);
+    EXPECT_EQ(form->ListBox1->currentRow(), line);
+  }
+  EXPECT_EQ(viewerRepaints, 2);
+
+  // Another tab clears the highlight.
+  form->TabSet1->SetTabIndex(kTabPersonal);
+  EXPECT_EQ(state.HighlightFrom, 100);
+  EXPECT_EQ(state.HighlightTo, 100);
+}
+
+TEST_F(ProtocolFormTest, AHintClickChangesNothingOutsideTheSideBySideView) {
+  IniFile(kSettingsFileName).WriteInteger(kProtocolSection, "ST_neg11", -100);
+  Tabset(1);
+  auto form = Open(1);
+  state.ViewMode = 20;
+  form->ListBox1->setCurrentRow(0);
+  form->ListBox1Click();
+  EXPECT_EQ(state.ViewMode, 20);
+  EXPECT_EQ(viewerRepaints, 0);
+}
+
+TEST_F(ProtocolFormTest, TheNoHintLineShowsTheOverviewWithoutHighlight) {
+  Tabset(1);
+  auto form = Open(500);
+  state.HighlightFrom = 5;
+  form->ListBox1->setCurrentRow(0);
+  form->ListBox1Click();
+  EXPECT_EQ(state.ViewMode, 20);
+  EXPECT_EQ(state.HighlightFrom, 100);
+  EXPECT_EQ(state.HighlightTo, 100);
+}
+
+TEST_F(ProtocolFormTest, ArrowCopiesTheSelectedOrFirstLineIntoTheMemo) {
+  Tabset(1);
+  auto form = Open();
+  form->Memo1->clear();
+  form->ArrowBitBtnClick();
+  EXPECT_EQ(form->Memo1->toPlainText(), kNoHintsLine);
+  form->TabSet1->SetTabIndex(kTabPersonal);
+  form->ListBox1->clear();
+  form->ArrowBitBtnClick();  // an empty list adds nothing
+  EXPECT_EQ(form->Memo1->toPlainText(), kNoHintsLine);
+}
+
+TEST_F(ProtocolFormTest, CancelSetsTheFlagAndClosesTheNeighboursOnlyInTheSideBySideView) {
+  for (int left : {1, 500}) {
+    int closed = 0;
+    state.ProtocolCancelled = 0;
+    auto form = Open(left);
+    form->Services().closeNeighbours = [&] {
+      ++closed;
+      throw InOutError("gone");
+    };
+    form->CancelBitBtnClick();
+    EXPECT_EQ(state.ProtocolCancelled, 1);
+    EXPECT_EQ(closed, left > 400 ? 1 : 0);
+    EXPECT_FALSE(form->Visible());
+  }
+}
+
+// --- automatic mode --------------------------------------------------------------------
+
+TEST_F(ProtocolFormTest, AutomaticModeConfirmsOnceAfterOneTickAndClosesPlacedFromTheScreen) {
+  int confirmed = 0;
+  ProtocolWindowLayout seen;
+  QStringList menus;
+  bool compHidden = false;
+  ProtocolServices services;
+  services.confirm = [&](TProtocolForm& form) {
+    ++confirmed;
+    seen.window = WindowPlacement{form.Left(), form.Top(), form.Width(), form.Height()};
+    seen.listBox1 = {form.ListBox1->x(), form.ListBox1->y(), form.ListBox1->width(), form.ListBox1->height()};
+    seen.listBox2 = {form.ListBox2->x(), form.ListBox2->y(), form.ListBox2->width(), form.ListBox2->height()};
+    seen.memo1 = {form.Memo1->x(), form.Memo1->y(), form.Memo1->width(), form.Memo1->height()};
+    for (QMenuBar* bar : form.MainMenus) {
+      if (!bar->isHidden()) menus << bar->objectName();
+    }
+    compHidden = form.Comp->isHidden();
+  };
+  state.settings.Taal = 4;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Automatic, services), mrOk);
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_EQ(confirmed, 1);
+
+  const ProtocolWindowLayout expected = ProtocolWindowLayoutFor(1024, 768);
+  EXPECT_EQ(seen.window, (WindowPlacement{1, 1, 1023, 724}));
+  EXPECT_EQ(seen.listBox1, expected.listBox1);
+  EXPECT_EQ(seen.listBox2, expected.listBox2);
+  EXPECT_EQ(seen.memo1, expected.memo1);
+  EXPECT_EQ(menus, QStringList{"MainMenu4"});
+  EXPECT_TRUE(compHidden);
+}
+
+TEST_F(ProtocolFormTest, AFailingAutomaticConfirmationIsReportedOnceAndNotRetried) {
+  int confirmed = 0;
+  ProtocolServices services;
+  services.confirm = [&](TProtocolForm&) {
+    ++confirmed;
+    throw ConvertError("'x' is not a valid integer value");
+  };
+  // The window stays open after the failure; the user leaves it a second later.
+  WhenShown<TProtocolForm>([](TProtocolForm& form) {
+    QTimer::singleShot(1000, &form, [&form] { form.CancelBitBtnClick(); });
+  });
+  EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Automatic, services), mrCancel);
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(dialogs->Messages(), QStringList{"'x' is not a valid integer value"});
+}
+
+TEST_F(ProtocolFormTest, TheInteractiveWindowWaitsForTheUser) {
+  int confirmed = 0;
+  ProtocolServices services;
+  services.confirm = [&](TProtocolForm&) { ++confirmed; };
+  WhenShown<TProtocolForm>([](TProtocolForm& form) {
+    EXPECT_FALSE(form.Timer1->Enabled());
+    QTimer::singleShot(400, &form, [&form] { form.OKBitBtn->click(); });
+  });
+  EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Interactive, services), mrOk);
+  EXPECT_EQ(confirmed, 1);
+}
+
+// --- the windows of its menu ------------------------------------------------------------
+
+TEST_F(ProtocolFormTest, ValuesOpensTheTablePlacedFromTheScreenAndMeasuresAgainAfterwards) {
+  auto form = Open();
+  form->activations = 0;
+  bool seen = false;
+  WhenShown<TShowValForm>([&](TShowValForm& table) {
+    seen = true;
+    EXPECT_EQ(table.Left(), 102);
+    EXPECT_EQ(table.Top(), 76);
+    EXPECT_EQ(table.Width(), 768);
+    EXPECT_EQ(table.Height(), 576);
+    EXPECT_EQ(table.Caption(), "Default");
+    EXPECT_EQ(table.HelpBitBtn->text(), "Help");
+    EXPECT_EQ(table.OkBitBtn->text(), "OK");
+    EXPECT_EQ(table.Edits[0]->text(), "75");
+    EXPECT_EQ(table.Edits[6]->text(), "100");
+    EXPECT_EQ(table.StringGrid1->Cells(4, 0), "R");
+    EXPECT_EQ(table.StringGrid1->Cells(0, 12), "V6");
+    EXPECT_EQ(table.StringGrid1->Cells(4, 2), QString::number(state.LeadMeasurements[kRowR][kLeadII]));
+    // A typed cell is rewritten by the next activation.
+    table.StringGrid1->SetCells(4, 2, "typed");
+    table.Activate();
+    EXPECT_EQ(table.StringGrid1->Cells(4, 2), QString::number(state.LeadMeasurements[kRowR][kLeadII]));
+    table.OkBitBtnClick();
+  });
+  form->Value1Click();
+  EXPECT_TRUE(seen);
+  EXPECT_GE(form->activations, 1);
+  EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(ProtocolFormTest, HintsOpensTheGridAndTheWindowReloadsWhatItStored) {
+  Tabset(1);
+  auto form = Open();
+  // Standard values, then OK: stored, and the hints follow them.
+  WhenShown<TSetupGridForm>([](TSetupGridForm& grid) {
+    EXPECT_EQ(grid.StringGrid1->Cells(1, 1), "25");  // the missing-key default
+    grid.StringGrid1->SetCells(11, 4, "-5");          // ST+ of V5: every ST fires
+    grid.OkBitBtnClick();
+  });
+  form->Hints1Click();
+  EXPECT_EQ(SettingsInt("PROTOCOL", "ST_pos11"), -5);
+  EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens1"), 25);
+  EXPECT_EQ(state.HintThresholds[kStPos][10], -5);
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Positive ST deviation : V5"});
+}
+
+class SetupGridFormTest : public ProtocolFormTest {
+ protected:
+  std::unique_ptr<TSetupGridForm> OpenGrid() {
+    LoadProtocolThresholds(state);
+    auto grid = CreateForm<TSetupGridForm>(state);
+    grid->Show();
+    QCoreApplication::processEvents();
+    return grid;
+  }
+  QByteArray SettingsBytes() const {
+    QFile f(IniFile(kSettingsFileName).FileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+TEST_F(SetupGridFormTest, ShowsTheThresholdsWithTheirHeadingsAndTexts) {
+  IniFile(kSettingsFileName).WriteInteger(kProtocolSection, "T_neg3", 17);
+  auto grid = OpenGrid();
+  EXPECT_EQ(grid->Caption(), "Setup for the hints of the protocol");
+  EXPECT_EQ(grid->DefaultButton->text(), "Standard");
+  EXPECT_EQ(grid->OkBitBtn->text(), "&Ok");
+  EXPECT_EQ(grid->CancelBitBtn->text(), "&Cancel");
+  const QStringList rows = {"", "Q", "T+", "T-", "ST+", "ST-"};
+  for (int r = 1; r < 6; ++r) EXPECT_EQ(grid->StringGrid1->Cells(0, r), rows[r]);
+  EXPECT_EQ(grid->StringGrid1->Cells(4, 0), "AVR");
+  EXPECT_EQ(grid->StringGrid1->Cells(3, 3), "17");
+  EXPECT_EQ(grid->StringGrid1->Cells(12, 5), "20");
+  EXPECT_EQ(grid->width(), kSetupGridClientWidth);
+  EXPECT_EQ(grid->height(), kSetupGridClientHeight);
+}
+
+TEST_F(SetupGridFormTest, StandardValuesNeedAYesAndAnOk) {
+  IniFile(kSettingsFileName).WriteInteger(kSetup, "Taal", 3);
+  const QByteArray before = SettingsBytes();
+  {
+    // No: nothing changes.
+    auto grid = OpenGrid();
+    dialogs->Answer(ScriptedAnswer::Button(mrNo));
+    grid->DefaultButtonClick();
+    EXPECT_EQ(grid->StringGrid1->Cells(1, 1), "25");
+    EXPECT_EQ(dialogs->Messages(), QStringList{"Use default values ?"});
+    // Yes, then Cancel: the grid changed, the settings did not.
+    grid->DefaultButtonClick();
+    EXPECT_EQ(grid->StringGrid1->Cells(1, 1), "30");
+    EXPECT_EQ(grid->StringGrid1->Cells(1, 3), "14");  // T- of D1
+    grid->CancelBitBtnClick();
+    EXPECT_EQ(SettingsBytes(), before);
+  }
+  {
+    auto grid = OpenGrid();
+    grid->DefaultButtonClick();
+    grid->OkBitBtnClick();
+  }
+  AppState reloaded;
+  LoadProtocolThresholds(reloaded);
+  EXPECT_EQ(reloaded.HintThresholds, StandardHintThresholds());
+  EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens6"), 30);
+  EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens7"), 25);
+}
+
+TEST_F(SetupGridFormTest, ACellThatIsNoNumberKeepsTheWindowOpenAndStoresNothing) {
+  auto grid = OpenGrid();
+  const QByteArray before = SettingsBytes();
+  const HintThresholdTable inMemory = state.HintThresholds;
+  grid->StringGrid1->SetCells(1, 1, "40");
+  grid->StringGrid1->SetCells(5, 3, "abc");
+  grid->OkBitBtn->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages().value(0).contains("'abc'"));
+  EXPECT_EQ(SettingsBytes(), before);
+  EXPECT_EQ(state.HintThresholds, inMemory);
+  EXPECT_TRUE(grid->Visible());
+  EXPECT_EQ(grid->StringGrid1->Cells(1, 1), "40");  // the user's entries stay
+}
+
+// --- geometry ------------------------------------------------------------------------------
+
+TEST(ProtocolWindowRulesTest, GeometryFollowsTheScreenSize) {
+  struct Case {
+    int w, h;
+    WindowPlacement window;
+    int half;
+    WindowPlacement table;
+  };
+  const Case cases[] = {
+      {1024, 768, {1, 1, 1023, 724}, 512, {102, 76, 768, 576}},
+      {800, 600, {1, 1, 799, 556}, 400, {80, 60, 600, 450}},
+      {1920, 1080, {1, 1, 1919, 1036}, 960, {192, 108, 1440, 810}},
+      {1366, 768, {1, 1, 1365, 724}, 683, {136, 76, 1024, 576}},
+  };
+  for (const Case& c : cases) {
+    const ProtocolWindowLayout l = ProtocolWindowLayoutFor(c.w, c.h);
+    EXPECT_EQ(l.window, c.window) << c.w;
+    EXPECT_EQ(l.listBox1.left, 0);
+    EXPECT_EQ(l.listBox1.width, c.half);
+    EXPECT_EQ(l.listBox2.left, c.half);
+    EXPECT_EQ(l.listBox2.width, c.half);
+    EXPECT_EQ(l.memo1.width, 2 * kMemo1Design.width);
+    // The lists reach down to the window's bottom without passing it.
+    EXPECT_LE(l.listBox1.top + l.listBox1.height, *c.window.height);
+    EXPECT_EQ(ValueTablePlacement(c.w, c.h), c.table) << c.w;
+  }
+  EXPECT_FALSE(InMultiWindowView(400));
+  EXPECT_TRUE(InMultiWindowView(401));
+}
+
+}  // namespace
+}  // namespace vantrel
