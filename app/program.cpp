@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "analysis/conclusion_protocol.h"
 #include "app/splash_form.h"
 #include "core/language.h"
 #include "core/startup_rules.h"
@@ -17,6 +18,7 @@ int RunProgram(const ProgramDefinition& program, int argc, char** argv) {
   app.setApplicationName(BuildName(build));
   SelectStringTable(build);
   AppState state(build);
+  InstallDefaultConclusionProtocols();
   InstallProgramWindows(state, program);
   QStringList args = app.arguments();
   if (!args.isEmpty()) args.removeFirst();
