@@ -9,8 +9,8 @@ namespace {
 bool IsPlainRecordingName(const QString& name) {
   if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) return false;
   if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) return false;  // "C:x.ecg"
-  // ".ecg" alone and names like "x..ecg" are fine; "." and ".." cannot end
-  // in ".ecg", and no other name climbs.
+  // Without separators or a drive only "." and ".." could climb, and neither
+  // ends in ".ecg"; ".ecg" alone names no recording.
   return name.size() > 4 && name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive);
 }
 

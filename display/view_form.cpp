@@ -284,7 +284,8 @@ void TViewForm::FormClose(CloseAction& action) {
 
 void TViewForm::SpeedButton14Click() {
   state_.EcgArgumentDone = 1;
-  settingsWrites_.Run([this] { WriteViewOptions(state_.settings, filterKind_, filterCheckBox_->Checked(), timeBase_); });
+  settingsWrites_.Run(
+      [this] { WriteViewOptions(state_.settings, filterKind_, filterCheckBox_->Checked(), timeBase_); });
   CopyToCompareBuffers(state_);
   Close();
 }
@@ -410,8 +411,9 @@ void TViewForm::ChooseColor(int& setting, const char* key, bool contrast) {
     int color = *chosen;
     if (contrast && color == state_.settings.EcgPenColor) color = clBlue;
     setting = color;
-    settingsWrites_.Run(
-        [key, color] { IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QString::fromLatin1(key), color); });
+    settingsWrites_.Run([key, color] {
+      IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QString::fromLatin1(key), color);
+    });
   }
   FormPaint();
 }
