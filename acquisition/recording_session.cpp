@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_pump.h"
 #include "platform/paths.h"
+#include "platform/text_trim.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/recording_index.h"
@@ -81,7 +82,7 @@ std::array<int32_t, kLeadCount> ComputeLeadMeans(const LeadBufferSet& leads) {
 namespace {
 
 std::optional<int> ExerciseNumber(const QString& caption, const QString& text, QStringList& rejected) {
-  const QString trimmed = text.trimmed();
+  const QString trimmed = TrimText(text);
   if (trimmed.isEmpty()) return std::nullopt;
   int value = 0;
   if (ParseIniInteger(trimmed, &value) && value >= 0 && value <= 0xFFFF) return value;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/text_trim.h"
+
 namespace vantrel {
 
 namespace {
@@ -34,15 +36,6 @@ QString AsciiUpper(QString t) {
   return t;
 }
 
-// Control characters and blanks off both ends.
-QString TrimControl(const QString& t) {
-  qsizetype begin = 0;
-  qsizetype end = t.size();
-  while (begin < end && t[begin].unicode() <= ' ') ++begin;
-  while (end > begin && t[end - 1].unicode() <= ' ') --end;
-  return t.mid(begin, end - begin);
-}
-
 bool IsOperatorChar(QChar c) {
   switch (c.unicode()) {
     case '>': case '<': case '+': case '-': case '/': case '*':
@@ -63,7 +56,7 @@ QString CutOperand(QString operand) {
   for (int pass = 0; pass < 4; ++pass) {
     if (ContainsOperator(operand)) operand.chop(1);
   }
-  return TrimControl(operand);
+  return TrimText(operand);
 }
 
 // The variable Pn, Qn, Rn, Sn, STn or Tn (n = 1..12, written exactly), if any.
@@ -300,7 +293,7 @@ bool EvaluateFormula(QString& formula, const FormulaVariables& vars,
     values[i] = EvalComparison(terms[i], vars);
     from = c + 1;
   }
-  terms[n - 1] = TrimControl(StripParentheses(Sub(formula, from, 20)));
+  terms[n - 1] = TrimText(StripParentheses(Sub(formula, from, 20)));
   values[n - 1] = EvalComparison(terms[n - 1], vars);
 
   for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/text_trim.h"
 #include "platform/printers.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
@@ -174,7 +175,7 @@ QString FileNamePart(const QString& path) {
 
 int EcgArgumentRow(const QStringList& indexList, const QStringList& args) {
   // The whole file name must match: "1.ECG" is not the recording "21.ECG".
-  const QString wanted = args.isEmpty() ? QString() : FileNamePart(args[0]).trimmed();
+  const QString wanted = args.isEmpty() ? QString() : TrimText(FileNamePart(args[0]));
   if (wanted.isEmpty()) return 1;
   for (int i = 0; i < indexList.size(); ++i) {
     const QString name = SplitIndexLine(indexList[i])[5];

@@ -18,14 +18,6 @@ void StrToFixedField(const QString& src, char* dst, int lastIndex) {
   }
 }
 
-QString TrimLowCharacters(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size() - 1;
-  while (first <= last && text[first].unicode() <= 32) ++first;
-  while (last >= first && text[last].unicode() <= 32) --last;
-  return text.mid(first, last - first + 1);
-}
-
 void ThrowFieldRangeError() { throw RangeError(QStringLiteral("Range check error")); }
 
 }  // namespace detail

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "platform/text_codec.h"
+#include "platform/text_trim.h"
 #include "core/app_state.h"
 
 namespace vantrel {
@@ -20,7 +21,6 @@ namespace vantrel {
 namespace detail {
 // lastIndex is at most size - 1 (checked by the callers below).
 void StrToFixedField(const QString& src, char* dst, int lastIndex);
-QString TrimLowCharacters(const QString& text);
 [[noreturn]] void ThrowFieldRangeError();
 }  // namespace detail
 
@@ -69,7 +69,7 @@ QString FixedFieldToString(const std::array<char, N>& field) {
 // (bytes 0 to 32), as the index and the report files show it.
 template <std::size_t N>
 QString FixedFieldToTrimmedString(const std::array<char, N>& field) {
-  return detail::TrimLowCharacters(FixedFieldToString(field));
+  return TrimText(FixedFieldToString(field));
 }
 
 }  // namespace vantrel

@@ -9,26 +9,13 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "platform/text_trim.h"
 #include "core/fixed_fields.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 
 namespace vantrel {
 namespace {
-
-bool IsBlank(QChar c) { return c.unicode() <= 32; }
-
-QString TrimLeftBlanks(const QString& text) {
-  qsizetype first = 0;
-  while (first < text.size() && IsBlank(text[first])) ++first;
-  return text.mid(first);
-}
-
-QString TrimRightBlanks(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
-  return text.left(end);
-}
 
 // Capitals character by character, so the lookup keeps the length of the
 // field ("ß" stays one character).
@@ -43,7 +30,7 @@ QString UpperLookup(const QString& text) {
 // would leave only the first character of a value that fits.
 template <std::size_t N>
 void StoreOutsideValue(const QString& value, std::array<char, N>& field) {
-  StrToFixedField(TrimRightBlanks(value), field);
+  StrToFixedField(TrimRightText(value), field);
 }
 
 struct XmlField {
@@ -104,7 +91,7 @@ void LoadFromTextFile(AppState& state) {
     ShowErrorMessage(e.Message());
     return;
   }
-  auto line = [&](int k) { return k < lines.size() ? TrimLeftBlanks(lines[k]) : QString(); };
+  auto line = [&](int k) { return k < lines.size() ? TrimLeftText(lines[k]) : QString(); };
   auto& h = state.EcgHeader;
   StoreOutsideValue(line(0), h.PatientName);
   StoreOutsideValue(line(1), h.PatientFirstName);
@@ -186,7 +173,7 @@ QString ReadIdentXmlValue(const QStringList& lines, const QString& parent, const
   const QString childClose = QStringLiteral("</") + child + QLatin1Char('>');
   bool parentSeen = false;
   for (const QString& raw : lines) {
-    const QString line = TrimLeftBlanks(raw);
+    const QString line = TrimLeftText(raw);
     if (line.contains(parentOpen)) parentSeen = true;
     if (!parentSeen) continue;
     const qsizetype at = line.indexOf(childOpen);
@@ -217,8 +204,6 @@ QStringList ReadOutsideTextFile(const QString& hostPath) {
   return SplitLines(DecodeOutsideText(ReadWholeFile(hostPath, kTextFileSizeLimit)));
 }
 
-QString TrimBlanks(const QString& text) { return TrimRightBlanks(TrimLeftBlanks(text)); }
-
 PatientTexts PatientWindowTexts(const AppState& state) {
   PatientTexts texts;
   const QStringList args = PatientArguments(state.Arguments);
@@ -229,7 +214,7 @@ PatientTexts PatientWindowTexts(const AppState& state) {
     texts = {FixedFieldToString(h.PatientName), FixedFieldToString(h.PatientFirstName),
              FixedFieldToString(h.PatientBirthDate), FixedFieldToString(h.PatientNumber)};
   }
-  for (QString& t : texts) t = TrimBlanks(t);
+  for (QString& t : texts) t = TrimText(t);
   return texts;
 }
 
@@ -239,10 +224,10 @@ void AcceptPatientTexts(AppState& state, PatientTexts& texts) {
     if (t.isEmpty()) t = QStringLiteral("_");
   }
   auto& h = state.EcgHeader;
-  StrToFixedField(TrimBlanks(texts[0]), h.PatientName);
-  StrToFixedField(TrimBlanks(texts[1]), h.PatientFirstName);
-  StrToFixedField(TrimBlanks(texts[2]), h.PatientBirthDate);
-  StrToFixedField(TrimBlanks(texts[3]), h.PatientNumber);
+  StrToFixedField(TrimText(texts[0]), h.PatientName);
+  StrToFixedField(TrimText(texts[1]), h.PatientFirstName);
+  StrToFixedField(TrimText(texts[2]), h.PatientBirthDate);
+  StrToFixedField(TrimText(texts[3]), h.PatientNumber);
 }
 
 QString NameFilePath(const AppState& state) {

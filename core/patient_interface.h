@@ -78,9 +78,6 @@ QStringList ReadOutsideTextFile(const QString& hostPath);
 
 // --- the patient window --------------------------------------------------
 
-// Leading and trailing blanks and control characters (codes 0 to 32) removed.
-QString TrimBlanks(const QString& text);
-
 // What the four edits show when the window becomes active: arguments 1 to 4
 // when there are two or more patient arguments (empty when missing), else
 // the patient fields; each trimmed.

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "platform/text_trim.h"
 #include "core/date_format.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
@@ -31,9 +32,9 @@ QString WithoutControls(QString text) {
 template <size_t N>
 QString FieldPrefix(const CharField<N>& field, int count) {
   const int n = std::min<int>(count, static_cast<int>(N));
-  QString text = WithoutControls(FromWindows1252(field.data(), n)).trimmed();
+  QString text = TrimText(WithoutControls(FromWindows1252(field.data(), n)));
   text.replace(QLatin1Char('*'), QLatin1Char(' '));
-  return text.trimmed();
+  return TrimText(text);
 }
 
 }  // namespace
@@ -47,16 +48,16 @@ QStringList SplitIndexLine(const QString& line) {
       fields.append(QString());
       continue;
     }
-    fields.append(rest.left(star).trimmed());
+    fields.append(TrimText(rest.left(star)));
     rest.remove(0, star + 1);
   }
-  fields.append(rest.trimmed());
+  fields.append(TrimText(rest));
   return fields;
 }
 
 QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName) {
   const QString dateTime =
-      WithoutControls(FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth)).trimmed();
+      TrimText(WithoutControls(FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth)));
   return FieldPrefix(text.PatientName, 20) + '*' + FieldPrefix(text.PatientFirstName, 15) + '*' +
          FieldPrefix(text.PatientBirthDate, 10) + '*' + FieldPrefix(text.PatientNumber, 20) + '*' +
          WithoutControls(dir) + '*' + WithoutControls(fileName) + '*' + dateTime;
@@ -177,7 +178,7 @@ QStringList IndexableRecordings(const QString& hostDir) {
 // dir is a Windows or host path. Any spelling of the name finds the file; a
 // new one is written as MIJNPAT. Empty when there is no directory to use.
 QString IndexFilePath(const QString& dir) {
-  if (dir.trimmed().isEmpty()) return {};
+  if (TrimText(dir).isEmpty()) return {};
   const QString hostDir = MapWindowsPath(dir);
   if (hostDir.isEmpty()) return {};
   return MapWindowsPath(QLatin1String(kIndexFileName), hostDir);

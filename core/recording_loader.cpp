@@ -15,6 +15,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/recording_index.h"
+#include "core/recording_paths.h"
 
 namespace vantrel {
 namespace {
@@ -149,8 +150,8 @@ std::optional<RecordingChoice> ChooseRecording(const AppState& state, int gridRo
   RecordingChoice choice;
   choice.indexFields = SplitIndexLine(state.EcgIndexList[line]);
   choice.dir = choice.indexFields.value(4);
-  choice.hostDir = FolderHostPath(choice.dir);
   choice.fileName = choice.indexFields.value(5);
+  choice.hostDir = ResolveIndexedRecording(state.settings, choice.dir, choice.fileName).hostDir;
   return choice;
 }
 
@@ -220,7 +221,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 
   const QString& dir = choice.hostDir;
   if (dir.isEmpty() || !DirectoryExists(dir)) {
-    throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(choice.dir));
+    throw InOutError(QStringLiteral("Cannot change to folder \"%1\" of \"%2\"").arg(choice.dir, choice.fileName));
   }
   BinaryFile file(MapWindowsPath(choice.fileName, dir), BinaryFile::Mode::Read);
   const qint64 size = file.Size();

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "platform/ini_file.h"
+#include "platform/text_trim.h"
 #include "core/app_state.h"
 
 namespace vantrel {
@@ -20,10 +21,14 @@ QString DefaultProtocolFile(int taal) {
   return {};
 }
 
+int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, SettingRange range) {
+  return range.Clamp(ini.ReadInteger(section, key, defaultValue));
+}
+
 void ReadFrequency(const IniFile& ini, Settings& s) {
-  s.FREQSENS = ini.ReadInteger(kFrequency, "FREQSENS", 60);
+  s.FREQSENS = ReadInRange(ini, kFrequency, "FREQSENS", 60, Settings::kFreqSensRange);
   s.MAXFREQ = ini.ReadInteger(kFrequency, "MAXFREQ", 300);
-  s.ARSENS = ini.ReadInteger(kFrequency, "ARSENS", 20);
+  s.ARSENS = ReadInRange(ini, kFrequency, "ARSENS", 20, Settings::kArSensRange);
 }
 
 }  // namespace
@@ -37,9 +42,9 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.Comport = ini.ReadInteger(kSetup, "Comport", 1);
   s.Baudrate = ini.ReadInteger(kSetup, "Baudrate", 115200);
   s.Parity = ini.ReadInteger(kSetup, "Parity", 0);
-  s.Taal = ini.ReadInteger(kSetup, "Taal", 3);
+  s.Taal = ReadInRange(ini, kSetup, "Taal", 3, Settings::kTaalRange);
   s.MagnitudeDivisor = 16;
-  s.Magnitude = ini.ReadInteger(kSetup, "Magnitude", 35);
+  s.Magnitude = ReadInRange(ini, kSetup, "Magnitude", 35, Settings::kMagnitudeRange);
   s.Filter = ini.ReadInteger(kSetup, "Filter", 1);
   s.EcgType = ini.ReadInteger(kSetup, "EcgType", state.Profile().defaultEcgType);
   s.PcType = ini.ReadInteger(kSetup, "PcType", 2);
@@ -95,10 +100,10 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
 
   // A blank entry counts as no entry: an empty work directory would put the
   // index and ident.xml at the root of the drive.
-  if (s.Userindex >= 0 && s.Userindex <= 9 && !s.Users[s.Userindex].trimmed().isEmpty()) {
+  if (s.Userindex >= 0 && s.Userindex <= 9 && !TrimText(s.Users[s.Userindex]).isEmpty()) {
     s.CurrentUser = s.Users[s.Userindex];
   }
-  if (s.DirNR >= 0 && s.DirNR <= 3 && !s.Dirs[s.DirNR].trimmed().isEmpty()) s.WorkDir = s.Dirs[s.DirNR];
+  if (s.DirNR >= 0 && s.DirNR <= 3 && !TrimText(s.Dirs[s.DirNR]).isEmpty()) s.WorkDir = s.Dirs[s.DirNR];
 }
 
 void LoadProtocolThresholds(AppState& state) {

@@ -14,14 +14,35 @@ struct AppState;
 
 inline constexpr const char* kSettingsFileName = "Vantrel32.ini";
 
+// The values an integer key is held to when it is read: one outside becomes
+// the nearest end. A key gets a range where its value enters arithmetic that
+// could overflow 32 bits; the other integer keys are only compared or checked
+// before they are used (Userindex, DirNR, Comport, MAXFREQ, ...).
+struct SettingRange {
+  int min;
+  int max;
+  constexpr int Clamp(int value) const { return value < min ? min : value > max ? max : value; }
+};
+
+// Far beyond any sensible value, small enough that no product the program
+// forms with the key leaves 32 bits.
+inline constexpr SettingRange kWideSettingRange{-1'000'000, 1'000'000};
+
 struct Settings {
   int First = 0;
   int Comport = 1;
   int Baudrate = 115200;
   int Parity = 0;
+  // 1 Dutch, 2 German, 3 English, 4 French (Vantrel16 also 5, 6); texts are
+  // 1000 × Taal + n. Held to kWideSettingRange, so that id stays inside 32
+  // bits; any other value still finds no text.
   int Taal = 3;
+  static constexpr SettingRange kTaalRange = kWideSettingRange;
   int MagnitudeDivisor = 16;
+  // Viewer gain (below 1 drawn as 35). Held to kWideSettingRange: the
+  // layouts' divisors multiply it by up to 1400.
   int Magnitude = 35;
+  static constexpr SettingRange kMagnitudeRange = kWideSettingRange;
   int Filter = 1;
   int EcgType = 1;
   int PcType = 2;
@@ -44,9 +65,15 @@ struct Settings {
   std::array<QString, 10> Users;  // User1 .. User10
   int Userindex = 0;
   std::array<QString, 4> Dirs;  // Dir0 .. Dir3
+  // Beat threshold, percent of the slope curve's maximum (up to 65535).
+  // Held to kWideSettingRange, so the threshold stays inside 32 bits.
   int FREQSENS = 60;
+  static constexpr SettingRange kFreqSensRange = kWideSettingRange;
   int MAXFREQ = 300;
+  // RR tolerance in percent, the rhythm test's and the formulas' AR. Held to
+  // kWideSettingRange, so mean RR ± tolerance stays inside 32 bits.
   int ARSENS = 20;
+  static constexpr SettingRange kArSensRange = kWideSettingRange;
   int Interfacing = 0;
   int Indexeren = 0;
   QString PathTxt = QStringLiteral("C:\\Patient\\Data.txt");

@@ -198,26 +198,21 @@ int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& set
   // positive and rhythmStep leaves it alone.
   i = i < 2900 ? i + rhythmStep() : kLastSample;
   do {
-    bool found = false;
+    // cur keeps the last beat when the scan finds none, so the last beat is
+    // then judged against itself: an interval of 0, one deviation below the
+    // tolerance. That counting sets how sensitive the irregular flag is, and
+    // stored conclusions and formulas were made with it.
     if (i < 2900) {
       do {
         ++i;
       } while (i < 2900 && !above(i));
-      if (above(i)) {
-        cur = i;
-        found = true;
-      }
+      if (above(i)) cur = i;
     }
-    // Only an interval between two detected beats is judged: without a new
-    // beat the last one would be compared with itself (an interval of 0) and
-    // counted as a deviation.
-    if (found) {
-      const int d = cur - prev;
-      if (d > upper) ++deviations;
-      if (d < lower) ++deviations;
-      if (deviations > 2) out.IrregularRhythm = 1;
-      prev = cur;
-    }
+    const int d = cur - prev;
+    if (d > upper) ++deviations;
+    if (d < lower) ++deviations;
+    if (deviations > 2) out.IrregularRhythm = 1;
+    prev = cur;
     const int step = rhythmStep();
     i = i < 2900 ? i + step : kLastSample;
   } while (i <= 2930);

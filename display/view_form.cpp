@@ -253,12 +253,13 @@ void TViewForm::FormActivate() {
 
 void TViewForm::FormClose(CloseAction& action) {
   (void)action;
-  WriteViewColors(state_.settings);
+  settingsWrites_.Run([this] { WriteViewColors(state_.settings); });
 }
 
 void TViewForm::SpeedButton14Click() {
   state_.EcgArgumentDone = 1;
-  WriteViewOptions(state_.settings, filterKind_, filterCheckBox_->Checked(), timeBase_);
+  settingsWrites_.Run(
+      [this] { WriteViewOptions(state_.settings, filterKind_, filterCheckBox_->Checked(), timeBase_); });
   CopyToCompareBuffers(state_);
   Close();
 }
@@ -386,7 +387,9 @@ void TViewForm::ChooseColor(int& setting, const char* key, bool contrast) {
     int color = *chosen;
     if (contrast && color == state_.settings.EcgPenColor) color = clBlue;
     setting = color;
-    IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QString::fromLatin1(key), color);
+    settingsWrites_.Run([key, color] {
+      IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QString::fromLatin1(key), color);
+    });
   }
   FormPaint();
 }

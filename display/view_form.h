@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "display/viewer_services.h"
+#include "platform/event_barrier.h"
 #include "platform/form.h"
 #include "core/app_state.h"
 
@@ -122,6 +123,9 @@ class TViewForm : public TForm {
   int viewMagnitude_ = 35;
   int filterKind_ = 1;
   bool painted_ = false;
+  // Settings writes (colours, options): a file that cannot be written is
+  // reported once and never keeps the window open.
+  ReportFirstError settingsWrites_;
 
   QMenuBar* mainMenu1_ = nullptr;
   PictureSurface* surface_ = nullptr;

@@ -48,7 +48,7 @@ void TInterfaceForm::LoadFromSettings() {
   const Settings& s = state_.settings;
   Radiogroup1->SetItemIndex(s.Interfacing);
   Edit1->setText(s.PathTxt);
-  CheckBox1->setText(StringText(1000 * s.Taal + 236));
+  CheckBox1->setText(StringText(StringId(236, s.Taal)));
   CheckBox1->SetChecked(s.Indexeren == 1);
 }
 
@@ -59,7 +59,9 @@ void TInterfaceForm::Radiogroup1Click() {
 void TInterfaceForm::SpeedButton1Click() {
   const int choice = Radiogroup1->ItemIndex();
   if (state_.Profile().interfaceChoiceTakesEffectAtOnce) state_.settings.Interfacing = choice;
-  SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked());
+  // A settings file that cannot be written is reported; the window still
+  // closes, or there would be no way out of it.
+  ReportFirstError().Run([&] { SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked()); });
   Close();
 }
 

@@ -76,14 +76,14 @@ TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
 }
 
 void TNaamForm::FormActivate() {
-  const int base = 1000 * state_.settings.Taal;
-  Vorige->setText(StringText(base + 235));
-  SpeedButton1->setText(StringText(base + 42));
-  Label1->setText(StringText(base + 149));
-  Label2->setText(StringText(base + 150));
-  Label3->setText(StringText(base + 113));
-  Label4->setText(StringText(base + 112));
-  Label5->setText(StringText(base + 63));
+  const int taal = state_.settings.Taal;
+  Vorige->setText(StringText(StringId(235, taal)));
+  SpeedButton1->setText(StringText(StringId(42, taal)));
+  Label1->setText(StringText(StringId(149, taal)));
+  Label2->setText(StringText(StringId(150, taal)));
+  Label3->setText(StringText(StringId(113, taal)));
+  Label4->setText(StringText(StringId(112, taal)));
+  Label5->setText(StringText(StringId(63, taal)));
   const PatientTexts texts = PatientWindowTexts(state_);
   Edit1->setText(texts[0]);
   Edit2->setText(texts[1]);
@@ -141,7 +141,7 @@ void TNaamForm::VorigeClick() {
 
 bool ShowPatientWindow(AppState& state) {
   auto form = CreateForm<TNaamForm>(state);
-  form->BitBtn2->setText(StringText(1000 * state.settings.Taal + 155));
+  form->BitBtn2->setText(StringText(StringId(155, state.settings.Taal)));
   form->ShowModal();
   return state.DialogCancelled == 0;
 }

@@ -30,4 +30,15 @@ bool RunGuarded(const std::function<void()>& handler) {
   return false;
 }
 
+bool ReportFirstError::Run(const std::function<void()>& action) {
+  try {
+    if (action) action();
+    return true;
+  } catch (const PlatformError& e) {
+    if (!reported_) ShowErrorMessage(e.Message());
+    reported_ = true;
+  }
+  return false;
+}
+
 }  // namespace vantrel

@@ -25,6 +25,21 @@ bool RunGuarded(const std::function<void()>& handler);
 // Shows the error box the barrier uses for a caught error.
 void ShowErrorMessage(const QString& message);
 
+// For work whose failure must not stop the handler that asks for it, such as
+// the settings a window writes on its way out: a window that cannot close
+// because its settings file cannot be written would lock the user in. The
+// first platform error is shown, later ones are not (one report per owner,
+// so a window writing on every close or button does not repeat the box);
+// the caller goes on either way.
+class ReportFirstError {
+ public:
+  // Runs action; returns whether it ran to its end.
+  bool Run(const std::function<void()>& action);
+
+ private:
+  bool reported_ = false;
+};
+
 namespace detail {
 
 template <class F>

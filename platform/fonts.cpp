@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text_trim.h"
+
 namespace vantrel {
 namespace {
 
@@ -30,7 +32,7 @@ constexpr int kDefaultPointSize = 8;
 }  // namespace
 
 QString MapFontFamily(const QString& faceName) {
-  const QString name = faceName.trimmed();
+  const QString name = TrimText(faceName);
   for (const FaceMapping& m : kFaces) {
     if (name.compare(QLatin1String(m.face), Qt::CaseInsensitive) == 0) return QString::fromLatin1(m.family);
   }

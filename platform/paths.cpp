@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/text_trim.h"
+
 namespace vantrel {
 namespace {
 
@@ -117,7 +119,7 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
 }
 
 QString FolderHostPath(const QString& dir) {
-  if (dir.trimmed().isEmpty()) return {};
+  if (TrimText(dir).isEmpty()) return {};
   return MapWindowsPath(dir);
 }
 

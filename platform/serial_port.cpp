@@ -18,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/text_trim.h"
 
 namespace vantrel {
 
@@ -56,7 +57,7 @@ QString SerialDevicePath(const QString& portName) {
 }
 
 QString ResolveSerialDevice(const QString& comportDriver, int comport) {
-  if (comportDriver.trimmed().isEmpty()) {
+  if (TrimText(comportDriver).isEmpty()) {
     if (comport < 1) throw InOutError(QStringLiteral("No serial port COM%1").arg(comport));
     return ComDevicePath(comport);
   }

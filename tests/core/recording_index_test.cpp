@@ -39,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Smith*John", {"Smith", "", "", "", "", "", "John"}},
         SplitCase{"", {"", "", "", "", "", "", ""}},
         // More separators: the seventh field keeps the rest.
-        SplitCase{"a*b*c*d*e*f*g*h", {"a", "b", "c", "d", "e", "f", "g*h"}}));
+        SplitCase{"a*b*c*d*e*f*g*h", {"a", "b", "c", "d", "e", "f", "g*h"}},
+        // The trim of the record fields: every character up to 32 goes from
+        // both ends, nothing else (a no-break space stays).
+        SplitCase{"Smith\xC2\xA0*\x1C" "John\x1F*\x01*\xC2\xA0" "2*C:\\D\t*a.ecg\x1F*01/01/2000\x1E",
+                  {"Smith\xC2\xA0", "John", "", "\xC2\xA0" "2", "C:\\D", "a.ecg", "01/01/2000"}}));
 
 TEST(ComposeIndexLine, CutsTrimsAndJoinsTheFields) {
   EcgTextBlock text;

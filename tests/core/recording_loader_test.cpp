@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,58 @@ TEST_F(LoaderTest, ReadErrorNamesTheFile) {
     ADD_FAILURE() << "no read error";
   } catch (const InOutError& e) {
     EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+  }
+}
+
+// MIJNPAT is a text file anyone can edit: a line may only name a recording
+// (a plain name ending in ".ecg") in a folder the program works with.
+TEST_F(LoaderTest, IndexLinesNamingOtherFilesOrFoldersAreRefusedByName) {
+  const QByteArray recording = EncodeRecording(NumberedRecords(1));
+  fixtures::WriteBytes(DataDir() + "/notes.txt", recording);
+  ASSERT_TRUE(MakeFolders(DataDir() + "/sub"));
+  fixtures::WriteBytes(DataDir() + "/sub/inner.ecg", recording);
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  fixtures::WriteBytes(outside.path() + "/x.ecg", recording);
+  const QString hostDataDir = DataDir();
+
+  struct Case {
+    QString dir;
+    QString name;
+  };
+  const Case refused[] = {
+      {"C:\\Data", outside.path() + "/x.ecg"},  // a host path as the name
+      {"C:\\Data", "..\\Data\\prev.ecg"},
+      {"C:\\Data", "sub/inner.ecg"},
+      {"C:\\Data", "sub\\inner.ecg"},
+      {"C:\\Data", "C:prev.ecg"},
+      {"C:\\Data", "notes.txt"},
+      {"C:\\Data", ".."},
+      {"C:\\Data", ""},
+      {outside.path(), "x.ecg"},                   // a host folder nobody configured
+      {"C:\\Data\\..\\..\\..", "prev.ecg"},  // climbs out of the drive
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE((c.dir + " | " + c.name).toStdString());
+    const Snapshot before(state);
+    state.EcgIndexList = {ComposeIndexLine(MakeTextBlock(), c.dir, c.name)};
+    try {
+      LoadSelectedRecording(state, 1);
+      ADD_FAILURE() << "loaded";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1Char('"') + c.name + QLatin1Char('"'))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(c.dir)) << e.Message().toStdString();
+    }
+    ExpectUnchanged(before, state);
+  }
+
+  // A host folder the settings name, and host paths under the prefix, load.
+  state.settings.Dirs[2] = outside.path();
+  const Case loaded[] = {{outside.path(), "x.ecg"}, {hostDataDir, "prev.ecg"}, {"C:\\Data\\sub", "INNER.ECG"}};
+  for (const Case& c : loaded) {
+    SCOPED_TRACE((c.dir + " | " + c.name).toStdString());
+    state.EcgIndexList = {ComposeIndexLine(MakeTextBlock(), c.dir, c.name)};
+    EXPECT_TRUE(LoadSelectedRecording(state, 1));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include "core/app_state.h"
+#include "core/language.h"
+#include "core/signal_helpers.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -132,6 +134,47 @@ TEST_F(SettingsTest, KeysOverrideTheirDefaults) {
     if (c.before) c.before(fresh);
     LoadSettings(fresh, 0);
     c.check(fresh);
+  }
+}
+
+TEST_F(SettingsTest, NumbersThatWouldOverflowTheirArithmeticAreHeldInRange) {
+  // 1000 × Taal + n, the viewer's divisors (Magnitude × 1400), the beat
+  // threshold (FREQSENS × 65535) and the RR tolerance (mean RR ± ARSENS %).
+  struct Case {
+    const char* ini;
+    int taal, magnitude, freqSens, arSens;
+  };
+  const Case cases[] = {
+      {"[SETUP]\r\nTaal=2147484\r\nMagnitude=1600000\r\n"
+       "[FREQUENCY]\r\nFREQSENS=2147483647\r\nARSENS=-2147483648\r\n",
+       1'000'000, 1'000'000, 1'000'000, -1'000'000},
+      {"[SETUP]\r\nTaal=$80000000\r\nMagnitude=$7FFFFFFF\r\n"
+       "[FREQUENCY]\r\nFREQSENS=-2147483647\r\nARSENS=21474836\r\n",
+       -1'000'000, 1'000'000, -1'000'000, 1'000'000},
+      // Values inside the ranges are read as they stand, odd ones too.
+      {"[SETUP]\r\nTaal=7\r\nMagnitude=-3\r\n[FREQUENCY]\r\nFREQSENS=150\r\nARSENS=-20\r\n", 7, -3, 150,
+       -20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    WriteIni(c.ini);
+    AppState fresh;
+    LoadSettings(fresh, 0);
+    const Settings& s = fresh.settings;
+    EXPECT_EQ(s.Taal, c.taal);
+    EXPECT_EQ(s.Magnitude, c.magnitude);
+    EXPECT_EQ(s.FREQSENS, c.freqSens);
+    EXPECT_EQ(s.ARSENS, c.arSens);
+    // A language outside the table finds no text; the protocol file is left.
+    EXPECT_EQ(StringText(StringId(26, s.Taal)), QString());
+    EXPECT_EQ(s.ProtocolFileName, QString());
+    // The detector's threshold and tolerance come out of them whole.
+    int maxFreq = s.MAXFREQ;
+    EXPECT_GT(DetectHeartRate(fresh, {s.Filter, s.FREQSENS, s.ARSENS}, maxFreq), 0);
+
+    LoadProtocolThresholds(fresh);
+    EXPECT_EQ(fresh.settings.FREQSENS, c.freqSens);
+    EXPECT_EQ(fresh.settings.ARSENS, c.arSens);
   }
 }
 

@@ -358,24 +358,30 @@ TEST_F(DetectHeartRateTest, IrregularRhythmIsFlagged) {
   EXPECT_EQ(state.IrregularRhythm, 1);
 }
 
-TEST_F(DetectHeartRateTest, OnePrematureBeatIsNotAnIrregularRhythm) {
-  // 60 per minute with the beat at 1000 coming at 850: one short and one long
-  // interval. The last beat is not compared with itself, so that is two
-  // deviations, not three.
-  auto beats = RegularBeats(100, 300, 2800);
-  for (int& r : beats) {
-    if (r == 1000) r = 850;
+TEST_F(DetectHeartRateTest, TheLastBeatAgainstItselfCountsAsADeviation) {
+  // When the rhythm pass finds no further beat it judges the last one against
+  // itself, an interval of 0 below the tolerance: one deviation more, so two
+  // deviating intervals already flag the record.
+  auto premature = RegularBeats(100, 300, 2800);
+  for (int& r : premature) {
+    if (r == 1000) r = 850;  // one short and one long interval
   }
-  const Detection d = Detect(beats);
-  EXPECT_EQ(d.rate, 60);
-  EXPECT_EQ(state.IrregularRhythm, 0);
-
-  // Two premature beats: four deviations.
-  for (int& r : beats) {
-    if (r == 2200) r = 2050;
+  struct Case {
+    const char* what;
+    std::vector<int> beats;
+    int irregular;
+  };
+  const Case cases[] = {
+      {"three beats, one short and one long interval", {106, 406, 1006}, 1},
+      {"one premature beat at 60 per minute", premature, 1},
+      {"regular, 60 per minute", RegularBeats(100, 300, 2800), 0},
+      {"regular, 40 per minute", RegularBeats(100, 450, 2800), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Detect(c.beats);
+    EXPECT_EQ(state.IrregularRhythm, c.irregular);
   }
-  Detect(beats);
-  EXPECT_EQ(state.IrregularRhythm, 1);
 }
 
 TEST_F(DetectHeartRateTest, FlatLineHasNoBeats) {

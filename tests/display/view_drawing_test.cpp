@@ -66,6 +66,8 @@ TEST(ViewScaleTest, DivisorsFollowMagnitudeAndGuardZero) {
       {-4, 16, 3062, 1837, 2625, 875},
       {35, 0, 3062, 1837, 2625, 875},   // no divisor: the default 16
       {1, 100000, 1, 1, 1, 1},          // never below 1
+      // The largest gain the settings give.
+      {Settings::kMagnitudeRange.max, 16, 87'500'000, 52'500'000, 75'000'000, 25'000'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.magnitude << "/" << c.divisor);

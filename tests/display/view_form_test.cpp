@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,56 @@ TEST_F(ViewFormTest, OkWritesOptionsKeepsRecordForComparisonAndCloses) {
   EXPECT_EQ(next->TimeBase(), 6);
   EXPECT_EQ(next->Plus()->text(), "-");
   EXPECT_EQ(next->DikteButton()->text(), "|||");
+}
+
+// A settings file that exists but cannot be read is never overwritten; the
+// window reports that once and closes all the same, however it is left.
+TEST_F(ViewFormTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowCloses) {
+  const QString ini = prefix.WindowsDir() + "/Vantrel32.ini";
+  ASSERT_TRUE(QDir().mkpath(ini));  // a folder of that name cannot be read as a file
+  auto errors = [this] {
+    int n = 0;
+    for (const DialogCall& c : dialogs->CallsOf(DialogCallKind::Message)) n += c.kind == MsgKind::Error;
+    return n;
+  };
+  struct Case {
+    const char* how;
+    std::function<void(TViewForm&)> leave;
+  };
+  const Case cases[] = {
+      {"OK", [](TViewForm& f) { f.SpeedButton14Click(); }},
+      {"close box", [](TViewForm& f) { f.close(); }},
+      {"a colour, then OK", [this](TViewForm& f) {
+         dialogs->Answer(ScriptedAnswer::Color(0x123456));
+         f.SpeedButton19Click();
+         f.SpeedButton14Click();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    dialogs->Clear();
+    auto form = Open();
+    c.leave(*form);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(errors(), 1);
+  }
+
+  // The modal viewer (as a recording argument opens it) returns. Should it
+  // not, the folder goes after a while so the test can end.
+  dialogs->Clear();
+  auto form = CreateForm<TViewForm>(state);
+  form->Services() = services;
+  bool rescued = false;
+  QTimer::singleShot(0, form.get(), [&] { form->SpeedButton14Click(); });
+  QTimer::singleShot(3000, form.get(), [&] {
+    rescued = true;
+    QDir(ini).removeRecursively();
+    form->Close();
+  });
+  form->ShowModal();
+  EXPECT_FALSE(rescued);
+  EXPECT_EQ(errors(), 1);
+  EXPECT_TRUE(QFileInfo(ini).isDir());
 }
 
 TEST_F(ViewFormTest, ColourButtonsWriteAtOnceAndKeepContrastApart) {

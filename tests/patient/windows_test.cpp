@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -273,6 +275,18 @@ TEST_F(InterfaceFormTest, QuitWritesTheThreeKeysAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(ini.ReadSection("SETUP"), QStringList({"Taal", "interfacing", "Indexeren", "PathTxt"}));
   // Vantrel32 puts the choice into force at the next settings load only.
   EXPECT_EQ(f.state.settings.Interfacing, 0);
+}
+
+TEST_F(InterfaceFormTest, QuitWithASettingsFileThatCannotBeWrittenReportsItAndCloses) {
+  ASSERT_TRUE(QDir().mkpath(IniPath()));  // exists, cannot be read: never overwritten
+  auto form = CreateForm<TInterfaceForm>(f.state);
+  form->LoadFromSettings();
+  form->Show();
+  form->SpeedButton1->click();
+  EXPECT_FALSE(form->Visible());
+  ASSERT_EQ(dialogs->CallsOf(DialogCallKind::Message).size(), 1u);
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[0].kind, MsgKind::Error);
+  EXPECT_TRUE(QFileInfo(IniPath()).isDir());
 }
 
 TEST_F(InterfaceFormTest, Vantrel32NPutsTheChoiceIntoForceAtOnce) {
