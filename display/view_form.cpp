@@ -38,13 +38,14 @@ class TViewForm::ViewSurface : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
-  QImage picture;
+  // The canvas the form draws into; shown as it is, never copied.
+  const ImageCanvas* canvas = nullptr;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    if (!picture.isNull()) painter.drawImage(0, 0, picture);
+    if (canvas) painter.drawImage(0, 0, canvas->Pixels());
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
@@ -238,7 +239,7 @@ QList<QAction*> TViewForm::TopMenuItems() const { return mainMenu1_->actions(); 
 
 QWidget* TViewForm::Surface() const { return surface_; }
 
-QImage TViewForm::Picture() const { return surface_->picture; }
+QImage TViewForm::Picture() const { return canvas_ ? canvas_->Image() : QImage(); }
 
 ViewOptions TViewForm::CurrentViewOptions() const {
   ViewOptions o;
@@ -332,7 +333,7 @@ void TViewForm::FormPaint() {
     canvas_->Resize(w, h, state_.settings.EcgCanvas);
   }
   DrawView(*canvas_, state_, CurrentViewOptions());
-  surface_->picture = canvas_->Image();
+  surface_->canvas = canvas_.get();
   painted_ = true;
   surface_->update();
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,10 @@ class BinaryFile {
   const QString& FileName() const { return path_; }
 
   qint64 Size() const;
+  // Size and last-write time as they were when the file was opened (from
+  // the same status call that checked it is a file, so no further call).
+  qint64 SizeAtOpen() const { return sizeAtOpen_; }
+  QDateTime LastWriteTimeAtOpen() const;
   // Moves to byte pos (may lie past the end; a write there extends the file).
   void Seek(qint64 pos);
   qint64 Position() const { return pos_; }
@@ -73,6 +78,8 @@ class BinaryFile {
   int fd_ = -1;
   qint64 pos_ = 0;
   QString path_;
+  qint64 sizeAtOpen_ = 0;
+  qint64 modifiedAtOpenMs_ = 0;
 };
 
 // Little-endian numbers in byte buffers.
@@ -97,8 +104,11 @@ bool RenameFile(const QString& oldPath, const QString& newPath);
 
 // Names (without folder) of the plain files in dir whose names match mask,
 // case-insensitively: "*" any run of characters, "?" one character, "*.*"
-// everything. Hidden (dot) files are left out. Sorted by name without case.
-QStringList ListFiles(const QString& dir, const QString& mask);
+// everything. Hidden (dot) files are left out; a link counts as what it
+// leads to. Sorted by name without case. A name whose bytes are not UTF-8
+// has no text that opens the file: it is left out, and shown in
+// *undecodable (other bytes as \xHH) when that is given.
+QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
 // Case-insensitive wildcard match as used by ListFiles.
 bool MatchesMask(const QString& name, const QString& mask);
 

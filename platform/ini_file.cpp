@@ -339,37 +339,64 @@ QStringList IniFile::ReadSectionValues(const QString& section) const {
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
   const QString sectionName = section.trimmed();
-  const QString keyName = key.trimmed();
-  if (sectionName.isEmpty() || keyName.isEmpty()) return;
-  const QString text = CleanValue(value);
+  if (sectionName.isEmpty()) return;
+  // Each key once, with the value written last for it, in the order given.
+  QList<std::pair<QString, QString>> keys;
+  QHash<QString, qsizetype> keyAt;  // case-folded name -> index in keys
+  for (const auto& [key, value] : values) {
+    const QString keyName = key.trimmed();
+    if (keyName.isEmpty()) continue;
+    const QString folded = keyName.toCaseFolded();
+    const auto it = keyAt.constFind(folded);
+    if (it != keyAt.constEnd()) {
+      keys[*it].second = CleanValue(value);
+    } else {
+      keyAt.insert(folded, keys.size());
+      keys.append({keyName, CleanValue(value)});
+    }
+  }
+  if (keys.isEmpty()) return;
   Update([&](const Content& content, QStringList& lines) {
     const Content::Section* s = content.FindSection(sectionName);
     if (!s) {
       lines.append('[' + sectionName + ']');
-      lines.append(keyName + '=' + text);
+      for (const auto& [name, text] : keys) lines.append(name + '=' + text);
       return;
     }
-    // The first occurrence takes the value (under its own spelling); any
-    // later one of the same key is dropped, so the file holds it once.
-    const QString folded = keyName.toCaseFolded();
-    std::vector<int> found;
-    for (const Content::Key& k : s->keys) {
-      if (k.name.toCaseFolded() == folded) found.push_back(k.line);
+    // The first occurrence of a key takes the value (under its own
+    // spelling); any later one is dropped, so the file holds it once. A new
+    // key goes after the section's last line. Every change lies inside the
+    // section, so the new keys are inserted first (after every key line)
+    // and the dropped lines removed from the bottom up.
+    std::vector<int> dropped;
+    QStringList added;
+    for (const auto& [name, text] : keys) {
+      const QString folded = name.toCaseFolded();
+      const auto first = s->keyIndex.constFind(folded);
+      if (first == s->keyIndex.constEnd()) {
+        added.append(name + '=' + text);
+        continue;
+      }
+      const Content::Key& k = s->keys[*first];
+      lines[k.line] = k.name + '=' + text;
+      for (const Content::Key& other : s->keys) {
+        if (other.line != k.line && other.name.toCaseFolded() == folded) dropped.push_back(other.line);
+      }
     }
-    if (found.empty()) {
+    if (!added.isEmpty()) {
       int after = s->header;
       for (int i = s->header + 1; i < s->end; ++i) {
         if (!lines[i].trimmed().isEmpty()) after = i;
       }
-      lines.insert(after + 1, keyName + '=' + text);
-      return;
+      for (qsizetype i = 0; i < added.size(); ++i) lines.insert(after + 1 + i, added[i]);
     }
-    const Content::Key& first = s->keys[s->keyIndex.value(folded)];
-    lines[first.line] = first.name + '=' + text;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-      if (*it != first.line) lines.removeAt(*it);
-    }
+    std::sort(dropped.begin(), dropped.end());
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) lines.removeAt(*it);
   });
 }
 
