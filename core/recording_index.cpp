@@ -1,6 +1,7 @@
 #include "core/recording_index.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QFileInfo>
 
@@ -67,9 +68,12 @@ bool IndexableFileName(const QString& fileName) {
 }
 
 void SortIndexList(QStringList& lines) {
-  std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+  const auto before = [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
+  };
+  // MIJNPAT is written sorted: checking costs one comparison a line.
+  if (std::is_sorted(std::as_const(lines).begin(), std::as_const(lines).end(), before)) return;
+  std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 QString DateTimeText(const QDateTime& when) {
@@ -226,7 +230,8 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
 bool LoadIndexFile(const QString& dir, QStringList& lines) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty() || !FileExists(path)) return false;
-  lines = ReadTextLines(path);
+  // An empty line names no recording and is no row.
+  lines = ReadTextLines(path, EmptyLines::Skip);
   return true;
 }
 

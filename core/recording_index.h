@@ -58,8 +58,9 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
 // named in one message.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
 
-// Reads dir/MIJNPAT (any case; dir a Windows or host path). Returns false
-// when there is none; throws InOutError when it cannot be read.
+// Reads dir/MIJNPAT (any case; dir a Windows or host path), leaving out
+// empty lines. Returns false when there is none; throws InOutError when it
+// cannot be read.
 bool LoadIndexFile(const QString& dir, QStringList& lines);
 
 // Writes dir/MIJNPAT whole, through a temporary file, so that a crash or a

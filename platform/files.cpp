@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimeZone>
 
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
@@ -288,7 +289,12 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   modifiedAtOpenMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
-QDateTime BinaryFile::LastWriteTimeAtOpen() const { return QDateTime::fromMSecsSinceEpoch(modifiedAtOpenMs_); }
+QDateTime BinaryFile::LastWriteTimeAtOpen() const {
+  // The zone's rules are read once: local time through the C library looks
+  // at the zone file again at every conversion, a status call per file.
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  return QDateTime::fromMSecsSinceEpoch(modifiedAtOpenMs_, zone);
+}
 
 void BinaryFile::Close() {
   if (fd_ >= 0) {
@@ -538,10 +544,9 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
       throw InOutError(QStringLiteral("File too large \"%1\" (more than %2 bytes)").arg(path).arg(maxBytes));
     }
   };
-  QByteArray bytes;
-  qint64 size = file.Size();
+  qint64 size = file.SizeAtOpen();
   tooLarge(size);
-  bytes.resize(size);
+  QByteArray bytes(size, Qt::Uninitialized);  // exactly the size, no room to grow
   const qint64 got = file.ReadUpTo(bytes.data(), size);
   bytes.resize(got);
   // A file that grew while being read is read to its end.
@@ -559,8 +564,11 @@ void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
   out.Commit();
 }
 
-QStringList SplitTextLines(const QByteArray& bytes) {
-  QStringList lines;
+namespace {
+
+// Calls line(from, to) for each line of bytes, as SplitTextLines cuts them.
+template <typename Line>
+void ForEachTextLine(const QByteArray& bytes, EmptyLines empty, Line line) {
   const char* data = bytes.constData();
   const qsizetype size = bytes.size();
   qsizetype start = 0;
@@ -568,7 +576,7 @@ QStringList SplitTextLines(const QByteArray& bytes) {
   while (i < size) {
     const char c = data[i];
     if (c == '\r' || c == '\n') {
-      lines.append(FromWindows1252(data + start, static_cast<int>(i - start)));
+      if (i > start || empty == EmptyLines::Keep) line(start, i);
       ++i;
       if (c == '\r' && i < size && data[i] == '\n') ++i;
       start = i;
@@ -576,7 +584,21 @@ QStringList SplitTextLines(const QByteArray& bytes) {
       ++i;
     }
   }
-  if (start < size) lines.append(FromWindows1252(data + start, static_cast<int>(size - start)));
+  if (start < size) line(start, size);
+}
+
+}  // namespace
+
+QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty) {
+  // Counted first, so the list is allocated once at its size.
+  qsizetype count = 0;
+  ForEachTextLine(bytes, empty, [&](qsizetype, qsizetype) { ++count; });
+  QStringList lines;
+  lines.reserve(count);
+  const char* data = bytes.constData();
+  ForEachTextLine(bytes, empty, [&](qsizetype from, qsizetype to) {
+    lines.append(FromWindows1252(data + from, static_cast<int>(to - from)));
+  });
   return lines;
 }
 
@@ -589,8 +611,8 @@ QByteArray JoinTextLines(const QStringList& lines) {
   return bytes;
 }
 
-QStringList ReadTextLines(const QString& path) {
-  return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit));
+QStringList ReadTextLines(const QString& path, EmptyLines empty) {
+  return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit), empty);
 }
 
 void WriteTextLines(const QString& path, const QStringList& lines) {

@@ -135,15 +135,20 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 // existing file keeps its permissions; a link is followed to its target.
 void AtomicWriteFile(const QString& path, const QByteArray& bytes);
 
+// Whether empty lines of a text file are lines: a list whose lines are
+// records (the index) leaves them out, so a file of bare line breaks is an
+// empty list rather than millions of empty entries.
+enum class EmptyLines { Keep, Skip };
+
 // A Windows-1252 text file: lines end in CR LF or LF (a lone CR also ends a
 // line); a final line break gives no empty last line. Throws InOutError when
 // the file cannot be read or is larger than kTextFileSizeLimit.
-QStringList ReadTextLines(const QString& path);
+QStringList ReadTextLines(const QString& path, EmptyLines empty = EmptyLines::Keep);
 // Writes the lines in Windows-1252, each followed by CR LF, through
 // AtomicWriteFile. A character Windows-1252 lacks becomes "?".
 void WriteTextLines(const QString& path, const QStringList& lines);
 // The same conversions on bytes in memory.
-QStringList SplitTextLines(const QByteArray& bytes);
+QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty = EmptyLines::Keep);
 QByteArray JoinTextLines(const QStringList& lines);
 
 }  // namespace vantrel
