@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -33,7 +34,6 @@ struct IniFile::Content {
     int header;  // line of "[name]"
     int end;     // first line after the section
     std::vector<Key> keys;
-    QHash<QString, int> keyIndex;  // case-folded name -> first key
   };
 
   QString path;
@@ -41,16 +41,24 @@ struct IniFile::Content {
   QStringList lines;
   std::vector<Section> sections;
   QHash<QString, int> sectionIndex;  // case-folded name -> first section
+  // (section, case-folded key name) -> the key's first place in the
+  // section's keys. One table for the file, not one per section: a file of
+  // very many sections costs no allocations per section.
+  QHash<std::pair<int, QString>, int> keyIndex;
 
   const Section* FindSection(const QString& name) const {
     const auto it = sectionIndex.constFind(name.trimmed().toCaseFolded());
     return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
   }
+  // The first key of that case-folded name in section s (one of sections).
+  const Key* FirstKey(const Section* s, const QString& foldedKey) const {
+    const int index = static_cast<int>(s - sections.data());
+    const auto it = keyIndex.constFind({index, foldedKey});
+    return it == keyIndex.constEnd() ? nullptr : &s->keys[*it];
+  }
   const Key* FindKey(const QString& section, const QString& key) const {
     const Section* s = FindSection(section);
-    if (!s) return nullptr;
-    const auto it = s->keyIndex.constFind(key.trimmed().toCaseFolded());
-    return it == s->keyIndex.constEnd() ? nullptr : &s->keys[*it];
+    return s ? FirstKey(s, key.trimmed().toCaseFolded()) : nullptr;
   }
 };
 
@@ -95,8 +103,8 @@ std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw)
     if (eq <= 0) continue;
     Content::Key key{line.left(eq).trimmed(), Unquote(line.mid(eq + 1).trimmed()), i};
     if (key.name.isEmpty()) continue;
-    const QString folded = key.name.toCaseFolded();
-    if (!current->keyIndex.contains(folded)) current->keyIndex.insert(folded, static_cast<int>(current->keys.size()));
+    const std::pair<int, QString> at{static_cast<int>(content->sections.size()) - 1, key.name.toCaseFolded()};
+    if (!content->keyIndex.contains(at)) content->keyIndex.insert(at, static_cast<int>(current->keys.size()));
     current->keys.push_back(std::move(key));
   }
   return content;
@@ -320,7 +328,7 @@ QStringList IniFile::ReadSection(const QString& section) const {
   QStringList keys;
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
-      if (s->keyIndex.value(s->keys[i].name.toCaseFolded()) == i) keys.append(s->keys[i].name);
+      if (content->FirstKey(s, s->keys[i].name.toCaseFolded()) == &s->keys[i]) keys.append(s->keys[i].name);
     }
   }
   return keys;
@@ -332,7 +340,7 @@ QStringList IniFile::ReadSectionValues(const QString& section) const {
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
       const Content::Key& k = s->keys[i];
-      if (s->keyIndex.value(k.name.toCaseFolded()) == i) values.append(k.name + '=' + k.value);
+      if (content->FirstKey(s, k.name.toCaseFolded()) == &k) values.append(k.name + '=' + k.value);
     }
   }
   return values;
@@ -377,12 +385,12 @@ void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString
     QStringList added;
     for (const auto& [name, text] : keys) {
       const QString folded = name.toCaseFolded();
-      const auto first = s->keyIndex.constFind(folded);
-      if (first == s->keyIndex.constEnd()) {
+      const Content::Key* first = content.FirstKey(s, folded);
+      if (!first) {
         added.append(name + '=' + text);
         continue;
       }
-      const Content::Key& k = s->keys[*first];
+      const Content::Key& k = *first;
       lines[k.line] = k.name + '=' + text;
       for (const Content::Key& other : s->keys) {
         if (other.line != k.line && other.name.toCaseFolded() == folded) dropped.push_back(other.line);
