@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "acquisition/opname_texts.h"
+#include "platform/apply_localisation.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
@@ -346,5 +348,9 @@ void TOpnameForm::FormClose(CloseAction& action) {
   RunCloseRoutine();
 }
 
+
+void LocaliseOpnameForm(TForm& form, const AppState& state) {
+  ApplyLocalisation(form, RunningTexts(state, &OpnameFormTexts, ScreenWidth(), ScreenHeight()));
+}
 
 }  // namespace vantrel

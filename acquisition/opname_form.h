@@ -23,7 +23,6 @@
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "core/app_state.h"
-#include "core/window_localisation.h"
 
 namespace vantrel {
 
@@ -94,5 +93,8 @@ class TOpnameForm : public TForm {
 
 // Places the window at (1, 1) over the screen's width and height - 1 and puts
 // the texts of the current language on it.
+
+// Puts the window's texts (OpnameFormTexts) for the running program on it.
+void LocaliseOpnameForm(TForm& form, const AppState& state);
 
 }  // namespace vantrel

@@ -64,7 +64,7 @@ int AxisAmplitude(const LeadBufferSet& leads, int kind, int from, int to, Build 
   int result = 0;
   if (kind == 1) {
     int base;
-    if (build == Build::Vantrel32N) {
+    if (ProfileOf(build).leadIBaselineOverSixSamples) {
       int sum = 0;
       for (int i = from - 4; i <= from + 1; ++i) sum += At(leadI, i);
       base = sum / 6;

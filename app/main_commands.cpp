@@ -2,19 +2,15 @@
 
 #include <array>
 
-#include "acquisition/opname_form.h"
-#include "display/view_form.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "platform/message_pump.h"
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
-#include "patient/interface_form.h"
 #include "core/language.h"
-#include "app/main_window.h"
 #include "app/main_window_logic.h"
-#include "patient/naam_form.h"
+#include "app/program_definition.h"
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
 #include "core/settings.h"
@@ -31,77 +27,16 @@ MainDispatchObserver& Observer() {
   return observer;
 }
 
-CommandWindowObserver& WindowObserver() {
-  static CommandWindowObserver observer;
-  return observer;
-}
-
-// --- the windows ---------------------------------------------------------------
-
-using WindowOpener = std::function<void(AppState&, TTERMINAL&)>;
-
-struct WindowEntry {
-  CommandWindow window;
-  const char* name;
-  WindowOpener open;  // empty until the window exists in this program
-};
-
-// Every window a command opens, and how. Each opener creates its window,
-// places and localises it, shows it modally and frees it (also when a
-// handler inside it fails).
-const std::vector<WindowEntry>& WindowTable() {
-  static const std::vector<WindowEntry> table = {
-      {W::PatientWindow, "TNaamForm", [](AppState& state, TTERMINAL&) { ShowPatientWindow(state); }},
-      {W::RecordingWindow, "TOpnameForm",
-       [](AppState& state, TTERMINAL&) {
-         TOpnameForm form(state);
-         LocaliseOpnameForm(form, state);
-         Sleep(10);
-         form.ShowModal();
-       }},
-      {W::ReferenceEditor, "TReferentieForm", {}},
-      {W::ProtocolWindow, "TProtocolForm", {}},
-      {W::AutomaticProtocol, "TProtocolForm (automatic)", {}},
-      {W::Viewer, "TViewForm", [](AppState& state, TTERMINAL&) { OpenViewer(state); }},
-      {W::VectorLoops, "TVectorForm", {}},
-      {W::Comparator, "TVergelijkForm", {}},
-      {W::PrintPage27, "TPrintForm", {}},
-      {W::PrintPage5, "TPrintForm6", {}},
-      {W::PrintAverage, "TPrintAverage", {}},
-      {W::PrintCondens, "TPrintCondens", {}},
-      {W::PdfPage5, "TPDFForm", {}},
-      {W::PdfPage25, "TPDFForm1", {}},
-      {W::PdfCondens, "TPrintPDFCondens", {}},
-      {W::LayoutChooser, "TSelectionForm", {}},
-      {W::Upload, "TPUTPRO", {}},
-      {W::InterfaceDialog, "TInterfaceForm", [](AppState& state, TTERMINAL&) { ShowInterfaceWindow(state); }},
-  };
-  return table;
-}
-
-const WindowEntry* FindWindow(CommandWindow window) {
-  for (const WindowEntry& entry : WindowTable()) {
-    if (entry.window == window) return &entry;
-  }
-  return nullptr;
-}
-
 // --- the flows -------------------------------------------------------------------
 
 // What a flow works with.
 struct Flow {
   AppState& state;
-  TTERMINAL& window;
+  MainWindowHost& window;
 
   // Opens `w` modally. False when the flow must end here: the window does
   // not exist in this program yet.
-  bool Open(CommandWindow w) {
-    if (WindowObserver() && !WindowObserver()(w)) return true;
-    const WindowEntry* entry = FindWindow(w);
-    if (entry == nullptr || !entry->open) return false;
-    entry->open(state, window);
-    return true;
-  }
+  bool Open(CommandWindow w) { return OpenCommandWindow(state, w); }
   bool Load() { return window.LoadClick(); }
   void Enable() { window.EnableAnalysisCommands(); }
 };
@@ -156,7 +91,7 @@ void NewRecording(Flow& f) {
     f.Enable();
     state.AnalysisEnabled = 0;
     const int row = RowOfFile(state.EcgIndexList, state.CurrentEcgFile);
-    if (row > 0) f.window.EcgList->SetRow(row);
+    if (row > 0) f.window.SelectGridRow(row);
     state.EcgArgument = 0;
   }
   if (state.MonModeActive == 0 && state.DialogCancelled == 0) {
@@ -354,19 +289,13 @@ LoadRule LoadRuleOf(MainCommand command) {
   return entry != nullptr ? entry->load : LoadRule::None;
 }
 
-const char* CommandWindowName(CommandWindow window) {
-  const WindowEntry* entry = FindWindow(window);
-  return entry != nullptr ? entry->name : "";
-}
-
-bool CommandWindowAvailable(CommandWindow window) {
-  const WindowEntry* entry = FindWindow(window);
-  return entry != nullptr && static_cast<bool>(entry->open);
+bool CommandWindowAvailable(CommandWindow window, Build build) {
+  AppState probe(build);
+  InstallProgramWindows(probe, StandardProgram(build));
+  return probe.windows.Has(window);
 }
 
 void SetMainDispatchObserver(MainDispatchObserver observer) { Observer() = std::move(observer); }
-
-void SetCommandWindowObserver(CommandWindowObserver observer) { WindowObserver() = std::move(observer); }
 
 int ComparatorHeartRate(int heartRate) {
   if (heartRate < 30) return 30;
@@ -374,7 +303,7 @@ int ComparatorHeartRate(int heartRate) {
   return heartRate;
 }
 
-void RunMainCommand(MainCommand command, AppState& state, TTERMINAL& window) {
+void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window) {
   if (Observer()) Observer()(QString::fromLatin1(MainCommandName(command)));
   const CommandEntry* entry = FindCommand(command);
   if (entry == nullptr || entry->flow == nullptr) return;
@@ -382,7 +311,7 @@ void RunMainCommand(MainCommand command, AppState& state, TTERMINAL& window) {
   entry->flow(flow);
 }
 
-void RunMainWindowCall(MainWindowCall call, AppState& state, TTERMINAL& window) {
+void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window) {
   if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
   switch (call) {
     case MainWindowCall::UserForm:       // the user window

@@ -5,9 +5,9 @@
 //
 // A command is a flow: load the selected recording (by the command's load
 // rule), prepare, open its window(s), then what follows the window. Windows
-// are opened only through the window table of main_commands.cpp; a window
-// that has not arrived yet has no opener there, and a flow that reaches it
-// ends at that point. A window that arrives adds its opener to that table.
+// are opened only through the program's window registry (state.windows,
+// core/window_registry.h); a window no subsystem has registered yet ends the
+// flow that reaches it.
 
 #include <functional>
 
@@ -15,10 +15,10 @@
 
 #include "core/app_state.h"
 #include "app/main_menu_table.h"
+#include "app/main_window_host.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
-
-class TTERMINAL;
 
 // Calls of the main window that are not menu commands.
 enum class MainWindowCall {
@@ -30,8 +30,8 @@ enum class MainWindowCall {
 
 const char* MainWindowCallName(MainWindowCall call);
 
-void RunMainCommand(MainCommand command, AppState& state, TTERMINAL& window);
-void RunMainWindowCall(MainWindowCall call, AppState& state, TTERMINAL& window);
+void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window);
+void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window);
 
 // What a command does when the main window's loader finds nothing to load
 // (the index is empty: "No ecg found").
@@ -47,46 +47,14 @@ LoadRule LoadRuleOf(MainCommand command);
 // The print tool button's layout chooser loads twice, whatever the result.
 inline constexpr LoadRule kPrintSpeedButtonLoadRule = LoadRule::Ignores;
 
-// The windows the commands open.
-enum class CommandWindow {
-  PatientWindow,      // TNaamForm
-  RecordingWindow,    // TOpnameForm
-  ReferenceEditor,    // TReferentieForm
-  ProtocolWindow,     // TProtocolForm, interactive
-  AutomaticProtocol,  // TProtocolForm, confirming itself after one tick
-  Viewer,             // TViewForm, full screen
-  VectorLoops,        // TVectorForm
-  Comparator,         // TVergelijkForm
-  PrintPage27,        // TPrintForm
-  PrintPage5,         // TPrintForm6
-  PrintAverage,       // TPrintAverage
-  PrintCondens,       // TPrintCondens
-  PdfPage5,           // TPDFForm
-  PdfPage25,          // TPDFForm1
-  PdfCondens,         // TPrintPDFCondens
-  LayoutChooser,      // TSelectionForm
-  Upload,             // TPUTPRO
-  InterfaceDialog,    // TInterfaceForm
-};
-
-// The window's class name ("TViewForm"); the automatic protocol is
-// "TProtocolForm (automatic)".
-const char* CommandWindowName(CommandWindow window);
-// Whether the window exists in this program yet (has an opener).
-bool CommandWindowAvailable(CommandWindow window);
+// Whether the shared windows of `build` include `window` yet.
+bool CommandWindowAvailable(CommandWindow window, Build build = Build::Vantrel32);
 
 // Sees the handler name ("SetupClick", "UserForm", ...) of every call that
 // goes through the dispatcher, before it runs. Tests use it to check which
 // windows a step opens; nullptr removes it.
 using MainDispatchObserver = std::function<void(const QString& handlerName)>;
 void SetMainDispatchObserver(MainDispatchObserver observer);
-
-// Sees every window a command flow reaches, before it opens. Returning true
-// lets the window open as usual (a flow that reaches a window without an
-// opener ends there); returning false stands in for the window: it counts
-// as shown and closed at once and the flow goes on. nullptr removes it.
-using CommandWindowObserver = std::function<bool(CommandWindow window)>;
-void SetCommandWindowObserver(CommandWindowObserver observer);
 
 // The comparator's heart-rate rule: below 30 counts as 30, above 300 as 72.
 int ComparatorHeartRate(int heartRate);

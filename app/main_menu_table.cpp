@@ -52,7 +52,7 @@ const Four kProtocolNames{"Protocol2", "Protokol1", "Protocol1", "Protocole1"};
 std::vector<Row> SharedRows(Build build) {
   // Vantrel32 leaves the Dutch "Setup Protocol" without a handler; the second
   // build binds it like the other three menus do.
-  const C dutchSetupProtocol = build == Build::Vantrel32N ? C::SetupProtocol1Click : C::None;
+  const C dutchSetupProtocol = ProfileOf(build).hasSetupProtocolMenuItem ? C::SetupProtocol1Click : C::None;
   return {
       Menu({"&Trace", "&Ekg", "&Trace", "&Trace"}).Helps({580, 1, 0, 0}),
       Item({"Nieuwe opname", "Neues", "New", "Enregistrer"}, C::OpnameClick).Key(3).Help(510),

@@ -21,6 +21,7 @@
 #include "core/language.h"
 #include "app/main_commands.h"
 #include "app/main_window_logic.h"
+#include "app/program_definition.h"
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
@@ -482,7 +483,11 @@ void TTERMINAL::ListBox1DblClick() {
   }
 }
 
+void TTERMINAL::SelectGridRow(int row) { EcgList->SetRow(row); }
+
 std::unique_ptr<TTERMINAL> StartMainWindow(AppState& state) {
+  // A state that no program filled (tests) gets the shared windows.
+  if (state.windows.Empty()) InstallProgramWindows(state, StandardProgram(state.build));
   auto window = CreateForm<TTERMINAL>(state);
   window->Show();
   return window;

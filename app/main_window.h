@@ -14,6 +14,7 @@
 #include "platform/form.h"
 #include "core/app_state.h"
 #include "app/main_menu_table.h"
+#include "app/main_window_host.h"
 
 class QAction;
 class QLabel;
@@ -26,7 +27,7 @@ namespace vantrel {
 
 class StringGrid;
 
-class TTERMINAL : public TForm {
+class TTERMINAL : public TForm, public MainWindowHost {
   Q_OBJECT
 
  public:
@@ -65,24 +66,25 @@ class TTERMINAL : public TForm {
   // Hints, search-box texts and grid titles of the current language.
   void LocaliseMainForm();
   // Protocol, comparator and vector commands follow AnalysisEnabled.
-  void EnableAnalysisCommands();
+  void EnableAnalysisCommands() override;
   // The items the loader enables for recordings of two records or more.
   void SetLongRecordingCommandsEnabled(bool enabled);
   // Loads the recording of the selected grid row (or the one named on the
   // command line) and enables the long-recording items by it. False when
   // there was nothing to load ("No ecg found", or a file too short).
-  bool LoadClick();
+  bool LoadClick() override;
 
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
-  void InitialiseData();
+  void InitialiseData() override;
+  void SelectGridRow(int row) override;
   // Shows EcgIndexList in the grid, one row per line after the title row.
   void FillRecordingGrid();
   void ApplyLayout();
 
   // The handlers of the commands (menu items, buttons, keys).
   void RunCommand(MainCommand command);
-  void UpdateSpeedButtonClick();  // Reindex
-  void StoppenClick();            // Quit
+  void UpdateSpeedButtonClick() override;  // Reindex
+  void StoppenClick() override;            // Quit
   void ListBox1DblClick();        // grid double-click and Enter
   void OpnameClick() { RunCommand(MainCommand::OpnameClick); }
   void Delete1Click() { RunCommand(MainCommand::Delete1Click); }

@@ -3,25 +3,28 @@
 #include <QApplication>
 #include <QDir>
 
-#include "core/language.h"
-#include "app/main_window.h"
 #include "app/splash_form.h"
+#include "core/language.h"
 #include "core/startup_rules.h"
+#include "platform/qt_services.h"
 
 namespace vantrel {
 
-int RunProgram(Build build, int argc, char** argv) {
+int RunProgram(const ProgramDefinition& program, int argc, char** argv) {
+  const Build build = program.build;
   QApplication app(argc, argv);
+  InstallQtPlatformServices();
   app.setApplicationName(BuildName(build));
   SelectStringTable(build);
   AppState state(build);
+  InstallProgramWindows(state, program);
   QStringList args = app.arguments();
   if (!args.isEmpty()) args.removeFirst();
   state.Arguments = AnchorEcgArgument(args, QDir::currentPath());
 
   std::unique_ptr<TForm9> splash;
   if (args.isEmpty()) splash = ShowSplash(build);
-  std::unique_ptr<TTERMINAL> window = StartMainWindow(state);
+  std::unique_ptr<TForm> window = program.startMainWindow(state);
   if (splash) {
     splash->Hide();
     splash.reset();

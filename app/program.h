@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/app_state.h"
+#include "app/program_definition.h"
 
 namespace vantrel {
 
 // Runs one of the three programs: creates the application and the state with
-// the program's value, then the main window, and runs the message loop.
-int RunProgram(Build build, int argc, char** argv);
+// the program's value and windows, then the main window, and runs the
+// message loop.
+int RunProgram(const ProgramDefinition& program, int argc, char** argv);
 
 }  // namespace vantrel

@@ -13,7 +13,7 @@ namespace vantrel {
 constexpr int kSplashWidth = 412;
 constexpr int kSplashHeight = 273;
 
-int SplashInterval(Build build) { return build == Build::Vantrel16 ? 900 : 300; }
+int SplashInterval(Build build) { return ProfileOf(build).splashIntervalMs; }
 
 QImage MakeSplashPicture(const QString& programName, int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);

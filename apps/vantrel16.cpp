@@ -1,3 +1,4 @@
 #include "app/program.h"
+#include "variants/programs.h"
 
-int main(int argc, char** argv) { return vantrel::RunProgram(vantrel::Build::Vantrel16, argc, argv); }
+int main(int argc, char** argv) { return vantrel::RunProgram(vantrel::Vantrel16Program(), argc, argv); }

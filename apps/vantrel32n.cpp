@@ -1,3 +1,4 @@
 #include "app/program.h"
+#include "variants/programs.h"
 
-int main(int argc, char** argv) { return vantrel::RunProgram(vantrel::Build::Vantrel32N, argc, argv); }
+int main(int argc, char** argv) { return vantrel::RunProgram(vantrel::Vantrel32NProgram(), argc, argv); }

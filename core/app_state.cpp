@@ -2,14 +2,7 @@
 
 namespace vantrel {
 
-QString BuildName(Build build) {
-  switch (build) {
-    case Build::Vantrel32: return QStringLiteral("Vantrel32");
-    case Build::Vantrel32N: return QStringLiteral("Vantrel32N");
-    case Build::Vantrel16: return QStringLiteral("Vantrel16");
-  }
-  return {};
-}
+QString BuildName(Build build) { return QString::fromLatin1(ProfileOf(build).name); }
 
 AppState::AppState(Build b) : build(b) {
   for (auto& lead : LeadBuffers) lead.fill(0);

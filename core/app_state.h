@@ -10,12 +10,13 @@
 #include <QStringList>
 
 #include "platform/paths.h"
+#include "core/program_profile.h"
 #include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 
-enum class Build { Vantrel32, Vantrel32N, Vantrel16 };
-
+// The program's name ("Vantrel32").
 QString BuildName(Build build);
 
 constexpr int kLeadCount = 13;        // I, II, III, aVR, aVL, aVF, V1..V6, auxiliary
@@ -59,6 +60,11 @@ struct AppState {
   AppState& operator=(const AppState&) = delete;
 
   Build build;
+  const ProgramProfile& Profile() const { return ProfileOf(build); }
+
+  // The windows this program opens from its commands; the program fills it
+  // at start (app/program_definition.h).
+  WindowRegistry windows;
 
   // Where relative file names resolve; never the process's own directory.
   CurrentDirectory currentDir;

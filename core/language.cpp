@@ -12,15 +12,15 @@ std::atomic<int> g_tableBuild{static_cast<int>(Build::Vantrel32)};
 StringTable LoadProgramTable(Build build) {
   StringTable table;
   table.LoadDefault();
-  if (build == Build::Vantrel16) table.OverlayFile(QStringLiteral(":/resources/strings_vantrel16.txt"));
+  if (const char* overlay = ProfileOf(build).stringOverlay) table.OverlayFile(QString::fromLatin1(overlay));
   return table;
 }
 
 // Each program's table, read once.
 const StringTable& ProgramTable(Build build) {
-  static const StringTable shared = LoadProgramTable(Build::Vantrel32);
-  static const StringTable parallel = LoadProgramTable(Build::Vantrel16);
-  return build == Build::Vantrel16 ? parallel : shared;
+  static const StringTable tables[] = {LoadProgramTable(Build::Vantrel32), LoadProgramTable(Build::Vantrel32N),
+                                       LoadProgramTable(Build::Vantrel16)};
+  return tables[static_cast<int>(build)];
 }
 
 }  // namespace

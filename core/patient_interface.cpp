@@ -139,7 +139,7 @@ void LoadInterfacePatient(AppState& state) {
   if (state.EcgArgument != 0) return;
   // Vantrel16 has no interface setting: it reads ident.xml whenever present
   // and has no text-file interface.
-  if (state.build == Build::Vantrel16 || state.settings.Interfacing == kInterfaceXml) {
+  if (state.Profile().alwaysReadsIdentXml || state.settings.Interfacing == kInterfaceXml) {
     LoadFromIdentXml(state);
   } else if (state.settings.Interfacing == kInterfaceTextFile) {
     LoadFromTextFile(state);

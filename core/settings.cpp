@@ -42,7 +42,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.MagnitudeDivisor = 16;
   s.Magnitude = ini.ReadInteger(kSetup, "Magnitude", 35);
   s.Filter = ini.ReadInteger(kSetup, "Filter", 1);
-  s.EcgType = ini.ReadInteger(kSetup, "EcgType", state.build == Build::Vantrel32N ? 2 : 1);
+  s.EcgType = ini.ReadInteger(kSetup, "EcgType", state.Profile().defaultEcgType);
   s.PcType = ini.ReadInteger(kSetup, "PcType", 2);
   s.Serial = ini.ReadInteger(kSetup, "Serial", 1);
   s.PrinterIndex = ini.ReadInteger(kSetup, "Printer", 0);

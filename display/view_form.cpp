@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "display/view_texts.h"
+#include "platform/apply_localisation.h"
 #include "platform/controls.h"
 #include "display/view_commands.h"
 #include "display/view_drawing.h"
@@ -465,6 +467,10 @@ int OpenViewer(AppState& state, const ViewerServices& services) {
   form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
   LocaliseViewForm(*form, state);
   return form->ShowModal();
+}
+
+void LocaliseViewForm(TForm& form, const AppState& state) {
+  ApplyLocalisation(form, RunningTexts(state, &ViewFormTexts, ScreenWidth(), ScreenHeight()));
 }
 
 }  // namespace vantrel

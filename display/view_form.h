@@ -17,7 +17,6 @@
 #include "display/viewer_services.h"
 #include "platform/form.h"
 #include "core/app_state.h"
-#include "core/window_localisation.h"
 
 class QAction;
 class QLabel;
@@ -154,5 +153,8 @@ class TViewForm : public TForm {
 // (0, 0) with the screen's size, localised, shown modally. The caller has
 // loaded the record. Returns the modal result.
 int OpenViewer(AppState& state, const ViewerServices& services = {});
+
+// Puts the window's texts (ViewFormTexts) for the running program on it.
+void LocaliseViewForm(TForm& form, const AppState& state);
 
 }  // namespace vantrel

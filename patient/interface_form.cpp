@@ -53,7 +53,7 @@ void TInterfaceForm::Radiogroup1Click() {
 
 void TInterfaceForm::SpeedButton1Click() {
   const int choice = Radiogroup1->ItemIndex();
-  if (state_.build == Build::Vantrel32N) state_.settings.Interfacing = choice;
+  if (state_.Profile().interfaceChoiceTakesEffectAtOnce) state_.settings.Interfacing = choice;
   SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked());
   Close();
 }

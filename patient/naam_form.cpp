@@ -41,7 +41,7 @@ TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   BitBtn1->setDefault(true);
   for (QPushButton* b : {BitBtn2, SpeedButton1, Vorige}) b->setAutoDefault(false);
   // Vantrel16's window has no reminder line.
-  Label5->setVisible(state_.build != Build::Vantrel16);
+  Label5->setVisible(state_.Profile().patientWindowShowsUser);
 
   auto* fields = new QGridLayout;
   const std::array<std::pair<QLabel*, QLineEdit*>, 4> rows = {

@@ -1,14 +1,15 @@
 #pragma once
 // The dialog service: every message box, input box and standard dialog the
 // windows show goes through one interface, so tests can script the answers.
-// Dialogs() is the process-wide service; by default the Qt one.
+// Dialogs() is the process-wide service: the Qt dialogs once the program has
+// called InstallQtPlatformServices() (platform/qt_services.h).
 
 #include <optional>
 
 #include <QString>
 #include <QStringList>
 
-#include "platform/fonts.h"
+#include "platform/font_style.h"
 #include "platform/modal_result.h"
 
 namespace vantrel {
@@ -86,29 +87,14 @@ class DialogService {
   }
 };
 
-// Qt dialogs; each is application-modal over the active window.
-class QtDialogService : public DialogService {
- public:
-  int MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons) override;
-  void ShowMessage(const QString& text) override;
-  std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
-                                    const QString& value) override;
-  QString OpenFile(const FileDialogOptions& options) override;
-  QString SaveFile(const FileDialogOptions& options) override;
-  QString SelectFolder(const QString& caption, const QString& initialDir) override;
-  std::optional<int> ChooseColor(int initial) override;
-  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
-  std::optional<int> PrinterSetup(const QStringList& printers, int current) override;
-};
-
-// The original's filter ("Text|*.txt;*.TXT|All|*.*") as a Qt name filter
-// list. Host file names are case-sensitive and the original's were not, so
-// each pattern is offered in lower and upper case too.
-QStringList QtNameFilters(const QString& filter);
-
-// The process-wide dialog service.
+// The process-wide dialog service: the one installed by SetDialogService,
+// else the default (the Qt dialogs once a program or test has installed
+// them), else a service that writes each message to standard error and
+// answers every question with its least harmful button.
 DialogService& Dialogs();
-// Installs service; nullptr restores the Qt one. The caller keeps ownership.
+// Installs service; nullptr restores the default. The caller keeps ownership.
 void SetDialogService(DialogService* service);
+// The default service (not owned).
+void SetDefaultDialogService(DialogService* service);
 
 }  // namespace vantrel

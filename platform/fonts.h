@@ -6,16 +6,10 @@
 #include <QFont>
 #include <QString>
 
+#include "platform/font_style.h"
+
 namespace vantrel {
 
-// Style bits, combined with |.
-enum FontStyle : int {
-  kFontRegular = 0,
-  kFontBold = 1,
-  kFontItalic = 2,
-  kFontUnderline = 4,
-  kFontStrikeOut = 8,
-};
 
 // The installed family for an original face name (compared without case).
 // A name not in the table is passed on as it is, so a face that really is

@@ -2,12 +2,12 @@
 // The printer object: the list of printers, the selected printer, the
 // orientation, the document job and its canvas.
 //
-// The list holds the system's printers (CUPS) and, always as the last entry,
-// the PDF-file printer "PDF file", so a machine without printers can still
-// print. Index -1 selects the default printer. Selecting an index outside the
-// list throws PlatformError("Printer selected is not valid") and leaves the
-// selection unchanged; callers that want the default printer instead check
-// the range first.
+// The real service (platform/qt_printers.h) lists the system's printers
+// (CUPS) and, always as the last entry, the PDF-file printer "PDF file", so
+// a machine without printers can still print. Index -1 selects the default
+// printer. Selecting an index outside the list throws PlatformError("Printer
+// selected is not valid") and leaves the selection unchanged; callers that
+// want the default printer instead check the range first.
 //
 // Job: BeginDoc, then drawing on Canvas(), NewPage between pages, EndDoc (or
 // Abort). PageWidth and PageHeight are the printable area in printer dots for
@@ -95,41 +95,6 @@ class PrinterService {
   int pageNumber_ = 0;
 };
 
-// The real printers, over QPrinter. The PDF-file printer writes to
-// PdfFilePath() (default <prefix>/c/print.pdf); the file appears whole at
-// EndDoc and is never left half-written.
-class QtPrinterService : public PrinterService {
- public:
-  QtPrinterService();
-  ~QtPrinterService() override;
-
-  QStringList PrinterNames() const override;
-  QString DefaultPrinterName() const override;
-  // Reads the system's printer list again (it is read once, at first use).
-  void RefreshPrinters();
-
-  void SetPdfFilePath(const QString& path) { pdfPath_ = path; }
-  QString PdfFilePath() const;
-
-  int PageWidth() const override;
-  int PageHeight() const override;
-  ::vantrel::Canvas& Canvas() override;
-  int ColorCount() const override;
-
- protected:
-  void DoBeginDoc() override;
-  void DoNewPage() override;
-  void DoEndDoc() override;
-  void DoAbort() override;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  QString pdfPath_;
-  mutable QStringList names_;
-  mutable bool namesRead_ = false;
-};
-
 // A test double: a settable printer list, a fixed page size, one recording
 // canvas whose calls are kept per page and per job.
 class RecordingPrinter : public PrinterService {
@@ -187,9 +152,11 @@ class RecordingPrinter : public PrinterService {
   std::vector<Job> jobs_;
 };
 
-// The process-wide printer object. SetPrinterService points it at another
-// service (not owned; tests); nullptr goes back to the real printers.
+// The process-wide printer object: the service SetPrinterService installed
+// (not owned; tests), else the default one (the real printers once a program
+// has installed them); without either, using it throws PlatformError.
 PrinterService& Printers();
 void SetPrinterService(PrinterService* service);
+void SetDefaultPrinterService(PrinterService* service);
 
 }  // namespace vantrel

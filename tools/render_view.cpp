@@ -27,6 +27,7 @@
 #include "platform/screen.h"
 #include "core/app_state.h"
 #include "core/recording_loader.h"
+#include "platform/qt_services.h"
 
 using namespace vantrel;
 
@@ -50,6 +51,7 @@ void Pump(int rounds) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtPlatformServices();
   QStringList args = app.arguments().mid(1);
   int width = 1920, height = 1080, page = 0;
   bool window = false, compare = false;

@@ -18,13 +18,20 @@
 #include "platform/screen.h"
 #include "core/app_state.h"
 #include "core/language.h"
-#include "core/window_localisation.h"
+#include "acquisition/opname_texts.h"
+#include "analysis/protocol_texts.h"
+#include "analysis/referentie_texts.h"
+#include "analysis/vergelijk_texts.h"
+#include "display/vector_texts.h"
+#include "display/view_texts.h"
+#include "platform/apply_localisation.h"
+#include "setup/setup_texts.h"
 
 namespace vantrel {
 namespace {
 
 using P = LocalisedProperty;
-using TextsFunction = WindowLocalisation (*)(int, int, int, Build);
+using TextsFunction = WindowTextsFunction;
 
 enum class Window { Protocol, Setup, View, Vector, Vergelijk, Opname, Referentie };
 
@@ -55,7 +62,7 @@ const char* NameOf(Window window) {
 }
 
 WindowLocalisation TextsOf(Window window, int taal, Build build, int w = 1024, int h = 768) {
-  return FunctionOf(window)(taal, w, h, build);
+  return FunctionOf(window)(taal, w, h, build, {});
 }
 
 constexpr Build V32 = Build::Vantrel32;
@@ -507,7 +514,13 @@ TEST(ApplyLocalisation, NoPlacementNoCaptionLeavesTheForm) {
   EXPECT_EQ(form.speed->toolTip(), QStringLiteral("Beenden"));
 }
 
-// The program's routines read the running program's table, Taal and screen.
+// What each window does before it is shown: its texts for the running
+// program's table, Taal and screen.
+void Localise(TForm& form, const AppState& state, WindowTextsFunction texts) {
+  ApplyLocalisation(form, RunningTexts(state, texts, ScreenWidth(), ScreenHeight()));
+}
+
+// The running program's table, Taal and screen decide the texts.
 class LocaliseRoutines : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -523,7 +536,7 @@ TEST_F(LocaliseRoutines, ReferencePointWindowOnALargeScreen) {
   AppState state(V32);
   state.settings.Taal = 2;
   PartialForm form;
-  LocaliseReferentieForm(form, state);
+  Localise(form, state, &ReferentieFormTexts);
   EXPECT_EQ(form.Left(), 1);
   EXPECT_EQ(form.Top(), 1);
   EXPECT_EQ(form.Width(), 1919);
@@ -543,7 +556,7 @@ TEST_F(LocaliseRoutines, ParallelProgramRecordingWindow) {
   modeGroup->setObjectName(QStringLiteral("RadioGroup1"));
   auto* battery = new QLabel(&form);
   battery->setObjectName(QStringLiteral("Label13"));
-  LocaliseOpnameForm(form, state);
+  Localise(form, state, &OpnameFormTexts);
   EXPECT_EQ(form.Left(), 1);
   EXPECT_EQ(form.Width(), 1024);
   EXPECT_EQ(form.Height(), 767);
@@ -559,14 +572,13 @@ TEST_F(LocaliseRoutines, EveryRoutineRunsOnAnEmptyForm) {
   SetScreenSizeForTests(1024, 768);
   AppState state(V32);
   state.settings.Taal = 4;
-  using Routine = void (*)(TForm&, const AppState&);
-  for (Routine routine : {&LocaliseProtocolForm, &LocaliseSetupForm, &LocaliseViewForm, &LocaliseVectorForm,
-                          &LocaliseVergelijkForm, &LocaliseOpnameForm, &LocaliseReferentieForm}) {
+  for (WindowTextsFunction texts : {&ProtocolFormTexts, &SetupFormTexts, &ViewFormTexts, &VectorFormTexts,
+                                     &VergelijkFormTexts, &OpnameFormTexts, &ReferentieFormTexts}) {
     TForm form;
-    routine(form, state);
+    Localise(form, state, texts);
   }
   TForm vector;
-  LocaliseVectorForm(vector, state);
+  Localise(vector, state, &VectorFormTexts);
   EXPECT_EQ(vector.Caption(), QStringLiteral("Vectocardiogramme"));
   EXPECT_EQ(vector.Width(), 1023);
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 #include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 

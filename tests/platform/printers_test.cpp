@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/printers.h"
+#include "platform/qt_printers.h"
 
 namespace vantrel {
 namespace {

@@ -1,0 +1,26 @@
+#pragma once
+// What the command flows need of the main window: the loader, the grid, the
+// enabling of commands, Reindex and Quit. The flows see the main window only
+// through this, so a program can bring a main window of its own.
+
+namespace vantrel {
+
+class MainWindowHost {
+ public:
+  // Loads the selected grid row's recording (or the command line's); false
+  // when there was nothing to load.
+  virtual bool LoadClick() = 0;
+  // Protocol, comparator and vector commands follow AnalysisEnabled.
+  virtual void EnableAnalysisCommands() = 0;
+  // Fills the index list and the grid afresh.
+  virtual void InitialiseData() = 0;
+  // Selects grid row `row` (1-based; the title row is 0).
+  virtual void SelectGridRow(int row) = 0;
+  virtual void UpdateSpeedButtonClick() = 0;  // Reindex
+  virtual void StoppenClick() = 0;            // Quit
+
+ protected:
+  ~MainWindowHost() = default;
+};
+
+}  // namespace vantrel

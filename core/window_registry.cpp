@@ -1,0 +1,66 @@
+#include "core/window_registry.h"
+
+#include "core/app_state.h"
+
+namespace vantrel {
+
+namespace {
+
+CommandWindowObserver& WindowObserver() {
+  static CommandWindowObserver observer;
+  return observer;
+}
+
+}  // namespace
+
+const char* CommandWindowName(CommandWindow window) {
+  using W = CommandWindow;
+  switch (window) {
+    case W::PatientWindow: return "TNaamForm";
+    case W::RecordingWindow: return "TOpnameForm";
+    case W::ReferenceEditor: return "TReferentieForm";
+    case W::ProtocolWindow: return "TProtocolForm";
+    case W::AutomaticProtocol: return "TProtocolForm (automatic)";
+    case W::Viewer: return "TViewForm";
+    case W::VectorLoops: return "TVectorForm";
+    case W::Comparator: return "TVergelijkForm";
+    case W::PrintPage27: return "TPrintForm";
+    case W::PrintPage5: return "TPrintForm6";
+    case W::PrintAverage: return "TPrintAverage";
+    case W::PrintCondens: return "TPrintCondens";
+    case W::PdfPage5: return "TPDFForm";
+    case W::PdfPage25: return "TPDFForm1";
+    case W::PdfCondens: return "TPrintPDFCondens";
+    case W::LayoutChooser: return "TSelectionForm";
+    case W::Upload: return "TPUTPRO";
+    case W::InterfaceDialog: return "TInterfaceForm";
+  }
+  return "";
+}
+
+void WindowRegistry::Register(CommandWindow window, WindowOpener opener) { openers_[window] = std::move(opener); }
+
+bool WindowRegistry::Empty() const { return openers_.empty(); }
+
+bool WindowRegistry::Has(CommandWindow window) const {
+  const auto it = openers_.find(window);
+  return it != openers_.end() && static_cast<bool>(it->second);
+}
+
+bool WindowRegistry::Open(CommandWindow window, AppState& state) const {
+  const auto it = openers_.find(window);
+  if (it == openers_.end() || !it->second) return false;
+  // A copy: the opener may outlive a registry replaced while its window is shown.
+  const WindowOpener opener = it->second;
+  opener(state);
+  return true;
+}
+
+void SetCommandWindowObserver(CommandWindowObserver observer) { WindowObserver() = std::move(observer); }
+
+bool OpenCommandWindow(AppState& state, CommandWindow window) {
+  if (WindowObserver() && !WindowObserver()(window)) return true;
+  return state.windows.Open(window, state);
+}
+
+}  // namespace vantrel

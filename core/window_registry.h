@@ -1,0 +1,67 @@
+#pragma once
+// The windows the command flows open, by what they are for. Each subsystem
+// registers the windows it provides (an opener per CommandWindow); a program
+// may register its own window over a shared one. Flows and windows open
+// other windows only through here, so no window depends on another
+// subsystem's window.
+
+#include <functional>
+#include <map>
+
+namespace vantrel {
+
+struct AppState;
+
+enum class CommandWindow {
+  PatientWindow,      // TNaamForm
+  RecordingWindow,    // TOpnameForm
+  ReferenceEditor,    // TReferentieForm
+  ProtocolWindow,     // TProtocolForm, interactive
+  AutomaticProtocol,  // TProtocolForm, confirming itself after one tick
+  Viewer,             // TViewForm, full screen
+  VectorLoops,        // TVectorForm
+  Comparator,         // TVergelijkForm
+  PrintPage27,        // TPrintForm
+  PrintPage5,         // TPrintForm6
+  PrintAverage,       // TPrintAverage
+  PrintCondens,       // TPrintCondens
+  PdfPage5,           // TPDFForm
+  PdfPage25,          // TPDFForm1
+  PdfCondens,         // TPrintPDFCondens
+  LayoutChooser,      // TSelectionForm
+  Upload,             // TPUTPRO
+  InterfaceDialog,    // TInterfaceForm
+};
+
+// The window's class name ("TViewForm"); the automatic protocol is
+// "TProtocolForm (automatic)".
+const char* CommandWindowName(CommandWindow window);
+
+// Creates the window, places and localises it, shows it modally and frees
+// it (also when a handler inside it fails).
+using WindowOpener = std::function<void(AppState&)>;
+
+class WindowRegistry {
+ public:
+  // A later registration of the same window replaces the earlier one.
+  void Register(CommandWindow window, WindowOpener opener);
+  bool Has(CommandWindow window) const;
+  bool Empty() const;
+  // Runs the window's opener; false when none is registered.
+  bool Open(CommandWindow window, AppState& state) const;
+
+ private:
+  std::map<CommandWindow, WindowOpener> openers_;
+};
+
+// Sees every window opened through OpenCommandWindow, before it opens.
+// Returning true lets the window open as usual; returning false stands in
+// for it: it counts as shown and closed at once. nullptr removes it.
+using CommandWindowObserver = std::function<bool(CommandWindow window)>;
+void SetCommandWindowObserver(CommandWindowObserver observer);
+
+// Opens `window` from the state's registry. False when the flow must end
+// here: this program has no such window (yet).
+bool OpenCommandWindow(AppState& state, CommandWindow window);
+
+}  // namespace vantrel

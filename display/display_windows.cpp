@@ -1,0 +1,11 @@
+#include "display/display_windows.h"
+
+#include "display/view_form.h"
+
+namespace vantrel {
+
+void RegisterDisplayWindows(WindowRegistry& registry) {
+  registry.Register(CommandWindow::Viewer, [](AppState& state) { OpenViewer(state); });
+}
+
+}  // namespace vantrel

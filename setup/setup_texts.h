@@ -1,0 +1,13 @@
+#pragma once
+// The texts and placement the program gives its window SetupForm before
+// showing it (see core/window_texts.h).
+
+#include "core/window_texts.h"
+
+namespace vantrel {
+
+// Setup window TSetupForm. Not placed. Vantrel16 labels Label6 with text 30
+// and leaves PortGroup's layout caption; the others caption PortGroup 27.
+WindowLocalisation SetupFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+
+}  // namespace vantrel

@@ -1,0 +1,66 @@
+// Every text a window's table sets must land on a control of that window, in
+// every program and language: a control renamed in the window (or a name
+// mistyped in the table) fails here instead of leaving a window unworded.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/opname_form.h"
+#include "acquisition/opname_texts.h"
+#include "core/app_state.h"
+#include "core/window_texts.h"
+#include "display/view_form.h"
+#include "display/view_texts.h"
+#include "platform/apply_localisation.h"
+#include "platform/form.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+struct WindowRow {
+  const char* name;
+  std::function<std::unique_ptr<TForm>(AppState&)> create;
+  WindowTextsFunction texts;
+};
+
+// The windows that exist, each with its text table. A window that arrives
+// adds its row.
+std::vector<WindowRow> Windows() {
+  return {
+      {"TViewForm", [](AppState& s) { return std::make_unique<TViewForm>(s); }, &ViewFormTexts},
+      {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
+  };
+}
+
+QString Describe(const LocalisedEntry& entry) {
+  static const char* const kProperty[] = {"Caption", "Hint", "Text"};
+  return entry.control + QLatin1Char('.') + QLatin1String(kProperty[static_cast<int>(entry.property)]) +
+         QStringLiteral(" = \"") + entry.text + QLatin1Char('"');
+}
+
+TEST(WindowTexts, EveryTextLandsOnAControlInEveryProgramAndLanguage) {
+  testing::TempPrefix prefix;
+  for (const WindowRow& window : Windows()) {
+    for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+      for (int taal = 1; taal <= 4; ++taal) {
+        SCOPED_TRACE(std::string(window.name) + " in " + BuildName(build).toStdString() + ", Taal " +
+                     std::to_string(taal));
+        AppState state(build);
+        std::unique_ptr<TForm> form = window.create(state);
+        const WindowLocalisation texts = window.texts(taal, 1024, 768, build, {});
+        ASSERT_FALSE(texts.entries.empty());
+        std::vector<LocalisedEntry> unplaced;
+        ApplyLocalisation(*form, texts, &unplaced);
+        for (const LocalisedEntry& entry : unplaced) ADD_FAILURE() << "no control takes " << Describe(entry).toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
