@@ -25,7 +25,7 @@ class TOpnameForm::Display : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawImage(0, 0, form_->Picture().Image());
+    painter.drawImage(0, 0, form_->Picture().Pixels());
   }
 
  private:

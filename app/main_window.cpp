@@ -158,7 +158,7 @@ void TTERMINAL::BuildControls() {
   EcgList->setObjectName(QStringLiteral("EcgList"));
   SetupGrid(EcgList);
   EcgList->installEventFilter(this);
-  Connect(EcgList, &QTableWidget::cellDoubleClicked, this, &TTERMINAL::ListBox1DblClick);
+  Connect(EcgList, &StringGrid::cellDoubleClicked, this, &TTERMINAL::ListBox1DblClick);
   gridPopup_ = new QMenu(this);
   for (const PopupItemDef& item : GridPopupMenu(state_.build)) {
     QAction* action = gridPopup_->addAction(item.caption);
@@ -173,7 +173,7 @@ void TTERMINAL::BuildControls() {
   EcgList2->setObjectName(QStringLiteral("EcgList2"));
   SetupGrid(EcgList2);
   EcgList2->hide();
-  Connect(EcgList2, &QTableWidget::cellClicked, this,
+  Connect(EcgList2, &StringGrid::cellClicked, this,
           [this] { RunMainWindowCall(MainWindowCall::EcgList2Click, state_, *this); });
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
@@ -431,14 +431,11 @@ void TTERMINAL::InitialiseData() {
 }
 
 void TTERMINAL::FillRecordingGrid() {
-  const QStringList& lines = state_.EcgIndexList;
-  EcgList->setUpdatesEnabled(false);
-  EcgList->SetRowCount(static_cast<int>(lines.size()) + 1);
-  for (int i = 0; i < lines.size(); ++i) {
-    const RecordingGridRow cells = GridRowOf(lines[i]);
-    for (int c = 0; c < kRecordingGridColumns; ++c) EcgList->SetCells(c, i + 1, cells[c]);
-  }
-  EcgList->setUpdatesEnabled(true);
+  // The grid shows the list itself; a row is split into its cells when shown.
+  EcgList->SetRowLines(1, state_.EcgIndexList, [](const QString& line) {
+    const RecordingGridRow cells = GridRowOf(line);
+    return QStringList(cells.begin(), cells.end());
+  });
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {

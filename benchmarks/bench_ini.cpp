@@ -44,6 +44,48 @@ void BM_IniWriteInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_IniWriteInteger);
 
+// A settings file of 100,000 sections (as a damaged or hostile file may be):
+// one key write, against the same write in the ~4 KB file above.
+void BM_IniWriteIntegerAmong100000Sections(benchmark::State& state) {
+  vantrel::testing::TempPrefix prefix;
+  QByteArray bytes = SettingsFile();
+  for (int i = 0; i < 100000; ++i) bytes += "[S" + QByteArray::number(i) + "]\r\nK=" + QByteArray::number(i) + "\r\n";
+  prefix.WriteFile("c/windows/Vantrel32.ini", bytes);
+  vantrel::IniFile ini("Vantrel32.ini");
+  int i = 0;
+  for (auto _ : state) ini.WriteInteger("SETUP", "Key45", ++i);
+}
+BENCHMARK(BM_IniWriteIntegerAmong100000Sections)->Unit(benchmark::kMillisecond);
+
+// The viewer's seven keys on OK: seven writes as before, and one.
+void BM_IniSevenKeysOneByOne(benchmark::State& state) {
+  vantrel::testing::TempPrefix prefix;
+  prefix.WriteFile("c/windows/Vantrel32.ini", SettingsFile());
+  vantrel::IniFile ini("Vantrel32.ini");
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    for (const char* key : {"EcgGridColor", "EcgPenColor", "EcgContrastPenColor", "EcgCanvas", "Filter", "Pendikte",
+                            "ViewPlus"}) {
+      ini.WriteInteger("SETUP", key, i);
+    }
+  }
+}
+BENCHMARK(BM_IniSevenKeysOneByOne);
+
+void BM_IniSevenKeysInOneWrite(benchmark::State& state) {
+  vantrel::testing::TempPrefix prefix;
+  prefix.WriteFile("c/windows/Vantrel32.ini", SettingsFile());
+  vantrel::IniFile ini("Vantrel32.ini");
+  int i = 0;
+  for (auto _ : state) {
+    const QString v = QString::number(++i);
+    ini.WriteStrings("SETUP", {{"EcgGridColor", v}, {"EcgPenColor", v}, {"EcgContrastPenColor", v}, {"EcgCanvas", v},
+                               {"Filter", v}, {"Pendikte", v}, {"ViewPlus", v}});
+  }
+}
+BENCHMARK(BM_IniSevenKeysInOneWrite);
+
 void BM_LoadAllSettings(benchmark::State& state) {
   vantrel::testing::TempPrefix prefix;
   prefix.WriteFile("c/windows/Vantrel32.ini", SettingsFile());

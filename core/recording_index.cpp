@@ -1,6 +1,7 @@
 #include "core/recording_index.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QFileInfo>
 
@@ -68,9 +69,12 @@ bool IndexableFileName(const QString& fileName) {
 }
 
 void SortIndexList(QStringList& lines) {
-  std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+  const auto before = [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
+  };
+  // MIJNPAT is written sorted: checking costs one comparison a line.
+  if (std::is_sorted(std::as_const(lines).begin(), std::as_const(lines).end(), before)) return;
+  std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 QString DateTimeText(const QDateTime& when) {
@@ -92,10 +96,9 @@ int MultilingualIndexBlock(int taal) {
 // ends inside it, the patient fields and header lines are blank rather than
 // what the previous file left in EcgHeader, so no recording is ever listed
 // under another one's patient or date.
-QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& hostPath,
-                              const QString& dir, const QString& fileName) {
-  const QString fileDate = DateTimeText(QFileInfo(hostPath).lastModified());
-  const qint64 size = file.Size();
+QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
+  const QString fileDate = DateTimeText(file.LastWriteTimeAtOpen());
+  const qint64 size = file.SizeAtOpen();
   EcgHeaderData& header = state.EcgHeader;
   bool readWhole = false;
   if (size >= kMinimumRecordingFileSize) {
@@ -150,13 +153,15 @@ QString EnterDirectory(AppState& state, const QString& dir) {
   return hostDir;
 }
 
-// The recording files of hostDir that can be indexed; the others (a "*" or a
-// control character in the name would break their line) are named in one
-// message.
+// The recording files of hostDir that can be indexed. The others are named
+// in one message: a "*" or a control character in the name would break
+// their line, and a name that is not UTF-8 has no text in the index (which
+// is Windows-1252) that would open the file again.
 QStringList IndexableRecordings(const QString& hostDir) {
   QStringList names;
   QStringList refused;
-  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"))) {
+  QStringList undecodable;
+  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"), &undecodable)) {
     if (IndexableFileName(name)) {
       names.append(name);
     } else {
@@ -167,11 +172,16 @@ QStringList IndexableRecordings(const QString& hostDir) {
       refused.append(shown);
     }
   }
+  QStringList message;
   if (!refused.isEmpty()) {
-    Dialogs().ShowMessage(
-        QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
-        refused.join(QLatin1Char('\n')));
+    message << QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
+                   refused.join(QLatin1Char('\n'));
   }
+  if (!undecodable.isEmpty()) {
+    message << QStringLiteral("Not listed: the file name is not UTF-8 text (rename the file):\n") +
+                   undecodable.join(QLatin1Char('\n'));
+  }
+  if (!message.isEmpty()) Dialogs().ShowMessage(message.join(QStringLiteral("\n\n")));
   return names;
 }
 
@@ -195,7 +205,7 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
   }
   const QString hostPath = MapWindowsPath(fileName, hostDir);
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
-  return IndexLineFromOpenFile(state, file, hostPath, dir, fileName);
+  return IndexLineFromOpenFile(state, file, dir, fileName);
 }
 
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
@@ -207,7 +217,7 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
     const QString hostPath = hostDir + QLatin1Char('/') + name;
     try {
       BinaryFile file(hostPath, BinaryFile::Mode::Read);
-      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+      lines.append(IndexLineFromOpenFile(state, file, dir, name));
     } catch (const InOutError& error) {
       // One unreadable recording must not leave the whole list empty.
       errors.append(error.Message());
@@ -221,7 +231,8 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
 bool LoadIndexFile(const QString& dir, QStringList& lines) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty() || !FileExists(path)) return false;
-  lines = ReadTextLines(path);
+  // An empty line names no recording and is no row.
+  lines = ReadTextLines(path, EmptyLines::Skip);
   return true;
 }
 
@@ -241,8 +252,8 @@ void ReindexWorkDir(AppState& state) {
   for (const QString& name : IndexableRecordings(hostDir)) {
     const QString hostPath = hostDir + QLatin1Char('/') + name;
     BinaryFile file(hostPath, BinaryFile::Mode::Read);
-    if (file.Size() != 0) {
-      lines.append(IndexLineFromOpenFile(state, file, hostPath, dir, name));
+    if (file.SizeAtOpen() != 0) {
+      lines.append(IndexLineFromOpenFile(state, file, dir, name));
     } else {
       file.Close();
       DeleteFile(hostPath);

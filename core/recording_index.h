@@ -54,11 +54,13 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
 // becomes the current directory. Empty when dir is no directory. A file that
 // cannot be opened or read is listed with blank patient fields and its file
 // date, and the errors are shown in one message; files whose names cannot be
-// indexed are left out and named in one message.
+// indexed (IndexableFileName, or bytes that are not UTF-8) are left out and
+// named in one message.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
 
-// Reads dir/MIJNPAT (any case; dir a Windows or host path). Returns false
-// when there is none; throws InOutError when it cannot be read.
+// Reads dir/MIJNPAT (any case; dir a Windows or host path), leaving out
+// empty lines. Returns false when there is none; throws InOutError when it
+// cannot be read.
 bool LoadIndexFile(const QString& dir, QStringList& lines);
 
 // Writes dir/MIJNPAT whole, through a temporary file, so that a crash or a

@@ -99,20 +99,28 @@ int ToggledTimeBase(int timeBase) {
 
 QString PlusCaption(int timeBase) { return timeBase == 10 ? QStringLiteral("+") : QStringLiteral("-"); }
 
+namespace {
+
+QList<std::pair<QString, QString>> ViewColorValues(const Settings& settings) {
+  return {{QStringLiteral("EcgGridColor"), QString::number(settings.EcgGridColor)},
+          {QStringLiteral("EcgPenColor"), QString::number(settings.EcgPenColor)},
+          {QStringLiteral("EcgContrastPenColor"), QString::number(settings.EcgContrastPenColor)},
+          {QStringLiteral("EcgCanvas"), QString::number(settings.EcgCanvas)}};
+}
+
+}  // namespace
+
 void WriteViewColors(const Settings& settings) {
-  IniFile ini(kSettingsFileName);
-  ini.WriteInteger(kSetup, QStringLiteral("EcgGridColor"), settings.EcgGridColor);
-  ini.WriteInteger(kSetup, QStringLiteral("EcgPenColor"), settings.EcgPenColor);
-  ini.WriteInteger(kSetup, QStringLiteral("EcgContrastPenColor"), settings.EcgContrastPenColor);
-  ini.WriteInteger(kSetup, QStringLiteral("EcgCanvas"), settings.EcgCanvas);
+  IniFile(kSettingsFileName).WriteStrings(kSetup, ViewColorValues(settings));
 }
 
 void WriteViewOptions(const Settings& settings, int filterKind, bool filterTicked, int timeBase) {
-  WriteViewColors(settings);
-  IniFile ini(kSettingsFileName);
-  if (filterTicked) ini.WriteInteger(kSetup, QStringLiteral("Filter"), filterKind);
-  ini.WriteInteger(kSetup, QStringLiteral("Pendikte"), settings.Pendikte);
-  ini.WriteBool(kSetup, QStringLiteral("ViewPlus"), timeBase == 10);
+  // One rewrite of the settings file for all the keys.
+  QList<std::pair<QString, QString>> values = ViewColorValues(settings);
+  if (filterTicked) values.append({QStringLiteral("Filter"), QString::number(filterKind)});
+  values.append({QStringLiteral("Pendikte"), QString::number(settings.Pendikte)});
+  values.append({QStringLiteral("ViewPlus"), timeBase == 10 ? QStringLiteral("1") : QStringLiteral("0")});
+  IniFile(kSettingsFileName).WriteStrings(kSetup, values);
 }
 
 void CopyToCompareBuffers(AppState& state) {

@@ -214,7 +214,7 @@ QList<QAction*> TViewForm::TopMenuItems() const { return mainMenu1_->actions(); 
 
 QWidget* TViewForm::Surface() const { return surface_; }
 
-QImage TViewForm::Picture() const { return surface_->Picture(); }
+QImage TViewForm::Picture() const { return canvas_ ? canvas_->Image() : QImage(); }
 
 ViewOptions TViewForm::CurrentViewOptions() const {
   ViewOptions o;
@@ -312,7 +312,7 @@ void TViewForm::FormPaint() {
     canvas_->Resize(w, h, state_.settings.EcgCanvas);
   }
   DrawView(*canvas_, state_, CurrentViewOptions());
-  surface_->SetPicture(canvas_->Image());
+  surface_->ShowCanvas(canvas_.get());
   painted_ = true;
 }
 

@@ -201,6 +201,9 @@ class ImageCanvas : public QPainterCanvas {
 
   // A copy of the picture as it stands.
   QImage Image() const;
+  // The picture itself, to be drawn on screen at once without a copy; a
+  // reference that must not be kept past the next drawing call or Resize.
+  const QImage& Pixels() const { return image_; }
   // New size; the picture is cleared to fill. Pen, brush and font are kept.
   void Resize(int width, int height, ColorValue fill = clWhite);
 

@@ -1,11 +1,16 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -92,83 +97,201 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
 
 // ---- StringGrid ----
 
-StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+// The cells of the grid: the ones set one by one, keyed by place, and a run
+// of lines that become rows when shown. The split of the last line asked for
+// is kept, since a row is shown cell by cell.
+class StringGrid::Model : public QAbstractTableModel {
+ public:
+  explicit Model(StringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : cols_;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return Text(index.column(), index.row());
+      case Qt::BackgroundRole:
+        if (Fixed(index.column(), index.row())) return grid_->palette().button();
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (!Fixed(index.column(), index.row())) {
+      flags |= Qt::ItemIsSelectable;
+      if (grid_->editable_) flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    SetText(index.column(), index.row(), value.toString());
+    return true;
+  }
+
+  QString Text(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return {};
+    const auto it = cells_.constFind(Key(col, row));
+    if (it != cells_.constEnd()) return *it;
+    const int line = row - firstLineRow_;
+    if (line < 0 || line >= lineCount_) return {};
+    if (line != splitLine_) {
+      splitCells_ = split_(lines_[line]);
+      splitLine_ = line;
+    }
+    return col < splitCells_.size() ? splitCells_[col] : QString();
+  }
+
+  void SetText(int col, int row, const QString& text) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
+    cells_.insert(Key(col, row), text);
+    const QModelIndex at = index(row, col);
+    emit dataChanged(at, at);
+  }
+
+  // Rows go and come the way the table widget's did: the view keeps its
+  // current row while it exists and moves it up when it goes.
+  void SetRows(int count) {
+    count = std::max(count, 0);
+    if (count < rows_) {
+      beginRemoveRows(QModelIndex(), count, rows_ - 1);
+      rows_ = count;
+      DropCellsFrom(count);
+      lineCount_ = std::clamp(rows_ - firstLineRow_, 0, lineCount_);
+      endRemoveRows();
+    } else if (count > rows_) {
+      beginInsertRows(QModelIndex(), rows_, count - 1);
+      rows_ = count;
+      endInsertRows();
+    }
+  }
+
+  void SetColumns(int count) {
+    count = std::max(count, 0);
+    if (count < cols_) {
+      beginRemoveColumns(QModelIndex(), count, cols_ - 1);
+      cols_ = count;
+      for (auto it = cells_.begin(); it != cells_.end();) {
+        it = ColOf(it.key()) >= count ? cells_.erase(it) : std::next(it);
+      }
+      endRemoveColumns();
+    } else if (count > cols_) {
+      beginInsertColumns(QModelIndex(), cols_, count - 1);
+      cols_ = count;
+      endInsertColumns();
+    }
+  }
+
+  void SetLines(int firstRow, const QStringList& lines, LineSplitter split) {
+    firstRow = std::max(firstRow, 0);
+    DropCellsFrom(firstRow);
+    lineCount_ = 0;
+    SetRows(firstRow + static_cast<int>(std::min<qsizetype>(lines.size(), INT_MAX - firstRow)));
+    lines_ = lines;
+    split_ = std::move(split);
+    firstLineRow_ = firstRow;
+    lineCount_ = rows_ - firstRow;
+    splitLine_ = -1;
+    AllChanged();
+  }
+
+  void AllChanged() {
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  }
+
+ private:
+  static quint64 Key(int col, int row) { return (quint64(quint32(row)) << 32) | quint32(col); }
+  static int RowOf(quint64 key) { return int(key >> 32); }
+  static int ColOf(quint64 key) { return int(key & 0xFFFFFFFFu); }
+  bool Fixed(int col, int row) const { return row < grid_->fixedRows_ || col < grid_->fixedCols_; }
+
+  void DropCellsFrom(int row) {
+    for (auto it = cells_.begin(); it != cells_.end();) {
+      it = RowOf(it.key()) >= row ? cells_.erase(it) : std::next(it);
+    }
+  }
+
+  StringGrid* grid_;
+  int rows_ = 0;
+  int cols_ = 0;
+  QHash<quint64, QString> cells_;
+  QStringList lines_;
+  LineSplitter split_;
+  int firstLineRow_ = 0;
+  int lineCount_ = 0;
+  mutable int splitLine_ = -1;
+  mutable QStringList splitCells_;
+};
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new Model(this)) {
+  setModel(model_);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (row == lastRow_) return;
-    lastRow_ = row;
-    RunGuarded(OnRowChanged);
-  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { CurrentChanged(current.row()); });
+  connect(this, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit cellDoubleClicked(index.row(), index.column()); });
 }
 
-QTableWidgetItem* StringGrid::Item(int col, int row) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) {
-    it = new QTableWidgetItem;
-    setItem(row, col, it);
-    StyleCell(col, row);
-  }
-  return it;
+StringGrid::~StringGrid() = default;
+
+void StringGrid::CurrentChanged(int row) {
+  if (row == lastRow_) return;
+  lastRow_ = row;
+  RunGuarded(OnRowChanged);
 }
 
-void StringGrid::StyleCell(int col, int row) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) return;
-  const bool fixed = row < fixedRows_ || col < fixedCols_;
-  Qt::ItemFlags flags = Qt::ItemIsEnabled;
-  if (!fixed) {
-    flags |= Qt::ItemIsSelectable;
-    if (editable_) flags |= Qt::ItemIsEditable;
-  }
-  it->setFlags(flags);
-  it->setBackground(fixed ? palette().button() : QBrush());
+QString StringGrid::Cells(int col, int row) const { return model_->Text(col, row); }
+
+void StringGrid::SetCells(int col, int row, const QString& text) { model_->SetText(col, row, text); }
+
+void StringGrid::SetRowLines(int firstRow, const QStringList& lines, LineSplitter split) {
+  model_->SetLines(firstRow, lines, std::move(split));
 }
 
-QString StringGrid::Cells(int col, int row) const {
-  const QTableWidgetItem* it = item(row, col);
-  return it ? it->text() : QString();
-}
-
-void StringGrid::SetCells(int col, int row, const QString& text) {
-  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
-  Item(col, row)->setText(text);
-}
-
-void StringGrid::SetColCount(int count) { setColumnCount(std::max(count, 0)); }
-void StringGrid::SetRowCount(int count) { setRowCount(std::max(count, 0)); }
+int StringGrid::ColCount() const { return model_->columnCount(); }
+int StringGrid::RowCount() const { return model_->rowCount(); }
+void StringGrid::SetColCount(int count) { model_->SetColumns(count); }
+void StringGrid::SetRowCount(int count) { model_->SetRows(count); }
 
 void StringGrid::SetFixedRows(int count) {
   fixedRows_ = std::max(count, 0);
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) StyleCell(c, r);
+  model_->AllChanged();
 }
 
 void StringGrid::SetFixedCols(int count) {
   fixedCols_ = std::max(count, 0);
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) StyleCell(c, r);
+  model_->AllChanged();
 }
 
 void StringGrid::SetEditable(bool editable) {
   editable_ = editable;
   setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) StyleCell(c, r);
+  model_->AllChanged();
 }
 
-int StringGrid::Row() const { return currentRow(); }
-int StringGrid::Col() const { return currentColumn(); }
+int StringGrid::Row() const { return currentIndex().row(); }
+int StringGrid::Col() const { return currentIndex().column(); }
 
 bool StringGrid::SetRow(int row) {
-  if (row < fixedRows_ || row >= rowCount()) return false;
-  int col = std::max(currentColumn(), fixedCols_);
-  if (col >= columnCount()) col = columnCount() - 1;
+  if (row < fixedRows_ || row >= RowCount()) return false;
+  int col = std::max(Col(), fixedCols_);
+  if (col >= ColCount()) col = ColCount() - 1;
   if (col < 0) return false;
-  // The cell needs an item to be selectable.
-  Item(col, row);
-  setCurrentCell(row, col);
+  setCurrentIndex(model_->index(row, col));
   return true;
 }
 
@@ -239,10 +362,16 @@ void PictureSurface::SetPicture(const QImage& picture) {
   update();
 }
 
+void PictureSurface::ShowCanvas(const ImageCanvas* canvas) {
+  canvas_ = canvas;
+  update();
+}
+
 void PictureSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+  const QImage& shown = canvas_ != nullptr ? canvas_->Pixels() : picture_;
+  if (!shown.isNull()) painter.drawImage(0, 0, shown);
 }
 
 void PictureSurface::resizeEvent(QResizeEvent* event) {

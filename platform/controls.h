@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QStringList>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
+
+#include "platform/canvas.h"
 
 class QButtonGroup;
 class QGridLayout;
@@ -70,19 +72,35 @@ class CheckBox : public QCheckBox {
 // A grid of text cells addressed (column, row), the first FixedRows rows and
 // FixedCols columns being fixed (headers, not selectable). Row is the
 // current row.
-class StringGrid : public QTableWidget {
+//
+// The grid is a view over its own model: cells set one by one are kept
+// apart, and a run of rows can be a list of lines that are split into their
+// cells only when shown or asked for (SetRowLines), so a list of many
+// thousands of rows costs no more than the list itself.
+class StringGrid : public QTableView {
   Q_OBJECT
 
  public:
+  // Splits one line into the cells of its row, first column first.
+  using LineSplitter = std::function<QStringList(const QString& line)>;
+
   explicit StringGrid(QWidget* parent = nullptr);
+  ~StringGrid() override;
 
   QString Cells(int col, int row) const;
   // Cells outside the grid are ignored.
   void SetCells(int col, int row, const QString& text);
 
-  int ColCount() const { return columnCount(); }
+  // Shows lines from row firstRow on, one row per line, split by split when
+  // shown; the grid then has firstRow + lines.size() rows. Cells of rows
+  // after the fixed ones that were set before are dropped, the fixed rows
+  // keep theirs. The current row stays where it was while it is still a row
+  // (else the last row becomes current). The list is shared, not copied.
+  void SetRowLines(int firstRow, const QStringList& lines, LineSplitter split);
+
+  int ColCount() const;
   void SetColCount(int count);
-  int RowCount() const { return rowCount(); }
+  int RowCount() const;
   void SetRowCount(int count);
   int FixedRows() const { return fixedRows_; }
   void SetFixedRows(int count);
@@ -103,10 +121,16 @@ class StringGrid : public QTableWidget {
   // Runs when the current cell moves to another row.
   std::function<void()> OnRowChanged;
 
- private:
-  void StyleCell(int col, int row);
-  QTableWidgetItem* Item(int col, int row);
+ signals:
+  void cellClicked(int row, int column);
+  void cellDoubleClicked(int row, int column);
 
+ private:
+  class Model;
+  friend class Model;
+  void CurrentChanged(int row);
+
+  Model* model_;
   int fixedRows_ = 0;
   int fixedCols_ = 0;
   bool editable_ = false;
@@ -150,6 +174,10 @@ class PictureSurface : public QWidget {
   const QImage& Picture() const { return picture_; }
   // Shows a new picture (a copy of the window's image).
   void SetPicture(const QImage& picture);
+  // Shows what `canvas` holds at each paint, without copying it; nullptr
+  // goes back to the picture. The canvas must outlive the surface or be
+  // taken back first.
+  void ShowCanvas(const ImageCanvas* canvas);
 
   std::function<void()> OnResize;
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
@@ -161,6 +189,7 @@ class PictureSurface : public QWidget {
 
  private:
   QImage picture_;
+  const ImageCanvas* canvas_ = nullptr;
 };
 
 // Two small arrow buttons; holding one repeats its click.

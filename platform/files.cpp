@@ -1,21 +1,27 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimeZone>
 
+#include "platform/directory_scan.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 
 namespace vantrel {
@@ -58,27 +64,79 @@ qint64 ReadAll(int fd, char* data, qint64 n, qint64 offset, int* err) {
   return total;
 }
 
+// True for the name of a temporary file PendingFile makes for `base`:
+// "." + base + ".tmp" + eight hexadecimal digits.
+bool IsTemporaryNameOf(std::string_view entry, std::string_view base) {
+  constexpr std::string_view kTmp = ".tmp";
+  if (entry.size() != 1 + base.size() + kTmp.size() + 8 || entry.front() != '.') return false;
+  if (entry.substr(1, base.size()) != base || entry.substr(1 + base.size(), kTmp.size()) != kTmp) return false;
+  for (const char c : entry.substr(entry.size() - 8)) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files an earlier write of `base` in `dir` left when
+// its program was killed. A writer holds a lock on its temporary file until
+// it is renamed or removed, and a lock ends with its process, so a file
+// whose lock can be taken has no writer any more.
+void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
+  const QByteArray baseBytes = Native(base);
+  const std::string_view baseView(baseBytes.constData(), static_cast<size_t>(baseBytes.size()));
+  const QByteArray dirBytes = Native(dir);
+  ScanDirectory(dir, [&](std::string_view entry, EntryKind kind) {
+    if (kind != EntryKind::File && kind != EntryKind::Unknown) return true;
+    if (!IsTemporaryNameOf(entry, baseView)) return true;
+    const QByteArray path = dirBytes + '/' + QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.constData());
+    }
+    ::close(fd);
+    return true;
+  });
+}
+
+// The file a whole-file rewrite of path replaces: path itself, or the target
+// of a link at path, so that the link stays a link. A link that leads out of
+// the prefix is refused: the rewrite must not replace a file elsewhere on
+// the host (a link in the work folder could name any file the user owns).
+QString RewriteTarget(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isSymLink()) return path;
+  const QString target = info.canonicalFilePath();
+  if (target.isEmpty()) return path;  // a dangling link is replaced by the file
+  const QString prefix = QFileInfo(Prefix()).canonicalFilePath();
+  if (prefix.isEmpty() || !(target == prefix || target.startsWith(prefix + '/'))) {
+    throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", outside %3")
+                         .arg(path, target, Prefix()));
+  }
+  return target;
+}
+
 // A new file written beside its final place and renamed over it at the end.
 // Until Commit succeeds nothing at the final place changes; a writer that is
-// dropped without Commit removes its temporary file.
+// dropped without Commit removes its temporary file, and one that was killed
+// has its temporary file removed by the next write of the same file.
 class PendingFile {
  public:
-  explicit PendingFile(const QString& path) : path_(path) {
-    // A link is replaced at its target, so the link stays a link.
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-      const QString target = info.canonicalFilePath();
-      if (!target.isEmpty()) target_ = target;
-    }
-    if (target_.isEmpty()) target_ = path;
+  explicit PendingFile(const QString& path) : path_(path), target_(RewriteTarget(path)) {
     const QFileInfo targetInfo(target_);
     const QString dir = targetInfo.absolutePath();
+    RemoveStaleTemporaryFiles(dir, targetInfo.fileName());
     const QString base = QStringLiteral(".") + targetInfo.fileName() + QStringLiteral(".tmp");
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temp_ = QStringLiteral("%1/%2%3").arg(dir, base).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                             QLatin1Char('0'));
       fd_ = ::open(Native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
+      if (fd_ >= 0 && !LockedInPlace()) {
+        // Another writer took it for stale in the moment before our lock.
+        ::close(fd_);
+        fd_ = -1;
+      }
     }
     if (fd_ < 0) Fail(errno);
     created_ = true;
@@ -125,6 +183,18 @@ class PendingFile {
   }
 
  private:
+  // Locks the new temporary file (the mark of a live writer) and checks that
+  // its name still leads to it.
+  // Where the file system has no locks the file goes unlocked: such files
+  // are then never taken for stale either.
+  bool LockedInPlace() const {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd_, &mine) == 0 && ::lstat(Native(temp_).constData(), &named) == 0 &&
+           mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+  }
+
   void Discard() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -168,7 +238,11 @@ T FromLittleEndian(T value) {
 BinaryFile::~BinaryFile() { Close(); }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : fd_(other.fd_), pos_(other.pos_), path_(std::move(other.path_)) {
+    : fd_(other.fd_),
+      pos_(other.pos_),
+      path_(std::move(other.path_)),
+      sizeAtOpen_(other.sizeAtOpen_),
+      modifiedAtOpenMs_(other.modifiedAtOpenMs_) {
   other.fd_ = -1;
 }
 
@@ -178,6 +252,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     fd_ = other.fd_;
     pos_ = other.pos_;
     path_ = std::move(other.path_);
+    sizeAtOpen_ = other.sizeAtOpen_;
+    modifiedAtOpenMs_ = other.modifiedAtOpenMs_;
     other.fd_ = -1;
   }
   return *this;
@@ -193,28 +269,31 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   }
   path_ = path;
   pos_ = 0;
-  struct stat st;
-  if (StatPath(path, &st) && S_ISDIR(st.st_mode)) {
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(EISDIR)));
-  }
   // Without O_NONBLOCK, opening a named pipe waits for a writer for ever. A
-  // pipe, device or socket is no file of ours and is refused; only then does
-  // the descriptor go back to blocking reads and writes.
+  // pipe, device or socket is no file of ours and is refused. On a regular
+  // file the flag changes nothing (reads and writes of files never return
+  // early), so it stays: one open and one status call per file.
   const int fd = ::open(Native(path).constData(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
     throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(errno)));
   }
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
+    if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(EISDIR)));
     throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(path));
   }
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    const int err = errno;
-    ::close(fd);
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(err)));
-  }
   fd_ = fd;
+  sizeAtOpen_ = st.st_size;
+  modifiedAtOpenMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+QDateTime BinaryFile::LastWriteTimeAtOpen() const {
+  // The zone's rules are read once: local time through the C library looks
+  // at the zone file again at every conversion, a status call per file.
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  return QDateTime::fromMSecsSinceEpoch(modifiedAtOpenMs_, zone);
 }
 
 void BinaryFile::Close() {
@@ -394,12 +473,26 @@ bool MatchesMask(const QString& name, const QString& mask) {
   return mi == m.size();
 }
 
-QStringList ListFiles(const QString& dir, const QString& mask) {
+QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable) {
   QStringList result;
-  const QStringList entries = QDir(dir).entryList(QDir::Files);
-  for (const QString& entry : entries) {
-    if (MatchesMask(entry, mask)) result.append(entry);
-  }
+  ScanDirectory(dir, [&](std::string_view entry, EntryKind kind) {
+    if (entry.front() == '.') return true;  // hidden
+    if (kind == EntryKind::Link || kind == EntryKind::Unknown) {
+      // A link counts as the file it leads to; a dangling one is no file.
+      struct stat st;
+      const QByteArray path = Native(dir) + '/' + QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
+      kind = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+    }
+    if (kind != EntryKind::File) return true;
+    bool valid = false;
+    const QString name = DecodeFileName(entry, &valid);
+    if (valid) {
+      if (MatchesMask(name, mask)) result.append(name);
+    } else if (undecodable && MatchesMask(ShownFileName(entry), mask)) {
+      undecodable->append(ShownFileName(entry));
+    }
+    return true;
+  });
   std::sort(result.begin(), result.end(), [](const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
@@ -451,10 +544,9 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
       throw InOutError(QStringLiteral("File too large \"%1\" (more than %2 bytes)").arg(path).arg(maxBytes));
     }
   };
-  QByteArray bytes;
-  qint64 size = file.Size();
+  qint64 size = file.SizeAtOpen();
   tooLarge(size);
-  bytes.resize(size);
+  QByteArray bytes(size, Qt::Uninitialized);  // exactly the size, no room to grow
   const qint64 got = file.ReadUpTo(bytes.data(), size);
   bytes.resize(got);
   // A file that grew while being read is read to its end.
@@ -472,8 +564,11 @@ void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
   out.Commit();
 }
 
-QStringList SplitTextLines(const QByteArray& bytes) {
-  QStringList lines;
+namespace {
+
+// Calls line(from, to) for each line of bytes, as SplitTextLines cuts them.
+template <typename Line>
+void ForEachTextLine(const QByteArray& bytes, EmptyLines empty, Line line) {
   const char* data = bytes.constData();
   const qsizetype size = bytes.size();
   qsizetype start = 0;
@@ -481,7 +576,7 @@ QStringList SplitTextLines(const QByteArray& bytes) {
   while (i < size) {
     const char c = data[i];
     if (c == '\r' || c == '\n') {
-      lines.append(FromWindows1252(data + start, static_cast<int>(i - start)));
+      if (i > start || empty == EmptyLines::Keep) line(start, i);
       ++i;
       if (c == '\r' && i < size && data[i] == '\n') ++i;
       start = i;
@@ -489,7 +584,21 @@ QStringList SplitTextLines(const QByteArray& bytes) {
       ++i;
     }
   }
-  if (start < size) lines.append(FromWindows1252(data + start, static_cast<int>(size - start)));
+  if (start < size) line(start, size);
+}
+
+}  // namespace
+
+QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty) {
+  // Counted first, so the list is allocated once at its size.
+  qsizetype count = 0;
+  ForEachTextLine(bytes, empty, [&](qsizetype, qsizetype) { ++count; });
+  QStringList lines;
+  lines.reserve(count);
+  const char* data = bytes.constData();
+  ForEachTextLine(bytes, empty, [&](qsizetype from, qsizetype to) {
+    lines.append(FromWindows1252(data + from, static_cast<int>(to - from)));
+  });
   return lines;
 }
 
@@ -502,8 +611,8 @@ QByteArray JoinTextLines(const QStringList& lines) {
   return bytes;
 }
 
-QStringList ReadTextLines(const QString& path) {
-  return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit));
+QStringList ReadTextLines(const QString& path, EmptyLines empty) {
+  return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit), empty);
 }
 
 void WriteTextLines(const QString& path, const QStringList& lines) {

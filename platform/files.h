@@ -8,6 +8,7 @@
 #include <span>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,10 @@ class BinaryFile {
   const QString& FileName() const { return path_; }
 
   qint64 Size() const;
+  // Size and last-write time as they were when the file was opened (from
+  // the same status call that checked it is a file, so no further call).
+  qint64 SizeAtOpen() const { return sizeAtOpen_; }
+  QDateTime LastWriteTimeAtOpen() const;
   // Moves to byte pos (may lie past the end; a write there extends the file).
   void Seek(qint64 pos);
   qint64 Position() const { return pos_; }
@@ -73,6 +78,8 @@ class BinaryFile {
   int fd_ = -1;
   qint64 pos_ = 0;
   QString path_;
+  qint64 sizeAtOpen_ = 0;
+  qint64 modifiedAtOpenMs_ = 0;
 };
 
 // Little-endian numbers in byte buffers.
@@ -97,8 +104,11 @@ bool RenameFile(const QString& oldPath, const QString& newPath);
 
 // Names (without folder) of the plain files in dir whose names match mask,
 // case-insensitively: "*" any run of characters, "?" one character, "*.*"
-// everything. Hidden (dot) files are left out. Sorted by name without case.
-QStringList ListFiles(const QString& dir, const QString& mask);
+// everything. Hidden (dot) files are left out; a link counts as what it
+// leads to. Sorted by name without case. A name whose bytes are not UTF-8
+// has no text that opens the file: it is left out, and shown in
+// *undecodable (other bytes as \xHH) when that is given.
+QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
 // Case-insensitive wildcard match as used by ListFiles.
 bool MatchesMask(const QString& name, const QString& mask);
 
@@ -125,15 +135,20 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 // existing file keeps its permissions; a link is followed to its target.
 void AtomicWriteFile(const QString& path, const QByteArray& bytes);
 
+// Whether empty lines of a text file are lines: a list whose lines are
+// records (the index) leaves them out, so a file of bare line breaks is an
+// empty list rather than millions of empty entries.
+enum class EmptyLines { Keep, Skip };
+
 // A Windows-1252 text file: lines end in CR LF or LF (a lone CR also ends a
 // line); a final line break gives no empty last line. Throws InOutError when
 // the file cannot be read or is larger than kTextFileSizeLimit.
-QStringList ReadTextLines(const QString& path);
+QStringList ReadTextLines(const QString& path, EmptyLines empty = EmptyLines::Keep);
 // Writes the lines in Windows-1252, each followed by CR LF, through
 // AtomicWriteFile. A character Windows-1252 lacks becomes "?".
 void WriteTextLines(const QString& path, const QStringList& lines);
 // The same conversions on bytes in memory.
-QStringList SplitTextLines(const QByteArray& bytes);
+QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty = EmptyLines::Keep);
 QByteArray JoinTextLines(const QStringList& lines);
 
 }  // namespace vantrel

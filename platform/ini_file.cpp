@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -33,7 +34,6 @@ struct IniFile::Content {
     int header;  // line of "[name]"
     int end;     // first line after the section
     std::vector<Key> keys;
-    QHash<QString, int> keyIndex;  // case-folded name -> first key
   };
 
   QString path;
@@ -41,16 +41,24 @@ struct IniFile::Content {
   QStringList lines;
   std::vector<Section> sections;
   QHash<QString, int> sectionIndex;  // case-folded name -> first section
+  // (section, case-folded key name) -> the key's first place in the
+  // section's keys. One table for the file, not one per section: a file of
+  // very many sections costs no allocations per section.
+  QHash<std::pair<int, QString>, int> keyIndex;
 
   const Section* FindSection(const QString& name) const {
     const auto it = sectionIndex.constFind(name.trimmed().toCaseFolded());
     return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
   }
+  // The first key of that case-folded name in section s (one of sections).
+  const Key* FirstKey(const Section* s, const QString& foldedKey) const {
+    const int index = static_cast<int>(s - sections.data());
+    const auto it = keyIndex.constFind({index, foldedKey});
+    return it == keyIndex.constEnd() ? nullptr : &s->keys[*it];
+  }
   const Key* FindKey(const QString& section, const QString& key) const {
     const Section* s = FindSection(section);
-    if (!s) return nullptr;
-    const auto it = s->keyIndex.constFind(key.trimmed().toCaseFolded());
-    return it == s->keyIndex.constEnd() ? nullptr : &s->keys[*it];
+    return s ? FirstKey(s, key.trimmed().toCaseFolded()) : nullptr;
   }
 };
 
@@ -95,8 +103,8 @@ std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw)
     if (eq <= 0) continue;
     Content::Key key{line.left(eq).trimmed(), Unquote(line.mid(eq + 1).trimmed()), i};
     if (key.name.isEmpty()) continue;
-    const QString folded = key.name.toCaseFolded();
-    if (!current->keyIndex.contains(folded)) current->keyIndex.insert(folded, static_cast<int>(current->keys.size()));
+    const std::pair<int, QString> at{static_cast<int>(content->sections.size()) - 1, key.name.toCaseFolded()};
+    if (!content->keyIndex.contains(at)) content->keyIndex.insert(at, static_cast<int>(current->keys.size()));
     current->keys.push_back(std::move(key));
   }
   return content;
@@ -320,7 +328,7 @@ QStringList IniFile::ReadSection(const QString& section) const {
   QStringList keys;
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
-      if (s->keyIndex.value(s->keys[i].name.toCaseFolded()) == i) keys.append(s->keys[i].name);
+      if (content->FirstKey(s, s->keys[i].name.toCaseFolded()) == &s->keys[i]) keys.append(s->keys[i].name);
     }
   }
   return keys;
@@ -332,44 +340,71 @@ QStringList IniFile::ReadSectionValues(const QString& section) const {
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
       const Content::Key& k = s->keys[i];
-      if (s->keyIndex.value(k.name.toCaseFolded()) == i) values.append(k.name + '=' + k.value);
+      if (content->FirstKey(s, k.name.toCaseFolded()) == &k) values.append(k.name + '=' + k.value);
     }
   }
   return values;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
   const QString sectionName = section.trimmed();
-  const QString keyName = key.trimmed();
-  if (sectionName.isEmpty() || keyName.isEmpty()) return;
-  const QString text = CleanValue(value);
+  if (sectionName.isEmpty()) return;
+  // Each key once, with the value written last for it, in the order given.
+  QList<std::pair<QString, QString>> keys;
+  QHash<QString, qsizetype> keyAt;  // case-folded name -> index in keys
+  for (const auto& [key, value] : values) {
+    const QString keyName = key.trimmed();
+    if (keyName.isEmpty()) continue;
+    const QString folded = keyName.toCaseFolded();
+    const auto it = keyAt.constFind(folded);
+    if (it != keyAt.constEnd()) {
+      keys[*it].second = CleanValue(value);
+    } else {
+      keyAt.insert(folded, keys.size());
+      keys.append({keyName, CleanValue(value)});
+    }
+  }
+  if (keys.isEmpty()) return;
   Update([&](const Content& content, QStringList& lines) {
     const Content::Section* s = content.FindSection(sectionName);
     if (!s) {
       lines.append('[' + sectionName + ']');
-      lines.append(keyName + '=' + text);
+      for (const auto& [name, text] : keys) lines.append(name + '=' + text);
       return;
     }
-    // The first occurrence takes the value (under its own spelling); any
-    // later one of the same key is dropped, so the file holds it once.
-    const QString folded = keyName.toCaseFolded();
-    std::vector<int> found;
-    for (const Content::Key& k : s->keys) {
-      if (k.name.toCaseFolded() == folded) found.push_back(k.line);
+    // The first occurrence of a key takes the value (under its own
+    // spelling); any later one is dropped, so the file holds it once. A new
+    // key goes after the section's last line. Every change lies inside the
+    // section, so the new keys are inserted first (after every key line)
+    // and the dropped lines removed from the bottom up.
+    std::vector<int> dropped;
+    QStringList added;
+    for (const auto& [name, text] : keys) {
+      const QString folded = name.toCaseFolded();
+      const Content::Key* first = content.FirstKey(s, folded);
+      if (!first) {
+        added.append(name + '=' + text);
+        continue;
+      }
+      const Content::Key& k = *first;
+      lines[k.line] = k.name + '=' + text;
+      for (const Content::Key& other : s->keys) {
+        if (other.line != k.line && other.name.toCaseFolded() == folded) dropped.push_back(other.line);
+      }
     }
-    if (found.empty()) {
+    if (!added.isEmpty()) {
       int after = s->header;
       for (int i = s->header + 1; i < s->end; ++i) {
         if (!lines[i].trimmed().isEmpty()) after = i;
       }
-      lines.insert(after + 1, keyName + '=' + text);
-      return;
+      for (qsizetype i = 0; i < added.size(); ++i) lines.insert(after + 1 + i, added[i]);
     }
-    const Content::Key& first = s->keys[s->keyIndex.value(folded)];
-    lines[first.line] = first.name + '=' + text;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-      if (*it != first.line) lines.removeAt(*it);
-    }
+    std::sort(dropped.begin(), dropped.end());
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) lines.removeAt(*it);
   });
 }
 

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +59,9 @@ class IniFile {
   // is not a regular file (a named pipe, say) in the file's place gives the
   // defaults when read and is never written over.
   void WriteString(const QString& section, const QString& key, const QString& value);
+  // Several keys of one section in one rewrite, as if written one after the
+  // other with WriteString (a key given twice takes its last value).
+  void WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
   void EraseSection(const QString& section);

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/directory_scan.h"
 #include "platform/text_trim.h"
 
 namespace vantrel {
@@ -24,16 +27,22 @@ bool IsDir(const QString& hostPath) {
 }
 
 // The name under which `name` exists in the folder `dir`, whatever its case;
-// empty when there is none. The exact spelling wins over other spellings.
+// empty when there is none. The exact spelling wins; among other spellings
+// the first in code-point order, whatever order the folder lists them in.
+// A name that is not there costs one lstat and one pass over the folder.
 QString FindEntry(const QString& dir, const QString& name) {
   if (EntryExists(dir + '/' + name)) return name;
-  const QStringList entries =
-      QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Name);
-  for (const QString& entry : entries) {
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-  }
-  return QString();
+  const CaseBlindName wanted(name);
+  std::string found;
+  bool any = false;
+  ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
+    if (wanted.Matches(entry) && (!any || entry < found)) {
+      found.assign(entry);
+      any = true;
+    }
+    return true;
+  });
+  return any ? QFile::decodeName(QByteArray(found.data(), static_cast<qsizetype>(found.size()))) : QString();
 }
 
 bool IsAsciiLetter(QChar c) {

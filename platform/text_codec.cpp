@@ -45,9 +45,9 @@ QByteArray ToWindows1252(const QString& text) {
 }
 
 QString FromWindows1252(const char* bytes, int size) {
-  QString out;
-  out.resize(size);
-  for (int i = 0; i < size; ++i) out[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
+  QString out(size, Qt::Uninitialized);  // exactly the size: lists hold many of them
+  QChar* chars = out.data();
+  for (int i = 0; i < size; ++i) chars[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
   return out;
 }
 

@@ -317,7 +317,8 @@ TEST_F(IndexFilesTest, MakeIndexLineOfAMissingFileIsAFileError) {
 TEST_F(IndexFilesTest, IndexFileRoundTripsAndIsFoundInAnyCase) {
   QStringList lines;
   EXPECT_FALSE(LoadIndexFile("C:\\W", lines));
-  prefix.WriteFile("c/W/mijnpat", "Zwart*A****\r\nAarts*B****\r\n");
+  // An empty line is no recording.
+  prefix.WriteFile("c/W/mijnpat", "Zwart*A****\r\n\r\n\n\rAarts*B****\r\n\r\n");
   ASSERT_TRUE(LoadIndexFile("C:\\W", lines));
   EXPECT_EQ(lines, (QStringList{"Zwart*A****", "Aarts*B****"}));
   SaveIndexFile("C:\\W", {"x*y", QString::fromUtf8("Müller*z")});
@@ -437,6 +438,41 @@ TEST_F(IndexFilesTest, FileNamesThatWouldBreakTheLineAreLeftOut) {
   }
 
   EXPECT_THROW(MakeIndexLine(state, "C:\\W", "a*b.ecg"), InOutError);
+}
+
+// A name that is not UTF-8 (a Latin-1 "Müller", bytes ff fe) cannot be
+// written in the index and found again: it is left out and named, its
+// other bytes shown as \xHH, and the file itself is left alone.
+TEST_F(IndexFilesTest, FileNamesThatAreNotUtf8AreLeftOutAndNamed) {
+  Write("ok.ecg", Text("Aarts"));
+  for (const char* name : {"M\xfcller.ecg", "\xff\xfe.ecg"}) {
+    QFile::copy(Path("ok.ecg"), Path("copy.ecg"));
+    ASSERT_EQ(::rename(QFile::encodeName(Path("copy.ecg")).constData(),
+                       (QFile::encodeName(hostDir) + '/' + name).constData()),
+              0);
+  }
+  const auto expectOneMessage = [&] {
+    ASSERT_EQ(dialogs->Messages().size(), 1);
+    const QString message = dialogs->Messages()[0];
+    // The listing order of the folder is not sorted here.
+    EXPECT_TRUE(message.contains("\\xFF\\xFE.ecg") && message.contains("M\\xFCller.ecg") &&
+                message.contains("not UTF-8"))
+        << message.toStdString();
+  };
+
+  EXPECT_EQ(IndexLinesFromFiles(state, "C:\\W").size(), 1);
+  expectOneMessage();
+
+  dialogs->Clear();
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")).size(), 1);
+  expectOneMessage();
+  int left = 0;
+  for (const char* name : {"M\xfcller.ecg", "\xff\xfe.ecg"}) {
+    left += ::access((QFile::encodeName(hostDir) + '/' + name).constData(), F_OK) == 0;
+  }
+  EXPECT_EQ(left, 2);
 }
 
 // A relative folder name means the same folder however often it is used,

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "display/view_commands.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/write_failure.h"
 
 namespace vantrel {
 namespace {
@@ -156,6 +158,25 @@ TEST_F(ViewSettingsTest, OkWritesColoursPenTimeBaseAndFilterKindWhileTicked) {
   WriteViewOptions(s, 1, true, 10);
   EXPECT_EQ(Read("Filter"), "1");
   EXPECT_EQ(Read("ViewPlus"), "1");
+}
+
+// OK stores its keys in one rewrite: a write that fails part-way leaves
+// every key as it was, never the colours of this window with the pen width
+// and time base of the last one.
+TEST_F(ViewSettingsTest, OkStoresAllItsKeysOrNone) {
+  QByteArray before = "[SETUP]\r\nEcgGridColor=7\r\nPendikte=1\r\n";
+  while (before.size() < 2000) before += "; padding\r\n";
+  prefix.WriteFile("c/windows/Vantrel32.ini", before);
+  Settings s;
+  s.EcgGridColor = 1;
+  s.Pendikte = 3;
+  {
+    testing::FileSizeLimit limit(before.size() + 40);  // room for a key or two, not for seven
+    EXPECT_THROW(WriteViewOptions(s, 2, true, 6), InOutError);
+  }
+  EXPECT_EQ(Read("EcgGridColor"), "7");
+  EXPECT_EQ(Read("Pendikte"), "1");
+  EXPECT_EQ(Read("ViewPlus"), "<missing>");
 }
 
 TEST_F(ViewSettingsTest, UntickedFilterBoxKeepsTheStoredFilter) {

@@ -150,8 +150,10 @@ TEST(StringGridTest, CellsRowsAndFixedRows) {
   EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("Name"));
   EXPECT_EQ(grid.Cells(0, 2), QStringLiteral("Peeters"));
   EXPECT_EQ(grid.Cells(1, 1), QString());
-  EXPECT_FALSE(grid.item(0, 0)->flags() & Qt::ItemIsSelectable);
-  EXPECT_FALSE(grid.item(2, 0)->flags() & Qt::ItemIsEditable);
+  const auto flags = [&](int col, int row) { return grid.model()->flags(grid.model()->index(row, col)); };
+  EXPECT_FALSE(flags(0, 0) & Qt::ItemIsSelectable);
+  EXPECT_TRUE(flags(0, 2) & Qt::ItemIsSelectable);
+  EXPECT_FALSE(flags(0, 2) & Qt::ItemIsEditable);
 
   int rowChanges = 0;
   grid.OnRowChanged = [&] { ++rowChanges; };
@@ -171,6 +173,57 @@ TEST(StringGridTest, CellsRowsAndFixedRows) {
   grid.SetRowCount(2);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Cells(0, 2), QString());
+}
+
+// Rows shown from a list of lines: each is split only when its cells are
+// asked for, a refill keeps the current row while it is still a row (else
+// the last row), the title row keeps its cells, and a cell set by hand wins
+// over the line's.
+TEST(StringGridTest, RowsFromLinesBehaveAsCells) {
+  StringGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(1);
+  grid.SetFixedRows(1);
+  grid.SetCells(0, 0, "Name");
+  int splits = 0;
+  const auto split = [&](const QString& line) {
+    ++splits;
+    return line.split('*');
+  };
+  grid.SetRowLines(1, {"Aarts*A*1", "Bakker*B", "Zwart*Z*3*extra"}, split);
+  EXPECT_EQ(splits, 0);
+  EXPECT_EQ(grid.RowCount(), 4);
+  struct Cell {
+    int col, row;
+    QString text;
+  };
+  const Cell cells[] = {{0, 0, "Name"}, {0, 1, "Aarts"}, {2, 1, "1"}, {2, 2, ""},
+                        {2, 3, "3"},    {3, 3, ""},      {0, 4, ""},  {-1, 1, ""}};
+  for (const Cell& c : cells) EXPECT_EQ(grid.Cells(c.col, c.row), c.text) << c.col << "," << c.row;
+  EXPECT_EQ(grid.model()->data(grid.model()->index(2, 0)).toString(), "Bakker");
+
+  grid.SetCells(1, 2, "edited");
+  EXPECT_EQ(grid.Cells(1, 2), "edited");
+  EXPECT_EQ(grid.Cells(0, 2), "Bakker");
+
+  ASSERT_TRUE(grid.SetRow(3));
+  int rowChanges = 0;
+  grid.OnRowChanged = [&] { ++rowChanges; };
+  grid.SetRowLines(1, {"Achter*C*4", "Aarts*A*1", "Bakker*B*2", "Zwart*Z*3"}, split);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Cells(0, 3), "Bakker");
+  EXPECT_EQ(grid.Cells(1, 2), "A");  // the hand-set cell went with its list
+  EXPECT_EQ(grid.Cells(0, 0), "Name");
+  EXPECT_EQ(rowChanges, 0);
+
+  grid.SetRowLines(1, {"Aarts*A*1"}, split);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(rowChanges, 1);
+  grid.SetRowLines(1, {}, split);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_LT(grid.Row(), 1);  // no row of the list is current
+  EXPECT_EQ(grid.Cells(0, 0), "Name");
 }
 
 TEST(SpinButtonTest, UpAndDownRunTheirHandlers) {

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,51 @@ TEST_F(FilesTest, RewriteReplacesTheFileAndKeepsItsPermissions) {
   AtomicWriteFile(link, "through the link");
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(Contents(path), "through the link");
+}
+
+// A rewrite through a link replaces the link's target only while that lies
+// in the prefix; a link out of it (a MIJNPAT placed in the work folder that
+// leads to any file the user owns) is refused and both stay as they were.
+TEST_F(FilesTest, ARewriteFollowsNoLinkOutOfThePrefix) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString target = outside.path() + "/elsewhere";
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("keep me");
+  file.close();
+  QDir().mkpath(Dir());
+  const QString link = Dir() + "/MIJNPAT";
+  ASSERT_TRUE(QFile::link(target, link));
+  try {
+    AtomicWriteFile(link, "index");
+    ADD_FAILURE() << "written through the link";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().contains(link)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Contents(target), "keep me");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});  // no temporary file left
+}
+
+// The temporary file of a write whose program was killed is removed by the
+// next write of the same file; one a live writer holds (locked), and the
+// temporary files of other files, stay.
+TEST_F(FilesTest, TheNextWriteRemovesTheStaleTemporaryFilesOfItsFile) {
+  const QString path = Put("MIJNPAT", "old");
+  Put(".MIJNPAT.tmp0badf00d", "killed");
+  Put(".MIJNPAT.tmp12345678", "live");
+  Put(".Other.tmp0badf00d", "another file's");
+  Put(".MIJNPAT.tmpnothex!", "not ours");
+  const int live = ::open(QFile::encodeName(Dir() + "/.MIJNPAT.tmp12345678").constData(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  // The lock of a live writer in another process: a second descriptor of
+  // ours conflicts with it the same way.
+  AtomicWriteFile(path, "new");
+  ::close(live);
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(Entries(), (QStringList{".MIJNPAT.tmp12345678", ".MIJNPAT.tmpnothex!", ".Other.tmp0badf00d", "MIJNPAT"}));
 }
 
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {

@@ -174,6 +174,39 @@ TEST_F(IniFileTest, DuplicatesReadTheFirstAndAWriteLeavesOne) {
   EXPECT_EQ(FileBytes(), "");
 }
 
+// Several keys written in one rewrite leave the file exactly as the same
+// keys written one by one: replaced in place, duplicates dropped, new keys
+// after the section's last line in the order given, a key given twice
+// taking its last value, a new section at the end.
+TEST_F(IniFileTest, SeveralKeysInOneWriteEqualTheWritesOneByOne) {
+  using Values = QList<std::pair<QString, QString>>;
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QString section;
+    Values values;
+  };
+  const Case cases[] = {
+      {"replace and add", kSettings, "setup",
+       {{"TAAL", "4"}, {"NewOne", "a"}, {"printrythme", "1"}, {"NewTwo", "b"}}},
+      {"duplicates dropped", "[SETUP]\r\nTaal=1\r\nUser=A\r\nTAAL=2\r\nUser=B\r\n\r\n[X]\r\nk=1\r\n", "SETUP",
+       {{"User", "C"}, {"Taal", "4"}, {"Extra", "e"}}},
+      {"key given twice", kSettings, "FREQUENCY", {{"MaxFreq", "1"}, {"FREQSENS", "2"}, {"maxfreq", "3"}}},
+      {"new section", kSettings, "Comparator", {{"PCheck", "0"}, {"QCheck", "1"}}},
+      {"section without keys", kSettings, "Empty section", {{"Flag", "1"}}},
+      {"blank key skipped", kSettings, "SETUP", {{" ", "x"}, {"Taal", "9"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.file);
+    for (const auto& [key, value] : c.values) IniFile("Vantrel32.ini").WriteString(c.section, key, value);
+    const QByteArray oneByOne = FileBytes();
+    WriteSettings(c.file);
+    IniFile("Vantrel32.ini").WriteStrings(c.section, c.values);
+    EXPECT_EQ(FileBytes(), oneByOne);
+  }
+}
+
 TEST_F(IniFileTest, EraseAndDelete) {
   WriteSettings(kSettings);
   IniFile ini("Vantrel32.ini");

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
+#include <cstdio>
+
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -69,13 +72,32 @@ TEST_F(PathsTest, MapsWindowsPathsOntoThePrefix) {
   }
 }
 
+// Several names that differ only in case: the exact spelling wins, else the
+// first in code-point order, whatever order the folder lists them in.
+// Letters with accents match their other case, never the bare letter; a
+// name in the folder that is not UTF-8 disturbs no lookup.
 TEST_F(PathsTest, ExactSpellingWinsWhenSeveralCasesExist) {
-  prefix_.WriteFile("c/Dup/abc", "lower");
-  prefix_.WriteFile("c/Dup/ABC", "upper");
-  EXPECT_EQ(MapWindowsPath("C:\\dup\\ABC"), prefix_.Path() + "/c/Dup/ABC");
-  EXPECT_EQ(MapWindowsPath("C:\\dup\\abc"), prefix_.Path() + "/c/Dup/abc");
-  const QString either = MapWindowsPath("C:\\dup\\Abc");
-  EXPECT_TRUE(either.endsWith("/c/Dup/abc") || either.endsWith("/c/Dup/ABC")) << either.toStdString();
+  for (const char* name : {"mijnpat", "MIJNPAT", "MijnPat", "Müller.ecg", "ÉCG.txt", "Muller.ECG"}) {
+    prefix_.WriteFile(QStringLiteral("c/Dup/") + QString::fromUtf8(name), "x");
+  }
+  const QByteArray latin1 = QFile::encodeName(prefix_.Path() + "/c/Dup/") + "M\xfcLLER.ECG";
+  QFile::copy(prefix_.Path() + "/c/Dup/mijnpat", prefix_.Path() + "/c/Dup/tmp");
+  ASSERT_EQ(::rename(QFile::encodeName(prefix_.Path() + "/c/Dup/tmp").constData(), latin1.constData()), 0);
+  const MapCase cases[] = {
+      {"C:\\dup\\MIJNPAT", "", "{P}/c/Dup/MIJNPAT"},
+      {"C:\\dup\\mijnpat", "", "{P}/c/Dup/mijnpat"},
+      {"C:\\dup\\MijnPat", "", "{P}/c/Dup/MijnPat"},
+      {"C:\\dup\\Mijnpat", "", "{P}/c/Dup/MIJNPAT"},
+      {"C:\\dup\\MÜLLER.ECG", "", "{P}/c/Dup/Müller.ecg"},
+      {"C:\\dup\\müller.ecg", "", "{P}/c/Dup/Müller.ecg"},
+      {"C:\\dup\\muller.ecg", "", "{P}/c/Dup/Muller.ECG"},
+      {"C:\\dup\\écg.TXT", "", "{P}/c/Dup/ÉCG.txt"},
+      {"C:\\dup\\ecg.txt", "", "{P}/c/Dup/ecg.txt"},
+      {"C:\\dup\\ident.xml", "", "{P}/c/Dup/ident.xml"},
+  };
+  for (const MapCase& c : cases) {
+    EXPECT_EQ(MapWindowsPath(QString::fromUtf8(c.path)), Expand(c.expected)) << c.path;
+  }
 }
 
 TEST_F(PathsTest, PrefixAndWindowsDirectoryFollowTheEnvironment) {

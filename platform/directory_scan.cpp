@@ -1,0 +1,73 @@
+#include "platform/directory_scan.h"
+
+#include <QStringDecoder>
+
+namespace vantrel {
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+char16_t AsciiLower(char c) { return static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+}  // namespace
+
+CaseBlindName::CaseBlindName(const QString& name) : folded_(name.toCaseFolded()) {}
+
+bool CaseBlindName::Matches(std::string_view entry) const {
+  if (IsAscii(entry)) {
+    // Folding keeps the length in UTF-16 units, and an ASCII character folds
+    // to its lower case.
+    if (static_cast<qsizetype>(entry.size()) != folded_.size()) return false;
+    for (size_t i = 0; i < entry.size(); ++i) {
+      if (AsciiLower(entry[i]) != folded_[static_cast<qsizetype>(i)].unicode()) return false;
+    }
+    return true;
+  }
+  bool valid = false;
+  const QString name = DecodeFileName(entry, &valid);
+  return valid && name.toCaseFolded() == folded_;
+}
+
+QString DecodeFileName(std::string_view bytes, bool* valid) {
+  if (IsAscii(bytes)) {
+    *valid = true;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  *valid = !decoder.hasError();
+  if (!*valid) text.clear();
+  return text;
+}
+
+QString ShownFileName(std::string_view bytes) {
+  QString shown;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 0;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    bool valid = false;
+    if (length > 0 && i + length <= bytes.size()) {
+      const QString part = DecodeFileName(bytes.substr(i, length), &valid);
+      if (valid) {
+        shown += part;
+        i += length;
+        continue;
+      }
+    }
+    shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    ++i;
+  }
+  return shown;
+}
+
+}  // namespace vantrel
