@@ -327,6 +327,7 @@ TEST_F(ReferentieFormTest, AnOkThatCannotWriteSaysSoAndStaysOpen) {
 
 TEST_F(ReferentieFormTest, AWideWindowDrawsNothingBeyondTheTraces) {
   auto form = Open(1);
+  SetScreenSizeForTests(3400, 800);  // a window is kept inside the screen
   form->SetBounds(0, 0, 3300, 700);
   QCoreApplication::processEvents();
   form->FormPaint();
