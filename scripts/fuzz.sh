@@ -27,7 +27,7 @@ read -r -a QT_LIBS <<<"$(pkg-config --libs Qt6Core)"
   fuzz/formula_fuzzer.cpp analysis/formula_evaluator.cpp \
   "${QT_LIBS[@]}" -o "$OUT/formula_fuzzer"
 "$CXX_FUZZ" "${FLAGS[@]}" "${QT_CFLAGS[@]}" \
-  fuzz/measurement_fuzzer.cpp analysis/measurements.cpp \
+  fuzz/measurement_fuzzer.cpp analysis/measurements.cpp core/program_profile.cpp \
   "${QT_LIBS[@]}" -o "$OUT/measurement_fuzzer"
 
 # A few well-formed formulas give the mutations a head start.
