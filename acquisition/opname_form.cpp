@@ -1,6 +1,5 @@
 #include "acquisition/opname_form.h"
 
-#include <QPainter>
 #include <QResizeEvent>
 
 #include "acquisition/opname_texts.h"
@@ -16,21 +15,6 @@
 #include "core/settings.h"
 
 namespace vantrel {
-
-// Shows the picture the traces are drawn into.
-class TOpnameForm::Display : public QWidget {
- public:
-  Display(TOpnameForm* form) : QWidget(form), form_(form) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.drawImage(0, 0, form_->Picture().Pixels());
-  }
-
- private:
-  TOpnameForm* form_;
-};
 
 // What the frame readers draw while a block comes in.
 class TOpnameForm::Sink : public FrameSink {
@@ -78,7 +62,8 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
                                             state.settings.EcgCanvas)) {
   setObjectName(QStringLiteral("TOpnameForm"));
   sink_ = std::make_unique<Sink>(*this);
-  display_ = new Display(this);
+  display_ = new PictureSurface(this);
+  display_->ShowCanvas(canvas_.get());
 
   RadioGroup1 = new RadioGroup(QString(), this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

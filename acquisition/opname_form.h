@@ -76,7 +76,6 @@ class TOpnameForm : public TForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Display;
   class Sink;
 
   void RunCloseRoutine();
@@ -89,7 +88,7 @@ class TOpnameForm : public TForm {
   std::unique_ptr<RecordingSession> session_;
   std::unique_ptr<ImageCanvas> canvas_;
   std::unique_ptr<Sink> sink_;
-  Display* display_;
+  PictureSurface* display_;
   bool activated_ = false;
   QString portError_;  // why the port could not be opened
 };

@@ -157,6 +157,7 @@ TReferentieForm::TReferentieForm(AppState& state, QWidget* parent) : TForm(paren
   RadioGroup2->OnClick = [this] { FormActivate(); };
 
   canvas_ = std::make_unique<ImageCanvas>(1, 1);
+  surface_->ShowCanvas(canvas_.get());
   surface_->setFocus();
 }
 
@@ -228,7 +229,7 @@ void TReferentieForm::FitCanvas() {
   if (canvas_->Width() != w || canvas_->Height() != h) canvas_->Resize(w, h);
 }
 
-void TReferentieForm::ShowPicture() { surface_->SetPicture(canvas_->Image()); }
+void TReferentieForm::ShowPicture() { surface_->update(); }
 
 void TReferentieForm::SurfaceResized() {
   Panel1->setGeometry(0, 0, surface_->width(), kPanelHeight);

@@ -357,11 +357,6 @@ PictureSurface::PictureSurface(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void PictureSurface::SetPicture(const QImage& picture) {
-  picture_ = picture;
-  update();
-}
-
 void PictureSurface::ShowCanvas(const ImageCanvas* canvas) {
   canvas_ = canvas;
   update();
@@ -370,8 +365,7 @@ void PictureSurface::ShowCanvas(const ImageCanvas* canvas) {
 void PictureSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const QImage& shown = canvas_ != nullptr ? canvas_->Pixels() : picture_;
-  if (!shown.isNull()) painter.drawImage(0, 0, shown);
+  if (canvas_ != nullptr) painter.drawImage(0, 0, canvas_->Pixels());
 }
 
 void PictureSurface::resizeEvent(QResizeEvent* event) {

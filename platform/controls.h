@@ -162,8 +162,8 @@ class TabSet : public QTabBar {
   bool settingTabs_ = false;
 };
 
-// The client area of a window that draws into an image: shows the picture
-// over white, and passes its resizes and mouse presses (in its own
+// The client area of a window that draws into an image: shows what the
+// window's canvas holds at each paint (never a copy of it) over white, and passes its resizes and mouse presses (in its own
 // coordinates) to the window through the event barrier.
 class PictureSurface : public QWidget {
   Q_OBJECT
@@ -171,11 +171,7 @@ class PictureSurface : public QWidget {
  public:
   explicit PictureSurface(QWidget* parent = nullptr);
 
-  const QImage& Picture() const { return picture_; }
-  // Shows a new picture (a copy of the window's image).
-  void SetPicture(const QImage& picture);
-  // Shows what `canvas` holds at each paint, without copying it; nullptr
-  // goes back to the picture. The canvas must outlive the surface or be
+  // The canvas to show (nullptr: none). It must outlive the surface or be
   // taken back first.
   void ShowCanvas(const ImageCanvas* canvas);
 
@@ -188,7 +184,6 @@ class PictureSurface : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QImage picture_;
   const ImageCanvas* canvas_ = nullptr;
 };
 
