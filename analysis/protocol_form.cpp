@@ -93,7 +93,7 @@ void SetTextColour(QWidget* w, int colour) {
 }  // namespace
 
 TProtocolForm::TProtocolForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("ProtocolForm"));
+  setObjectName(QStringLiteral("TProtocolForm"));
   BuildMenus();
   BuildControls();
 }

@@ -49,7 +49,7 @@ void KeepMouse(QWidget* w) { w->setAttribute(Qt::WA_NoMousePropagation); }
 }  // namespace
 
 TReferentieForm::TReferentieForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("ReferentieForm"));
+  setObjectName(QStringLiteral("TReferentieForm"));
   // No close box: the window closes through OK or Cancel.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   auto* layout = new QVBoxLayout(this);

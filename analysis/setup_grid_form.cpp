@@ -31,7 +31,7 @@ QPushButton* MakeButton(const QString& name, const QString& text, QWidget* paren
 }  // namespace
 
 TSetupGridForm::TSetupGridForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("SetupGridForm"));
+  setObjectName(QStringLiteral("TSetupGridForm"));
   setFixedSize(kSetupGridClientWidth, kSetupGridClientHeight);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Panel1 = new QWidget(this);

@@ -21,7 +21,7 @@ const char* const kFieldCaptions[kValueFieldCount] = {"Freq", "Axis P", "AxisQRS
 }
 
 TShowValForm::TShowValForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
-  setObjectName(QStringLiteral("ShowValForm"));
+  setObjectName(QStringLiteral("TShowValForm"));
   auto* layout = new QVBoxLayout(this);
   auto* fields = new QGridLayout;
   for (int i = 0; i < kValueFieldCount; ++i) {

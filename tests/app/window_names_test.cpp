@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/opname_form.h"
+#include "analysis/protocol_form.h"
+#include "analysis/referentie_form.h"
+#include "analysis/setup_grid_form.h"
+#include "analysis/show_val_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/view_form.h"
@@ -78,6 +82,12 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
   windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
+
+  // Windows whose controls their own tests name.
+  windows.push_back({std::make_unique<TProtocolForm>(state), {}});
+  windows.push_back({std::make_unique<TReferentieForm>(state), {}});
+  windows.push_back({std::make_unique<TSetupGridForm>(state), {}});
+  windows.push_back({std::make_unique<TShowValForm>(state), {}});
 
   for (const NamedWindow& w : windows) {
     const QString className = QString::fromLatin1(w.form->metaObject()->className()).section("::", -1);
