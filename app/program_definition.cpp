@@ -6,9 +6,11 @@
 #include "app/main_window.h"
 #include "display/display_windows.h"
 #include "display/view_form.h"
+#include "output/output_windows.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "patient/patient_windows.h"
+#include "setup/setup_windows.h"
 
 namespace vantrel {
 
@@ -40,7 +42,8 @@ ProgramDefinition StandardProgram(Build build) {
   ProgramDefinition program;
   program.build = build;
   program.windowRegistrations = {&RegisterPatientWindows, &RegisterAcquisitionWindows, &RegisterDisplayWindows,
-                                 &RegisterAnalysisWindows, &RegisterViewerWithReferenceDetection};
+                                 &RegisterAnalysisWindows, &RegisterOutputWindows, &RegisterSetupWindows,
+                                 &RegisterViewerWithReferenceDetection};
   program.startMainWindow = [](AppState& state) -> std::unique_ptr<TForm> { return StartMainWindow(state); };
   return program;
 }
