@@ -89,6 +89,7 @@ struct HpdfWriter::Document {
   double fontSize = 0;
   PdfDocumentOptions options;
   bool pageDrawn = false;  // something was drawn on the current page
+  double height = 0;       // of the current page, kept here: libharu looks it up in the page's box
 
   ~Document() {
     if (pdf != nullptr) HPDF_Free(pdf);
@@ -103,14 +104,14 @@ struct HpdfWriter::Document {
     Fail(QStringLiteral("%1 failed (error 0x%2, %3)").arg(QLatin1String(what)).arg(error, 4, 16, QLatin1Char('0')).arg(detail));
   }
 
-  double Height() const { return HPDF_Page_GetHeight(page); }
   // PDF's y of a page y.
-  double Y(int y) const { return Height() - y; }
+  double Y(int y) const { return height - y; }
   bool InPath() const { return HPDF_Page_GetGMode(page) == HPDF_GMODE_PATH_OBJECT; }
 
   void AddPage() {
     page = HPDF_AddPage(pdf);
     Check("adding a page");
+    height = HPDF_Page_GetHeight(page);
     pageDrawn = false;
     font = nullptr;
   }
@@ -206,6 +207,7 @@ void HpdfWriter::SetPageHeight(int height) {
   if (d.pageDrawn) Fail(QStringLiteral("the page size is set before anything is drawn"));
   HPDF_Page_SetHeight(d.page, static_cast<HPDF_REAL>(height));
   d.Check("setting the page height");
+  d.height = HPDF_Page_GetHeight(d.page);
 }
 
 int HpdfWriter::PageWidth() const { return static_cast<int>(HPDF_Page_GetWidth(Doc().page) + 0.5f); }

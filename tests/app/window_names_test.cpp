@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/view_form.h"
+#include "output/pdf_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
 #include "platform/controls.h"
@@ -82,6 +83,15 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
   windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
+
+  auto pdf = std::make_unique<TPDFForm>(state);
+  TPDFForm& p = *pdf;
+  windows.push_back({std::move(pdf),
+                     {{"Button1", p.Button1}, {"Label1", p.Label1}, {"Edit1", p.Edit1},
+                      {"PasswordCheckBox", p.PasswordCheckBox}, {"PassWordEdit", p.PassWordEdit},
+                      {"GridButton", p.GridButton}, {"GriddikteButton", p.GriddikteButton},
+                      {"SignalColor", p.SignalColor}, {"SignaldikteButton", p.SignaldikteButton},
+                      {"QuitBitBtn", p.QuitBitBtn}, {"RadioGroup1", p.RadioGroup1}, {"PaintBox1", p.PaintBox1}}});
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});
