@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/view_form.h"
+#include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
@@ -92,6 +93,9 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"GridButton", p.GridButton}, {"GriddikteButton", p.GriddikteButton},
                       {"SignalColor", p.SignalColor}, {"SignaldikteButton", p.SignaldikteButton},
                       {"QuitBitBtn", p.QuitBitBtn}, {"RadioGroup1", p.RadioGroup1}, {"PaintBox1", p.PaintBox1}}});
+  auto pdf1 = std::make_unique<TPDFForm1>(state);
+  TPDFForm1& p1 = *pdf1;
+  windows.push_back({std::move(pdf1), {{"PrintSizeCheckBox", p1.PrintSizeCheckBox}, {"Button1", p1.Button1}}});
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

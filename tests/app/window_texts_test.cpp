@@ -19,6 +19,7 @@
 #include "core/window_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "output/pdf_texts.h"
 #include "platform/apply_localisation.h"
@@ -43,6 +44,7 @@ std::vector<WindowRow> Windows() {
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
+      {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
   };
 }
 
