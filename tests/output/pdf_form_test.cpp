@@ -14,10 +14,12 @@
 #include "core/language.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
+#include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "tests/output/pdf_fixture.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_writer.h"
+#include "tests/support/shared_data.h"
 
 namespace vantrel {
 namespace {
@@ -262,6 +264,36 @@ TEST_F(PdfFileTest, TheMainWindowsCommandExportsTheSelectedRecording) {
   const QString path = WorkDir() + "/Peeters_An_7.pdf";
   EXPECT_EQ(shell.Opened(), QStringList{path});
   EXPECT_TRUE(testing::PdfToText(path).out.contains("PATIENT : Peeters An"));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// A real recording through both layouts: valid files that hold its pages.
+TEST_F(PdfFileTest, ARealRecordingGivesValidFilesOfBothLayouts) {
+  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg", 1)) GTEST_SKIP() << "no shared recording";
+  ASSERT_TRUE(state.currentDir.Set(WorkDir()));  // the report and the files go here, not into the shared data
+  Report({"Protocol ECG", "PATIENT : s0010", "QRS : 96 ms"});
+  for (const int page : {5, 25}) {
+    SCOPED_TRACE(page);
+    std::unique_ptr<TPdfPageForm> form;
+    if (page == 5) {
+      form = CreateForm<TPDFForm>(state);
+    } else {
+      form = CreateForm<TPDFForm1>(state);
+    }
+    form->Activate();
+    const QString name = QStringLiteral("real%1.pdf").arg(page);
+    form->Edit1->setText(name);
+    form->Button1Click();
+    ASSERT_TRUE(dialogs->Messages().isEmpty()) << dialogs->Messages().join("; ").toStdString();
+    const QString path = WorkDir() + "/" + name;
+    EXPECT_TRUE(testing::QpdfCheck(path).Ok());
+    EXPECT_TRUE(testing::PdfToText(path).out.contains("PATIENT : s0010"));
+  }
 }
 
 }  // namespace
