@@ -18,24 +18,12 @@ namespace {
 using testing::PdfOp;
 using testing::PdfSegment;
 
-constexpr PdfColor kDarkGreen{0, 125.0 / 255, 0};
-constexpr PdfColor kRed{1, 0, 0};
+using testing::kDarkGreen;
+using testing::kRed;
 
 class PdfPage25Test : public testing::PdfFixture {
  protected:
-  void Draw(PdfGrid grid = PdfGrid::None, const PdfSettings& settings = {}) {
-    writer.BeginDocument({QStringLiteral("/unused.pdf"), {}, true, std::nullopt, true});
-    writer.SetPageWidth(6720);
-    writer.SetPageHeight(4800);
-    DrawPdfPage25(writer, state, settings, grid);
-  }
-  std::vector<PdfSegment> SegmentsIn(const PdfColor& color, int width) const {
-    std::vector<PdfSegment> out;
-    for (const PdfSegment& s : writer.StrokedSegments()) {
-      if (s.state.stroke == color && s.state.lineWidth == width) out.push_back(s);
-    }
-    return out;
-  }
+  void Draw(PdfGrid grid = PdfGrid::None, const PdfSettings& settings = {}) { DrawLayout(&DrawPdfPage25, grid, settings); }
 };
 
 TEST_F(PdfPage25Test, LabelsAndCaptionsStandAtTheirUnits) {
@@ -48,12 +36,7 @@ TEST_F(PdfPage25Test, LabelsAndCaptionsStandAtTheirUnits) {
   Draw();
   const testing::PdfCall rect = writer.CallsOf(PdfOp::Rectangle).front();
   EXPECT_EQ(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2)), QRect(QPoint(0, 2640), QPoint(3360, 4800)));
-  struct Label {
-    int x, y;
-    QString text;
-    int size;
-  };
-  const Label labels[] = {
+  ExpectLabels({
       {840, 20, "I", 90},          {840, 864, "II", 90},        {840, 1728, "III", 90},
       {2520, 20, "AVR", 90},       {2520, 1728, "AVF", 90},     {4200, 20, "V1", 90},
       {4200, 960, "V2", 90},       {4200, 1920, "V3", 90},      {5880, 20, "V4", 90},
@@ -65,16 +48,7 @@ TEST_F(PdfPage25Test, LabelsAndCaptionsStandAtTheirUnits) {
       {3360, 4666, PageFooterText(), 55},
       {5376, 4666, "QRS rouge T bleu", 55},
       {6270, 4080, "D1", 90},      {5880, 4470, "AVF", 90},
-  };
-  for (const Label& label : labels) {
-    SCOPED_TRACE(label.text.toStdString());
-    const std::optional<testing::PdfText> text = writer.TextAt(label.x, label.y);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->text, label.text);
-    EXPECT_EQ(text->state.fontStyle, kFontItalic);
-    EXPECT_EQ(text->state.fontSize, label.size);
-    EXPECT_EQ(text->state.fill, kPdfBlack);
-  }
+  });
   // Full amplitude says nothing about it.
   state.settings.PrintSize = 2;
   writer.Clear();

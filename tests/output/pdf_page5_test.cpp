@@ -17,25 +17,12 @@ namespace {
 using testing::PdfOp;
 using testing::PdfSegment;
 
-constexpr PdfColor kDarkGreen{0, 125.0 / 255, 0};
-constexpr PdfColor kRed{1, 0, 0};
+using testing::kDarkGreen;
+using testing::kRed;
 
 class PdfPage5Test : public testing::PdfFixture {
  protected:
-  void Draw(PdfGrid grid = PdfGrid::None, const PdfSettings& settings = {}) {
-    writer.BeginDocument({QStringLiteral("/unused.pdf"), {}, true, std::nullopt, true});
-    writer.SetPageWidth(6720);
-    writer.SetPageHeight(4800);
-    DrawPdfPage5(writer, state, settings, grid);
-  }
-  // The stroked segments drawn with one stroke colour and width.
-  std::vector<PdfSegment> SegmentsIn(const PdfColor& color, int width) const {
-    std::vector<PdfSegment> out;
-    for (const PdfSegment& s : writer.StrokedSegments()) {
-      if (s.state.stroke == color && s.state.lineWidth == width) out.push_back(s);
-    }
-    return out;
-  }
+  void Draw(PdfGrid grid = PdfGrid::None, const PdfSettings& settings = {}) { DrawLayout(&DrawPdfPage5, grid, settings); }
 };
 
 TEST_F(PdfPage5Test, FixedElementsAndLabelsStandAtTheirUnits) {
@@ -57,12 +44,7 @@ TEST_F(PdfPage5Test, FixedElementsAndLabelsStandAtTheirUnits) {
   EXPECT_EQ(rect.state.lineWidth, 1);
   EXPECT_EQ(writer.Count(PdfOp::FillStroke), 1);
 
-  struct Label {
-    int x, y;
-    QString text;
-    int size;
-  };
-  const Label labels[] = {
+  ExpectLabels({
       {1680, 10, "I", 90},       {1680, 533, "II", 90},      {1680, 1066, "III", 90},
       {1680, 1600, "AVR", 90},   {1680, 2133, "AVL", 90},    {1680, 2666, "AVF", 90},
       {5040, 10, "V1", 90},      {5040, 533, "V2", 90},      {5040, 2666, "V6", 90},
@@ -72,17 +54,7 @@ TEST_F(PdfPage5Test, FixedElementsAndLabelsStandAtTheirUnits) {
       {4480, 4666, PageFooterText(), 55},
       {5376, 4666, "QRS red T blue", 55},
       {5880, 4470, "AVF", 90},   {6270, 4080, "I", 90},
-  };
-  for (const Label& label : labels) {
-    SCOPED_TRACE(label.text.toStdString());
-    const std::optional<testing::PdfText> text = writer.TextAt(label.x, label.y);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->text, label.text);
-    EXPECT_EQ(text->state.fontName, "Arial");
-    EXPECT_EQ(text->state.fontStyle, kFontItalic);
-    EXPECT_EQ(text->state.fontSize, label.size);
-    EXPECT_EQ(text->state.fill, kPdfBlack);
-  }
+  });
   EXPECT_EQ(PageFooterText(), QStringLiteral("INFO  www.vantrel.example"));
 }
 
