@@ -20,6 +20,7 @@
 #include "analysis/show_val_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "display/vector_form.h"
 #include "display/view_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
@@ -72,6 +73,13 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"CheckBox2", v.CheckBox2()}, {"FilterCheckBox", v.FilterCheckBox()},
                       {"Button1", v.Button1()}, {"SpeedButton14", v.SpeedButton14()}, {"Edit1", v.Edit1()},
                       {"MainMenu1", v.MainMenu1()}}});
+
+  auto vector = std::make_unique<TVectorForm>(state);
+  TVectorForm& vf = *vector;
+  windows.push_back({std::move(vector),
+                     {{"Panel1", vf.Panel1}, {"BitBtn1", vf.BitBtn1}, {"CheckBox1", vf.CheckBox1},
+                      {"CheckBox2", vf.CheckBox2}, {"CheckBox3", vf.CheckBox3}, {"CheckBox4", vf.CheckBox4},
+                      {"SpinEdit1", vf.SpinEdit1}, {"SpinButton1", vf.SpinButton1}, {"PaintBox1", vf.PaintBox1()}}});
 
   auto main = std::make_unique<TTERMINAL>(state);
   TTERMINAL& t = *main;
