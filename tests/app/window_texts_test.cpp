@@ -17,6 +17,8 @@
 #include "analysis/referentie_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
+#include "display/vector_form.h"
+#include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
 #include "output/pdf1_form.h"
@@ -45,6 +47,7 @@ std::vector<WindowRow> Windows() {
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
       {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
+      {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
 
