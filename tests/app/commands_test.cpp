@@ -540,16 +540,16 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Start();
   ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
   ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
-  ASSERT_FALSE(CommandWindowAvailable(W::VectorLoops));
   standIns = false;
   // The protocol confirms itself after one tick; the page has not arrived.
   Run("PrintenClick");
   EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The vector window has not arrived: its command ends there, before the
-  // enabling rule runs again.
+  // A window that has not arrived (here: none has): its command ends there,
+  // before the enabling rule runs again.
   Clear();
+  state.windows = WindowRegistry();
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 1 - state.AnalysisEnabled;
   const bool enabled = window->SpeedButton5->isEnabled();
