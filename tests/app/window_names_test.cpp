@@ -7,7 +7,10 @@
 #include <vector>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QToolButton>
 
