@@ -223,6 +223,7 @@ ViewOptions TViewForm::CurrentViewOptions() const {
   o.viewMagnitude = viewMagnitude_;
   o.timeBase = timeBase_;
   o.layouts = &services_.layouts;
+  o.loadRecord = [this](AppState& s) { return LoadViewerRecord(s, services_); };
   return o;
 }
 
