@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "display/rhythm_strip.h"
 #include "display/view_drawing.h"
+#include "display/picture_canvas.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/ini_file.h"
@@ -69,13 +70,7 @@ void TRythmeForm::FormPaint() {
   Label1->move(0, Panel1->height());
   // Every picture starts from the record as stored.
   if (services_.loadClick) services_.loadClick(state_);
-  const int w = std::max(1, surface_->width());
-  const int h = std::max(1, surface_->height());
-  if (!canvas_) {
-    canvas_ = std::make_unique<ImageCanvas>(w, h, state_.settings.EcgCanvas);
-  } else if (canvas_->Width() != w || canvas_->Height() != h) {
-    canvas_->Resize(w, h, state_.settings.EcgCanvas);
-  }
+  FitImageCanvas(canvas_, surface_->width(), surface_->height(), state_.settings.EcgCanvas);
   rhythmLead_ = StoredLead();
   RhythmStripView view;
   view.lead = rhythmLead_;
