@@ -112,8 +112,7 @@ struct HpdfWriter::Document {
     page = HPDF_AddPage(pdf);
     Check("adding a page");
     height = HPDF_Page_GetHeight(page);
-    pageDrawn = false;
-    font = nullptr;
+    pageDrawn = false;  // the font stays: it belongs to the document
   }
 
   // A link over each web address of a text whose baseline starts at (x, baseline).
