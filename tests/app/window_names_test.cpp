@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QToolButton>
@@ -21,14 +23,23 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/view_form.h"
+#include "output/print_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
 #include "platform/controls.h"
+#include "platform/timer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
 namespace {
+
+// The print windows share their controls.
+std::vector<std::unique_ptr<TPrintProgressForm>> PrintWindows(AppState& state) {
+  std::vector<std::unique_ptr<TPrintProgressForm>> windows;
+  windows.push_back(std::make_unique<TPrintForm>(state));
+  return windows;
+}
 
 struct NamedWindow {
   std::unique_ptr<TForm> form;
@@ -82,6 +93,12 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
   windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
+
+  for (auto& print : PrintWindows(state)) {
+    TPrintProgressForm& p = *print;
+    windows.push_back({std::move(print),
+                       {{"Progress", p.Progress}, {"Panel1", p.Panel1}, {"Button1", p.Button1}, {"Timer1", p.Timer1}}});
+  }
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

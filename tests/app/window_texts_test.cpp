@@ -19,6 +19,8 @@
 #include "core/window_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/print_form.h"
+#include "output/print_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
 #include "tests/support/temp_prefix.h"
@@ -40,6 +42,7 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TPrintForm", [](AppState& s) { return std::make_unique<TPrintForm>(s); }, &PrintFormTexts},
   };
 }
 
