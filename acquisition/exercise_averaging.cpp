@@ -43,36 +43,18 @@ void SmoothTail6(LeadSamples& x, int a) {
 int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
                        AverageBeatSet& beats) {
   const LeadTriple& t = TripleOf(triple);
-  std::array<std::array<int32_t, kBeatSamples>, 3> sums{};
-  int count = 0;
-  for (int i = 0; i < kRPeakEntriesAveraged; ++i) {
-    const int r = rPeaks[i];
-    if (r == 1 || r <= 80 || r >= 2800 || count >= kMaxAveragedBeats) continue;
-    for (int k = 0; k < 3; ++k) {
-      const int lead = t.averaged[k];
-      for (int j = 0; j < kBeatSamplesSummed; ++j) {
-        const int n = r - kBeatSamplesBeforeR + j;
-        const int32_t v = lead == kTripleLeadD3
-                              ? int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096
-                              : int32_t(leads[lead][n]);
-        sums[k][j] += v;
-      }
-    }
-    ++count;
-  }
-  const int divisor = count == 0 ? 1 : count;
+  const AveragedBeats taken = SelectAveragedBeats(rPeaks, 2800);
   for (int k = 0; k < 3; ++k) {
-    for (int j = 0; j < kBeatSamples; ++j) beats[k][j] = static_cast<uint16_t>(sums[k][j] / divisor);
+    const int lead = t.averaged[k];
+    if (lead == kTripleLeadD3) {
+      AverageBeat(taken, kBeatSamplesSummed,
+                  [&](int n) { return int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096; }, beats[k]);
+    } else {
+      AverageBeat(taken, kBeatSamplesSummed, [&](int n) { return int32_t(leads[lead][n]); }, beats[k]);
+    }
     FilterBeat(beats[k], filter);
   }
-  return count;
-}
-
-AveragingWindow AveragingWindowFor(int heartRate) {
-  if (heartRate <= 100) return {60, 120};
-  if (heartRate <= 125) return {50, 100};
-  if (heartRate <= 150) return {45, 94};
-  return {40, 88};
+  return taken.count;
 }
 
 int DetectLiveHeartRate(AppState& state) {
