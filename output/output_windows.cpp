@@ -1,5 +1,8 @@
 #include "output/output_windows.h"
 
+#include "output/pr_av_ecg_form.h"
+#include "output/print12_form.h"
+#include "output/print6_form.h"
 #include "output/print_form.h"
 #include "platform/form.h"
 
@@ -20,6 +23,9 @@ void OpenPrintWindow(AppState& state) {
 
 void RegisterOutputWindows(WindowRegistry& registry) {
   registry.Register(CommandWindow::PrintPage27, &OpenPrintWindow<TPrintForm>);
+  registry.Register(CommandWindow::PrintPage5, &OpenPrintWindow<TPrintForm6>);
+  registry.Register(CommandWindow::PrintPage10, &OpenPrintWindow<TPrintForm12>);
+  registry.Register(CommandWindow::PrintAverageEcg, &OpenPrintWindow<TPrAvEcgForm>);
 }
 
 }  // namespace vantrel

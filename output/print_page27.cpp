@@ -15,17 +15,14 @@ constexpr int kLastRhythmSample = 2990;
 constexpr int kAuxCorrectedSamples = 1125;
 
 struct MatrixCell {
-  int column;   // x0 = column × W / 4, the first column at 1 dot
-  int row20;    // y0 = row20 × H / 20
-  const char* label;
-  int labelX8;  // label x = labelX8 × W / 8
+  int column;  // x0 = column × W / 4, the first column at 1 dot; label x = (2 column + 1) × W / 8
+  int row20;   // y0 = row20 × H / 20
 };
 
 // Steps 1..12: I, II, III, aVR, aVL, aVF, V1..V6. The third row lies at
 // 7 / 20 in the first two columns and at 8 / 20 in the last two.
 constexpr MatrixCell kMatrix[12] = {
-    {0, 0, "D1", 1},  {0, 4, "D2", 1},  {0, 7, "D3", 1},  {1, 0, "AVR", 3}, {1, 4, "AVL", 3}, {1, 7, "AVF", 3},
-    {2, 0, "V1", 5},  {2, 4, "V2", 5},  {2, 8, "V3", 5},  {3, 0, "V4", 7},  {3, 4, "V5", 7},  {3, 8, "V6", 7},
+    {0, 0}, {0, 4}, {0, 7}, {1, 0}, {1, 4}, {1, 7}, {2, 0}, {2, 4}, {2, 8}, {3, 0}, {3, 4}, {3, 8},
 };
 
 int ColumnX(const PrintPage& page, int column) { return column == 0 ? 1 : MulDiv(column, page.W, 4); }
@@ -91,8 +88,9 @@ int PrintedPageOffset(int pageOffset) { return std::clamp(pageOffset, 0, 1500); 
 void PrintGrid27(PrintPage& page) {
   DrawDotGrid(page, 200, true);
   Canvas& canvas = page.canvas;
-  for (const MatrixCell& cell : kMatrix) {
-    canvas.TextOut(MulDiv(cell.labelX8, page.W, 8), LabelY(page, cell.row20), QString::fromLatin1(cell.label));
+  for (int step = 1; step <= 12; ++step) {
+    const MatrixCell& cell = kMatrix[step - 1];
+    canvas.TextOut(MulDiv(2 * cell.column + 1, page.W, 8), LabelY(page, cell.row20), LeadShortName(step));
   }
   canvas.TextOut(MulDiv(3, page.W, 5), MulDiv(12, page.H, 20), QStringLiteral("RYTHM (1/2)"));
   canvas.TextOut(MulDiv(3, page.W, 5), MulDiv(16, page.H, 20), QStringLiteral("TEST"));

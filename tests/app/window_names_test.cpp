@@ -23,6 +23,9 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/view_form.h"
+#include "output/pr_av_ecg_form.h"
+#include "output/print12_form.h"
+#include "output/print6_form.h"
 #include "output/print_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
@@ -38,6 +41,9 @@ namespace {
 std::vector<std::unique_ptr<TPrintProgressForm>> PrintWindows(AppState& state) {
   std::vector<std::unique_ptr<TPrintProgressForm>> windows;
   windows.push_back(std::make_unique<TPrintForm>(state));
+  windows.push_back(std::make_unique<TPrintForm6>(state));
+  windows.push_back(std::make_unique<TPrintForm12>(state));
+  windows.push_back(std::make_unique<TPrAvEcgForm>(state));
   return windows;
 }
 

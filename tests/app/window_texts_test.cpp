@@ -19,6 +19,9 @@
 #include "core/window_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/pr_av_ecg_form.h"
+#include "output/print12_form.h"
+#include "output/print6_form.h"
 #include "output/print_form.h"
 #include "output/print_texts.h"
 #include "platform/apply_localisation.h"
@@ -43,6 +46,9 @@ std::vector<WindowRow> Windows() {
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TPrintForm", [](AppState& s) { return std::make_unique<TPrintForm>(s); }, &PrintFormTexts},
+      {"TPrintForm6", [](AppState& s) { return std::make_unique<TPrintForm6>(s); }, &PrintForm6Texts},
+      {"TPrintForm12", [](AppState& s) { return std::make_unique<TPrintForm12>(s); }, &PrintFormTexts},
+      {"TPrAvEcgForm", [](AppState& s) { return std::make_unique<TPrAvEcgForm>(s); }, &PrintFormTexts},
   };
 }
 

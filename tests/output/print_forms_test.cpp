@@ -23,6 +23,9 @@ struct PrintWindowCase {
 
 const PrintWindowCase kPrintWindows[] = {
     {CommandWindow::PrintPage27, 1},
+    {CommandWindow::PrintPage5, 1},
+    {CommandWindow::PrintPage10, 2},
+    {CommandWindow::PrintAverageEcg, 1},
 };
 
 class PrintFormsTest : public testing::PrintTest {
