@@ -43,25 +43,22 @@ void SmoothTail6(LeadSamples& x, int a) {
 int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
                        AverageBeatSet& beats) {
   const LeadTriple& t = TripleOf(triple);
-  const AveragedBeats taken = SelectAveragedBeats(rPeaks, 2800);
+  const AveragedBeatList averaged = BeatsToAverage(rPeaks, kExerciseRLimit);
   for (int k = 0; k < 3; ++k) {
     const int lead = t.averaged[k];
     if (lead == kTripleLeadD3) {
-      AverageBeat(taken, kBeatSamplesSummed,
-                  [&](int n) { return int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096; }, beats[k]);
+      beats[k] = AverageBeatSamples(
+          [&](int n) { return int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096; },
+          averaged.Peaks(), kBeatSamplesSummed);
     } else {
-      AverageBeat(taken, kBeatSamplesSummed, [&](int n) { return int32_t(leads[lead][n]); }, beats[k]);
+      beats[k] = AverageBeatSamples([&](int n) { return leads[lead][n]; }, averaged.Peaks(), kBeatSamplesSummed);
     }
     FilterBeat(beats[k], filter);
   }
-  return taken.count;
+  return averaged.count;
 }
 
-int DetectLiveHeartRate(AppState& state) {
-  const BeatDetectionSettings settings{state.settings.Filter, state.settings.FREQSENS,
-                                       state.settings.ARSENS};
-  return DetectHeartRate(state, settings, state.settings.MAXFREQ);
-}
+int DetectLiveHeartRate(AppState& state) { return DetectStateHeartRate(state); }
 
 int MeasureHeartRate(AppState& state) {
   const int rate = DetectLiveHeartRate(state);

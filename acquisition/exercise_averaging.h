@@ -39,8 +39,10 @@ QStringList TripleChoiceItems();
 // six following samples, which this pass has not smoothed yet.
 void SmoothTail6(LeadSamples& x, int a);
 
-// Samples summed of each exercise average: 0..180; 181..300 stay 0.
+// Samples summed per average (core/beat_averaging.h): 0..180; 181..300 stay 0.
 inline constexpr int kBeatSamplesSummed = 181;
+// Beats with R at or past this sample are not averaged.
+inline constexpr int kExerciseRLimit = 2800;
 
 // Clears `beats`, sums samples R - 60 .. R + 120 of the triple's three leads
 // over the valid beats (R not 1, 80 < R < 2800), divides by the number of

@@ -2,14 +2,14 @@
 
 namespace vantrel {
 
-AveragedBeats SelectAveragedBeats(const RPeakList& rPeaks, int rLimit) {
-  AveragedBeats beats;
-  for (int i = 0; i < kRPeakEntriesAveraged && beats.count < kMaxAveragedBeats; ++i) {
+AveragedBeatList BeatsToAverage(const RPeakList& rPeaks, int rLimit) {
+  AveragedBeatList list;
+  for (int i = 0; i < kRPeakEntriesAveraged && list.count < kMaxAveragedBeats; ++i) {
     const int r = rPeaks[i];
     if (r == 1 || r <= 80 || r >= rLimit) continue;
-    beats.rPeaks[beats.count++] = r;
+    list.rPeaks[list.count++] = r;
   }
-  return beats;
+  return list;
 }
 
 AveragingWindow AveragingWindowFor(int heartRate) {
@@ -17,6 +17,11 @@ AveragingWindow AveragingWindowFor(int heartRate) {
   if (heartRate <= 125) return {50, 100};
   if (heartRate <= 150) return {45, 94};
   return {40, 88};
+}
+
+int DetectStateHeartRate(AppState& state) {
+  const Settings& s = state.settings;
+  return DetectHeartRate(state, BeatDetectionSettings{s.Filter, s.FREQSENS, s.ARSENS}, state.settings.MAXFREQ);
 }
 
 }  // namespace vantrel

@@ -103,9 +103,8 @@ void PrintBeatAvEcg(PrintPage& page, int lead, int heartRate, ColorValue color) 
   const AveragingWindow window = AveragingWindowFor(heartRate);
   // The stored buffers, III .. aVF as the loader derived them.
   const LeadSamples& x = state.LeadBuffers[lead - 1];
-  BeatSamples beat;
-  AverageBeat(SelectAveragedBeats(state.RPeaks, kBeatRLimit), kBeatSamples, [&](int n) { return int32_t(x[n]); },
-              beat);
+  BeatSamples beat = AverageBeatSamples([&](int n) { return x[n]; },
+                                        BeatsToAverage(state.RPeaks, kBeatRLimit).Peaks(), kBeatSamples);
   FilterBeat(beat, state.settings.Filter);
   const int k = PageAmplitudeDivisor(state.settings, kNormalAmplitudeFactor);
   const int x0 = (1 + 4 * BeatColumn(lead)) * (page.W / 32);
@@ -130,9 +129,7 @@ void PrintAverageEcgPage(AppState& state, PrinterService& printer, const PrintPr
       PrintStripAvEcg(page, i);
     }
     // The detector's result is the same for every lead; it runs once.
-    const int heartRate = DetectHeartRate(s, BeatDetectionSettings{s.settings.Filter, s.settings.FREQSENS,
-                                                                   s.settings.ARSENS},
-                                          s.settings.MAXFREQ);
+    const int heartRate = DetectStateHeartRate(s);
     const ColorValue color = AveragedBeatColor(colorCount, s.settings.PrinterSignal);
     for (int lead = 1; lead <= 12; ++lead) {
       page.Progress(16 + lead);

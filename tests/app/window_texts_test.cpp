@@ -17,6 +17,8 @@
 #include "analysis/referentie_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
+#include "display/vector_form.h"
+#include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
 #include "output/pr_av_ecg_form.h"
@@ -49,6 +51,7 @@ std::vector<WindowRow> Windows() {
       {"TPrintForm6", [](AppState& s) { return std::make_unique<TPrintForm6>(s); }, &PrintForm6Texts},
       {"TPrintForm12", [](AppState& s) { return std::make_unique<TPrintForm12>(s); }, &PrintFormTexts},
       {"TPrAvEcgForm", [](AppState& s) { return std::make_unique<TPrAvEcgForm>(s); }, &PrintFormTexts},
+      {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
 

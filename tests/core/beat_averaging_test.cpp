@@ -22,28 +22,27 @@ TEST(BeatAveraging, TakesTheFirstSeventeenBeatsStrictlyInsideTheLimitsAmongTheFi
   peaks[4] = 1;     // no beat
   for (int i = 5; i < 31; ++i) peaks[i] = 100 + 50 * i;
   peaks[31] = 500;  // past the entries looked at
-  const AveragedBeats beats = SelectAveragedBeats(peaks, 2750);
+  const AveragedBeatList beats = BeatsToAverage(peaks, 2750);
   ASSERT_EQ(beats.count, 17);
   EXPECT_EQ(beats.rPeaks[0], 81);
   EXPECT_EQ(beats.rPeaks[1], 2749);
   EXPECT_EQ(beats.rPeaks[2], 350);
   EXPECT_EQ(beats.rPeaks[16], 100 + 50 * 19);
-  EXPECT_EQ(SelectAveragedBeats(NoBeats(), 2750).count, 0);
+  EXPECT_EQ(BeatsToAverage(NoBeats(), 2750).count, 0);
 }
 
 TEST(BeatAveraging, SumsInThirtyTwoBitsAndDividesByOneWithoutBeats) {
   RPeakList peaks = NoBeats();
   for (int i = 0; i < 17; ++i) peaks[i] = 100 + 150 * i;
-  const AveragedBeats beats = SelectAveragedBeats(peaks, 2750);
-  BeatSamples out;
+  const AveragedBeatList beats = BeatsToAverage(peaks, 2750);
   // Seventeen beats of 4000 sum to 68000, beyond 16 bits.
-  AverageBeat(beats, 301, [](int) { return 4000; }, out);
+  BeatSamples out = AverageBeatSamples([](int) { return 4000; }, beats.Peaks(), 301);
   EXPECT_EQ(out[0], 4000);
   EXPECT_EQ(out[300], 4000);
-  AverageBeat(beats, 181, [](int n) { return n % 2 == 0 ? 4001 : 4000; }, out);
+  out = AverageBeatSamples([](int n) { return n % 2 == 0 ? 4001 : 4000; }, beats.Peaks(), 181);
   EXPECT_EQ(out[0], 4001);  // r − 60 is even for every beat
   EXPECT_EQ(out[181], 0);   // past the cells summed
-  AverageBeat(SelectAveragedBeats(NoBeats(), 2750), 301, [](int) { return 7; }, out);
+  out = AverageBeatSamples([](int) { return 7; }, BeatsToAverage(NoBeats(), 2750).Peaks(), 301);
   EXPECT_EQ(out[100], 0);
 }
 
