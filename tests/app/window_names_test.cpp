@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -23,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/newfilter_form.h"
+#include "display/rythme_form.h"
 #include "display/vector_form.h"
 #include "display/view_form.h"
 #include "output/pr_av_ecg_form.h"
@@ -104,6 +107,12 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   windows.push_back({std::move(filter),
                      {{"Edit1", nf.Edit1}, {"Button1", nf.Button1}, {"BitBtn1", nf.BitBtn1}, {"Edit2", nf.Edit2},
                       {"Edit3", nf.Edit3}}});
+
+  auto rythme = std::make_unique<TRythmeForm>(state);
+  TRythmeForm& rf = *rythme;
+  windows.push_back({std::move(rythme),
+                     {{"Panel1", rf.Panel1}, {"SpinButton1", rf.SpinButton1}, {"SpinButton2", rf.SpinButton2},
+                      {"Label1", rf.Label1}}});
 
   auto main = std::make_unique<TTERMINAL>(state);
   TTERMINAL& t = *main;
