@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "output/page_report.h"
 #include "output/print_average_page.h"
@@ -72,19 +73,15 @@ TEST_F(PrintAveragePageTest, ColourPrintersGetTheSignalColourOthersBlack) {
   PrintAverageEcgPage(state, Printer(), {});
   std::vector<CanvasCall> lines = Page().CallsOf(CanvasOp::Polyline);
   ASSERT_EQ(lines.size(), 25u);  // 12 strips, the auxiliary excerpt, 12 beats
-  EXPECT_EQ(lines[0].pen.color, 0x123456u);
+  EXPECT_EQ(lines[0].pen.color, ColorValue(0x123456));
   EXPECT_EQ(lines[13].pen.color, clBlack);
   Printer().SetColorCount(kTrueColorCount);
   PrintAverageEcgPage(state, Printer(), {});
-  EXPECT_EQ(Page().CallsOf(CanvasOp::Polyline)[13].pen.color, 0x123456u);
+  EXPECT_EQ(Page().CallsOf(CanvasOp::Polyline)[13].pen.color, ColorValue(0x123456));
 }
 
 TEST_F(PrintAveragePageTest, StripsTextAndTheSharedStateItChanges) {
-  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
-  for (int c = 0; c < 8; ++c) {
-    const int lead = c < 2 ? c : c + 4;
-    std::copy(ecg.channels[c].begin(), ecg.channels[c].end(), state.LeadBuffers[lead].begin());
-  }
+  ChannelsToLeadBuffers(fixtures::GenerateSyntheticEcg().channels, state.LeadBuffers);
   for (int k = 0; k < kLeadSamples; ++k) state.LeadBuffers[kLeadAux][k] = uint16_t(400 + k / 10);
   const LeadSamples aux = state.LeadBuffers[kLeadAux];
   StrToFixedField(QStringLiteral("Dr Stored"), state.EcgHeader.HeaderLines[10]);

@@ -61,7 +61,9 @@ TEST_F(PrintPage5Test, DrawsRowsColumnsPulsesAndTextAtTheirPositions) {
   EXPECT_EQ(TextAt(page, 2639, 2480), "QRS red T blue");
   // Only rows 1..140 carry the grid: no cross below 140 × H / 200.
   for (const RecordedLine& l : page.Lines()) {
-    if (l.pen.color == state.settings.PrinterGrid && l.pen.width == 1) ASSERT_LE(l.to.y(), 140 * 2551 / 200 + 8);
+    if (l.pen.color == state.settings.PrinterGrid && l.pen.width == 1) {
+      ASSERT_LE(l.to.y(), 140 * 2551 / 200 + 8);
+    }
   }
 }
 
@@ -94,7 +96,9 @@ TEST_F(PrintPage5Test, PageOffsetChoosesTheSamplesAndTheBaseWindowStaysInsideThe
     Print();
     EXPECT_EQ(state.PageOffset, c.after);
     const std::vector<QPoint> leadI = Polylines()[0].points;
-    if (c.after <= 1000 - 7) EXPECT_EQ(leadI[1000 - c.after - 7 + 1].y(), c.y1000);
+    if (c.after <= 1000 - 7) {
+      EXPECT_EQ(leadI[1000 - c.after - 7 + 1].y(), c.y1000);
+    }
     EXPECT_EQ(leadI.back().y(), c.yLast);
   }
 }

@@ -2,6 +2,8 @@
 // (read back with pdfinfo and pdftotext), and once through a CUPS queue
 // where the machine has a virtual PDF printer.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -55,8 +57,10 @@ TEST_F(RealPrintersTest, PdfFilePrinterWritesALandscapePageWithTheReport) {
   if (!info || !text) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
   EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
   // A4 in landscape: 842 × 595 points.
-  EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:\s+841\.\d+ x 595\.\d+ pts)"))) << info->toStdString();
-  for (const QString& line : Report()) EXPECT_TRUE(text->contains(line)) << line.toStdString();
+  EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:\s+84[12](\.\d+)? x 595(\.\d+)? pts)"))) << info->toStdString();
+  // Text extraction may change runs of blanks.
+  const QString words = text->simplified();
+  for (const QString& line : Report()) EXPECT_TRUE(words.contains(line.simplified())) << line.toStdString();
   EXPECT_TRUE(text->contains("FRONTAL VECTOR"));
   EXPECT_TRUE(text->contains("RYTHM (1/2)"));
 }
