@@ -119,21 +119,11 @@ void RestoreSavedPrinter(const AppState& state) {
   }
 }
 
-int PrinterChoice(int printerIndex, int printerCount) {
-  return printerIndex >= 0 && printerIndex < printerCount ? printerIndex : kDefaultPrinterIndex;
-}
+int PrinterChoice(int printerIndex, int printerCount) { return ListedPrinterOrDefault(printerIndex, printerCount); }
 
-void ApplyPrinterChoice(const AppState& state) {
-  Printers().SetPrinterIndex(PrinterChoice(state.settings.PrinterIndex, Printers().PrinterCount()));
-}
+void ApplyPrinterChoice(const AppState& state) { Printers().SelectListedOrDefault(state.settings.PrinterIndex); }
 
-void ReapplyPrinterIndex(const AppState& state) {
-  try {
-    Printers().SetPrinterIndex(state.settings.PrinterIndex);
-  } catch (const PlatformError&) {
-    Printers().SetPrinterIndex(kDefaultPrinterIndex);
-  }
-}
+void ReapplyPrinterIndex(const AppState& state) { Printers().SelectOrDefault(state.settings.PrinterIndex); }
 
 void ResetStateAtActivation(AppState& state) {
   state.RPeakCount = 0;

@@ -26,6 +26,8 @@ const char* CommandWindowName(CommandWindow window) {
     case W::Comparator: return "TVergelijkForm";
     case W::PrintPage27: return "TPrintForm";
     case W::PrintPage5: return "TPrintForm6";
+    case W::PrintPage10: return "TPrintForm12";
+    case W::PrintAverageEcg: return "TPrAvEcgForm";
     case W::PrintAverage: return "TPrintAverage";
     case W::PrintCondens: return "TPrintCondens";
     case W::PdfPage5: return "TPDFForm";

@@ -23,6 +23,8 @@ enum class CommandWindow {
   Comparator,         // TVergelijkForm
   PrintPage27,        // TPrintForm
   PrintPage5,         // TPrintForm6
+  PrintPage10,        // TPrintForm12
+  PrintAverageEcg,    // TPrAvEcgForm
   PrintAverage,       // TPrintAverage
   PrintCondens,       // TPrintCondens
   PdfPage5,           // TPDFForm

@@ -1,6 +1,8 @@
 #include "display/view_commands.h"
 
 #include "platform/ini_file.h"
+#include "platform/printers.h"
+#include "platform/screen.h"
 #include "core/recording_loader.h"
 
 namespace vantrel {
@@ -11,6 +13,17 @@ const QString kSetup = QStringLiteral("SETUP");
 
 bool LoadViewerRecord(AppState& state, const ViewerServices& services) {
   return services.loadRecord ? services.loadRecord(state) : LoadEcgRecord(state);
+}
+
+void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services) {
+  PrinterService& printers = Printers();
+  const int index = state.settings.PrinterIndex;
+  if (page == CommandWindow::PrintPage27) printers.SelectListedOrDefault(index);
+  BusyCursor busy;
+  if (page != CommandWindow::PrintPage27) printers.SelectOrDefault(index);
+  LoadViewerRecord(state, services);
+  if (page == CommandWindow::PrintPage27) printers.SelectOrDefault(index);
+  OpenCommandWindow(state, page);
 }
 
 bool IsNarrowViewer(int formWidth, int screenWidth) { return formWidth < screenWidth * 4 / 5; }

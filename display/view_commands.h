@@ -9,6 +9,7 @@
 
 #include "display/view_drawing.h"
 #include "core/app_state.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 
@@ -73,6 +74,17 @@ int FreqSensUp(int freqSens);
 // The other time base (6 ↔ 10) and the button's caption for a time base.
 int ToggledTimeBase(int timeBase);
 QString PlusCaption(int timeBase);
+
+// --- printing ------------------------------------------------------------------------
+
+// The print menu's pages (" Ecg 2.7 sec" PrintPage27, "Ecg 5 sec" PrintPage5,
+// "Ecg 10 sec -" PrintPage10, "Average Ecg" PrintAverageEcg): with the
+// hourglass on, the printer chosen, the record loaded again, the page
+// window opened. The 2.7-second page first checks PrinterIndex against the
+// list (the default printer when it names none) and chooses it once more
+// after the load; the others choose it before the load; a printer the
+// printer object refuses gives the default printer.
+void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services);
 
 // --- settings ---------------------------------------------------------------------
 

@@ -92,10 +92,13 @@ void TViewForm::BuildMenu() {
   QMenu* print = submenu("Print1", QStringLiteral("P&rint"));
   item(print, "SetupPrint1", QStringLiteral("Select Printer"));
   item(print, "Preview1", QStringLiteral("Preview"));
-  item(print, "Ecg1", QStringLiteral(" Ecg 2.7 sec"));
-  item(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"));
-  item(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"));
-  item(print, "AverageEcg1", QStringLiteral("Average Ecg"));
+  auto printItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow page) {
+    Connect(item(menu, name, caption), &QAction::triggered, this, [this, page] { PrintPageClick(page); });
+  };
+  printItem(print, "Ecg1", QStringLiteral(" Ecg 2.7 sec"), CommandWindow::PrintPage27);
+  printItem(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"), CommandWindow::PrintPage5);
+  printItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
+  printItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
   item(print, "Average2", QStringLiteral("Average"));
   item(print, "Condens1", QStringLiteral("Condens"));
   QMenu* pdf = submenu("PrintPDF1", QStringLiteral("PrintPD&F"));
@@ -404,6 +407,11 @@ void TViewForm::AVERAGE1Click() {
   spinButton1_->show();
   if (services_.runProtocolOnce) services_.runProtocolOnce();
   state_.ViewMode = kViewAverage;
+  FormPaint();
+}
+
+void TViewForm::PrintPageClick(CommandWindow page) {
+  PrintViewerPage(state_, page, services_);
   FormPaint();
 }
 

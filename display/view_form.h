@@ -64,6 +64,9 @@ class TViewForm : public TForm {
   void SpeedButton21Click();  // background
   void SpeedButton1Click();   // comparison colour
   void AVERAGE1Click();
+  // The print menu's pages (Ecg1Click, Ecg6secClick, Ecg10sec1Click,
+  // AverageEcg1Click).
+  void PrintPageClick(CommandWindow page);
   void ST601Click();
   void ST801Click();
   void SpinButton1DownClick();

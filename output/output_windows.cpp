@@ -1,11 +1,33 @@
 #include "output/output_windows.h"
 
-#include "output/pdf_form.h"
 #include "output/pdf1_form.h"
+#include "output/pdf_form.h"
+#include "output/pr_av_ecg_form.h"
+#include "output/print12_form.h"
+#include "output/print6_form.h"
+#include "output/print_form.h"
+#include "platform/form.h"
 
 namespace vantrel {
 
+namespace {
+
+// Creates the print window, shows it modally (it prints and closes itself)
+// and frees it.
+template <class Window>
+void OpenPrintWindow(AppState& state) {
+  auto form = CreateForm<Window>(state);
+  PlacePrintWindow(*form);
+  form->ShowModal();
+}
+
+}  // namespace
+
 void RegisterOutputWindows(WindowRegistry& registry) {
+  registry.Register(CommandWindow::PrintPage27, &OpenPrintWindow<TPrintForm>);
+  registry.Register(CommandWindow::PrintPage5, &OpenPrintWindow<TPrintForm6>);
+  registry.Register(CommandWindow::PrintPage10, &OpenPrintWindow<TPrintForm12>);
+  registry.Register(CommandWindow::PrintAverageEcg, &OpenPrintWindow<TPrAvEcgForm>);
   registry.Register(CommandWindow::PdfPage5, [](AppState& state) { ShowPdfForm(state); });
   registry.Register(CommandWindow::PdfPage25, [](AppState& state) { ShowPdfForm1(state); });
 }

@@ -64,13 +64,13 @@ void DrawPdfPage25(PdfWriter& writer, AppState& state, const PdfSettings& settin
   writer.TextOut(W * 11 / 16, H * 3 / 5, QStringLiteral("RYTHM 1/2"));
   writer.TextOut(W * 5 / 8, H * 4 / 5, QStringLiteral("TEST"));
   writer.TextOut(W * 4 / 5, H * 15 / 20, QStringLiteral("FRONTAL VECTOR"));
-  PdfTextLine(writer, W / 2, H * 33 / 36 + 10, PdfFilterCaption(taal, state.settings.Filter));
+  PdfTextLine(writer, W / 2, H * 33 / 36 + 10, FilterLegendText(state.settings.Filter, taal));
   if (a == 1) writer.TextOut(W / 2, H * 34 / 36 + 10, QStringLiteral(" AMPLITUDE 1/2 !"));
   PdfTextLine(writer, 50, H * 34 / 36, state.settings.CurrentUser);
 
   writer.SetFont(arial, kFontItalic, 55);
   writer.TextOut(W / 2, H * 35 / 36, PageFooterText());
-  PdfTextLine(writer, W * 4 / 5, H * 35 / 36, PdfColourLegend(taal));
+  PdfTextLine(writer, W * 4 / 5, H * 35 / 36, ColourLegendText(taal));
 
   writer.SetFont(arial, kFontItalic, 90);
   if (state.PageOffset > kLastPageOffset) state.PageOffset = kLastPageOffset;
@@ -104,7 +104,7 @@ void DrawPdfPage25(PdfWriter& writer, AppState& state, const PdfSettings& settin
   writer.Stroke();
 
   writer.SetFillAndStrokeColor(kPdfBlack);
-  const QStringList report = ReadPdfReportLines(state.currentDir);
+  const QStringList report = ReadReportLines(state);
   for (qsizetype j = 0; j < report.size(); ++j) {
     PdfTextLine(writer, 100, H * 41 / 72 + static_cast<int>(j) * (H / 36), report[j]);
   }

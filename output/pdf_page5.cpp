@@ -52,12 +52,12 @@ void DrawPdfPage5(PdfWriter& writer, AppState& state, const PdfSettings& setting
     writer.TextOut(W * 3 / 4, y, QLatin1String(kRight[k]));
   }
   writer.TextOut(W * 4 / 5, H * 15 / 20, QStringLiteral("FRONTAL VECTOR"));
-  PdfTextLine(writer, W / 3, H * 33 / 36, PdfFilterCaption(taal, state.settings.Filter));
+  PdfTextLine(writer, W / 3, H * 33 / 36, FilterLegendText(state.settings.Filter, taal));
   PdfTextLine(writer, W / 3, H * 34 / 36, state.settings.CurrentUser);
 
   writer.SetFont(arial, kFontItalic, 55);
   writer.TextOut(W * 2 / 3, H * 35 / 36, PageFooterText());
-  PdfTextLine(writer, W * 4 / 5, H * 35 / 36, PdfColourLegend(taal));
+  PdfTextLine(writer, W * 4 / 5, H * 35 / 36, ColourLegendText(taal));
 
   writer.SetFont(arial, kFontItalic, 90);
   writer.SetStrokeColor(PdfColorOf(settings.PDFSignalcolor));
@@ -85,7 +85,7 @@ void DrawPdfPage5(PdfWriter& writer, AppState& state, const PdfSettings& setting
   writer.Stroke();
 
   writer.SetFillAndStrokeColor(kPdfBlack);
-  const QStringList report = ReadPdfReportLines(state.currentDir);
+  const QStringList report = ReadReportLines(state);
   const int top = H * 26 / 36;
   for (qsizetype j = 0; j < report.size(); ++j) {
     const int x = j < 9 ? 100 : W / 3;

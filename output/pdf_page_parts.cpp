@@ -133,23 +133,6 @@ void DrawFrontalVectorInset(PdfWriter& writer, const LeadBufferSet& leads, const
   }
 }
 
-QString PdfFilterCaption(int taal, int filter) { return StringText(StringId(filter == 1 ? 138 : 139, taal)); }
-
-QString PdfColourLegend(int taal) {
-  switch (taal) {
-    case kTaalDutch: return QStringLiteral("QRS rood T blauw");
-    case kTaalEnglish: return QStringLiteral("QRS red T blue");
-    case kTaalFrench: return QStringLiteral("QRS rouge T bleu");
-    default: return QString();
-  }
-}
-
-QStringList ReadPdfReportLines(const CurrentDirectory& currentDir) {
-  const QString path = currentDir.Resolve(QStringLiteral("Protocol.txt"));
-  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot open file \"Protocol.txt\""));
-  return ReadTextLines(path);
-}
-
 void PdfTextLine(PdfWriter& writer, int x, int y, const QString& text) {
   if (!text.isEmpty()) writer.TextOut(x, y, text);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/pdf_writer.h"
 #include "core/app_state.h"
+#include "output/page_report.h"
 #include "output/pdf_export.h"
 
 namespace vantrel {
@@ -47,16 +48,6 @@ void PreparePdfLeads(LeadBufferSet& leads, int filter, int baselineFrom);
 // after its onset. Reference points outside the lead count as its nearest end.
 void DrawFrontalVectorInset(PdfWriter& writer, const LeadBufferSet& leads, const std::array<int32_t, 6>& refPoints,
                             const PdfSettings& settings, const QString& horizontalLabel);
-
-// The caption of the filter: text 138 when Filter is 1, else 139.
-QString PdfFilterCaption(int taal, int filter);
-// "QRS rood T blauw" (Taal 1), "QRS red T blue" (3), "QRS rouge T bleu" (4);
-// empty for any other language.
-QString PdfColourLegend(int taal);
-
-// The lines of the protocol window's report, Protocol.txt in the current
-// directory (Windows-1252). InOutError when it cannot be read.
-QStringList ReadPdfReportLines(const CurrentDirectory& currentDir);
 
 // Text out of a line that is not empty (an empty one draws nothing).
 void PdfTextLine(PdfWriter& writer, int x, int y, const QString& text);

@@ -15,6 +15,10 @@ namespace vantrel {
 
 QString PdfFilePrinterName() { return QStringLiteral("PDF file"); }
 
+int ListedPrinterOrDefault(int index, int count) {
+  return index >= 0 && index < count ? index : kDefaultPrinterIndex;
+}
+
 // --- PrinterService ------------------------------------------------------------
 
 QString PrinterService::PrinterName(int index) const {
@@ -34,6 +38,18 @@ void PrinterService::SetPrinterIndex(int index) {
     throw PlatformError(QStringLiteral("Printer selected is not valid"));
   }
   index_ = index;
+}
+
+void PrinterService::SelectListedOrDefault(int index) {
+  SetPrinterIndex(ListedPrinterOrDefault(index, PrinterCount()));
+}
+
+void PrinterService::SelectOrDefault(int index) {
+  try {
+    SetPrinterIndex(index);
+  } catch (const PlatformError&) {
+    SetPrinterIndex(kDefaultPrinterIndex);
+  }
 }
 
 QString PrinterService::SelectedPrinterName() const {

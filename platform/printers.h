@@ -34,6 +34,10 @@ inline constexpr int kMonochromeColorCount = 2;
 
 QString PdfFilePrinterName();  // "PDF file"
 
+// The print commands' list check: `index` when it names an entry of a list of
+// `count` printers (0 .. count - 1), else kDefaultPrinterIndex.
+int ListedPrinterOrDefault(int index, int count);
+
 class PrinterService {
  public:
   virtual ~PrinterService() = default;
@@ -56,6 +60,11 @@ class PrinterService {
   // throws PlatformError, as does a change while a document is open.
   void SetPrinterIndex(int index);
   bool DefaultSelected() const { return index_ == kDefaultPrinterIndex; }
+  // The entry `index` when the list has it (0 .. count - 1), else the default
+  // printer: never fails outside a document.
+  void SelectListedOrDefault(int index);
+  // The entry `index`; the default printer when that cannot be selected.
+  void SelectOrDefault(int index);
   QString SelectedPrinterName() const;
 
   PrinterOrientation Orientation() const { return orientation_; }

@@ -539,13 +539,12 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
   Recording("1.ecg", "Aarts", 40);
   Start();
-  ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
-  ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
+  ASSERT_FALSE(CommandWindowAvailable(W::PrintAverage));
   ASSERT_FALSE(CommandWindowAvailable(W::Comparator));
   standIns = false;
-  // The protocol confirms itself after one tick; the page has not arrived.
-  Run("PrintenClick");
-  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
+  // The page of a long recording has not arrived.
+  Run("Average1Click");
+  EXPECT_EQ(windows, (QStringList{"TPrintAverage"}));
   EXPECT_FALSE(BusyCursorShown());
 
   // The comparator has not arrived: its command ends there, before the
@@ -557,6 +556,36 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Run("ComparatorClick");
   EXPECT_EQ(windows, QStringList{"TVergelijkForm"});
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
+}
+
+TEST_F(CommandsTest, F10PrintsTheLoadedRecordOnTheChosenPrinterAndLeavesTheFileAsItWas) {
+  Ini("Printer=1\r\n");
+  Recording("1.ecg", "Aarts", 40);
+  // The report the automatic protocol would rewrite.
+  WriteTextLines(workDir + "/Protocol.txt", {"Protocol ECG 01/01/2020", "PATIENT : Aarts"});
+  const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+  Start();
+  standIns = false;
+  Run("PrintenClick");
+  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  const RecordingPrinter::Job& job = printers.Printer().LastJob();
+  ASSERT_TRUE(job.ended);
+  EXPECT_EQ(job.printerName, "Beta");
+  EXPECT_EQ(job.orientation, PrinterOrientation::Landscape);
+  EXPECT_TRUE(job.pages.at(0).TextStrings().contains("PATIENT : Aarts"));
+  EXPECT_EQ(printers.Printer().Orientation(), PrinterOrientation::Portrait);
+  EXPECT_FALSE(BusyCursorShown());
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), before);
+
+  // Without a report nothing is printed, and the window says so and closes.
+  DeleteFile(workDir + "/Protocol.txt");
+  Clear();
+  Run("PrintenClick");
+  EXPECT_EQ(printers.Printer().Jobs().size(), 1u);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("Protocol.txt"));
+  EXPECT_FALSE(printers.Printer().Printing());
 }
 
 TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -29,14 +30,29 @@
 #include "display/view_form.h"
 #include "output/pdf1_form.h"
 #include "output/pdf_form.h"
+#include "output/pr_av_ecg_form.h"
+#include "output/print12_form.h"
+#include "output/print6_form.h"
+#include "output/print_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
 #include "platform/controls.h"
+#include "platform/timer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
 namespace {
+
+// The print windows share their controls.
+std::vector<std::unique_ptr<TPrintProgressForm>> PrintWindows(AppState& state) {
+  std::vector<std::unique_ptr<TPrintProgressForm>> windows;
+  windows.push_back(std::make_unique<TPrintForm>(state));
+  windows.push_back(std::make_unique<TPrintForm6>(state));
+  windows.push_back(std::make_unique<TPrintForm12>(state));
+  windows.push_back(std::make_unique<TPrAvEcgForm>(state));
+  return windows;
+}
 
 struct NamedWindow {
   std::unique_ptr<TForm> form;
@@ -122,6 +138,11 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto pdf1 = std::make_unique<TPDFForm1>(state);
   TPDFForm1& p1 = *pdf1;
   windows.push_back({std::move(pdf1), {{"PrintSizeCheckBox", p1.PrintSizeCheckBox}, {"Button1", p1.Button1}}});
+  for (auto& print : PrintWindows(state)) {
+    TPrintProgressForm& p = *print;
+    windows.push_back({std::move(print),
+                       {{"Progress", p.Progress}, {"Panel1", p.Panel1}, {"Button1", p.Button1}, {"Timer1", p.Timer1}}});
+  }
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

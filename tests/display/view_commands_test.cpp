@@ -6,7 +6,9 @@
 #include "display/view_commands.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/screen.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
 
 namespace vantrel {
@@ -189,6 +191,63 @@ TEST_F(ViewSettingsTest, UntickedFilterBoxKeepsTheStoredFilter) {
   IniFile(kSettingsFileName).WriteInteger("SETUP", "Filter", 2);
   WriteViewOptions(s, 1, false, 10);
   EXPECT_EQ(Read("Filter"), "2");  // nor switched off or to the other kind
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The viewer's print items: the printer each chooses, the record loaded
+// again (through the viewer's loader) and the page opened with the hourglass
+// on.
+TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
+  struct Case {
+    CommandWindow page;
+    int printerSetting;
+    bool defaultAtPage;
+    int indexAtPage;
+  };
+  const Case cases[] = {
+      {CommandWindow::PrintPage27, 1, false, 1},
+      {CommandWindow::PrintPage27, 2, true, 0},  // past the list: the default printer
+      {CommandWindow::PrintPage5, 1, false, 1},
+      {CommandWindow::PrintPage10, -7, true, 0},
+      {CommandWindow::PrintAverageEcg, 0, false, 0},
+  };
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CommandWindowName(c.page));
+    AppState state;
+    state.settings.PrinterIndex = c.printerSetting;
+    printers.SetIndex(0);
+    int loads = 0;
+    ViewerServices services;
+    services.loadRecord = [&](AppState&) {
+      ++loads;
+      return true;
+    };
+    std::vector<CommandWindow> opened;
+    bool busy = false;
+    bool defaultSelected = false;
+    int index = -2;
+    SetCommandWindowObserver([&](CommandWindow w) {
+      opened.push_back(w);
+      busy = BusyCursorShown();
+      defaultSelected = printers.DefaultSelected();
+      index = printers.Index();
+      return false;
+    });
+    PrintViewerPage(state, c.page, services);
+    SetCommandWindowObserver(nullptr);
+    EXPECT_EQ(opened, std::vector<CommandWindow>{c.page});
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(defaultSelected, c.defaultAtPage);
+    EXPECT_EQ(index, c.indexAtPage);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ ScopedTestPrinters::~ScopedTestPrinters() { SetPrinterService(nullptr); }
 
 int ScopedTestPrinters::Index() const { return impl_->printer.PrinterIndex(); }
 bool ScopedTestPrinters::DefaultSelected() const { return impl_->printer.DefaultSelected(); }
+RecordingPrinter& ScopedTestPrinters::Printer() { return impl_->printer; }
 void ScopedTestPrinters::SetIndex(int index) { impl_->printer.SetPrinterIndex(index); }
 
 }  // namespace vantrel::testing

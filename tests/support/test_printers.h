@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+namespace vantrel {
+class RecordingPrinter;
+}
+
 namespace vantrel::testing {
 
 class ScopedTestPrinters {
@@ -17,6 +21,8 @@ class ScopedTestPrinters {
   int Index() const;
   void SetIndex(int index);
   bool DefaultSelected() const;
+  // The printer itself: its jobs, page size, colour count and failures.
+  RecordingPrinter& Printer();
 
  private:
   struct Impl;

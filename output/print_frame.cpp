@@ -1,0 +1,144 @@
+#include "output/print_frame.h"
+
+#include "core/signal_helpers.h"
+#include "output/page_report.h"
+#include "platform/errors.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr ColorValue kQrsLoopColor = 0x0000FF;  // red
+constexpr ColorValue kTLoopColor = 0xFF0000;    // blue
+constexpr int kSmallFontSize = 8;
+
+void DrawCross(Canvas& canvas, int x, int y, int arm) {
+  canvas.MoveTo(x, y - arm);
+  canvas.LineTo(x, y + arm);
+  canvas.MoveTo(x - arm, y);
+  canvas.LineTo(x + arm, y);
+}
+
+// One loop: from the centre through the samples onset..end of I and aVF,
+// relative to the onset sample, halved toward zero.
+void DrawLoop(PrintPage& page, int cx, int cy, int onset, int end) {
+  onset = LeadIndex(onset);
+  end = LeadIndex(end);
+  if (end < onset) return;
+  const LeadSamples& one = page.state.LeadBuffers[kLeadI];
+  const LeadSamples& avf = page.state.LeadBuffers[kLeadAVF];
+  std::vector<QPoint> points;
+  points.reserve(static_cast<size_t>(end - onset + 2));
+  points.emplace_back(cx, cy);
+  for (int j = onset; j <= end; ++j) {
+    points.emplace_back(cx + (int(one[onset]) - int(one[j])) * 3 / 2, cy + (int(avf[onset]) - int(avf[j])) * 3 / 2);
+  }
+  page.canvas.Polyline(points);
+}
+
+}  // namespace
+
+void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
+                 const std::function<void(PrintPage&)>& draw) {
+  const Settings& s = state.settings;
+  printer.SetOrientation(PrinterOrientation::Landscape);
+  try {
+    Canvas& canvas = printer.Canvas();
+    CanvasFont font = canvas.Font();
+    font.name = s.PrinterFontName;
+    font.size = s.PrinterFontSize;
+    font.color = s.PrinterFontColor;
+    canvas.SetFont(font);
+    PrintPage page{state, canvas};
+    page.progress = progress;
+    page.report = ReadReportLines(state);
+    printer.BeginDoc();
+    try {
+      page.W = printer.PageWidth();
+      page.H = printer.PageHeight();
+      canvas.SetPenWidth(1);
+      draw(page);
+      printer.EndDoc();
+    } catch (...) {
+      if (printer.Printing()) printer.Abort();
+      throw;
+    }
+  } catch (...) {
+    printer.SetOrientation(PrinterOrientation::Portrait);
+    throw;
+  }
+  printer.SetOrientation(PrinterOrientation::Portrait);
+}
+
+void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft) {
+  Canvas& canvas = page.canvas;
+  const Settings& s = page.state.settings;
+  canvas.SetPenColor(s.PrinterGrid);
+  canvas.SetPenWidth(s.PrinterGridPen);
+  for (int i = 1; i <= 280; ++i) {
+    if (i % 50 == 0 && i <= 200) page.Progress(i / 50);
+    const int x = MulDiv(i, page.W, 280);
+    for (int j = 1; j <= rows; ++j) {
+      if (blankLowerLeft && j > 110 && i < 140) continue;
+      const int y = MulDiv(j, page.H, 200);
+      int arm = 1;
+      if ((i - 1) % 10 == 0 && (j - 1) % 10 == 0) {
+        arm = 8;
+      } else if ((i - 1) % 5 == 0 && (j - 1) % 5 == 0) {
+        arm = 4;
+      }
+      DrawCross(canvas, x, y, arm);
+    }
+  }
+}
+
+void UseSignalPen(PrintPage& page, ColorValue color) {
+  page.canvas.SetPenColor(color);
+  page.canvas.SetPenWidth(page.state.settings.PrinterSignalPen);
+}
+
+void DrawLegendAndUser(PrintPage& page, int x, const QString& user) {
+  const Settings& s = page.state.settings;
+  page.canvas.TextOut(x, MulDiv(33, page.H, 36), FilterLegendText(s.Filter, s.Taal));
+  page.canvas.TextOut(x, MulDiv(34, page.H, 36), user);
+}
+
+void DrawFooter(PrintPage& page, int x) {
+  page.canvas.SetFontSize(kSmallFontSize);
+  page.canvas.TextOut(x, MulDiv(35, page.H, 36), PageFooterText());
+}
+
+void DrawVectorCaption(PrintPage& page) {
+  page.canvas.TextOut(MulDiv(4, page.W, 5), MulDiv(15, page.H, 20), QStringLiteral("FRONTAL VECTOR"));
+  page.canvas.SetFontSize(kSmallFontSize);
+  const QString legend = ColourLegendText(page.state.settings.Taal);
+  if (!legend.isEmpty()) page.canvas.TextOut(MulDiv(4, page.W, 5), MulDiv(35, page.H, 36), legend);
+}
+
+void FilterVectorLeads(AppState& state) {
+  FilterLead(state.LeadBuffers[kLeadI], 1, state.settings.Filter);
+  FilterLead(state.LeadBuffers[kLeadAVF], 6, state.settings.Filter);
+}
+
+void DrawVectorInset(PrintPage& page) {
+  Canvas& canvas = page.canvas;
+  const Settings& s = page.state.settings;
+  const int cx = MulDiv(7, page.W, 8);
+  const int cy = MulDiv(17, page.H, 20);
+  const int h = page.H / 12;
+  canvas.SetPenWidth(2 * s.PrinterGridPen);
+  canvas.SetPenColor(s.PrinterGrid);
+  canvas.MoveTo(cx - h + 10, cy);
+  canvas.LineTo(cx + h, cy);
+  canvas.MoveTo(cx, cy - h);
+  canvas.LineTo(cx, cy + h);
+  canvas.TextOut(cx, cy + h - 10, QStringLiteral("AVF"));
+  canvas.TextOut(cx + h - 10, cy, QStringLiteral("D1"));
+  const std::array<int32_t, 6>& points = page.state.CurrentRefPoints;
+  UseSignalPen(page, kQrsLoopColor);
+  DrawLoop(page, cx, cy, points[2], points[3]);
+  UseSignalPen(page, kTLoopColor);
+  DrawLoop(page, cx, cy, points[4], points[5]);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,15 @@
+#pragma once
+// The texts the print windows show while their page job runs (see
+// core/window_texts.h): the busy text on Panel1. The windows apply them when
+// the job starts; until then Panel1 names the printer.
+
+#include "core/window_texts.h"
+
+namespace vantrel {
+
+// TPrintForm, TPrintForm12 and TPrAvEcgForm: "Busy..wait!" in every language.
+WindowLocalisation PrintFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+// TPrintForm6: text 143 of the language ("Some patiency please").
+WindowLocalisation PrintForm6Texts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+
+}  // namespace vantrel
