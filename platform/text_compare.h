@@ -1,0 +1,14 @@
+#pragma once
+// Texts compared without regard to case, as QString::compare with
+// Qt::CaseInsensitive compares them (the same order and the same ties), with
+// ASCII characters compared directly: sorting the many thousands of lines of
+// a recording list compares mostly ASCII.
+
+#include <QStringView>
+
+namespace vantrel {
+
+// Negative, zero or positive as a comes before, ties with or comes after b.
+int CompareWithoutCase(QStringView a, QStringView b);
+
+}  // namespace vantrel
