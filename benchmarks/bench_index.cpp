@@ -124,8 +124,10 @@ QApplication& App() {
   static char name[] = "bench_index";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a QApplication destroyed among the exit handlers, after
+  // Qt's own, crashed the program at its end.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // A work directory C:\Work with kRecordings files of one record each. The
