@@ -449,15 +449,18 @@ bool RenameFile(const QString& oldPath, const QString& newPath) {
 
 bool MatchesMask(const QString& name, const QString& mask) {
   if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;
-  const QString n = name.toCaseFolded();
-  const QString m = mask.toCaseFolded();
+  // ASCII texts (file names nearly always) are folded as they are compared.
+  const bool folded = !(IsAsciiText(name) && IsAsciiText(mask));
+  const QString n = folded ? name.toCaseFolded() : name;
+  const QString m = folded ? mask.toCaseFolded() : mask;
+  const auto same = [](QChar a, QChar b) { return FoldAscii(a.unicode()) == FoldAscii(b.unicode()); };
   // Greedy match with one back-track point for the last "*".
   qsizetype ni = 0;
   qsizetype mi = 0;
   qsizetype starM = -1;
   qsizetype starN = 0;
   while (ni < n.size()) {
-    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+    if (mi < m.size() && (m[mi] == '?' || same(m[mi], n[ni]))) {
       ++ni;
       ++mi;
     } else if (mi < m.size() && m[mi] == '*') {

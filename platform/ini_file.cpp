@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <span>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,26 +22,18 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_compare.h"
 
 namespace vantrel {
 
 namespace {
 
-bool IsAscii(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-char16_t AsciiFolded(QChar c) {
-  const char16_t u = c.unicode();
-  return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
-}
-
 // Section and key names are the same when their case-folded texts are.
 // ASCII names, nearly all, are folded as they are compared, without a copy.
 bool SameName(QStringView a, QStringView b) {
-  if (IsAscii(a) && IsAscii(b)) {
+  if (IsAsciiText(a) && IsAsciiText(b)) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
-             return AsciiFolded(x) == AsciiFolded(y);
+             return FoldAscii(x.unicode()) == FoldAscii(y.unicode());
            });
   }
   return a.toString().toCaseFolded() == b.toString().toCaseFolded();
@@ -55,8 +47,8 @@ size_t FoldedNameHash(QStringView name, size_t seed) {
     hash ^= c;
     hash *= 1099511628211ull;
   };
-  if (IsAscii(name)) {
-    for (const QChar c : name) add(AsciiFolded(c));
+  if (IsAsciiText(name)) {
+    for (const QChar c : name) add(FoldAscii(c.unicode()));
   } else {
     for (const QChar c : name.toString().toCaseFolded()) add(c.unicode());
   }

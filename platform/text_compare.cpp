@@ -4,6 +4,10 @@
 
 namespace vantrel {
 
+bool IsAsciiText(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 int CompareWithoutCase(QStringView a, QStringView b) {
   const char16_t* x = a.utf16();
   const char16_t* y = b.utf16();
@@ -11,8 +15,7 @@ int CompareWithoutCase(QStringView a, QStringView b) {
   for (qsizetype i = 0; i < common; ++i) {
     if (x[i] == y[i]) continue;
     if (x[i] < 0x80 && y[i] < 0x80) {
-      const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c; };
-      const int diff = int(lower(x[i])) - int(lower(y[i]));
+      const int diff = int(FoldAscii(x[i])) - int(FoldAscii(y[i]));
       if (diff != 0) return diff;
       continue;
     }

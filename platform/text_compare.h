@@ -11,4 +11,9 @@ namespace vantrel {
 // Negative, zero or positive as a comes before, ties with or comes after b.
 int CompareWithoutCase(QStringView a, QStringView b);
 
+// An ASCII letter's case-folded form (its lower case); any other character
+// as it is. ASCII text folds character by character, without a copy.
+constexpr char16_t FoldAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c; }
+bool IsAsciiText(QStringView text);
+
 }  // namespace vantrel

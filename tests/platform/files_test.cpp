@@ -399,6 +399,8 @@ TEST(MaskMatch, Wildcards) {
       {"n.CMP", "?.cmp", true},   {"nn.cmp", "?.cmp", false},    {"noext", "*.*", true},
       {"abc", "a*c", true},       {"abcbc", "a*bc", true},       {"abcbd", "a*bc", false},
       {"é.ecg", "É.ECG", true},
+      {"\u212A.ecg", "k.ECG", true},  // the Kelvin sign folds to k
+      {"\u212A.ecg", "?.ECG", true},  {"\u212A.ecg", "x.ecg", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
