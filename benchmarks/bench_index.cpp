@@ -13,6 +13,15 @@
 //   to the shown window within 3 s and 500 MB.
 // Memory is counted by wrapping the allocator of this program: bytes in use
 // (malloc_usable_size) and their peak since a mark.
+// Medians of 3-5 repetitions on a loaded machine, each beside its floor from
+// the same run, before the index lines were built in place, the text decoded
+// and cut without a pass per byte, the sort compared ASCII directly and
+// lookups remembered their answer in an unchanged folder -> after:
+// grid fill 4.70 ms vs 0.67 (7.0x) -> 1.75 vs 0.53 (3.3x); Reindex 268 ms vs
+// 105 (2.6x) -> 218 vs 96 (2.3x), 237 vs 142 (1.7x); start 43 ms vs 24 (1.8x;
+// CPU 24.5 vs 11.7) -> 62 vs 39 (1.6x; CPU 21.2 vs 13.8, 1.5x); missing name
+// 2.4 ms vs 3.2 -> 11 us (remembered) vs 3.7 ms; list peak 2.61 MB (1.85x the
+// text).
 
 #include <benchmark/benchmark.h>
 
@@ -124,8 +133,10 @@ QApplication& App() {
   static char name[] = "bench_index";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a QApplication destroyed among the exit handlers, after
+  // Qt's own, crashed the program at its end.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // A work directory C:\Work with kRecordings files of one record each. The

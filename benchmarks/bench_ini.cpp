@@ -45,7 +45,10 @@ void BM_IniWriteInteger(benchmark::State& state) {
 BENCHMARK(BM_IniWriteInteger);
 
 // A settings file of 100,000 sections (as a damaged or hostile file may be):
-// one key write, against the same write in the ~4 KB file above.
+// one key write, against the same write in the ~4 KB file above. Before
+// the parse kept names as views and its tables at their final size, and
+// before a write reused the picture of the last read and left the new one
+// to the next read: 2.0-3.4 s; since, 50-80 ms.
 void BM_IniWriteIntegerAmong100000Sections(benchmark::State& state) {
   vantrel::testing::TempPrefix prefix;
   QByteArray bytes = SettingsFile();

@@ -1,6 +1,7 @@
 #include "core/recording_index.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "platform/text_compare.h"
 #include "platform/text_trim.h"
 #include "core/date_format.h"
 #include "core/ecg_record_format.h"
@@ -19,7 +21,8 @@
 namespace vantrel {
 namespace {
 
-bool IsControl(QChar c) { return c.category() == QChar::Other_Control; }
+// The control characters (Unicode's Cc: U+0000..U+001F and U+007F..U+009F).
+bool IsControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
 
 // A line break would split the index line in two; any other control
 // character has no place in it either.
@@ -30,13 +33,41 @@ QString WithoutControls(QString text) {
   return text;
 }
 
-template <size_t N>
-QString FieldPrefix(const CharField<N>& field, int count) {
-  const int n = std::min<int>(count, static_cast<int>(N));
-  QString text = TrimText(WithoutControls(FromWindows1252(field.data(), n)));
-  text.replace(QLatin1Char('*'), QLatin1Char(' '));
-  return TrimText(text);
-}
+// One field of an index line: its text, and whether a "*" in it becomes a
+// blank (the patient fields, which come before the folder and file name)
+// and whether the field goes without blanks and control characters at
+// either end. Every control character inside becomes a blank.
+struct IndexField {
+  QStringView text;
+  bool starIsBlank = false;
+  bool trimmed = false;
+
+  bool Blank(QChar c) const { return IsControl(c) || (starIsBlank && c == QLatin1Char('*')); }
+  // The part of text the line shows.
+  QStringView Shown() const {
+    if (!trimmed) return text;
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (IsTrimmedCharacter(text[from]) || Blank(text[from]))) ++from;
+    while (to > from && (IsTrimmedCharacter(text[to - 1]) || Blank(text[to - 1]))) --to;
+    return text.sliced(from, to - from);
+  }
+};
+
+// A fixed text field of a record, decoded: at most its first count bytes.
+class DecodedField {
+ public:
+  template <size_t N>
+  DecodedField(const CharField<N>& field, int count) : size_(std::min<int>(count, static_cast<int>(N))) {
+    static_assert(N <= kHeaderLineWidth);
+    DecodeWindows1252(field.data(), size_, chars_);
+  }
+  QStringView Text() const { return QStringView(chars_, size_); }
+
+ private:
+  char16_t chars_[kHeaderLineWidth];
+  qsizetype size_;
+};
 
 }  // namespace
 
@@ -57,11 +88,29 @@ QStringList SplitIndexLine(const QString& line) {
 }
 
 QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName) {
-  const QString dateTime =
-      TrimText(WithoutControls(FromWindows1252(text.HeaderLines[9].data(), kHeaderLineWidth)));
-  return FieldPrefix(text.PatientName, 20) + '*' + FieldPrefix(text.PatientFirstName, 15) + '*' +
-         FieldPrefix(text.PatientBirthDate, 10) + '*' + FieldPrefix(text.PatientNumber, 20) + '*' +
-         WithoutControls(dir) + '*' + WithoutControls(fileName) + '*' + dateTime;
+  const DecodedField name(text.PatientName, 20);
+  const DecodedField firstName(text.PatientFirstName, 15);
+  const DecodedField birthDate(text.PatientBirthDate, 10);
+  const DecodedField number(text.PatientNumber, 20);
+  const DecodedField dateTime(text.HeaderLines[9], kHeaderLineWidth);
+  const IndexField fields[kIndexFieldCount] = {
+      {name.Text(), true, true},  {firstName.Text(), true, true}, {birthDate.Text(), true, true},
+      {number.Text(), true, true}, {dir, false, false},           {fileName, false, false},
+      {dateTime.Text(), false, true}};
+  // Built in place at its final size: the index holds many thousands of lines.
+  QStringView shown[kIndexFieldCount];
+  qsizetype size = kIndexFieldCount - 1;
+  for (int i = 0; i < kIndexFieldCount; ++i) {
+    shown[i] = fields[i].Shown();
+    size += shown[i].size();
+  }
+  QString line(size, Qt::Uninitialized);
+  QChar* out = line.data();
+  for (int i = 0; i < kIndexFieldCount; ++i) {
+    if (i > 0) *out++ = QLatin1Char('*');
+    for (const QChar c : shown[i]) *out++ = fields[i].Blank(c) ? QLatin1Char(' ') : c;
+  }
+  return line;
 }
 
 bool IndexableFileName(const QString& fileName) {
@@ -70,7 +119,7 @@ bool IndexableFileName(const QString& fileName) {
 
 void SortIndexList(QStringList& lines) {
   const auto before = [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    return CompareWithoutCase(a, b) < 0;
   };
   // MIJNPAT is written sorted: checking costs one comparison a line.
   if (std::is_sorted(std::as_const(lines).begin(), std::as_const(lines).end(), before)) return;
@@ -97,7 +146,6 @@ int MultilingualIndexBlock(int taal) {
 // what the previous file left in EcgHeader, so no recording is ever listed
 // under another one's patient or date.
 QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
-  const QString fileDate = DateTimeText(file.LastWriteTimeAtOpen());
   const qint64 size = file.SizeAtOpen();
   EcgHeaderData& header = state.EcgHeader;
   bool readWhole = false;
@@ -105,19 +153,18 @@ QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& 
     const bool multilingual = size == kMultilingualFileSize;
     const int block = multilingual ? MultilingualIndexBlock(state.settings.Taal) : 1;
     const qint64 wanted = kRefPointsSize + qint64(block) * kTextBlockSize;
-    QByteArray bytes(wanted, '\0');
+    std::array<char, kRefPointsSize + 4 * kTextBlockSize> buffer;
     file.Seek(kRefPointsOffset);
-    bytes.resize(file.ReadUpTo(bytes.data(), wanted));
+    const QByteArrayView bytes(buffer.data(), file.ReadUpTo(buffer.data(), wanted));
     file.Close();
     // Lines a short one-record file lacks (7 to 11) read as blank.
     EcgTextBlock text = BlankTextBlock();
     try {
-      const RefPointArray refPoints = DecodeRefPoints(QByteArrayView(bytes).first(
-          std::min<qsizetype>(bytes.size(), kRefPointsSize)));
+      const RefPointArray refPoints = DecodeRefPoints(bytes.first(std::min<qsizetype>(bytes.size(), kRefPointsSize)));
       std::copy(refPoints.begin(), refPoints.end(), header.RefPoints.begin());
       const qsizetype blockStart = kRefPointsSize + qsizetype(block - 1) * kTextBlockSize;
       if (bytes.size() < blockStart) throw InOutError(QStringLiteral("short text part"));
-      DecodeTextBlock(QByteArrayView(bytes).sliced(blockStart), text);
+      DecodeTextBlock(bytes.sliced(blockStart), text);
       readWhole = true;
     } catch (const InOutError&) {
       text = BlankTextBlock();
@@ -128,8 +175,9 @@ QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& 
     static_cast<EcgTextBlock&>(header) = BlankTextBlock();
   }
   if (!readWhole) Dialogs().ShowMessage(StringText(StringId(245, state.settings.Taal)));
+  // The file date only where the recording has none of its own.
   if (FixedFieldToTrimmedString(header.HeaderLines[9]).isEmpty()) {
-    StrToFixedField(fileDate, header.HeaderLines[9]);
+    StrToFixedField(DateTimeText(file.LastWriteTimeAtOpen()), header.HeaderLines[9]);
   }
   return ComposeIndexLine(header, dir, fileName);
 }

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include "platform/text_compare.h"
+
 namespace vantrel {
 namespace {
 
@@ -11,8 +13,6 @@ bool IsAscii(std::string_view bytes) {
   }
   return true;
 }
-
-char16_t AsciiLower(char c) { return static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool CaseBlindName::Matches(std::string_view entry) const {
     // to its lower case.
     if (static_cast<qsizetype>(entry.size()) != folded_.size()) return false;
     for (size_t i = 0; i < entry.size(); ++i) {
-      if (AsciiLower(entry[i]) != folded_[static_cast<qsizetype>(i)].unicode()) return false;
+      if (FoldAscii(static_cast<unsigned char>(entry[i])) != folded_[static_cast<qsizetype>(i)].unicode()) return false;
     }
     return true;
   }

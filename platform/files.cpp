@@ -23,6 +23,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "platform/text_compare.h"
 
 namespace vantrel {
 namespace {
@@ -448,15 +449,18 @@ bool RenameFile(const QString& oldPath, const QString& newPath) {
 
 bool MatchesMask(const QString& name, const QString& mask) {
   if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;
-  const QString n = name.toCaseFolded();
-  const QString m = mask.toCaseFolded();
+  // ASCII texts (file names nearly always) are folded as they are compared.
+  const bool folded = !(IsAsciiText(name) && IsAsciiText(mask));
+  const QString n = folded ? name.toCaseFolded() : name;
+  const QString m = folded ? mask.toCaseFolded() : mask;
+  const auto same = [](QChar a, QChar b) { return FoldAscii(a.unicode()) == FoldAscii(b.unicode()); };
   // Greedy match with one back-track point for the last "*".
   qsizetype ni = 0;
   qsizetype mi = 0;
   qsizetype starM = -1;
   qsizetype starN = 0;
   while (ni < n.size()) {
-    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+    if (mi < m.size() && (m[mi] == '?' || same(m[mi], n[ni]))) {
       ++ni;
       ++mi;
     } else if (mi < m.size() && m[mi] == '*') {
@@ -494,7 +498,7 @@ QStringList ListFiles(const QString& dir, const QString& mask, QStringList* unde
     return true;
   });
   std::sort(result.begin(), result.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    const int c = CompareWithoutCase(a, b);
     return c != 0 ? c < 0 : a < b;
   });
   return result;
@@ -566,25 +570,35 @@ void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
 
 namespace {
 
+// Where the byte c next occurs in data from `from` on; size when it does not.
+qsizetype NextByte(const char* data, qsizetype from, qsizetype size, char c) {
+  const void* at = std::memchr(data + from, c, static_cast<size_t>(size - from));
+  return at ? static_cast<const char*>(at) - data : size;
+}
+
 // Calls line(from, to) for each line of bytes, as SplitTextLines cuts them.
+// The next CR and the next LF are each found with memchr and looked for
+// again only once the lines have passed them, so every byte is looked at
+// once whatever mix of line ends the file holds.
 template <typename Line>
 void ForEachTextLine(const QByteArray& bytes, EmptyLines empty, Line line) {
   const char* data = bytes.constData();
   const qsizetype size = bytes.size();
+  qsizetype nextCr = -1;
+  qsizetype nextLf = -1;
   qsizetype start = 0;
-  qsizetype i = 0;
-  while (i < size) {
-    const char c = data[i];
-    if (c == '\r' || c == '\n') {
-      if (i > start || empty == EmptyLines::Keep) line(start, i);
-      ++i;
-      if (c == '\r' && i < size && data[i] == '\n') ++i;
-      start = i;
-    } else {
-      ++i;
+  while (start < size) {
+    if (nextCr < start) nextCr = NextByte(data, start, size, '\r');
+    if (nextLf < start) nextLf = NextByte(data, start, size, '\n');
+    const qsizetype end = std::min(nextCr, nextLf);
+    if (end == size) {
+      line(start, size);  // a last line without a line break
+      return;
     }
+    if (end > start || empty == EmptyLines::Keep) line(start, end);
+    start = end + 1;
+    if (data[end] == '\r' && start < size && data[start] == '\n') ++start;
   }
-  if (start < size) line(start, size);
 }
 
 }  // namespace
@@ -603,11 +617,17 @@ QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty) {
 }
 
 QByteArray JoinTextLines(const QStringList& lines) {
-  QByteArray bytes;
+  // One buffer for the whole file: a character takes at most one byte.
+  qsizetype most = 0;
+  for (const QString& line : lines) most += line.size() + 2;
+  QByteArray bytes(most, Qt::Uninitialized);
+  char* out = bytes.data();
   for (const QString& line : lines) {
-    bytes.append(ToWindows1252(line));
-    bytes.append("\r\n", 2);
+    out += ToWindows1252(QStringView(line), out);
+    *out++ = '\r';
+    *out++ = '\n';
   }
+  bytes.truncate(out - bytes.constData());
   return bytes;
 }
 

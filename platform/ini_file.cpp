@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,45 +22,115 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_compare.h"
 
 namespace vantrel {
 
+namespace {
+
+// Section and key names are the same when their case-folded texts are.
+// ASCII names, nearly all, are folded as they are compared, without a copy.
+bool SameName(QStringView a, QStringView b) {
+  if (IsAsciiText(a) && IsAsciiText(b)) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
+             return FoldAscii(x.unicode()) == FoldAscii(y.unicode());
+           });
+  }
+  return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+}
+
+// A hash of the case-folded text (FNV-1a), equal for names SameName takes
+// for the same.
+size_t FoldedNameHash(QStringView name, size_t seed) {
+  uint64_t hash = 14695981039346656037ull ^ (seed * 0x9E3779B97F4A7C15ull);
+  const auto add = [&](char16_t c) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  };
+  if (IsAsciiText(name)) {
+    for (const QChar c : name) add(FoldAscii(c.unicode()));
+  } else {
+    for (const QChar c : name.toString().toCaseFolded()) add(c.unicode());
+  }
+  return static_cast<size_t>(hash);
+}
+
+// The first entry of each name among entries numbered 0..count-1: open
+// addressing over the entries' own numbers, made at its final size, so a
+// file of very many sections or keys costs two arrays, never an allocation
+// an entry.
+class FirstEntryTable {
+ public:
+  explicit FirstEntryTable(size_t count) : slots_(std::bit_ceil(2 * count + 1), -1) {}
+
+  // same(entry) tells whether an entry has the name looked for.
+  template <typename Same>
+  int Find(size_t hash, Same same) const {
+    for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] < 0 || same(slots_[i])) return slots_[i];
+    }
+  }
+  // Adds entry unless an earlier one has its name.
+  template <typename Same>
+  void AddFirst(size_t hash, int entry, Same same) {
+    for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] < 0) {
+        slots_[i] = entry;
+        return;
+      }
+      if (same(slots_[i])) return;
+    }
+  }
+
+ private:
+  std::vector<int> slots_;
+};
+
+}  // namespace
+
+// The parsed file. Names and values are views into lines, which the content
+// owns and never changes.
 struct IniFile::Content {
   struct Key {
-    QString name;
-    QString value;
+    QStringView name;
+    QStringView value;
     int line;
+    int section;
   };
   struct Section {
-    QString name;
+    QStringView name;
     int header;  // line of "[name]"
     int end;     // first line after the section
-    std::vector<Key> keys;
+    std::span<const Key> keys;
   };
 
   QString path;
   QByteArray raw;
   QStringList lines;
   std::vector<Section> sections;
-  QHash<QString, int> sectionIndex;  // case-folded name -> first section
-  // (section, case-folded key name) -> the key's first place in the
-  // section's keys. One table for the file, not one per section: a file of
-  // very many sections costs no allocations per section.
-  QHash<std::pair<int, QString>, int> keyIndex;
+  std::vector<Key> allKeys;  // every key of the file, section after section
+  FirstEntryTable sectionTable{0};  // the first section of each name
+  FirstEntryTable keyTable{0};      // the first key of each name in each section
 
-  const Section* FindSection(const QString& name) const {
-    const auto it = sectionIndex.constFind(name.trimmed().toCaseFolded());
-    return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
+  const Section* FindSection(QStringView name) const {
+    name = name.trimmed();
+    const int i = sectionTable.Find(FoldedNameHash(name, 0),
+                                    [&](int s) { return SameName(sections[s].name, name); });
+    return i < 0 ? nullptr : &sections[i];
   }
-  // The first key of that case-folded name in section s (one of sections).
-  const Key* FirstKey(const Section* s, const QString& foldedKey) const {
-    const int index = static_cast<int>(s - sections.data());
-    const auto it = keyIndex.constFind({index, foldedKey});
-    return it == keyIndex.constEnd() ? nullptr : &s->keys[*it];
+  // The first key of that name in section s (one of sections).
+  const Key* FirstKey(const Section* s, QStringView name) const {
+    const int section = static_cast<int>(s - sections.data());
+    const int i = keyTable.Find(FoldedNameHash(name, section), [&](int k) {
+      return allKeys[k].section == section && SameName(allKeys[k].name, name);
+    });
+    return i < 0 ? nullptr : &allKeys[i];
   }
+  // Whether sections[i] is the first section of its name.
+  bool FirstOfItsName(int i) const { return FindSection(sections[i].name) == &sections[i]; }
   const Key* FindKey(const QString& section, const QString& key) const {
     const Section* s = FindSection(section);
-    return s ? FirstKey(s, key.trimmed().toCaseFolded()) : nullptr;
+    return s ? FirstKey(s, QStringView(key).trimmed()) : nullptr;
   }
 };
 
@@ -66,7 +138,7 @@ namespace {
 
 using Content = IniFile::Content;
 
-QString Unquote(const QString& value) {
+QStringView Unquote(QStringView value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.mid(1, value.size() - 2);
   }
@@ -78,34 +150,47 @@ std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw)
   content->path = path;
   content->raw = raw;
   content->lines = SplitTextLines(raw);
-  Content::Section* current = nullptr;
+  std::vector<Content::Section>& sections = content->sections;
+  std::vector<Content::Key>& keys = content->allKeys;
+  // At most one a line: never moved while they grow (pages that stay unused
+  // are never touched).
+  sections.reserve(content->lines.size());
+  keys.reserve(content->lines.size());
   for (int i = 0; i < content->lines.size(); ++i) {
-    const QString line = content->lines[i].trimmed();
+    const QStringView line = QStringView(content->lines[i]).trimmed();
     if (line.startsWith('[')) {
-      if (current) current->end = i;
-      const int close = line.indexOf(']');
-      Content::Section section;
-      section.name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
-      section.header = i;
-      section.end = static_cast<int>(content->lines.size());
-      // Only the first section of a name counts; later ones are kept in the
-      // file but never read, as with the Windows profile calls.
-      const QString folded = section.name.toCaseFolded();
-      if (!content->sectionIndex.contains(folded)) {
-        content->sectionIndex.insert(folded, static_cast<int>(content->sections.size()));
-      }
-      content->sections.push_back(std::move(section));
-      current = &content->sections.back();
+      if (!sections.empty()) sections.back().end = i;
+      const qsizetype close = line.indexOf(']');
+      const QStringView name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+      sections.push_back({name, i, static_cast<int>(content->lines.size()), {}});
       continue;
     }
-    if (!current || line.startsWith(';')) continue;
-    const int eq = line.indexOf('=');
+    if (sections.empty() || line.startsWith(';')) continue;
+    const qsizetype eq = line.indexOf('=');
     if (eq <= 0) continue;
-    Content::Key key{line.left(eq).trimmed(), Unquote(line.mid(eq + 1).trimmed()), i};
-    if (key.name.isEmpty()) continue;
-    const std::pair<int, QString> at{static_cast<int>(content->sections.size()) - 1, key.name.toCaseFolded()};
-    if (!content->keyIndex.contains(at)) content->keyIndex.insert(at, static_cast<int>(current->keys.size()));
-    current->keys.push_back(std::move(key));
+    const QStringView name = line.left(eq).trimmed();
+    if (name.isEmpty()) continue;
+    keys.push_back({name, Unquote(line.mid(eq + 1).trimmed()), i, static_cast<int>(sections.size()) - 1});
+  }
+  // Only the first section of a name counts, and the first key of a name in
+  // it; later ones are kept in the file but never read, as with the Windows
+  // profile calls.
+  content->sectionTable = FirstEntryTable(sections.size());
+  for (int s = 0; s < static_cast<int>(sections.size()); ++s) {
+    content->sectionTable.AddFirst(FoldedNameHash(sections[s].name, 0), s,
+                                   [&](int other) { return SameName(sections[other].name, sections[s].name); });
+  }
+  content->keyTable = FirstEntryTable(keys.size());
+  for (size_t k = 0, first = 0; k <= keys.size(); ++k) {
+    if (k == keys.size() || keys[k].section != keys[first].section) {
+      if (k > first) sections[keys[first].section].keys = std::span<const Content::Key>(&keys[first], k - first);
+      first = k;
+    }
+    if (k == keys.size()) break;
+    const Content::Key& key = keys[k];
+    content->keyTable.AddFirst(FoldedNameHash(key.name, key.section), static_cast<int>(k), [&](int other) {
+      return keys[other].section == key.section && SameName(keys[other].name, key.name);
+    });
   }
   return content;
 }
@@ -243,6 +328,11 @@ QString IniFile::FileName() const { return MapWindowsPath(name_, WindowsDirector
 std::shared_ptr<const IniFile::Content> IniFile::Load() const {
   if (reading_ == Reading::Once && cache_) return cache_;
   const QString path = FileName();
+  if (reading_ == Reading::Once && !written_.isNull()) {
+    cache_ = Parse(path, written_);
+    written_ = QByteArray();
+    return cache_;
+  }
   QByteArray raw;
   if (ReadRaw(path, &raw) != ReadResult::Ok) raw.clear();
   // Parsing is the costly part; the bytes themselves are read every time.
@@ -267,30 +357,35 @@ void IniFile::Update(Change change) {
     case ReadResult::TooLarge:
       throw InOutError(QStringLiteral("File too large \"%1\"").arg(path));
   }
-  const std::shared_ptr<const Content> content = Parse(path, raw);
+  // The picture of the last read serves while the file is as it was then.
+  const std::shared_ptr<const Content> content =
+      cache_ && cache_->path == path && cache_->raw == raw ? cache_ : Parse(path, raw);
   QStringList lines = content->lines;
   change(*content, lines);
   if (lines == content->lines) {
     cache_ = content;
+    written_ = QByteArray();
     return;
   }
   if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(dir));
   const QByteArray bytes = JoinTextLines(lines);
   AtomicWriteFile(path, bytes);
-  cache_ = Parse(path, bytes);
+  // The picture of the file is made when it is next read, not at every write.
+  cache_.reset();
+  if (reading_ == Reading::Once) written_ = bytes;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   const auto content = Load();
   const Content::Key* k = content->FindKey(section, key);
-  return k ? k->value : defaultValue;
+  return k ? k->value.toString() : defaultValue;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
   const auto content = Load();
   const Content::Key* k = content->FindKey(section, key);
   int value = 0;
-  return k && ParseIniInteger(k->value, &value) ? value : defaultValue;
+  return k && ParseIniInteger(k->value.toString(), &value) ? value : defaultValue;
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -317,8 +412,7 @@ QStringList IniFile::ReadSections() const {
   const auto content = Load();
   QStringList names;
   for (int i = 0; i < static_cast<int>(content->sections.size()); ++i) {
-    const QString& name = content->sections[i].name;
-    if (content->sectionIndex.value(name.toCaseFolded()) == i) names.append(name);
+    if (content->FirstOfItsName(i)) names.append(content->sections[i].name.toString());
   }
   return names;
 }
@@ -328,7 +422,7 @@ QStringList IniFile::ReadSection(const QString& section) const {
   QStringList keys;
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
-      if (content->FirstKey(s, s->keys[i].name.toCaseFolded()) == &s->keys[i]) keys.append(s->keys[i].name);
+      if (content->FirstKey(s, s->keys[i].name) == &s->keys[i]) keys.append(s->keys[i].name.toString());
     }
   }
   return keys;
@@ -340,7 +434,7 @@ QStringList IniFile::ReadSectionValues(const QString& section) const {
   if (const Content::Section* s = content->FindSection(section)) {
     for (int i = 0; i < static_cast<int>(s->keys.size()); ++i) {
       const Content::Key& k = s->keys[i];
-      if (content->FirstKey(s, k.name.toCaseFolded()) == &k) values.append(k.name + '=' + k.value);
+      if (content->FirstKey(s, k.name) == &k) values.append(k.name.toString() + QLatin1Char('=') + k.value.toString());
     }
   }
   return values;
@@ -384,16 +478,15 @@ void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString
     std::vector<int> dropped;
     QStringList added;
     for (const auto& [name, text] : keys) {
-      const QString folded = name.toCaseFolded();
-      const Content::Key* first = content.FirstKey(s, folded);
+      const Content::Key* first = content.FirstKey(s, name);
       if (!first) {
         added.append(name + '=' + text);
         continue;
       }
       const Content::Key& k = *first;
-      lines[k.line] = k.name + '=' + text;
+      lines[k.line] = k.name.toString() + QLatin1Char('=') + text;
       for (const Content::Key& other : s->keys) {
-        if (other.line != k.line && other.name.toCaseFolded() == folded) dropped.push_back(other.line);
+        if (other.line != k.line && SameName(other.name, name)) dropped.push_back(other.line);
       }
     }
     if (!added.isEmpty()) {
@@ -417,22 +510,22 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::EraseSection(const QString& section) {
-  const QString folded = section.trimmed().toCaseFolded();
+  const QString name = section.trimmed();
   Update([&](const Content& content, QStringList& lines) {
     for (auto it = content.sections.rbegin(); it != content.sections.rend(); ++it) {
-      if (it->name.toCaseFolded() != folded) continue;
+      if (!SameName(it->name, name)) continue;
       lines.erase(lines.begin() + it->header, lines.begin() + it->end);
     }
   });
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {
-  const QString folded = key.trimmed().toCaseFolded();
+  const QString name = key.trimmed();
   Update([&](const Content& content, QStringList& lines) {
     const Content::Section* s = content.FindSection(section);
     if (!s) return;
     for (auto it = s->keys.rbegin(); it != s->keys.rend(); ++it) {
-      if (it->name.toCaseFolded() == folded) lines.removeAt(it->line);
+      if (SameName(it->name, name)) lines.removeAt(it->line);
     }
   });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,8 @@ class IniFile {
   QString name_;
   Reading reading_ = Reading::Fresh;
   mutable std::shared_ptr<const Content> cache_;
+  // Reading::Once: what the last write wrote, until it is read again.
+  mutable QByteArray written_;
 };
 
 // The integer reading of IniFile::ReadInteger; false when text is no integer.

@@ -1,7 +1,10 @@
 #include "platform/paths.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,23 +29,97 @@ bool IsDir(const QString& hostPath) {
   return ::stat(QFile::encodeName(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// What the last case-blind searches found, each kept while its folder is
+// unchanged, so that a name looked up again and again (ident.xml at every
+// activation) costs one status call instead of a pass over thousands of
+// entries. Every entry added, removed or renamed in a folder sets the
+// folder's change time to the time of the change, and no program can set it
+// back. A folder changed less than kSettled before the pass is not kept: a
+// later change within the same tick of the file system's clock (a jiffy;
+// seconds on some file systems) could leave the change time as it was.
+class RememberedSearches {
+ public:
+  // The answer for `name` in dir while dir is as it was; false when unknown.
+  bool Find(const QString& dir, const QString& name, QString* found) const {
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return false;
+    const std::lock_guard lock(mutex_);
+    for (const Search& s : searches_) {
+      if (s.dir == dir && s.name == name && Same(s, st)) {
+        *found = s.found;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Keeps what a pass that started at `started` found, when dir (as it is
+  // now, st) had settled by then.
+  void Keep(const QString& dir, const QString& name, const QString& found, const struct stat& st,
+            const struct timespec& started) {
+    if (st.st_ctim.tv_sec + kSettled.count() >= started.tv_sec) return;
+    Search search{dir, name, found, st.st_dev, st.st_ino, st.st_ctim};
+    const std::lock_guard lock(mutex_);
+    for (Search& s : searches_) {
+      if (s.dir == dir && s.name == name) {
+        s = std::move(search);
+        return;
+      }
+    }
+    if (searches_.size() == kKept) searches_.erase(searches_.begin());
+    searches_.push_back(std::move(search));
+  }
+
+ private:
+  static constexpr std::chrono::seconds kSettled{3};
+  static constexpr size_t kKept = 16;
+
+  struct Search {
+    QString dir;
+    QString name;
+    QString found;
+    dev_t device;
+    ino_t inode;
+    struct timespec changed;
+  };
+
+  static bool Same(const Search& s, const struct stat& st) {
+    return s.device == st.st_dev && s.inode == st.st_ino && s.changed.tv_sec == st.st_ctim.tv_sec &&
+           s.changed.tv_nsec == st.st_ctim.tv_nsec;
+  }
+
+  mutable std::mutex mutex_;  // lookups run on more than one thread
+  std::vector<Search> searches_;
+};
+
 // The name under which `name` exists in the folder `dir`, whatever its case;
 // empty when there is none. The exact spelling wins; among other spellings
 // the first in code-point order, whatever order the folder lists them in.
-// A name that is not there costs one lstat and one pass over the folder.
+// A name that is not there costs one lstat and one pass over the folder
+// (one stat while the folder stays as it was at the last pass).
 QString FindEntry(const QString& dir, const QString& name) {
   if (EntryExists(dir + '/' + name)) return name;
+  static RememberedSearches remembered;
+  QString answer;
+  if (remembered.Find(dir, name, &answer)) return answer;
+  struct timespec started {};
+  ::clock_gettime(CLOCK_REALTIME, &started);
   const CaseBlindName wanted(name);
   std::string found;
   bool any = false;
-  ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
+  const bool scanned = ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
     if (wanted.Matches(entry) && (!any || entry < found)) {
       found.assign(entry);
       any = true;
     }
     return true;
   });
-  return any ? QFile::decodeName(QByteArray(found.data(), static_cast<qsizetype>(found.size()))) : QString();
+  if (any) answer = QFile::decodeName(QByteArray(found.data(), static_cast<qsizetype>(found.size())));
+  struct stat st;
+  if (scanned && ::stat(QFile::encodeName(dir).constData(), &st) == 0) {
+    remembered.Keep(dir, name, answer, st, started);
+  }
+  return answer;
 }
 
 bool IsAsciiLetter(QChar c) {

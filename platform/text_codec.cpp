@@ -29,25 +29,45 @@ char EncodeChar(char16_t c) {
 
 }  // namespace
 
-QByteArray ToWindows1252(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+qsizetype ToWindows1252(QStringView text, char* out) {
+  const char16_t* chars = text.utf16();
+  const qsizetype size = text.size();
+  char* const start = out;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t ch = chars[i];
+    if (QChar::isHighSurrogate(ch) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
       ++i;  // one character outside the BMP is one '?'
-      out.append('?');
+      *out++ = '?';
       continue;
     }
-    out.append(EncodeChar(ch.unicode()));
+    *out++ = EncodeChar(ch);
   }
+  return out - start;
+}
+
+QByteArray ToWindows1252(const QString& text) {
+  QByteArray out(text.size(), Qt::Uninitialized);
+  out.resize(ToWindows1252(QStringView(text), out.data()));
   return out;
+}
+
+void DecodeWindows1252(const char* bytes, qsizetype size, char16_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+  // Every byte but 0x80..0x9F is its own code point: widened in a loop the
+  // compiler vectorises, and only text that holds such a byte is looked at again.
+  unsigned char high = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    out[i] = in[i];
+    high |= static_cast<unsigned char>(static_cast<unsigned char>(in[i] - 0x80) < 0x20);
+  }
+  if (high) {
+    for (qsizetype i = 0; i < size; ++i) out[i] = DecodeByte(in[i]);
+  }
 }
 
 QString FromWindows1252(const char* bytes, int size) {
   QString out(size, Qt::Uninitialized);  // exactly the size: lists hold many of them
-  QChar* chars = out.data();
-  for (int i = 0; i < size; ++i) chars[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
+  DecodeWindows1252(bytes, size, reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
 

@@ -4,12 +4,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace vantrel {
 
 // A character that Windows-1252 cannot hold becomes '?'.
 QByteArray ToWindows1252(const QString& text);
+// The same into out, which has room for text.size() bytes (never more are
+// written); returns how many were.
+qsizetype ToWindows1252(QStringView text, char* out);
 QString FromWindows1252(const QByteArray& bytes);
 QString FromWindows1252(const char* bytes, int size);
+// The same into out, which has room for size characters (one a byte).
+void DecodeWindows1252(const char* bytes, qsizetype size, char16_t* out);
 
 }  // namespace vantrel

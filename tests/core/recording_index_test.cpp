@@ -91,6 +91,9 @@ TEST(ComposeIndexLine, ControlCharactersBecomeBlanksInEveryField) {
        {"X", "A", "", "2", "C:\\W", "r.ecg", "03/02/2009 14:05:09"}},
       {"folder and file name", "X", "3", "d", "C:\\W\nX", "r\r.ecg",
        {"X", "A", "", "3", "C:\\W X", "r .ecg", "d"}},
+      // 0x81 and 0x9D have no letter in Windows-1252: control characters.
+      {"C1 controls", "\x81" "a\x81" "b\x9d", "4\x8f", "\x90" "d", "C:\\W", "r.ecg",
+       {"a b", "A", "", "4", "C:\\W", "r.ecg", "d"}},
   };
   for (const auto& c : cases) {
     EcgTextBlock text;

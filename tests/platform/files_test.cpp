@@ -215,11 +215,19 @@ TEST(TextLines, LineBreaks) {
       {"a\rb", {"a", "b"}},
       {"\r\n", {""}},
       {"a*b*c\r\n", {"a*b*c"}},
+      // Mixed line ends: each CR, LF or CR LF ends one line.
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n\n", {"", ""}},
+      {"a\rb\nc\r\nd\r", {"a", "b", "c", "d"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.toStdString());
     EXPECT_EQ(SplitTextLines(c.bytes), c.lines);
   }
+  // Lists of records leave the empty lines out, whatever ends them.
+  EXPECT_EQ(SplitTextLines("\r\n\r\na\n\n\rb\r\r", EmptyLines::Skip), (QStringList{"a", "b"}));
+  EXPECT_EQ(SplitTextLines(QByteArray(1000, '\n'), EmptyLines::Skip), QStringList());
 }
 
 // --- whole-file rewrites -----------------------------------------------------
@@ -391,6 +399,8 @@ TEST(MaskMatch, Wildcards) {
       {"n.CMP", "?.cmp", true},   {"nn.cmp", "?.cmp", false},    {"noext", "*.*", true},
       {"abc", "a*c", true},       {"abcbc", "a*bc", true},       {"abcbd", "a*bc", false},
       {"é.ecg", "É.ECG", true},
+      {"\u212A.ecg", "k.ECG", true},  // the Kelvin sign folds to k
+      {"\u212A.ecg", "?.ECG", true},  {"\u212A.ecg", "x.ecg", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);

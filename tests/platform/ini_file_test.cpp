@@ -252,6 +252,30 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 3);
 }
 
+// Letters outside ASCII (Windows-1252 in the file) are compared without case
+// too, in sections and keys, and the first of two such names counts.
+TEST_F(IniFileTest, NamesOutsideAsciiIgnoreCase) {
+  WriteSettings("[\xC4rzte]\r\n\xD6l=5\r\n\xF6L=6\r\n[\xE4RZTE]\r\n\xD6l=7\r\n[Other]\r\nX=1\r\n");
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.ReadInteger(QString::fromUtf8("\u00E4rZTE"), QString::fromUtf8("\u00F6L"), 0), 5);
+  EXPECT_EQ(ini.ReadSections(), (QStringList{QString::fromUtf8("\u00C4rzte"), "Other"}));
+  EXPECT_EQ(ini.ReadSection(QString::fromUtf8("\u00C4RZTE")), QStringList{QString::fromUtf8("\u00D6l")});
+  ini.WriteInteger(QString::fromUtf8("\u00C4RZTE"), QString::fromUtf8("\u00D6L"), 8);
+  EXPECT_EQ(FileBytes(), "[\xC4rzte]\r\n\xD6l=8\r\n[\xE4RZTE]\r\n\xD6l=7\r\n[Other]\r\nX=1\r\n");
+}
+
+// A write starts from the file as it is at the write, not from the picture
+// of an earlier read, even when another program left it the same size.
+TEST_F(IniFileTest, AWriteAfterAnotherProgramsChangeKeepsThatChange) {
+  WriteSettings("[SETUP]\r\nTaal=1\r\n");
+  IniFile ini("Vantrel32.ini");
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 1);
+  WriteSettings("[SETUP]\r\nTaal=2\r\n");
+  ini.WriteInteger("SETUP", "Filter", 0);
+  EXPECT_EQ(FileBytes(), "[SETUP]\r\nTaal=2\r\nFilter=0\r\n");
+  EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 2);
+}
+
 TEST_F(IniFileTest, AReadOnceObjectKeepsThePictureOfItsFirstRead) {
   WriteSettings("[SETUP]\r\nTaal=1\r\nFilter=2\r\n");
   IniFile loader("Vantrel32.ini", IniFile::Reading::Once);

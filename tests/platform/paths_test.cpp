@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +100,27 @@ TEST_F(PathsTest, ExactSpellingWinsWhenSeveralCasesExist) {
   for (const MapCase& c : cases) {
     EXPECT_EQ(MapWindowsPath(QString::fromUtf8(c.path)), Expand(c.expected)) << c.path;
   }
+}
+
+// A search is remembered only while its folder is unchanged: a name another
+// program adds, renames or removes after a search is seen by the next one.
+TEST_F(PathsTest, ALookupSeesEveryChangeOfTheFolderSinceTheLastOne) {
+  prefix_.WriteFile("c/Work/a.ecg", "x");
+  const QString dir = prefix_.Path() + "/c/Work";
+  // Searches are remembered once the folder has not changed for a while.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/ident.xml");
+  EXPECT_EQ(MapWindowsPath("A.ECG", dir), dir + "/a.ecg");
+
+  prefix_.WriteFile("c/Work/IDENT.XML", "x");
+  EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/IDENT.XML");
+  ASSERT_EQ(::rename(QFile::encodeName(dir + "/IDENT.XML").constData(),
+                     QFile::encodeName(dir + "/Ident.Xml").constData()), 0);
+  EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/Ident.Xml");
+  ASSERT_TRUE(QFile::remove(dir + "/Ident.Xml"));
+  EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/ident.xml");
+  ASSERT_TRUE(QFile::remove(dir + "/a.ecg"));
+  EXPECT_EQ(MapWindowsPath("A.ECG", dir), dir + "/A.ECG");
 }
 
 TEST_F(PathsTest, PrefixAndWindowsDirectoryFollowTheEnvironment) {
