@@ -101,8 +101,8 @@ QString WorkDirFailureMessage(const QString& workDir, int taal) {
 QString EnsureWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
   // An empty name would make the drive's root the work directory.
-  const QString host = FolderHostPath(dir);
-  if (!host.isEmpty() && (DirectoryExists(host) || MakeFolders(host)) && state.currentDir.Set(host)) {
+  const QString host = EnsureFolder(dir);
+  if (!host.isEmpty() && state.currentDir.Set(host)) {
     return {};
   }
   return WorkDirFailureMessage(dir, state.settings.Taal);
@@ -117,10 +117,6 @@ void RestoreSavedPrinter(const AppState& state) {
     Printers().SetPrinterIndex(state.settings.SavedPrinterIndex);
   } catch (const PlatformError&) {
   }
-}
-
-int PrinterChoice(int printerIndex, int printerCount) {
-  return printerIndex >= 0 && printerIndex < printerCount ? printerIndex : kDefaultPrinterIndex;
 }
 
 void ApplyPrinterChoice(const AppState& state) {

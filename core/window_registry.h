@@ -31,6 +31,13 @@ enum class CommandWindow {
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm
+  SetupWindow,        // TSetupForm
+  UserDialog,         // TUserForm
+  DirectoryDialog,    // TDirForm, the work directory
+  ComparatorDirectoryDialog,  // TDirForm, the comparator's library
+  LanguageDialog,     // TTaalForm
+  ComportDialog,      // TComportForm
+  PrinterDialog,      // TNewPrinterSetupForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

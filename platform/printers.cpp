@@ -23,6 +23,10 @@ QString PrinterService::PrinterName(int index) const {
   return names.at(index);
 }
 
+int PrinterChoice(int printerIndex, int printerCount) {
+  return printerIndex >= 0 && printerIndex < printerCount ? printerIndex : kDefaultPrinterIndex;
+}
+
 int PrinterService::PrinterIndex() const {
   if (index_ != kDefaultPrinterIndex) return index_;
   return static_cast<int>(PrinterNames().indexOf(DefaultPrinterName()));

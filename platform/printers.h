@@ -34,6 +34,11 @@ inline constexpr int kMonochromeColorCount = 2;
 
 QString PdfFilePrinterName();  // "PDF file"
 
+// The printer a stored index chooses: entry `printerIndex` of a list of
+// `printerCount` printers when it is one (0 to count - 1), else the default
+// printer (kDefaultPrinterIndex).
+int PrinterChoice(int printerIndex, int printerCount);
+
 class PrinterService {
  public:
   virtual ~PrinterService() = default;

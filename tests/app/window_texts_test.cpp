@@ -21,6 +21,10 @@
 #include "display/view_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
+#include "setup/setup_form.h"
+#include "setup/setup_texts.h"
+#include "setup/user_form.h"
+#include "setup/user_texts.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -40,6 +44,8 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TSetupForm", [](AppState& s) { return std::make_unique<TSetupForm>(s); }, &SetupFormTexts},
+      {"TUserForm", [](AppState& s) { return std::make_unique<TUserForm>(s); }, &UserFormTexts},
   };
 }
 
