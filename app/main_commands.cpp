@@ -222,6 +222,12 @@ void Directories(Flow& f) {
   if (f.state.EcgIndexList.size() >= 2) f.window.SelectGridRow(1);
 }
 
+// The filter test works on whatever the buffers hold when nothing loads.
+void FilterTest(Flow& f) {
+  f.Load();
+  f.Open(W::FilterTest);
+}
+
 void Upload(Flow& f) {
   f.Load();
   f.Open(W::Upload);
@@ -295,6 +301,7 @@ const char* MainWindowCallName(MainWindowCall call) {
     case MainWindowCall::Invisible: return "Invisible";
     case MainWindowCall::EcgList2Click: return "EcgList2Click";
     case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
+    case MainWindowCall::Button2Click: return "Button2Click";
   }
   return "";
 }
@@ -348,6 +355,11 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
     case MainWindowCall::PrintSpeedButtonClick: {
       Flow flow{state, window};
       LayoutChooser(flow);
+      break;
+    }
+    case MainWindowCall::Button2Click: {
+      Flow flow{state, window};
+      FilterTest(flow);
       break;
     }
   }

@@ -41,6 +41,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::LanguageDialog: return "TTaalForm";
     case W::ComportDialog: return "TComportForm";
     case W::PrinterDialog: return "TNewPrinterSetupForm";
+    case W::FilterTest: return "TNewfilterForm";
   }
   return "";
 }

@@ -38,6 +38,7 @@ enum class CommandWindow {
   LanguageDialog,     // TTaalForm
   ComportDialog,      // TComportForm
   PrinterDialog,      // TNewPrinterSetupForm
+  FilterTest,         // TNewfilterForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

@@ -17,6 +17,8 @@
 #include "analysis/referentie_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
+#include "display/vector_form.h"
+#include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
 #include "platform/apply_localisation.h"
@@ -46,6 +48,7 @@ std::vector<WindowRow> Windows() {
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TSetupForm", [](AppState& s) { return std::make_unique<TSetupForm>(s); }, &SetupFormTexts},
       {"TUserForm", [](AppState& s) { return std::make_unique<TUserForm>(s); }, &UserFormTexts},
+      {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
 
