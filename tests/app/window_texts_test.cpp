@@ -21,6 +21,9 @@
 #include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/pdf1_form.h"
+#include "output/pdf_form.h"
+#include "output/pdf_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
 #include "setup/setup_form.h"
@@ -48,6 +51,8 @@ std::vector<WindowRow> Windows() {
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TSetupForm", [](AppState& s) { return std::make_unique<TSetupForm>(s); }, &SetupFormTexts},
       {"TUserForm", [](AppState& s) { return std::make_unique<TUserForm>(s); }, &UserFormTexts},
+      {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
+      {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
