@@ -197,6 +197,31 @@ void MultiView(Flow& f) {
 
 void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
 
+// The setup window. A confirmed window puts the new settings, language and
+// work directory into force at once.
+void Setup(Flow& f) {
+  AppState& state = f.state;
+  state.DialogCancelled = 0;
+  if (!f.Open(W::SetupWindow)) return;
+  state.settings.First = 1;
+  if (state.DialogCancelled == 1) return;
+  LoadSettings(state, CurrentPrinterIndex());
+  f.window.ApplyLanguage();
+  f.window.InitialiseData();
+  f.Enable();
+  f.window.UpdateSpeedButtonClick();
+}
+
+void Language(Flow& f) {
+  if (f.Open(W::LanguageDialog)) f.window.ApplyLanguage();
+}
+
+void Directories(Flow& f) {
+  if (!f.Open(W::DirectoryDialog)) return;
+  f.window.UpdateSpeedButtonClick();
+  if (f.state.EcgIndexList.size() >= 2) f.window.SelectGridRow(1);
+}
+
 // The filter test works on whatever the buffers hold when nothing loads.
 void FilterTest(Flow& f) {
   f.Load();
@@ -242,14 +267,14 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::PDFCondens1Click, L::Ignores, PdfCondens},
       {C::Start1Click, L::None, nullptr},
       {C::Stop2Click, L::None, nullptr},
-      {C::SetupClick, L::None, nullptr},
-      {C::Comport1Click, L::None, nullptr},
-      {C::Taal1Click, L::None, nullptr},
-      {C::Directory1Click, L::None, nullptr},
-      {C::SetupPrinter1Click, L::None, nullptr},
+      {C::SetupClick, L::None, Setup},
+      {C::Comport1Click, L::None, [](Flow& f) { f.Open(W::ComportDialog); }},
+      {C::Taal1Click, L::None, Language},
+      {C::Directory1Click, L::None, Directories},
+      {C::SetupPrinter1Click, L::None, [](Flow& f) { f.Open(W::PrinterDialog); }},
       {C::SetupProtocol1Click, L::None, nullptr},
       {C::Interface1Click, L::None, InterfaceDialog},
-      {C::Gebruikers1Click, L::None, nullptr},
+      {C::Gebruikers1Click, L::None, [](Flow& f) { f.Open(W::UserDialog); }},
       {C::Onlinehandleiding1Click, L::None, nullptr},
       {C::Website1Click, L::None, nullptr},
       {C::Onlinebibliotheek1Click, L::None, nullptr},
@@ -321,7 +346,9 @@ void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window
 void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window) {
   if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
   switch (call) {
-    case MainWindowCall::UserForm:       // the user window
+    case MainWindowCall::UserForm:
+      OpenCommandWindow(state, CommandWindow::UserDialog);
+      break;
     case MainWindowCall::Invisible:      // the multi-window view
     case MainWindowCall::EcgList2Click:  // population statistics
       break;

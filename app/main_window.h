@@ -68,6 +68,11 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void SetMenuLanguage();
   // Hints, search-box texts and grid titles of the current language.
   void LocaliseMainForm();
+  // SetMenuLanguage, then LocaliseMainForm.
+  void ApplyLanguage() override {
+    SetMenuLanguage();
+    LocaliseMainForm();
+  }
   // Protocol, comparator and vector commands follow AnalysisEnabled.
   void EnableAnalysisCommands() override;
   // The items the loader enables for recordings of two records or more.

@@ -16,6 +16,8 @@ class MainWindowHost {
   virtual void InitialiseData() = 0;
   // Selects grid row `row` (1-based; the title row is 0).
   virtual void SelectGridRow(int row) = 0;
+  // The main menu, caption and texts of the current Taal.
+  virtual void ApplyLanguage() = 0;
   virtual void UpdateSpeedButtonClick() = 0;  // Reindex
   virtual void StoppenClick() = 0;            // Quit
 

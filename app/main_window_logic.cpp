@@ -101,8 +101,8 @@ QString WorkDirFailureMessage(const QString& workDir, int taal) {
 QString EnsureWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
   // An empty name would make the drive's root the work directory.
-  const QString host = FolderHostPath(dir);
-  if (!host.isEmpty() && (DirectoryExists(host) || MakeFolders(host)) && state.currentDir.Set(host)) {
+  const QString host = EnsureFolder(dir);
+  if (!host.isEmpty() && state.currentDir.Set(host)) {
     return {};
   }
   return WorkDirFailureMessage(dir, state.settings.Taal);
@@ -118,8 +118,6 @@ void RestoreSavedPrinter(const AppState& state) {
   } catch (const PlatformError&) {
   }
 }
-
-int PrinterChoice(int printerIndex, int printerCount) { return ListedPrinterOrDefault(printerIndex, printerCount); }
 
 void ApplyPrinterChoice(const AppState& state) { Printers().SelectListedOrDefault(state.settings.PrinterIndex); }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "platform/printers.h"
 
 namespace vantrel {
 
@@ -54,11 +55,7 @@ int CurrentPrinterIndex();
 // when that printer disappeared meanwhile.
 void RestoreSavedPrinter(const AppState& state);
 
-// The printer the print commands use: entry `printerIndex` of a list of
-// `printerCount` printers when it is one (0 to count - 1), else the default
-// printer (kDefaultPrinterIndex).
-int PrinterChoice(int printerIndex, int printerCount);
-// Selects PrinterChoice(PrinterIndex, count) on the printer object.
+// Selects ListedPrinterOrDefault(PrinterIndex, count) on the printer object.
 void ApplyPrinterChoice(const AppState& state);
 // Selects PrinterIndex once more just before printing; the default printer
 // when the printer object refuses it.

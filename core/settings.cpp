@@ -11,16 +11,6 @@ const char* const kSetup = "SETUP";
 const char* const kFrequency = "FREQUENCY";
 const char* const kComparator = "COMPARATOR";
 
-QString DefaultProtocolFile(int taal) {
-  switch (taal) {
-    case 1: return QStringLiteral("EcgPrtNl.ini");
-    case 2: return QStringLiteral("EcgPrtDu.ini");
-    case 3: return QStringLiteral("EcgPrtEn.ini");
-    case 4: return QStringLiteral("EcgPrtFr.ini");
-  }
-  return {};
-}
-
 int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, SettingRange range) {
   return range.Clamp(ini.ReadInteger(section, key, defaultValue));
 }
@@ -32,6 +22,16 @@ void ReadFrequency(const IniFile& ini, Settings& s) {
 }
 
 }  // namespace
+
+QString DefaultProtocolFile(int taal) {
+  switch (taal) {
+    case 1: return QStringLiteral("EcgPrtNl.ini");
+    case 2: return QStringLiteral("EcgPrtDu.ini");
+    case 3: return QStringLiteral("EcgPrtEn.ini");
+    case 4: return QStringLiteral("EcgPrtFr.ini");
+  }
+  return {};
+}
 
 void LoadSettings(AppState& state, int savedPrinterIndex) {
   Settings& s = state.settings;

@@ -101,6 +101,10 @@ struct Settings {
 // section or key, or an integer that does not parse, gives the default.
 void LoadSettings(AppState& state, int savedPrinterIndex);
 
+// The conclusion-protocol file of a language (Taal 1 to 4, "EcgPrtNl.ini" ..
+// "EcgPrtFr.ini"); empty for any other value.
+QString DefaultProtocolFile(int taal);
+
 // Reads FREQUENCY again and the hint thresholds of section PROTOCOL.
 void LoadProtocolThresholds(AppState& state);
 

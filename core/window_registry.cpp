@@ -36,6 +36,13 @@ const char* CommandWindowName(CommandWindow window) {
     case W::LayoutChooser: return "TSelectionForm";
     case W::Upload: return "TPUTPRO";
     case W::InterfaceDialog: return "TInterfaceForm";
+    case W::SetupWindow: return "TSetupForm";
+    case W::UserDialog: return "TUserForm";
+    case W::DirectoryDialog: return "TDirForm";
+    case W::ComparatorDirectoryDialog: return "TDirForm (comparator)";
+    case W::LanguageDialog: return "TTaalForm";
+    case W::ComportDialog: return "TComportForm";
+    case W::PrinterDialog: return "TNewPrinterSetupForm";
     case W::FilterTest: return "TNewfilterForm";
   }
   return "";

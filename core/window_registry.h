@@ -33,6 +33,13 @@ enum class CommandWindow {
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm
+  SetupWindow,        // TSetupForm
+  UserDialog,         // TUserForm
+  DirectoryDialog,    // TDirForm, the work directory
+  ComparatorDirectoryDialog,  // TDirForm, the comparator's library
+  LanguageDialog,     // TTaalForm
+  ComportDialog,      // TComportForm
+  PrinterDialog,      // TNewPrinterSetupForm
   FilterTest,         // TNewfilterForm
 };
 

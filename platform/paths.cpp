@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "platform/directory_scan.h"
+#include "platform/files.h"
 #include "platform/text_trim.h"
 
 namespace vantrel {
@@ -207,6 +208,12 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
 QString FolderHostPath(const QString& dir) {
   if (TrimText(dir).isEmpty()) return {};
   return MapWindowsPath(dir);
+}
+
+QString EnsureFolder(const QString& dir) {
+  const QString host = FolderHostPath(dir);
+  if (host.isEmpty()) return {};
+  return MakeFolders(host) ? host : QString();
 }
 
 CurrentDirectory::CurrentDirectory() : path_(Prefix() + "/c") {}

@@ -36,6 +36,11 @@ QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 // mapped.
 QString FolderHostPath(const QString& dir);
 
+// Host path of the folder named `dir` (as FolderHostPath), created with every
+// missing folder above it when it is not there. Empty when the name is blank,
+// cannot be mapped, or the folder still does not exist afterwards.
+QString EnsureFolder(const QString& dir);
+
 // The directory that relative file names resolve against. The program treats
 // it as the process's current directory; here it is an object owned by the
 // state, never a process-wide chdir.

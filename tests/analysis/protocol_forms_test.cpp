@@ -32,6 +32,7 @@
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -53,29 +54,6 @@ class CountingProtocolForm : public TProtocolForm {
     TProtocolForm::FormActivate();
   }
 };
-
-// Runs `act` on the first form of type T that becomes active while a modal
-// loop runs. A form still open ten seconds later is cancelled, so a failing
-// test does not hang.
-template <class T>
-void WhenShown(std::function<void(T&)> act) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    if (auto* form = dynamic_cast<T*>(TForm::ActiveForm())) {
-      poll->stop();
-      poll->deleteLater();
-      QTimer::singleShot(10000, form, [form] {
-        ADD_FAILURE() << "the window was left open";
-        if (form->InModalLoop()) form->SetModalResult(mrCancel);
-      });
-      act(*form);
-    }
-  });
-  poll->start();
-  // A window that never comes: the poll ends rather than act on a later test's window.
-  QTimer::singleShot(10000, poll, [poll] { poll->deleteLater(); });
-}
 
 int SettingsInt(const char* section, const QString& key, int def = -999) {
   return IniFile(kSettingsFileName).ReadInteger(QString::fromLatin1(section), key, def);

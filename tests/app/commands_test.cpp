@@ -379,7 +379,7 @@ TEST(PrinterChoice, AnIndexOutsideTheListChoosesTheDefaultPrinter) {
       {-5, 3, kDefaultPrinterIndex}, {0, 0, kDefaultPrinterIndex},  // no printers
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrinterChoice(c.index, c.count), c.chosen) << c.index << " of " << c.count;
+    EXPECT_EQ(ListedPrinterOrDefault(c.index, c.count), c.chosen) << c.index << " of " << c.count;
   }
 }
 

@@ -38,6 +38,15 @@
 #include "patient/naam_form.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
+#include "setup/advanced_form.h"
+#include "setup/comport_form.h"
+#include "setup/dir_form.h"
+#include "setup/find_form.h"
+#include "setup/new_printer_setup_form.h"
+#include "setup/setup_form.h"
+#include "setup/setup_pr_form.h"
+#include "setup/taal_form.h"
+#include "setup/user_form.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 
@@ -127,6 +136,54 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   TForm9& s = *splash;
   windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
 
+  auto setup = std::make_unique<TSetupForm>(state);
+  TSetupForm& su = *setup;
+  windows.push_back({std::move(setup),
+                     {{"TAALGROUP", su.TAALGROUP}, {"PortGroup", su.PortGroup}, {"FILTERGROUP", su.FILTERGROUP},
+                      {"ECGTYPEGROUP", su.ECGTYPEGROUP}, {"IMAGETYPEGROUP", su.IMAGETYPEGROUP},
+                      {"Autolabel", su.Autolabel}, {"AdvancedLabel", su.AdvancedLabel}, {"Label6", su.Label6},
+                      {"Printen", su.Printen}, {"Font", su.Font}, {"Signalkleur", su.Signalkleur},
+                      {"GridKleur", su.GridKleur}, {"Signaalpen", su.Signaalpen}, {"GridPen", su.GridPen},
+                      {"Button1", su.Button1}, {"RadioGroup1", su.RadioGroup1}, {"Label3", su.Label3},
+                      {"Label2", su.Label2}, {"DirGroup", su.DirGroup}, {"Edit2", su.DirEdits[0]},
+                      {"Edit5", su.DirEdits[3]}, {"CompDirGroup", su.CompDirGroup}, {"BIB", su.BIB},
+                      {"OKBitBtn", su.OKBitBtn}, {"BitBtn2", su.BitBtn2}}});
+  auto user = std::make_unique<TUserForm>(state);
+  TUserForm& us = *user;
+  windows.push_back({std::move(user),
+                     {{"Label1", us.Label1}, {"Label3", us.Label3}, {"UserGroup", us.UserGroup},
+                      {"Edit1", us.Edits[0]}, {"Edit10", us.Edits[9]}, {"OKBitBtn", us.OKBitBtn},
+                      {"BitBtn2", us.BitBtn2}}});
+  auto dir = std::make_unique<TDirForm>(state);
+  TDirForm& di = *dir;
+  windows.push_back({std::move(dir),
+                     {{"RadioGroup1", di.RadioGroup1}, {"Edit1", di.Edits[0]}, {"Edit4", di.Edits[3]},
+                      {"SpeedButton1", di.SpeedButton1}}});
+  auto taal = std::make_unique<TTaalForm>(state);
+  TTaalForm& ta = *taal;
+  windows.push_back({std::move(taal), {{"RadioGroup1", ta.RadioGroup1}, {"SpeedButton1", ta.SpeedButton1}}});
+  auto comport = std::make_unique<TComportForm>(state);
+  TComportForm& co = *comport;
+  windows.push_back({std::move(comport),
+                     {{"RadioGroup1", co.RadioGroup1}, {"SpeedButton1", co.SpeedButton1}, {"Button1", co.Button1}}});
+  auto printer = std::make_unique<TNewPrinterSetupForm>(state);
+  TNewPrinterSetupForm& pr = *printer;
+  windows.push_back({std::move(printer),
+                     {{"ListBox1", pr.ListBox1}, {"Button1", pr.Button1}, {"SignaalButton", pr.SignaalButton},
+                      {"Pendikte", pr.Pendikte}, {"GridButton", pr.GridButton},
+                      {"GridPenButton", pr.GridPenButton}, {"RadioGroup1", pr.RadioGroup1},
+                      {"SpeedButton1", pr.SpeedButton1}}});
+  auto find = std::make_unique<TFind>(state);
+  TFind& fi = *find;
+  windows.push_back({std::move(find), {{"Memo1", fi.Memo1}, {"ProgressBar1", fi.ProgressBar1}}});
+  auto advanced = std::make_unique<TAdvancedForm>(state);
+  TAdvancedForm& ad = *advanced;
+  windows.push_back({std::move(advanced),
+                     {{"BaudGroup", ad.BaudGroup}, {"ParityGroup", ad.ParityGroup}, {"SpeedButton1", ad.SpeedButton1}}});
+  auto preview = std::make_unique<TSetupPrForm>(state);
+  TSetupPrForm& pv = *preview;
+  windows.push_back({std::move(preview),
+                     {{"Label1", pv.Label1}, {"PaintBox1", pv.PaintBox1}, {"BitBtn1", pv.BitBtn1}}});
   auto pdf = std::make_unique<TPDFForm>(state);
   TPDFForm& p = *pdf;
   windows.push_back({std::move(pdf),

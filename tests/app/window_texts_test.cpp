@@ -31,6 +31,10 @@
 #include "output/print_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
+#include "setup/setup_form.h"
+#include "setup/setup_texts.h"
+#include "setup/user_form.h"
+#include "setup/user_texts.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -50,6 +54,8 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TSetupForm", [](AppState& s) { return std::make_unique<TSetupForm>(s); }, &SetupFormTexts},
+      {"TUserForm", [](AppState& s) { return std::make_unique<TUserForm>(s); }, &UserFormTexts},
       {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
       {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
       {"TPrintForm", [](AppState& s) { return std::make_unique<TPrintForm>(s); }, &PrintFormTexts},

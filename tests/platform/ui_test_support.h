@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include "platform/form.h"
 
 namespace vantrel {
@@ -85,6 +87,29 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     loop.exec();
   }
   return done();
+}
+
+// Runs `act` on the first form of type T that becomes active while a modal
+// loop runs. A form still open ten seconds later fails the test and is
+// cancelled, so a failing test does not hang.
+template <class T>
+void WhenShown(std::function<void(T&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (auto* form = dynamic_cast<T*>(TForm::ActiveForm())) {
+      poll->stop();
+      poll->deleteLater();
+      QTimer::singleShot(10000, form, [form] {
+        ADD_FAILURE() << "the window was left open";
+        if (form->InModalLoop()) form->SetModalResult(mrCancel);
+      });
+      act(*form);
+    }
+  });
+  poll->start();
+  // A window that never comes: the poll ends rather than act on a later test's window.
+  QTimer::singleShot(10000, poll, [poll] { poll->deleteLater(); });
 }
 
 }  // namespace vantrel

@@ -1,0 +1,249 @@
+#include "setup/setup_commands.h"
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/printers.h"
+#include "platform/serial_port.h"
+#include "platform/serial_probe.h"
+#include "platform/text_trim.h"
+#include "core/settings.h"
+
+namespace vantrel {
+namespace {
+
+const QString kDefaultFirstDir = QStringLiteral("C:\\Vantrel32");
+const QString kTeachingLibrary = QStringLiteral("C:\\ECGBIB");
+
+QString Number(int value) { return QString::number(value); }
+
+void WriteSetupKeys(const KeyValues& values) {
+  IniFile(QLatin1String(kSettingsFileName)).WriteStrings(QLatin1String(kSetupSection), values);
+}
+
+}  // namespace
+
+KeyValues PrinterKeyValues(const Settings& s) {
+  return {{"Printer", Number(s.PrinterIndex)},
+          {"PRINTRYTHME", Number(s.PrintRythme)},
+          {"PrinterSignal", Number(s.PrinterSignal)},
+          {"PrinterSignalPen", Number(s.PrinterSignalPen)},
+          {"PrinterGrid", Number(s.PrinterGrid)},
+          {"PrinterGridPen", Number(s.PrinterGridPen)},
+          {"PrinterFontName", s.PrinterFontName},
+          {"PrinterFontSize", Number(s.PrinterFontSize)},
+          {"PrinterFontColor", Number(s.PrinterFontColor)}};
+}
+
+KeyValues SetupKeyValues(const Settings& s) {
+  KeyValues values = {{"Protocol", s.ProtocolFileName},
+                      {"First", QStringLiteral("1")},
+                      {"Comport", Number(s.Comport)},
+                      {"Baudrate", Number(s.Baudrate)},
+                      {"Parity", Number(s.Parity)},
+                      {"Taal", Number(s.Taal)},
+                      {"Filter", Number(s.Filter)},
+                      {"EcgType", Number(s.EcgType)},
+                      {"Serial", Number(s.Serial)},
+                      {"PcType", Number(s.PcType)},
+                      {"EcgGridcolor", Number(s.EcgGridColor)},
+                      {"EcgPenColor", Number(s.EcgPenColor)},
+                      {"EcgContrastPenColor", Number(s.EcgContrastPenColor)},
+                      {"EcgCanvas", Number(s.EcgCanvas)}};
+  values += PrinterKeyValues(s);
+  values += KeyValues{{"User", s.CurrentUser},
+                      {"Dir0", s.Dirs[0]},
+                      {"Dir1", s.Dirs[1]},
+                      {"Dir2", s.Dirs[2]},
+                      {"Dir3", s.Dirs[3]},
+                      {"DirNR", Number(s.DirNR)},
+                      {"CompDirNR", Number(s.CompDirNR)},
+                      {"DirectStartComparator", Number(s.DirectStartComparator)}};
+  return values;
+}
+
+bool ConfirmSetup(AppState& state, SetupChoices& choices) {
+  Settings& s = state.settings;
+  // A blank first box would make the drive's root a data directory.
+  if (TrimText(choices.dirs[0]).isEmpty()) choices.dirs[0] = kDefaultFirstDir;
+  s.Comport = choices.portItem + 1;
+  s.Taal = choices.taalItem + 1;
+  s.ProtocolFileName = DefaultProtocolFile(s.Taal);
+  s.Filter = choices.filterItem;
+  s.EcgType = choices.ecgTypeItem;
+  // The recorder runs at 115200; a 57600 chosen in the baud-rate dialog is
+  // the user's explicit choice and stays.
+  s.Baudrate = s.Baudrate == 57600 ? 57600 : 115200;
+  for (int i = 0; i < 4; ++i) s.Dirs[i] = TrimText(choices.dirs[i]);
+  s.DirNR = choices.dirItem;
+  s.CompDirNR = choices.compDirItem;
+  if (s.DirNR >= 0 && s.DirNR <= 3) s.WorkDir = s.Dirs[s.DirNR];
+  if (EnsureFolder(s.WorkDir).isEmpty()) {
+    QString message = s.Taal >= 4 ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ") + s.WorkDir +
+                                        QStringLiteral(" , CONFIGURATION NE SERA PAS SAUVEGARDEE")
+                                  : QStringLiteral("IMPOSSIBLE TO CREATE DIR ") + s.WorkDir +
+                                        QStringLiteral(" ,SETUP NOT SAVED");
+    Dialogs().ShowMessage(message);
+    return false;
+  }
+  // A port can be configured before its adapter is plugged in.
+  CheckPort(s.Comport);
+  WriteSetupKeys(SetupKeyValues(s));
+  return true;
+}
+
+int TeachingLibraryRow(const std::array<QString, 4>& dirs, int current) {
+  int row = current;
+  for (int i = 0; i < 4; ++i) {
+    if (dirs[i].toUpper() == kTeachingLibrary) row = i;
+  }
+  return row;
+}
+
+QString SetupFindCaption(int taal) {
+  if (taal == 1) return QStringLiteral("Een beetje geduld...");
+  if (taal == 4) return QStringLiteral("Un peu de patience svp...");
+  return QStringLiteral("Please wait..");
+}
+
+QString PortNotOkMessage(int comport) {
+  return QStringLiteral("COMPORT COM") + Number(comport) + QStringLiteral(" IN SETUP IS NOT OK !");
+}
+
+bool CheckPort(int comport) {
+  if (SerialPorts().PortPresent(comport)) return true;
+  Dialogs().ShowMessage(PortNotOkMessage(comport));
+  return false;
+}
+
+void ConfirmComport(AppState& state, int item) {
+  state.settings.Comport = item + 1;
+  CheckPort(state.settings.Comport);
+  WriteSetupKeys({{"Comport", Number(state.settings.Comport)}});
+}
+
+QStringList SearchComPorts(const SerialPortProbe& probe) {
+  LinkUsbAdapters(probe, kSearchedPorts);
+  QStringList lines;
+  for (int n = 1; n <= kSearchedPorts; ++n) {
+    lines << QStringLiteral("COM") + Number(n) +
+                 (probe.PortPresent(n) ? QStringLiteral(" ok") : QStringLiteral(" NOT ok !!"));
+  }
+  return lines;
+}
+
+int BaudItemOf(int baudrate) { return SerialBaudRate(baudrate) == 115200 ? 1 : 0; }
+
+int ParityItemOf(int parity) {
+  switch (SerialParityFromSetting(parity)) {
+    case SerialParity::None: return 0;
+    case SerialParity::Space: return 1;
+    case SerialParity::Keep: return -1;
+  }
+  return -1;
+}
+
+void ApplyLineChoice(Settings& settings, int baudItem, int parityItem) {
+  settings.Baudrate = baudItem == 1 ? 115200 : 57600;
+  if (parityItem >= 0) settings.Parity = parityItem == 1 ? 1 : 0;
+}
+
+void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedItem) {
+  Settings& s = state.settings;
+  for (QString& name : names) name = TrimText(name).left(kUserNameLength);
+  if (selectedItem >= 0 && selectedItem < 10) s.CurrentUser = names[selectedItem];
+  KeyValues values = {{"User", s.CurrentUser}};
+  for (int i = 0; i < 10; ++i) values.append({QStringLiteral("User") + Number(i + 1), names[i]});
+  values.append({"Userindex", Number(selectedItem)});
+  WriteSetupKeys(values);
+  for (int i = 0; i < 10; ++i) s.Users[i] = names[i];
+  s.Userindex = selectedItem;
+}
+
+QString DirectoryFailureMessage(const QString& dir, int taal) {
+  return (taal > 3 ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ") : QStringLiteral("IMPOSSIBLE TO CREATE DIR ")) +
+         dir;
+}
+
+bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator) {
+  Settings& s = state.settings;
+  for (QString& dir : dirs) dir = TrimText(dir);
+  const QString chosen = selectedItem >= 0 && selectedItem < 4 ? dirs[selectedItem] : QString();
+  if (EnsureFolder(chosen).isEmpty()) {
+    Dialogs().ShowMessage(DirectoryFailureMessage(chosen, s.Taal));
+    return false;
+  }
+  const char* indexKey = forComparator ? "CompDirNR" : "DirNR";
+  WriteSetupKeys({{"Dir0", dirs[0]},
+                  {"Dir1", dirs[1]},
+                  {"Dir2", dirs[2]},
+                  {"Dir3", dirs[3]},
+                  {indexKey, Number(selectedItem)}});
+  for (int i = 0; i < 4; ++i) s.Dirs[i] = dirs[i];
+  (forComparator ? s.CompDirNR : s.DirNR) = selectedItem;
+  s.WorkDir = chosen;
+  return true;
+}
+
+void ConfirmLanguage(AppState& state, int item) {
+  Settings& s = state.settings;
+  const int taal = item + 1;
+  KeyValues values = {{"Taal", Number(taal)}};
+  // The protocol file is read by the language at the next load; without it
+  // the old language's file would stay in force.
+  if (taal != s.Taal) values.append({"Protocol", DefaultProtocolFile(taal)});
+  WriteSetupKeys(values);
+  s.Taal = taal;
+  s.ProtocolFileName = DefaultProtocolFile(taal);
+}
+
+void ConfirmPrinter(AppState& state, int printerItem, int rhythmItem) {
+  Settings& s = state.settings;
+  s.PrinterIndex = printerItem;
+  s.PrintRythme = PrintRythmeOfItem(rhythmItem, s.PrintRythme);
+  WriteSetupKeys(PrinterKeyValues(s));
+}
+
+int RhythmItemOf(int printRythme) { return printRythme >= 1 && printRythme <= 12 ? printRythme - 1 : -1; }
+
+int PrintRythmeOfItem(int item, int current) { return item >= 0 && item < 12 ? item + 1 : current; }
+
+int PenWidthOf(const QString& answer) {
+  int value = 0;
+  if (!ParseIniInteger(answer, &value)) {
+    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(answer));
+  }
+  return value;
+}
+
+void ChoosePrinterFont(Settings& settings) {
+  FontChoice preset;
+  preset.name = settings.PrinterFontName;
+  preset.size = settings.PrinterFontSize;
+  preset.color = settings.PrinterFontColor;
+  if (const std::optional<FontChoice> chosen = Dialogs().ChooseFont(preset)) {
+    settings.PrinterFontName = chosen->name;
+    settings.PrinterFontSize = chosen->size;
+    settings.PrinterFontColor = chosen->color;
+  }
+}
+
+void ChoosePrinterColor(int& color) {
+  if (const std::optional<int> chosen = Dialogs().ChooseColor(color)) color = *chosen;
+}
+
+void AskPenWidth(int& width) {
+  width = PenWidthOf(Dialogs().InputBox(QStringLiteral("PEN"), QStringLiteral("1 - 10"), Number(width)));
+}
+
+void ChoosePrinter(Settings& settings) {
+  PrinterService& printers = Printers();
+  printers.SelectListedOrDefault(settings.PrinterIndex);
+  if (const std::optional<int> chosen = Dialogs().PrinterSetup(printers.PrinterNames(), printers.PrinterIndex())) {
+    printers.SelectListedOrDefault(*chosen);
+  }
+  settings.PrinterIndex = printers.PrinterIndex();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,353 @@
+// The setup window and the small settings dialogs as the user meets them:
+// what they show from the settings, what their buttons change and store, and
+// the main window's commands and start-up steps that open them.
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "platform/apply_localisation.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "core/settings.h"
+#include "core/window_texts.h"
+#include "setup/advanced_form.h"
+#include "setup/comport_form.h"
+#include "setup/dir_form.h"
+#include "setup/find_form.h"
+#include "setup/new_printer_setup_form.h"
+#include "setup/setup_form.h"
+#include "setup/setup_pr_form.h"
+#include "setup/setup_texts.h"
+#include "setup/taal_form.h"
+#include "setup/user_form.h"
+#include "tests/platform/ui_test_support.h"
+#include "tests/setup/setup_test_support.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
+
+namespace vantrel {
+namespace {
+
+class SetupWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeForTests(1024, 768);
+    probe.presentPorts = {1};
+  }
+  void TearDown() override {
+    ResetScreenSize();
+    EXPECT_FALSE(watchdog.Fired()) << "a modal window had to be ended";
+  }
+  void Ini(const QByteArray& text) {
+    prefix.WriteFile("c/windows/Vantrel32.ini", text);
+    LoadSettings(state, -1);
+  }
+  std::unique_ptr<TSetupForm> SetupForm() {
+    auto form = CreateForm<TSetupForm>(state);
+    ApplyLocalisation(*form, RunningTexts(state, &SetupFormTexts, 1024, 768));
+    form->Activate();
+    return form;
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
+  ScopedSerialProbe probe;
+  ModalWatchdog watchdog{8000};
+  AppState state;
+};
+
+TEST_F(SetupWindowsTest, TheSetupWindowShowsTheSettingsAndRelabelsItselfOnALanguageClick) {
+  Ini("[SETUP]\r\nTaal=2\r\nComport=22\r\nFilter=0\r\nEcgType=2\r\nDirNR=1\r\nCompDirNR=3\r\nDir2=D:\\X\r\n");
+  auto form = SetupForm();
+  EXPECT_EQ(form->PortGroup->ItemIndex(), 21);
+  EXPECT_EQ(form->PortGroup->Items().value(0), "COM1   ");
+  EXPECT_EQ(form->PortGroup->Items().value(22), "LPT3");
+  EXPECT_EQ(form->FILTERGROUP->Items(), (QStringList{"AUS", "50 HZ", "60 HZ"}));
+  EXPECT_EQ(form->FILTERGROUP->ItemIndex(), 0);
+  EXPECT_EQ(form->ECGTYPEGROUP->ItemIndex(), 2);
+  EXPECT_EQ(form->IMAGETYPEGROUP->ItemIndex(), 2);
+  EXPECT_EQ(form->DirGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->CompDirGroup->ItemIndex(), 3);
+  EXPECT_EQ(form->DirEdits[2]->text(), "D:\\X");
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);  // PrintRythme 2: lead II
+  EXPECT_EQ(form->Caption(), " Optionen");
+  EXPECT_EQ(form->PortGroup->title(), "Schnittstelle");
+  EXPECT_EQ(form->Button1->text(), "Rhythmus");
+
+  form->TAALGROUP->SetItemIndex(2);  // ENGLISH
+  EXPECT_EQ(state.settings.Taal, 3);
+  EXPECT_EQ(form->Caption(), " Setup");
+  EXPECT_EQ(form->PortGroup->title(), "COMPORT");
+  EXPECT_EQ(form->Label6->text(), "Printer");
+  EXPECT_EQ(form->Button1->text(), "Rhythm");
+  EXPECT_EQ(form->OKBitBtn->text(), "&Ok");
+
+  const QByteArray before = ReadIni(prefix);
+  form->BitBtn2Click();
+  EXPECT_EQ(state.DialogCancelled, 1);
+  EXPECT_EQ(form->ModalResult(), mrCancel);
+  EXPECT_EQ(ReadIni(prefix), before);
+}
+
+TEST_F(SetupWindowsTest, TheSetupWindowsControlsChangeTheSettingsAtOnceAndOkStoresThem) {
+  Ini("[SETUP]\r\nBaudrate=57600\r\n");
+  auto form = SetupForm();
+  form->PortGroup->SetItemIndex(4);
+  EXPECT_EQ(state.settings.Comport, 5);
+  form->IMAGETYPEGROUP->SetItemIndex(0);
+  EXPECT_EQ(form->ECGTYPEGROUP->ItemIndex(), 0);
+  EXPECT_EQ(state.settings.Baudrate, 115200);  // a new recorder type starts at 115200
+  EXPECT_TRUE(form->RadioGroup1->isHidden());
+  form->Button1Click();
+  EXPECT_FALSE(form->RadioGroup1->isHidden());
+  form->RadioGroup1->SetItemIndex(6);  // V1
+  EXPECT_EQ(state.settings.PrintRythme, 7);
+  EXPECT_TRUE(form->RadioGroup1->isHidden());
+
+  form->DirEdits[1]->setText("C:\\EcgBib");
+  form->DirEdits[3]->setText("C:\\EcgBib");
+  form->BIBClick();  // the last box naming the library, then OK
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  const IniFile ini(kSettingsFileName);
+  EXPECT_EQ(ini.ReadString("SETUP", "DirNR", ""), "3");
+  EXPECT_EQ(ini.ReadString("SETUP", "First", ""), "1");
+  EXPECT_EQ(ini.ReadString("SETUP", "Comport", ""), "5");
+  EXPECT_EQ(ini.ReadString("SETUP", "EcgType", ""), "0");
+  EXPECT_EQ(ini.ReadString("SETUP", "PRINTRYTHME", ""), "7");
+  EXPECT_EQ(dialogs->Messages(), QStringList{"COMPORT COM5 IN SETUP IS NOT OK !"});
+  EXPECT_TRUE(DirectoryExists(prefix.Path() + "/c/EcgBib"));
+}
+
+TEST_F(SetupWindowsTest, PrinterColoursPensAndFontShowThePreview) {
+  Ini("[SETUP]\r\nPrinterFontSize=14\r\n");
+  auto form = SetupForm();
+  QStringList captions;
+  int labelSize = 0;
+  auto closePreview = [&] {
+    WhenShown<TSetupPrForm>([&](TSetupPrForm& preview) {
+      captions << preview.Caption();
+      labelSize = preview.Label1->font().pointSize();
+      preview.BitBtn1Click();
+    });
+  };
+  dialogs->Answer(ScriptedAnswer::Color(0x0000FF));
+  closePreview();
+  form->SignalkleurClick();
+  EXPECT_EQ(state.settings.PrinterSignal, 0x0000FF);
+  dialogs->Answer(ScriptedAnswer::Text("5"));
+  closePreview();
+  form->GridPenClick();
+  EXPECT_EQ(state.settings.PrinterGridPen, 5);
+  dialogs->Answer(ScriptedAnswer::Font({"Courier New", 9, 0x00FF00, 0}));
+  closePreview();
+  form->FontClick();
+  EXPECT_EQ(state.settings.PrinterFontName, "Courier New");
+  EXPECT_EQ(state.settings.PrinterFontSize, 9);
+  EXPECT_EQ(state.settings.PrinterFontColor, 0x00FF00);
+  EXPECT_EQ(captions, (QStringList{"Print preview", "Print preview", "Print preview"}));
+  EXPECT_EQ(labelSize, 9);
+  EXPECT_FALSE(QFile::exists(prefix.WindowsDir() + "/Vantrel32.ini") &&
+               IniFile(kSettingsFileName).ValueExists("SETUP", "PrinterSignal"));
+}
+
+TEST_F(SetupWindowsTest, ThePortSearchListsThePortsAndLeavesItsBarFull) {
+  probe.presentPorts = {1, 3};
+  auto form = CreateForm<TFind>(state);
+  form->Activate();
+  const QStringList lines = form->Lines().split('\n');
+  ASSERT_EQ(lines.size(), 16);
+  EXPECT_EQ(lines[0], "COM1 ok");
+  EXPECT_EQ(lines[1], "COM2 NOT ok !!");
+  EXPECT_EQ(lines[2], "COM3 ok");
+  EXPECT_EQ(form->ProgressBar1->value(), 16);
+  form->Activate();
+  EXPECT_EQ(form->Lines().split('\n').size(), 16);
+  EXPECT_EQ(form->ProgressBar1->value(), 16);
+}
+
+TEST_F(SetupWindowsTest, TheSerialPortDialogsSearchKeepsItsChoice) {
+  state.settings.Comport = 2;
+  state.settings.Taal = 3;
+  QString caption;
+  WhenShown<TComportForm>([&](TComportForm& form) {
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 1);
+    WhenShown<TFind>([&](TFind& find) {
+      caption = find.Caption();
+      find.CloseButton->click();
+    });
+    form.Button1Click();
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 1);
+    form.RadioGroup1->SetItemIndex(0);
+    form.SpeedButton1Click();
+  });
+  ShowComportWindow(state);
+  EXPECT_EQ(caption, "Some patiency please");
+  EXPECT_EQ(ReadIni(prefix), "[SETUP]\r\nComport=1\r\n");
+}
+
+TEST_F(SetupWindowsTest, TheLineDialogOpensOverTheSetupWindowAndStopSetsTheGlobals) {
+  state.settings.Baudrate = 115200;
+  state.settings.Parity = 2;
+  WhenShown<TAdvancedForm>([&](TAdvancedForm& form) {
+    EXPECT_EQ((std::array{form.Left(), form.Top(), form.Width(), form.Height()}), (std::array{256, 192, 512, 384}));
+    EXPECT_EQ(form.BaudGroup->ItemIndex(), 1);
+    EXPECT_EQ(form.ParityGroup->ItemIndex(), -1);
+    form.BaudGroup->SetItemIndex(0);
+    form.SpeedButton1Click();
+  });
+  ShowLineSettings(state);
+  EXPECT_EQ(state.settings.Baudrate, 57600);
+  EXPECT_EQ(state.settings.Parity, 2);
+}
+
+TEST_F(SetupWindowsTest, TheUserWindowReadsTheFileAndOnlyOkStores) {
+  Ini("[SETUP]\r\nUser2=Dr. Jansen\r\nUserindex=1\r\n");
+  IniFile(kSettingsFileName).WriteString("SETUP", "User3", "Dr. Maes");  // after the last load
+  auto form = CreateForm<TUserForm>(state);
+  EXPECT_EQ(form->Label1->text(), "Select");
+  EXPECT_EQ(form->Label3->text(), "Users: Name Firstname");
+  EXPECT_EQ(form->UserGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->Edits[2]->text(), "Dr. Maes");
+  const QByteArray before = ReadIni(prefix);
+  form->BitBtn2Click();
+  EXPECT_EQ(ReadIni(prefix), before);
+  form->Edits[2]->setText("  Dr. Maes  ");
+  form->UserGroup->SetItemIndex(2);
+  form->OKBitBtnClick();
+  EXPECT_EQ(form->Edits[2]->text(), "Dr. Maes");
+  EXPECT_EQ(state.settings.CurrentUser, "Dr. Maes");
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "User", ""), "Dr. Maes");
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Userindex", ""), "2");
+}
+
+TEST_F(SetupWindowsTest, TheDirectoryAndLanguageDialogsStartFromTheSettings) {
+  Ini("[SETUP]\r\nDir2=C:\\Lib\r\nDirNR=0\r\nCompDirNR=2\r\nTaal=4\r\n");
+  auto dirs = CreateForm<TDirForm>(state);
+  dirs->Preset(true);
+  EXPECT_EQ(dirs->Caption(), "Setup dir ecg comparator engine");
+  EXPECT_EQ(dirs->RadioGroup1->ItemIndex(), 2);
+  EXPECT_EQ(dirs->Edits[2]->text(), "C:\\Lib");
+  dirs->Preset(false);
+  EXPECT_EQ(dirs->Caption(), "Setup workdir");
+  EXPECT_EQ(dirs->RadioGroup1->ItemIndex(), 0);
+
+  WhenShown<TTaalForm>([&](TTaalForm& form) {
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 3);
+    form.RadioGroup1->SetItemIndex(0);
+    form.SpeedButton1Click();
+  });
+  ShowLanguageWindow(state);
+  EXPECT_EQ(state.settings.Taal, 1);
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Protocol", ""), "EcgPrtNl.ini");
+}
+
+TEST_F(SetupWindowsTest, ThePrinterDialogListsThePrintersAndStoresNoneWhenNoneIsChosen) {
+  Ini("[SETUP]\r\nPrinter=3\r\nPrintRythme=12\r\n");
+  WhenShown<TNewPrinterSetupForm>([&](TNewPrinterSetupForm& form) {
+    EXPECT_EQ(form.ListBox1->count(), 3);
+    EXPECT_EQ(form.ListBox1->item(2)->text(), "PDF file");
+    EXPECT_TRUE(form.ListBox1->selectedItems().isEmpty());  // index 3 is past the list
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), 11);
+    form.SpeedButton1Click();
+  });
+  ShowPrinterWindow(state);
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Printer", ""), "-1");
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "PRINTRYTHME", ""), "12");
+}
+
+// --- the main window's commands and start ------------------------------------
+
+class SetupFlowTest : public SetupWindowsTest {
+ protected:
+  void Start() { window = StartMainWindow(state); }
+  void TearDown() override {
+    SetCommandWindowObserver(nullptr);
+    window.reset();
+    SetupWindowsTest::TearDown();
+  }
+  std::unique_ptr<TTERMINAL> window;
+};
+
+TEST_F(SetupFlowTest, AFirstRunOpensTheSetupWindowUntilItIsConfirmed) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nDir0=C:\\Work\r\n");
+  int shown = 0;
+  WhenShown<TSetupForm>([&](TSetupForm& form) {
+    ++shown;
+    // Every setting a recording needs is here.
+    EXPECT_TRUE(form.PortGroup->isVisibleTo(&form));
+    EXPECT_TRUE(form.ECGTYPEGROUP->isVisibleTo(&form));
+    EXPECT_TRUE(form.AdvancedLabel->isVisibleTo(&form));
+    EXPECT_TRUE(form.DirEdits[0]->isVisibleTo(&form));
+    form.PortGroup->SetItemIndex(0);
+    form.OKBitBtnClick();
+  });
+  Start();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "First", ""), "1");
+  EXPECT_EQ(state.settings.First, 1);
+  // The next return to the main window opens nothing.
+  std::vector<CommandWindow> opened;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    opened.push_back(w);
+    return false;
+  });
+  TForm other;
+  other.Show();
+  other.Hide();
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SetupFlowTest, TheUserWindowAtStartAndTheSetupMenuItemsOpenTheirWindows) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\nUser2=Dr. Jansen\r\n");
+  std::vector<CommandWindow> opened;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    opened.push_back(w);
+    return false;
+  });
+  Start();
+  EXPECT_EQ(opened, std::vector<CommandWindow>{CommandWindow::UserDialog});
+  opened.clear();
+  using C = MainCommand;
+  for (MainCommand c : {C::SetupClick, C::Comport1Click, C::Taal1Click, C::Directory1Click, C::SetupPrinter1Click,
+                        C::Gebruikers1Click}) {
+    window->RunCommand(c);
+  }
+  EXPECT_EQ(opened, (std::vector<CommandWindow>{CommandWindow::SetupWindow, CommandWindow::ComportDialog,
+                                                CommandWindow::LanguageDialog, CommandWindow::DirectoryDialog,
+                                                CommandWindow::PrinterDialog, CommandWindow::UserDialog}));
+}
+
+TEST_F(SetupFlowTest, AConfirmedSetupOrLanguageSwitchesTheMainWindowAndACancelledOneDoesNot) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n");
+  Start();
+  ASSERT_EQ(window->MainMenu->objectName(), "MainMenu3");
+  // The window stands in: the file says German, and the window was cancelled.
+  SetCommandWindowObserver([&](CommandWindow) {
+    IniFile(kSettingsFileName).WriteString("SETUP", "Taal", "2");
+    state.DialogCancelled = 1;
+    return false;
+  });
+  window->RunCommand(MainCommand::SetupClick);
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu3");
+  SetCommandWindowObserver([&](CommandWindow) { return false; });
+  window->RunCommand(MainCommand::SetupClick);
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu2");
+  EXPECT_EQ(window->Caption(), "         EKG");
+  SetCommandWindowObserver([&](CommandWindow) {
+    state.settings.Taal = 4;
+    return false;
+  });
+  window->RunCommand(MainCommand::Taal1Click);
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu4");
+}
+
+}  // namespace
+}  // namespace vantrel
