@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +101,7 @@ class ProtocolFormTest : public ::testing::Test {
     StrToFixedField(QStringLiteral("01/10/2020 10:00:00"), state.EcgHeader.HeaderLines[9]);
     StrToFixedField(QStringLiteral("Dr. Peeters"), state.EcgHeader.HeaderLines[10]);
     state.currentDir.Set(prefix.Path() + "/c");
+    WriteProtocol("[Tachycardia]\r\nE1=100\r\n");
   }
   ~ProtocolFormTest() override { ResetScreenSize(); }
 
@@ -113,6 +115,8 @@ class ProtocolFormTest : public ::testing::Test {
     state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
     for (int i = 0; i < 6; ++i) state.EcgHeader.RefPoints[i] = state.CurrentRefPoints[i];
   }
+
+  void WriteProtocol(const QByteArray& bytes) { prefix.WriteFile("c/windows/EcgPrtEn.ini", bytes); }
 
   void Tabset(int tab) { IniFile(kSettingsFileName).WriteInteger(kSetup, "Tabset", tab); }
 
@@ -291,6 +295,53 @@ TEST_F(ProtocolFormTest, TheNoHintLineShowsTheOverviewWithoutHighlight) {
   EXPECT_EQ(state.ViewMode, 20);
   EXPECT_EQ(state.HighlightFrom, 100);
   EXPECT_EQ(state.HighlightTo, 100);
+}
+
+// --- the conclusion tab ------------------------------------------------------------------
+
+TEST_F(ProtocolFormTest, TheConclusionTabListsTheProposalsWithTheirFormulas) {
+  WriteProtocol(
+      "[Tachycardia]\r\nE1=100\r\n"
+      "[Sinus rate]\r\nE1=60\r\nE10=100\r\n"
+      "[Any R in II]\r\nL0=(R2>0) // tall\r\nL1=OR(R2<1) // or not\r\n");
+  auto form = Open();
+  EXPECT_EQ(Items(form->ListBox3), (QStringList{"Tachycardia", "Sinus rate", "Any R in II"}));
+  QStringList expected{"Sinus rate", "Any R in II"};
+  const auto& m = state.LeadMeasurements;
+  if (m[kRowS][kLeadV1] < m[kRowR][kLeadV1]) expected << "V1 : R>S";
+  EXPECT_EQ(Items(form->ListBox1), expected);
+  EXPECT_EQ(Items(form->ListBox2), (QStringList{"", "(R2>0)OR(R2<1)"}));
+  EXPECT_EQ(form->ListBox1->item(1)->toolTip(), "(R2>0)OR(R2<1)");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+
+  // The user's memo line survives the next activation, which lists afresh.
+  form->ArrowBitBtnClick();
+  form->Activate();
+  EXPECT_EQ(Items(form->ListBox1), expected);
+  EXPECT_TRUE(form->Memo1->toPlainText().endsWith("Sinus rate"));
+}
+
+TEST_F(ProtocolFormTest, WithoutAProtocolFileTheLanguagesMessageAndNoProposal) {
+  QFile::remove(prefix.WindowsDir() + "/EcgPrtEn.ini");
+  state.settings.Taal = 4;
+  state.settings.ProtocolFileName = QStringLiteral("EcgPrtFr.ini");
+  auto form = Open();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"...\\Windows\\EcgPrtFr.ini pas trouvé"});
+  const auto& m = state.LeadMeasurements;
+  EXPECT_EQ(Items(form->ListBox1),
+            QStringList{m[kRowS][kLeadV1] < m[kRowR][kLeadV1] ? QString("V1 : R>S") : QString("ECG normal ")});
+  EXPECT_EQ(form->ListBox2->count(), 0);
+}
+
+TEST_F(ProtocolFormTest, APathologyWithABadBoundIsReportedAndTheListStopsThere) {
+  WriteProtocol(
+      "[Sinus rate]\r\nE1=60\r\n"
+      "[Broken]\r\nE7=l20\r\n"
+      "[Later]\r\n");
+  auto form = Open();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("\"Broken\"")) << dialogs->Messages()[0].toStdString();
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Sinus rate"});
 }
 
 TEST_F(ProtocolFormTest, ArrowCopiesTheSelectedOrFirstLineIntoTheMemo) {
