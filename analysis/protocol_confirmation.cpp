@@ -247,7 +247,8 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   xml.writeEndElement();
   line(0);
   xml.writeEndElement();
-  xml.writeEndDocument();
+  // The document is complete; the writer's end of document would add a bare
+  // line feed.
   bytes += "\r\n";
   return bytes;
 }
