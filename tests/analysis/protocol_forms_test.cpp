@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -24,15 +25,18 @@
 #include "analysis/protocol_window_rules.h"
 #include "analysis/setup_grid_form.h"
 #include "analysis/show_val_form.h"
+#include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
+#include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -342,6 +346,77 @@ TEST_F(ProtocolFormTest, APathologyWithABadBoundIsReportedAndTheListStopsThere) 
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_TRUE(dialogs->Messages()[0].contains("\"Broken\"")) << dialogs->Messages()[0].toStdString();
   EXPECT_EQ(Items(form->ListBox1), QStringList{"Sinus rate"});
+}
+
+// --- confirmation, reduced writer and result tabs ---------------------------------------
+
+TEST_F(ProtocolFormTest, OkConfirmsIntoTheLoadedRecordingAndTheWorkFolder) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  QDir().mkpath(prefix.Path() + "/c/ecgs");
+  state.settings.WorkDir = "C:\\WORK";
+  const QString recording = prefix.Path() + "/c/ecgs/PAT1.ECG";
+  fixtures::WriteRecordingFile(recording, {fixtures::MakeRecord(ecg)});
+  state.currentDir.Set(prefix.Path() + "/c/ecgs");
+  state.CurrentEcgFile = "PAT1.ECG";
+  state.RecordIndex = 0;
+  Tabset(1);
+  auto form = Open();
+  form->Services().confirm = [](TProtocolForm& f) { f.Confirm(); };
+  form->Edit113->clear();
+  form->Memo1->setPlainText("Confirmed line");
+  form->OKBitBtnClick();
+
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(form->Edit113->text(), "-");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ(SettingsInt("SETUP", "Tabset"), 1);
+  const QByteArray bytes = fixtures::ReadBytes(recording);
+  EcgTextBlock text;
+  DecodeTextBlock(QByteArrayView(bytes).sliced(kTextBlockOffset), text);
+  EXPECT_EQ(FixedFieldToTrimmedString(text.HeaderLines[0]), "Confirmed line");
+  EXPECT_EQ(FixedFieldToTrimmedString(text.PatientFirstName), "-");
+  const QStringList report = ReadTextLines(prefix.Path() + "/c/work/Protocol.txt");
+  EXPECT_EQ(report.value(1), "PATIENT : Janssen -");
+  EXPECT_EQ(report.value(3), "Fr : " + form->ValueEdits[0]->text());
+  EXPECT_EQ(report.last(), "Confirmed line");
+}
+
+TEST_F(ProtocolFormTest, AConfirmationThatFailsSaysSoAndKeepsTheWindowOpen) {
+  state.settings.WorkDir = "C:\\WORK";
+  state.CurrentEcgFile = "GONE.ECG";  // not there
+  QDir().mkpath(prefix.Path() + "/c/work");
+  auto form = Open();
+  form->Services().confirm = [](TProtocolForm& f) { f.Confirm(); };
+  form->OKBitBtn->click();  // through the event barrier, as the user's click
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("The recording was not updated")) << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(QFile::exists(prefix.Path() + "/c/work/Protocol.txt"));
+}
+
+TEST_F(ProtocolFormTest, TheHiddenButtonRewritesProtocolTextAloneAndTheWindowStays) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  state.settings.WorkDir = "C:\\WORK";
+  auto form = Open(500);
+  form->InvisibleButton->click();
+  const QStringList report = ReadTextLines(prefix.Path() + "/c/work/Protocol.txt");
+  EXPECT_EQ(report.value(2), "BIRTHDATE : 01/02/1950 (  : 123456 )");
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(QFile::exists(prefix.Path() + "/c/work/Protocol.xml"));
+}
+
+TEST_F(ProtocolFormTest, AResultTabListsItsComparatorFileOrSaysItIsMissing) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  state.settings.WorkDir = "C:\\WORK";
+  prefix.WriteFile("c/work/2.cmp", "LIB7.ECG\r\nScore 12\r\n");
+  auto form = Open();
+  form->TabSet1->SetTabs({"CONC", "HINT", "PERS", "1", "2"});
+  form->TabSet1->SetTabIndex(3);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"LIB7.ECG", "Score 12"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 1);
+  form->TabSet1->SetTabIndex(4);
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(dialogs->Messages(), QStringList{".cmp file not found"});
 }
 
 TEST_F(ProtocolFormTest, ArrowCopiesTheSelectedOrFirstLineIntoTheMemo) {
