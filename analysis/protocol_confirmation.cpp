@@ -147,7 +147,7 @@ QString ReportPath(const AppState& state, const char* name) {
 QString XmlText(const QString& text) {
   QString out = text;
   for (QChar& c : out) {
-    if (c.unicode() < 0x20 || (c.unicode() >= 0xFFFE) || c.isSurrogate()) c = QLatin1Char(' ');
+    if (c.unicode() < 0x20 || c.unicode() >= 0xFFFE) c = QLatin1Char(' ');
   }
   return out;
 }
