@@ -10,6 +10,7 @@ void RegisterAnalysisWindows(WindowRegistry& registry) {
   registry.Register(CommandWindow::ReferenceEditor, [](AppState& state) { ShowReferenceEditor(state); });
   // The protocol window finds the reference points of a record that has none.
   ProtocolServices protocol;
+  protocol.confirm = [](TProtocolForm& form) { form.Confirm(); };
   protocol.detectReferencePoints = [](AppState& state) { DetectReferencePoints(state); };
   registry.Register(CommandWindow::ProtocolWindow,
                     [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Interactive, protocol); });

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "analysis/conclusion_selection.h"
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_window_rules.h"
 #include "analysis/setup_grid_form.h"
@@ -23,8 +24,8 @@
 #include "platform/apply_localisation.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/event_barrier.h"
-#include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
 
@@ -83,6 +84,8 @@ void SetBaseColour(QWidget* w, int colour) {
   p.setColor(QPalette::Window, ToQColor(colour));
   w->setPalette(p);
 }
+
+int TextColour(const QWidget* w) { return FromQColor(w->palette().color(QPalette::Text)); }
 
 void SetTextColour(QWidget* w, int colour) {
   QPalette p = w->palette();
@@ -203,6 +206,7 @@ void TProtocolForm::BuildControls() {
   Connect(OKBitBtn, &QPushButton::clicked, this, &TProtocolForm::OKBitBtnClick);
   Connect(CancelBitBtn, &QPushButton::clicked, this, &TProtocolForm::CancelBitBtnClick);
   Connect(HelpBitBtn, &QPushButton::clicked, this, &TProtocolForm::HelpBitBtnClick);
+  Connect(InvisibleButton, &QPushButton::clicked, this, &TProtocolForm::InvisibleButtonClick);
   Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
 }
 
@@ -219,8 +223,9 @@ void TProtocolForm::SetAutomatic(bool automatic) { Timer1->SetEnabled(automatic)
 
 void TProtocolForm::FormActivate() {
   const int taal = state_.settings.Taal;
+  protocol_ = ReadConclusionProtocol(state_.settings.ProtocolFileName);
   ListBox3->clear();
-  ListBox3->addItems(IniFile(state_.settings.ProtocolFileName).ReadSections());
+  for (const ConclusionPathology& pathology : protocol_.pathologies) ListBox3->addItem(pathology.name);
   LoadProtocolThresholds(state_);
 
   // Selecting another tab runs the tab handler, which measures once more
@@ -307,8 +312,22 @@ void TProtocolForm::FillHints() {
 }
 
 void TProtocolForm::SelectConclusions() {
-  // The conclusions of the conclusion protocol whose formulas hold are
-  // listed here, with their formulas as details.
+  const int taal = state_.settings.Taal;
+  if (protocol_.pathologies.empty()) {
+    const QString missing = ConclusionProtocolNotFoundMessage(taal);
+    if (!missing.isEmpty()) Dialogs().ShowMessage(missing);
+  }
+  std::vector<ConclusionProposal> proposals;
+  // A pathology that cannot be judged stops the selection with its error;
+  // the proposals before it are listed all the same.
+  const auto list = qScopeGuard([&] {
+    for (const ConclusionProposal& p : proposals) {
+      auto* item = new QListWidgetItem(p.line, ListBox1);
+      item->setToolTip(p.formula.value_or(QString()));  // the formula hint
+      if (p.formula) ListBox2->addItem(*p.formula);
+    }
+  });
+  ProposeConclusions(protocol_, ConclusionRecordOf(state_, values_), NormalEcgLine(taal), proposals);
 }
 
 void TProtocolForm::Reactivate() {
@@ -342,6 +361,39 @@ void TProtocolForm::Timer1Timer() {
   // fails is reported once and leaves the window open for the user.
   Timer1->SetEnabled(false);
   OKBitBtnClick();
+}
+
+void TProtocolForm::InvisibleButtonClick() { WriteReducedProtocolText(state_, Report()); }
+
+ProtocolReport TProtocolForm::Report() const {
+  ProtocolReport r;
+  for (int i = 0; i < kProtocolFieldCount; ++i) {
+    r.fields[i] = {ValueEdits[i]->text(), TextColour(ValueEdits[i]) == clRed};
+    r.captions[i] = ValueLabels[i]->text();
+  }
+  r.birthDateCaption = Label12->text();
+  r.lastName = Edit11->text();
+  r.firstName = Edit113->text();
+  r.birthDate = Edit15->text();
+  r.number = Edit17->text();
+  r.doctor = Edit13->text();
+  r.conclusionLines = Memo1->toPlainText().split(QLatin1Char('\n'));
+  return r;
+}
+
+void TProtocolForm::Confirm() {
+  ProtocolReport report = Report();
+  {
+    const auto showStored = qScopeGuard([&] {
+      Edit11->setText(report.lastName);
+      Edit113->setText(report.firstName);
+      Edit15->setText(report.birthDate);
+      Edit17->setText(report.number);
+    });
+    ConfirmProtocol(state_, report);
+  }
+  const int tab = TabSet1->TabIndex();
+  if (tab >= 0 && tab <= kTabPersonal) ReportFirstError().Run([tab] { StoreProtocolTab(tab); });
 }
 
 void TProtocolForm::CancelBitBtnClick() {
@@ -406,8 +458,16 @@ void TProtocolForm::TabSet1Click() {
     if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
   } else if (tab < kTabPersonal) {
     FormActivate();
+  } else {
+    // A comparator result tab: the result file the comparator wrote for it.
+    const std::optional<QStringList> lines = ComparatorResultLines(state_.settings, tab);
+    if (!lines) {
+      Dialogs().ShowMessage(QStringLiteral(".cmp file not found"));
+      return;
+    }
+    ListBox1->addItems(*lines);
+    if (ListBox1->count() > 1) ListBox1->setCurrentRow(1);
   }
-  // The comparator's result tabs (3 and on) are filled by the comparator.
 }
 
 int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services) {

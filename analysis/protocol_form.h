@@ -13,6 +13,8 @@
 #include <array>
 #include <functional>
 
+#include "analysis/conclusion_protocol.h"
+#include "analysis/protocol_confirmation.h"
 #include "analysis/protocol_measures.h"
 #include "analysis/protocol_window_rules.h"
 #include "core/app_state.h"
@@ -83,7 +85,17 @@ class TProtocolForm : public TForm {
   void TabSet1Change(int newTab, bool& allowChange);
   void TabSet1Click();
   void Timer1Timer();
+  // Rewrites Protocol.txt alone from what the window shows (the side-by-side
+  // view's print and PDF commands); the window stays open.
+  void InvisibleButtonClick();
   void Memo1DblClick() {}
+
+  // The confirmation proper (the registered confirm service): the record
+  // rewrite and the report files (analysis/protocol_confirmation.h), then the
+  // remembered tab. Empty patient edits show "-" once the record took it.
+  void Confirm();
+  // What the window holds, as the report files take it.
+  ProtocolReport Report() const;
 
   // What the last activation measured.
   const ProtocolValues& Values() const { return values_; }
@@ -130,6 +142,8 @@ class TProtocolForm : public TForm {
   AppState& state_;
   ProtocolServices services_;
   ProtocolValues values_;
+  // The conclusion protocol as the last activation read it.
+  ConclusionProtocol protocol_;
   // Set while the activation selects the remembered tab: the tab handler
   // runs the activation once more, and that run must not select again.
   bool selectingStoredTab_ = false;

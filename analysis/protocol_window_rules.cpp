@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 
 namespace vantrel {
 
@@ -54,6 +55,15 @@ QStringList PersonalStatementLines(const AppState& state) {
     case 4: return {QStringLiteral("Fichier <Personal.txt> pas trouvé")};
   }
   return {QStringLiteral("File <Personal.txt> not found")};
+}
+
+std::optional<QStringList> ComparatorResultLines(const Settings& settings, int tab) {
+  if (tab < 3) return std::nullopt;
+  const QString dir = FolderHostPath(settings.WorkDir);
+  if (dir.isEmpty()) return std::nullopt;
+  const QString path = MapWindowsPath(QStringLiteral("%1.CMP").arg(tab - 1), dir);
+  if (path.isEmpty() || !FileExists(path)) return std::nullopt;
+  return ReadTextLines(path);
 }
 
 }  // namespace vantrel

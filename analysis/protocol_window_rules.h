@@ -5,6 +5,8 @@
 // the list of its personal-statement tab. No widgets: the windows apply
 // these.
 
+#include <optional>
+
 #include <QStringList>
 
 #include "core/app_state.h"
@@ -61,5 +63,11 @@ void StoreProtocolTab(int tab);
 // The lines of "Personal.txt" in the current directory, or one line saying
 // in language `taal` that the file is not there.
 QStringList PersonalStatementLines(const AppState& state);
+
+// The comparator's result file shown by result tab `tab` (3 and on): file
+// (tab - 1) + ".CMP" of the work directory, its name found in any case; line
+// 0 names the library recording, the rest are its text lines. nullopt when
+// the file is not there (or tab is no result tab).
+std::optional<QStringList> ComparatorResultLines(const Settings& settings, int tab);
 
 }  // namespace vantrel

@@ -15,15 +15,14 @@
 #include "core/startup_rules.h"
 
 namespace vantrel {
-namespace {
 
-// Capitals character by character, so the lookup keeps the length of the
-// field ("ß" stays one character).
 QString UpperLookup(const QString& text) {
   QString upper = text;
   for (QChar& c : upper) c = c.toUpper();
   return upper;
 }
+
+namespace {
 
 // An outside value into a patient field. Trailing blanks are dropped first:
 // they never show in a blank-padded field, but counted against its width they

@@ -31,6 +31,10 @@ enum InterfaceMode : int {
 // fields everywhere (edits, Name.txt, the text file of interface 3).
 using PatientTexts = std::array<QString, 4>;
 
+// A lookup text (LookupName, ...): capitals character by character, so it
+// keeps the length of the field ("ß" stays one character).
+QString UpperLookup(const QString& text);
+
 // Fills the patient fields of EcgHeader and, by the interface mode, the
 // lookup strings and EcgArgument. An ident.xml or text file that exists but
 // cannot be read shows the error box and leaves the fields as they were; the

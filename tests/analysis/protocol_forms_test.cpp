@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,16 +25,19 @@
 #include "analysis/protocol_window_rules.h"
 #include "analysis/setup_grid_form.h"
 #include "analysis/show_val_form.h"
+#include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
 #include "tests/platform/ui_test_support.h"
+#include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -78,6 +83,7 @@ class ProtocolFormTest : public ::testing::Test {
     StrToFixedField(QStringLiteral("01/10/2020 10:00:00"), state.EcgHeader.HeaderLines[9]);
     StrToFixedField(QStringLiteral("Dr. Peeters"), state.EcgHeader.HeaderLines[10]);
     state.currentDir.Set(prefix.Path() + "/c");
+    WriteProtocol("[Tachycardia]\r\nE1=100\r\n");
   }
   ~ProtocolFormTest() override { ResetScreenSize(); }
 
@@ -91,6 +97,8 @@ class ProtocolFormTest : public ::testing::Test {
     state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
     for (int i = 0; i < 6; ++i) state.EcgHeader.RefPoints[i] = state.CurrentRefPoints[i];
   }
+
+  void WriteProtocol(const QByteArray& bytes) { prefix.WriteFile("c/windows/EcgPrtEn.ini", bytes); }
 
   void Tabset(int tab) { IniFile(kSettingsFileName).WriteInteger(kSetup, "Tabset", tab); }
 
@@ -269,6 +277,124 @@ TEST_F(ProtocolFormTest, TheNoHintLineShowsTheOverviewWithoutHighlight) {
   EXPECT_EQ(state.ViewMode, 20);
   EXPECT_EQ(state.HighlightFrom, 100);
   EXPECT_EQ(state.HighlightTo, 100);
+}
+
+// --- the conclusion tab ------------------------------------------------------------------
+
+TEST_F(ProtocolFormTest, TheConclusionTabListsTheProposalsWithTheirFormulas) {
+  WriteProtocol(
+      "[Tachycardia]\r\nE1=100\r\n"
+      "[Sinus rate]\r\nE1=60\r\nE10=100\r\n"
+      "[Any R in II]\r\nL0=(R2>0) // tall\r\nL1=OR(R2<1) // or not\r\n");
+  auto form = Open();
+  EXPECT_EQ(Items(form->ListBox3), (QStringList{"Tachycardia", "Sinus rate", "Any R in II"}));
+  QStringList expected{"Sinus rate", "Any R in II"};
+  const auto& m = state.LeadMeasurements;
+  if (m[kRowS][kLeadV1] < m[kRowR][kLeadV1]) expected << "V1 : R>S";
+  EXPECT_EQ(Items(form->ListBox1), expected);
+  EXPECT_EQ(Items(form->ListBox2), (QStringList{"", "(R2>0)OR(R2<1)"}));
+  EXPECT_EQ(form->ListBox1->item(1)->toolTip(), "(R2>0)OR(R2<1)");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+
+  // The user's memo line survives the next activation, which lists afresh.
+  form->ArrowBitBtnClick();
+  form->Activate();
+  EXPECT_EQ(Items(form->ListBox1), expected);
+  EXPECT_TRUE(form->Memo1->toPlainText().endsWith("Sinus rate"));
+}
+
+TEST_F(ProtocolFormTest, WithoutAProtocolFileTheLanguagesMessageAndNoProposal) {
+  QFile::remove(prefix.WindowsDir() + "/EcgPrtEn.ini");
+  state.settings.Taal = 4;
+  state.settings.ProtocolFileName = QStringLiteral("EcgPrtFr.ini");
+  auto form = Open();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"...\\Windows\\EcgPrtFr.ini pas trouvé"});
+  const auto& m = state.LeadMeasurements;
+  EXPECT_EQ(Items(form->ListBox1),
+            QStringList{m[kRowS][kLeadV1] < m[kRowR][kLeadV1] ? QString("V1 : R>S") : QString("ECG normal ")});
+  EXPECT_EQ(form->ListBox2->count(), 0);
+}
+
+TEST_F(ProtocolFormTest, APathologyWithABadBoundIsReportedAndTheListStopsThere) {
+  WriteProtocol(
+      "[Sinus rate]\r\nE1=60\r\n"
+      "[Broken]\r\nE7=l20\r\n"
+      "[Later]\r\n");
+  auto form = Open();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("\"Broken\"")) << dialogs->Messages()[0].toStdString();
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Sinus rate"});
+}
+
+// --- confirmation, reduced writer and result tabs ---------------------------------------
+
+TEST_F(ProtocolFormTest, OkConfirmsIntoTheLoadedRecordingAndTheWorkFolder) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  QDir().mkpath(prefix.Path() + "/c/ecgs");
+  state.settings.WorkDir = "C:\\WORK";
+  const QString recording = prefix.Path() + "/c/ecgs/PAT1.ECG";
+  fixtures::WriteRecordingFile(recording, {fixtures::MakeRecord(ecg)});
+  state.currentDir.Set(prefix.Path() + "/c/ecgs");
+  state.CurrentEcgFile = "PAT1.ECG";
+  state.RecordIndex = 0;
+  Tabset(1);
+  auto form = Open();
+  form->Services().confirm = [](TProtocolForm& f) { f.Confirm(); };
+  form->Edit113->clear();
+  form->Memo1->setPlainText("Confirmed line");
+  form->OKBitBtnClick();
+
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(form->Edit113->text(), "-");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ(SettingsInt("SETUP", "Tabset"), 1);
+  const QByteArray bytes = fixtures::ReadBytes(recording);
+  EcgTextBlock text;
+  DecodeTextBlock(QByteArrayView(bytes).sliced(kTextBlockOffset), text);
+  EXPECT_EQ(FixedFieldToTrimmedString(text.HeaderLines[0]), "Confirmed line");
+  EXPECT_EQ(FixedFieldToTrimmedString(text.PatientFirstName), "-");
+  const QStringList report = ReadTextLines(prefix.Path() + "/c/work/Protocol.txt");
+  EXPECT_EQ(report.value(1), "PATIENT : Janssen -");
+  EXPECT_EQ(report.value(3), "Fr : " + form->ValueEdits[0]->text());
+  EXPECT_EQ(report.last(), "Confirmed line");
+}
+
+TEST_F(ProtocolFormTest, AConfirmationThatFailsSaysSoAndKeepsTheWindowOpen) {
+  state.settings.WorkDir = "C:\\WORK";
+  state.CurrentEcgFile = "GONE.ECG";  // not there
+  QDir().mkpath(prefix.Path() + "/c/work");
+  auto form = Open();
+  form->Services().confirm = [](TProtocolForm& f) { f.Confirm(); };
+  form->OKBitBtn->click();  // through the event barrier, as the user's click
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("The recording was not updated")) << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(QFile::exists(prefix.Path() + "/c/work/Protocol.txt"));
+}
+
+TEST_F(ProtocolFormTest, TheHiddenButtonRewritesProtocolTextAloneAndTheWindowStays) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  state.settings.WorkDir = "C:\\WORK";
+  auto form = Open(500);
+  form->InvisibleButton->click();
+  const QStringList report = ReadTextLines(prefix.Path() + "/c/work/Protocol.txt");
+  EXPECT_EQ(report.value(2), "BIRTHDATE : 01/02/1950 (  : 123456 )");
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(QFile::exists(prefix.Path() + "/c/work/Protocol.xml"));
+}
+
+TEST_F(ProtocolFormTest, AResultTabListsItsComparatorFileOrSaysItIsMissing) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  state.settings.WorkDir = "C:\\WORK";
+  prefix.WriteFile("c/work/2.cmp", "LIB7.ECG\r\nScore 12\r\n");
+  auto form = Open();
+  form->TabSet1->SetTabs({"CONC", "HINT", "PERS", "1", "2"});
+  form->TabSet1->SetTabIndex(3);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"LIB7.ECG", "Score 12"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 1);
+  form->TabSet1->SetTabIndex(4);
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(dialogs->Messages(), QStringList{".cmp file not found"});
 }
 
 TEST_F(ProtocolFormTest, ArrowCopiesTheSelectedOrFirstLineIntoTheMemo) {
