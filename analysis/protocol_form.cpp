@@ -19,6 +19,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "analysis/protocol_texts.h"
+#include "analysis/vergelijk_form.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/colors.h"
@@ -203,6 +204,7 @@ void TProtocolForm::BuildControls() {
   Connect(OKBitBtn, &QPushButton::clicked, this, &TProtocolForm::OKBitBtnClick);
   Connect(CancelBitBtn, &QPushButton::clicked, this, &TProtocolForm::CancelBitBtnClick);
   Connect(HelpBitBtn, &QPushButton::clicked, this, &TProtocolForm::HelpBitBtnClick);
+  Connect(Comp, &QPushButton::clicked, this, &TProtocolForm::CompClick);
   Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
 }
 
@@ -408,6 +410,19 @@ void TProtocolForm::TabSet1Click() {
     FormActivate();
   }
   // The comparator's result tabs (3 and on) are filled by the comparator.
+}
+
+void TProtocolForm::CompClick() {
+  // In memory only: the comparator runs as it opens and closes itself.
+  state_.settings.DirectStartComparator = 1;
+  {
+    const auto reset = qScopeGuard([this] { state_.settings.DirectStartComparator = 0; });
+    OpenComparatorWindow(state_, ComparatorOrigin::ProtocolWindow);
+  }
+  QStringList tabs = TabSet1->Tabs();
+  for (int n = 1; n <= 10; ++n) tabs << QString::number(n);
+  TabSet1->SetTabs(tabs);
+  TabSet1->SetTabIndex(3);
 }
 
 int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services) {

@@ -83,6 +83,7 @@ class TProtocolForm : public TForm {
   void TabSet1Change(int newTab, bool& allowChange);
   void TabSet1Click();
   void Timer1Timer();
+  void CompClick();  // the comparator, run at once; its results become tabs "1" .. "10"
   void Memo1DblClick() {}
 
   // What the last activation measured.
