@@ -31,6 +31,7 @@ enum class CommandWindow {
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm
+  FilterTest,         // TNewfilterForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

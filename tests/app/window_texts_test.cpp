@@ -19,6 +19,8 @@
 #include "analysis/vergelijk_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
+#include "display/vector_form.h"
+#include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
 #include "platform/apply_localisation.h"
@@ -43,6 +45,7 @@ std::vector<WindowRow> Windows() {
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TVergelijkForm", [](AppState& s) { return std::make_unique<TVergelijkForm>(s); }, &VergelijkFormTexts},
+      {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
 
