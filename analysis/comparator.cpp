@@ -35,7 +35,8 @@ QByteArray ReadLibraryRecordBytes(const QString& hostPath) {
     BinaryFile file(hostPath, BinaryFile::Mode::Read);
     const qint64 size = file.SizeAtOpen();
     if (size <= kMinimumRecordingFileSize || size < kShortRecordSize) return {};
-    const qint64 wanted = size == kMultilingualFileSize ? kMultilingualFileSize : std::min<qint64>(size, kEcgRecordSize);
+    const qint64 wanted =
+        size == kMultilingualFileSize ? kMultilingualFileSize : std::min<qint64>(size, kEcgRecordSize);
     QByteArray bytes(wanted, Qt::Uninitialized);
     const qint64 got = file.ReadUpTo(bytes.data(), wanted);
     if (got < kShortRecordSize) return {};
@@ -132,40 +133,41 @@ void NormaliseLeadBaseline(LeadSamples& lead, int filter) {
   std::fill(lead.begin() + 2994, lead.end(), lead[2993]);
 }
 
-int32_t WaveDistance(const LeadSamples& current, const LeadSamples& library, int curStart, int libStart,
-                     int curEnd, int libEnd) {
-  const Window cur = ClampedWindow(curStart, curEnd);
-  const Window lib = ClampedWindow(libStart, libEnd);
+namespace {
+
+// The smallest of the twelve sums of |C - L - offset| over the longer of the
+// two windows, one side shifted by -5..+6 samples (the current one when
+// shiftCurrent is set), the offset making the windows' first samples level;
+// at most `ceiling`.
+int32_t ShiftedDistance(const LeadSamples& current, const LeadSamples& library, Window cur, Window lib,
+                        bool shiftCurrent, int32_t ceiling) {
   const int n = std::max(cur.end - cur.start, lib.end - lib.start);
-  int32_t best = kWaveDistanceCeiling;
+  int32_t best = ceiling;
   for (int s = kFirstShift; s <= kLastShift; ++s) {
-    const int offset = int(current[cur.start]) - int(library[ClampSample(lib.start + s)]);
+    const int curFrom = cur.start + (shiftCurrent ? s : 0);
+    const int libFrom = lib.start + (shiftCurrent ? 0 : s);
+    const int offset = int(current[ClampSample(curFrom)]) - int(library[ClampSample(libFrom)]);
     int32_t sum = 0;
     for (int j = 0; j <= n; ++j) {
-      sum += std::abs(int(current[ClampSample(cur.start + j)]) - int(library[ClampSample(lib.start + j + s)]) -
-                      offset);
+      sum += std::abs(int(current[ClampSample(curFrom + j)]) - int(library[ClampSample(libFrom + j)]) - offset);
     }
     best = std::min(best, sum);
   }
   return best;
 }
 
+}  // namespace
+
+int32_t WaveDistance(const LeadSamples& current, const LeadSamples& library, int curStart, int libStart,
+                     int curEnd, int libEnd) {
+  return ShiftedDistance(current, library, ClampedWindow(curStart, curEnd), ClampedWindow(libStart, libEnd),
+                         false, kWaveDistanceCeiling);
+}
+
 int32_t StDistance(const LeadSamples& current, const LeadSamples& library, int curQrsEnd, int libQrsEnd,
                    int curTOnset, int libTOnset) {
-  const Window cur = ClampedWindow(curQrsEnd, curTOnset);
-  const Window lib = ClampedWindow(libQrsEnd, libTOnset);
-  const int n = std::max(cur.end - cur.start, lib.end - lib.start);
-  int32_t best = kStDistanceCeiling;
-  for (int s = kFirstShift; s <= kLastShift; ++s) {
-    const int offset = int(current[ClampSample(cur.start + s)]) - int(library[lib.start]);
-    int32_t sum = 0;
-    for (int j = 0; j <= n; ++j) {
-      sum += std::abs(int(current[ClampSample(cur.start + j + s)]) - int(library[ClampSample(lib.start + j)]) -
-                      offset);
-    }
-    best = std::min(best, sum);
-  }
-  return best;
+  return ShiftedDistance(current, library, ClampedWindow(curQrsEnd, curTOnset), ClampedWindow(libQrsEnd, libTOnset),
+                         true, kStDistanceCeiling);
 }
 
 CompareScores ScoreRecording(const LeadBufferSet& current, const RefPointSet& cp, const LeadBufferSet& library,

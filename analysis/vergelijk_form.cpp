@@ -13,6 +13,7 @@
 #include "analysis/setup_comp_form.h"
 #include "analysis/vergelijk_texts.h"
 #include "core/fixed_fields.h"
+#include "core/recording_loader.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/canvas.h"
@@ -201,7 +202,7 @@ void TVergelijkForm::ApplyLayout(int screenW, int screenH, ComparatorOrigin orig
   const int memoWidth = widened.memoWidth.value_or(kColumnWidth);
   const int panelWidth = widened.panelWidth.value_or(kColumnWidth);
   const int top = kTopBarHeight + 1;
-  Panel1->setGeometry(0, 0, std::max(screenW, 1024), kTopBarHeight);
+  Panel1->setGeometry(0, 0, screenW, kTopBarHeight);
   Panel2->setGeometry(4, top, panelWidth, 52);
   const int half = (panelWidth - 4) / 2;
   Edit2->setGeometry(0, 2, half, 22);
@@ -307,18 +308,21 @@ void TVergelijkForm::StartSpeedButtonClick() {
     options.filter = state_.settings.Filter;
     options.taal = state_.settings.Taal;
     run_ = RunComparator(state_, hostDir, options, header_);
-    const QString workDir = FolderHostPath(state_.settings.WorkDir);
-    if (workDir.isEmpty()) throw InOutError(QStringLiteral("%1 \"%2\"").arg(kCannotFindDirectoryMessage, state_.settings.WorkDir));
-    WriteCompareResultFiles(state_, hostDir, workDir, run_, state_.settings.Taal, header_);
-  }
-  if (run_.Empty()) {
-    Dialogs().ShowMessage(QStringLiteral("No ecg found"));
-  } else {
-    for (int k = 0; k < kRankedRows; ++k) {
+    for (int k = 0; k < kRankedRows && !run_.Empty(); ++k) {
       const CompareRow& row = run_.rows[run_.picks[k]];
       const QString texts[6] = {row.fileName, row.PText(), row.QrsText(), row.StText(), row.TText(), row.TotalText()};
       for (int c = 0; c < 6; ++c) RankedColumns[c]->addItem(texts[c]);
     }
+    // The ranking stays on screen when a result file cannot be written.
+    const QString workDir = FolderHostPath(state_.settings.WorkDir);
+    if (workDir.isEmpty()) {
+      throw InOutError(QStringLiteral("%1 \"%2\"").arg(kCannotFindDirectoryMessage, state_.settings.WorkDir));
+    }
+    WriteCompareResultFiles(state_, hostDir, workDir, run_, state_.settings.Taal, header_);
+  }
+  if (run_.Empty()) {
+    Dialogs().ShowMessage(QString::fromLatin1(kNoEcgFoundMessage));
+  } else {
     RankedColumns[0]->setFocus();
   }
   if (state_.settings.DirectStartComparator == 1) Timer1->SetEnabled(true);
@@ -396,11 +400,11 @@ void TVergelijkForm::CheckBox1Click() {
 }
 
 void TVergelijkForm::SpeedButton2Click() {
-  const QStringList current = Memo2->toPlainText().split(u'\n');
-  const QStringList library = Memo1->toPlainText().split(u'\n');
-  Memo2->setPlainText(AdoptLibraryText(Memo2->toPlainText().isEmpty() ? QStringList() : current,
-                                       Memo1->toPlainText().isEmpty() ? QStringList() : library)
-                          .join(u'\n'));
+  auto lines = [](const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+  };
+  Memo2->setPlainText(AdoptLibraryText(lines(Memo2), lines(Memo1)).join(u'\n'));
 }
 
 void TVergelijkForm::ComboBox2Change() {

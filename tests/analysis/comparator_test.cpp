@@ -353,17 +353,19 @@ TEST_F(LibraryFixture, RejectionsAndChecks) {
   Write("3shortpq.ecg", hr60, shortPq);
   Write("4pq36.ecg", hr60, pq36);
   fixtures::WriteBytes(dir + "/5tiny.ecg", QByteArray(100, 'x'));
+  Write("6unset.ecg", hr60, {1, 1, 1, 1, 1, 1, 1});  // no reference points
 
   struct Expect {
     const char* name;
     bool rejected;
   };
   const Expect expectations[] = {
-      {"1fast.ecg", true}, {"2edge.ecg", false}, {"3shortpq.ecg", true}, {"4pq36.ecg", false}, {"5tiny.ecg", true}};
+      {"1fast.ecg", true}, {"2edge.ecg", false}, {"3shortpq.ecg", true},
+      {"4pq36.ecg", false}, {"5tiny.ecg", true},  {"6unset.ecg", true}};
   CompareHeaderData header;
   ComparatorRun run = RunComparator(state, dir, AllWaves(), header);
-  ASSERT_EQ(run.rows.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(run.rows.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(run.rows[i].fileName, expectations[i].name);
     EXPECT_EQ(run.rows[i].rejected, expectations[i].rejected) << expectations[i].name;
   }
@@ -371,13 +373,14 @@ TEST_F(LibraryFixture, RejectionsAndChecks) {
   EXPECT_EQ(run.rows[0].TotalText(), "99999999");
   EXPECT_NE(run.picks[0], 0);  // a rejected entry is never ranked
 
-  // Without the two checks only the unreadable file is rejected.
+  // Without the two checks only the unreadable file and the one without points are rejected.
   ComparatorOptions lenient;
   lenient.pqCheck = 0;
   lenient.freqCheck = 0;
   run = RunComparator(state, dir, lenient, header);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(run.rows[i].rejected) << i;
   EXPECT_TRUE(run.rows[4].rejected);
+  EXPECT_TRUE(run.rows[5].rejected);
 }
 
 TEST_F(LibraryFixture, HeartRateRuleChangesTheSharedHeartRate) {

@@ -94,7 +94,9 @@ TEST(ComparatorTexts, AdoptionKeepsBlankLinesAndDropsEmptyOnes) {
       {{}, {"Only library"}, {"Only library"}},
       {{"a"}, {}, {"a"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(AdoptLibraryText(c.current, c.library), c.expected) << c.current.join('|').toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(AdoptLibraryText(c.current, c.library), c.expected) << c.current.join('|').toStdString();
+  }
 }
 
 TEST(ComparatorTexts, ProtocolLinesAreCutAndTrimmed) {
@@ -320,7 +322,8 @@ struct WindowFixture : ::testing::Test {
       p.leadFactors.fill(1.0 + 0.25 * i);
       RecordText text;
       text.lines = {QString("Library conclusion %1").arg(i)};
-      fixtures::WriteRecordingFile(library + QString("/lib%1.ecg").arg(i), {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(p), text, Points())});
+      fixtures::WriteRecordingFile(library + QString("/lib%1.ecg").arg(i),
+                                   {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(p), text, Points())});
     }
     RecordText text;
     text.lines = {"Current conclusion"};
@@ -393,6 +396,21 @@ TEST_F(WindowFixture, MissingLibraryFolderWarnsAndCloses) {
   EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory"});
   EXPECT_EQ(form.RankedColumns[0]->count(), 0);
   EXPECT_FALSE(FileExists(work + "/1.cmp"));
+}
+
+TEST_F(WindowFixture, EmptyLibrarySaysSoAndRanksNothing) {
+  MakeFolders(prefix.Path() + "/c/Other");
+  fixtures::WriteBytes(work + "/1.cmp", "lib9.ecg\r\n");  // from an earlier run
+  state.settings.CompDirNR = 2;
+  TVergelijkForm form(state);
+  form.Activate();
+  form.StartSpeedButtonClick();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"No ecg found"});
+  EXPECT_EQ(form.RankedColumns[0]->count(), 0);
+  EXPECT_FALSE(FileExists(work + "/1.cmp"));
+  form.ListBox6DblClick();  // no row to show
+  form.PaintBox1MouseDown(Qt::LeftButton, 1, 1);
+  EXPECT_EQ(form.Label2->text(), "");
 }
 
 TEST_F(WindowFixture, ClosingStoresBoxesAndWritesOnlyTheLoadedRecording) {
