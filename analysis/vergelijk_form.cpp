@@ -408,14 +408,16 @@ void TVergelijkForm::SpeedButton2Click() {
 }
 
 void TVergelijkForm::ComboBox2Change() {
-  // The next run lists the folder chosen; one that does not exist or holds no
-  // recording falls back to the work folder, as the first entry.
+  // The listing looks at the folder chosen, or at the work folder when that
+  // one does not exist; when it finds no recording the first entry is chosen.
   ClearRankedColumns();
   run_ = ComparatorRun{};
-  const QString host = FolderHostPath(SelectedLibraryDir());
-  const bool usable = !host.isEmpty() && DirectoryExists(host) &&
-                      !ListFiles(host, QString::fromLatin1(kLibraryFileMask)).isEmpty();
-  if (!usable) ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
+  const QString chosen = FolderHostPath(SelectedLibraryDir());
+  const QString listed =
+      !chosen.isEmpty() && DirectoryExists(chosen) ? chosen : FolderHostPath(state_.settings.WorkDir);
+  if (listed.isEmpty() || ListFiles(listed, QString::fromLatin1(kLibraryFileMask)).isEmpty()) {
+    ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
+  }
 }
 
 void TVergelijkForm::LampSpeedButtonClick() {
