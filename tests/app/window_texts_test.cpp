@@ -23,6 +23,9 @@
 #include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/pdf1_form.h"
+#include "output/pdf_form.h"
+#include "output/pdf_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
 #include "tests/support/temp_prefix.h"
@@ -45,6 +48,8 @@ std::vector<WindowRow> Windows() {
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TVergelijkForm", [](AppState& s) { return std::make_unique<TVergelijkForm>(s); }, &VergelijkFormTexts},
+      {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
+      {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
   };
 }
