@@ -541,21 +541,21 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Start();
   ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
   ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
-  ASSERT_FALSE(CommandWindowAvailable(W::Comparator));
+  ASSERT_FALSE(CommandWindowAvailable(W::PrintAverage));
   standIns = false;
   // The protocol confirms itself after one tick; the page has not arrived.
   Run("PrintenClick");
   EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The comparator has not arrived: its command ends there, before the
+  // The averaged print has not arrived: its command ends there, before the
   // enabling rule runs again.
   Clear();
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 1 - state.AnalysisEnabled;
   const bool enabled = window->SpeedButton5->isEnabled();
-  Run("ComparatorClick");
-  EXPECT_EQ(windows, QStringList{"TVergelijkForm"});
+  Run("Average1Click");
+  EXPECT_EQ(windows, QStringList{"TPrintAverage"});
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 
