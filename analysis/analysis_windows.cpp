@@ -3,6 +3,7 @@
 #include "analysis/protocol_form.h"
 #include "analysis/reference_points.h"
 #include "analysis/referentie_form.h"
+#include "analysis/vergelijk_form.h"
 
 namespace vantrel {
 
@@ -14,6 +15,8 @@ void RegisterAnalysisWindows(WindowRegistry& registry) {
   protocol.detectReferencePoints = [](AppState& state) { DetectReferencePoints(state); };
   registry.Register(CommandWindow::ProtocolWindow,
                     [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Interactive, protocol); });
+  registry.Register(CommandWindow::Comparator,
+                    [](AppState& state) { OpenComparatorWindow(state, ComparatorOrigin::MainWindow); });
   registry.Register(CommandWindow::AutomaticProtocol,
                     [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Automatic, protocol); });
 }

@@ -20,6 +20,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "analysis/protocol_texts.h"
+#include "analysis/vergelijk_form.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/colors.h"
@@ -207,6 +208,7 @@ void TProtocolForm::BuildControls() {
   Connect(CancelBitBtn, &QPushButton::clicked, this, &TProtocolForm::CancelBitBtnClick);
   Connect(HelpBitBtn, &QPushButton::clicked, this, &TProtocolForm::HelpBitBtnClick);
   Connect(InvisibleButton, &QPushButton::clicked, this, &TProtocolForm::InvisibleButtonClick);
+  Connect(Comp, &QPushButton::clicked, this, &TProtocolForm::CompClick);
   Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
 }
 
@@ -468,6 +470,19 @@ void TProtocolForm::TabSet1Click() {
     ListBox1->addItems(*lines);
     if (ListBox1->count() > 1) ListBox1->setCurrentRow(1);
   }
+}
+
+void TProtocolForm::CompClick() {
+  // In memory only: the comparator runs as it opens and closes itself.
+  state_.settings.DirectStartComparator = 1;
+  {
+    const auto reset = qScopeGuard([this] { state_.settings.DirectStartComparator = 0; });
+    OpenComparatorWindow(state_, ComparatorOrigin::ProtocolWindow);
+  }
+  QStringList tabs = TabSet1->Tabs();
+  for (int n = 1; n <= 10; ++n) tabs << QString::number(n);
+  TabSet1->SetTabs(tabs);
+  TabSet1->SetTabIndex(3);
 }
 
 int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services) {

@@ -88,6 +88,7 @@ class TProtocolForm : public TForm {
   // Rewrites Protocol.txt alone from what the window shows (the side-by-side
   // view's print and PDF commands); the window stays open.
   void InvisibleButtonClick();
+  void CompClick();  // the comparator, run at once; its results become tabs "1" .. "10"
   void Memo1DblClick() {}
 
   // The confirmation proper (the registered confirm service): the record

@@ -540,21 +540,20 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Recording("1.ecg", "Aarts", 40);
   Start();
   ASSERT_FALSE(CommandWindowAvailable(W::PrintAverage));
-  ASSERT_FALSE(CommandWindowAvailable(W::Comparator));
   standIns = false;
   // The page of a long recording has not arrived.
   Run("Average1Click");
   EXPECT_EQ(windows, (QStringList{"TPrintAverage"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The comparator has not arrived: its command ends there, before the
+  // The averaged print has not arrived: its command ends there, before the
   // enabling rule runs again.
   Clear();
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 1 - state.AnalysisEnabled;
   const bool enabled = window->SpeedButton5->isEnabled();
-  Run("ComparatorClick");
-  EXPECT_EQ(windows, QStringList{"TVergelijkForm"});
+  Run("Average1Click");
+  EXPECT_EQ(windows, QStringList{"TPrintAverage"});
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 

@@ -6,10 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -21,7 +24,9 @@
 #include "analysis/protocol_form.h"
 #include "analysis/referentie_form.h"
 #include "analysis/setup_grid_form.h"
+#include "analysis/setup_comp_form.h"
 #include "analysis/show_val_form.h"
+#include "analysis/vergelijk_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/newfilter_form.h"
@@ -184,6 +189,27 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   TSetupPrForm& pv = *preview;
   windows.push_back({std::move(preview),
                      {{"Label1", pv.Label1}, {"PaintBox1", pv.PaintBox1}, {"BitBtn1", pv.BitBtn1}}});
+  auto vergelijk = std::make_unique<TVergelijkForm>(state);
+  TVergelijkForm& g = *vergelijk;
+  windows.push_back({std::move(vergelijk),
+                     {{"ComboBox2", g.ComboBox2}, {"StartSpeedButton", g.StartSpeedButton},
+                      {"StopSpeedButton", g.StopSpeedButton}, {"BitBtn1", g.BitBtn1}, {"BitBtn2", g.BitBtn2},
+                      {"CheckBox1", g.CheckBox1}, {"D1", g.LeadBoxes[0]}, {"AVR", g.LeadBoxes[3]},
+                      {"V6", g.LeadBoxes[11]}, {"PCheckBox", g.PCheckBox}, {"QRSCheckBox", g.QRSCheckBox},
+                      {"STCheckBox", g.STCheckBox}, {"TCheckBox", g.TCheckBox}, {"Label1", g.Label1},
+                      {"Label2", g.Label2}, {"LampSpeedButton", g.LampSpeedButton},
+                      {"AlertSpeedButton", g.AlertSpeedButton}, {"AlertSpeedButton1", g.AlertSpeedButton1},
+                      {"ListBox6", g.RankedColumns[0]}, {"ListBox11", g.RankedColumns[5]}, {"Edit1", g.Edit1},
+                      {"Memo1", g.Memo1}, {"Edit2", g.Edit2}, {"Edit5", g.Edit5}, {"Memo2", g.Memo2},
+                      {"Panel2", g.Panel2}, {"SpeedButton2", g.SpeedButton2}, {"PaintBox1", g.Surface()},
+                      {"Timer1", g.Timer1}, {"Timer2", g.Timer2}}});
+
+  auto setupComp = std::make_unique<TSetupCompForm>(state);
+  TSetupCompForm& sc = *setupComp;
+  windows.push_back({std::move(setupComp),
+                     {{"CheckBox1", sc.CheckBox1}, {"CheckBox2", sc.CheckBox2}, {"BitBtn1", sc.BitBtn1},
+                      {"BitBtn2", sc.BitBtn2}}});
+
   auto pdf = std::make_unique<TPDFForm>(state);
   TPDFForm& p = *pdf;
   windows.push_back({std::move(pdf),

@@ -15,6 +15,8 @@
 #include "analysis/protocol_texts.h"
 #include "analysis/referentie_form.h"
 #include "analysis/referentie_texts.h"
+#include "analysis/vergelijk_form.h"
+#include "analysis/vergelijk_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
 #include "display/vector_form.h"
@@ -56,6 +58,7 @@ std::vector<WindowRow> Windows() {
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
       {"TSetupForm", [](AppState& s) { return std::make_unique<TSetupForm>(s); }, &SetupFormTexts},
       {"TUserForm", [](AppState& s) { return std::make_unique<TUserForm>(s); }, &UserFormTexts},
+      {"TVergelijkForm", [](AppState& s) { return std::make_unique<TVergelijkForm>(s); }, &VergelijkFormTexts},
       {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
       {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
       {"TPrintForm", [](AppState& s) { return std::make_unique<TPrintForm>(s); }, &PrintFormTexts},
