@@ -3,11 +3,14 @@
 #include "analysis/protocol_form.h"
 #include "analysis/reference_points.h"
 #include "analysis/referentie_form.h"
+#include "analysis/setup_prot_form.h"
 
 namespace vantrel {
 
 void RegisterAnalysisWindows(WindowRegistry& registry) {
   registry.Register(CommandWindow::ReferenceEditor, [](AppState& state) { ShowReferenceEditor(state); });
+  registry.Register(CommandWindow::ProtocolEditor,
+                    [](AppState& state) { OpenSetupProtForm(state, SetupProtOrigin::MainWindow); });
   // The protocol window finds the reference points of a record that has none.
   ProtocolServices protocol;
   protocol.detectReferencePoints = [](AppState& state) { DetectReferencePoints(state); };

@@ -197,6 +197,9 @@ void MultiView(Flow& f) {
 
 void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
 
+// The editor works on the recording in memory: no recording is loaded first.
+void ProtocolEditor(Flow& f) { f.Open(W::ProtocolEditor); }
+
 void Upload(Flow& f) {
   f.Load();
   f.Open(W::Upload);
@@ -241,7 +244,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Taal1Click, L::None, nullptr},
       {C::Directory1Click, L::None, nullptr},
       {C::SetupPrinter1Click, L::None, nullptr},
-      {C::SetupProtocol1Click, L::None, nullptr},
+      {C::SetupProtocol1Click, L::None, ProtocolEditor},
       {C::Interface1Click, L::None, InterfaceDialog},
       {C::Gebruikers1Click, L::None, nullptr},
       {C::Onlinehandleiding1Click, L::None, nullptr},

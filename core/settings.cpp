@@ -11,16 +11,6 @@ const char* const kSetup = "SETUP";
 const char* const kFrequency = "FREQUENCY";
 const char* const kComparator = "COMPARATOR";
 
-QString DefaultProtocolFile(int taal) {
-  switch (taal) {
-    case 1: return QStringLiteral("EcgPrtNl.ini");
-    case 2: return QStringLiteral("EcgPrtDu.ini");
-    case 3: return QStringLiteral("EcgPrtEn.ini");
-    case 4: return QStringLiteral("EcgPrtFr.ini");
-  }
-  return {};
-}
-
 int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, SettingRange range) {
   return range.Clamp(ini.ReadInteger(section, key, defaultValue));
 }
@@ -31,7 +21,32 @@ void ReadFrequency(const IniFile& ini, Settings& s) {
   s.ARSENS = ReadInRange(ini, kFrequency, "ARSENS", 20, Settings::kArSensRange);
 }
 
+void ReadProtocolFileName(const IniFile& ini, Settings& s) {
+  if (s.Taal >= 1 && s.Taal <= 4) {
+    s.ProtocolFileName = ini.ReadString(kSetup, "Protocol", DefaultProtocolFile(s.Taal));
+  }
+}
+
 }  // namespace
+
+QString DefaultProtocolFile(int taal) {
+  switch (taal) {
+    case 1: return QStringLiteral("EcgPrtNl.ini");
+    case 2: return QStringLiteral("EcgPrtDu.ini");
+    case 3: return QStringLiteral("EcgPrtEn.ini");
+    case 4: return QStringLiteral("EcgPrtFr.ini");
+  }
+  return {};
+}
+
+void LoadProtocolFileName(AppState& state) {
+  ReadProtocolFileName(IniFile(kSettingsFileName, IniFile::Reading::Once), state.settings);
+}
+
+void StoreProtocolFileName(AppState& state, const QString& name) {
+  state.settings.ProtocolFileName = name;
+  IniFile(kSettingsFileName).WriteString(kSetup, "Protocol", name);
+}
 
 void LoadSettings(AppState& state, int savedPrinterIndex) {
   Settings& s = state.settings;
@@ -77,9 +92,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   if (s.InterfacingOffForRun) s.Interfacing = 0;
   s.Indexeren = ini.ReadInteger(kSetup, "Indexeren", 0);
   s.PathTxt = ini.ReadString(kSetup, "PathTxt", "C:\\Patient\\Data.txt");
-  if (s.Taal >= 1 && s.Taal <= 4) {
-    s.ProtocolFileName = ini.ReadString(kSetup, "Protocol", DefaultProtocolFile(s.Taal));
-  }
+  ReadProtocolFileName(ini, s);
   s.DirNR = ini.ReadInteger(kSetup, "DirNR", 0);
   s.CompDirNR = ini.ReadInteger(kSetup, "CompDirNR", 1);
   s.DirectStartComparator = ini.ReadInteger(kSetup, "DirectStartComparator", 1);

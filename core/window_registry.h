@@ -31,6 +31,7 @@ enum class CommandWindow {
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm
+  ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

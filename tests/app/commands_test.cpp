@@ -17,6 +17,7 @@
 
 #include "acquisition/opname_form.h"
 #include "analysis/referentie_form.h"
+#include "analysis/setup_prot_form.h"
 #include "core/ecg_record_format.h"
 #include "display/view_form.h"
 #include "platform/event_barrier.h"
@@ -493,6 +494,7 @@ const FlowCase kFlows[] = {
     // Until the side-by-side view arrives, the viewer stands in for it.
     {"ManySpeedButtonClick", 1, {}, {"TViewForm"}},
     {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
+    {"SetupProtocol1Click", 0, {"TSetupProtForm"}, {"TSetupProtForm"}},
 };
 
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
@@ -574,6 +576,27 @@ TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {
   EXPECT_EQ(ReadWholeFile(workDir + "/1.ecg"), before);
   EXPECT_EQ(state.AnalysisEnabled, 1);
   EXPECT_TRUE(window->SpeedButton5->isEnabled());
+}
+
+TEST_F(CommandsTest, TheProtocolEditorOpensFullScreenOnTheRecordingInMemory) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", "[LVH]\r\nL0=(R10>270)\r\n");
+  Start();
+  standIns = false;
+  state.LeadBuffers[kLeadII][0] = 1234;  // not the recording's sample: nothing is loaded first
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    auto* form = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
+    ASSERT_NE(form, nullptr);
+    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+         << form->Caption() << form->Label12->text() << form->Edit19->text();
+    form->OkBitBtnClick();
+  });
+  Run("SetupProtocol1Click");
+  EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
+  EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "Formula", "LVH"}));
+  EXPECT_EQ(state.LeadBuffers[kLeadII][0], 1234);
 }
 
 TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorDid) {

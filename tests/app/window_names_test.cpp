@@ -17,6 +17,7 @@
 #include "analysis/protocol_form.h"
 #include "analysis/referentie_form.h"
 #include "analysis/setup_grid_form.h"
+#include "analysis/setup_prot_form.h"
 #include "analysis/show_val_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
@@ -82,6 +83,15 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
   windows.push_back({std::move(splash), {{"Timer1", s.Timer1}}});
+
+  auto prot = std::make_unique<TSetupProtForm>(state);
+  TSetupProtForm& sp = *prot;
+  windows.push_back({std::move(prot),
+                     {{"ListBox1", sp.ListBox1}, {"Edit19", sp.Edit19}, {"Memo1", sp.Memo1}, {"Memo2", sp.Memo2},
+                      {"Label12", sp.Label12}, {"Label13", sp.Label13}, {"Edit1", sp.BoundEdits[0]},
+                      {"Edit10", sp.BoundEdits[9]}, {"Edit18", sp.BoundEdits[17]},
+                      {"ExecuteButton", sp.ExecuteButton}, {"ClearButton", sp.ClearButton},
+                      {"MainMenu3", sp.MainMenus[2]}}});
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

@@ -15,6 +15,8 @@
 #include "analysis/protocol_texts.h"
 #include "analysis/referentie_form.h"
 #include "analysis/referentie_texts.h"
+#include "analysis/setup_prot_form.h"
+#include "analysis/setup_prot_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
 #include "display/view_form.h"
@@ -40,6 +42,7 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
   };
 }
 
