@@ -35,8 +35,8 @@ constexpr int kFirstBlockRows = 5;
 const char* const kProtocolFilter = "EcgPrt*.*|EcgPrt*.*";
 
 constexpr int kListLeft = 8;
-constexpr int kListWidth = 220;
-constexpr int kEditorLeft = 240;
+constexpr int kListWidth = 256;
+constexpr int kEditorLeft = 272;
 constexpr int kBoundsLeft = 780;
 constexpr int kRowHeight = 28;
 
@@ -147,14 +147,15 @@ void TSetupProtForm::BuildControls() {
   ListBox1->setGeometry(kListLeft, 8, kListWidth, 684);
 
   Label1 = MakeLabel(QStringLiteral("Label1"), QStringLiteral("File"), client, kEditorLeft, 10, 90);
-  Label13 = MakeLabel(QStringLiteral("Label13"), QString(), client, kEditorLeft + 100, 10, 660);
+  const int nameWidth = kBoundsLeft - 112 - kEditorLeft;
+  Label13 = MakeLabel(QStringLiteral("Label13"), QString(), client, kEditorLeft + 100, 10, nameWidth + 120);
   Label2 = MakeLabel(QStringLiteral("Label2"), QStringLiteral("Pathology"), client, kEditorLeft, 42, 90);
-  Edit19 = MakeEdit(QStringLiteral("Edit19"), client, kEditorLeft + 100, 38, 420);
+  Edit19 = MakeEdit(QStringLiteral("Edit19"), client, kEditorLeft + 100, 38, nameWidth);
   Label12 = MakeLabel(QStringLiteral("Label12"), QStringLiteral("Formula"), client, kEditorLeft, 74, 200);
   Memo1 = new QPlainTextEdit(client);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setGeometry(kEditorLeft, 94, 520, 290);
+  Memo1->setGeometry(kEditorLeft, 94, kBoundsLeft - 12 - kEditorLeft, 290);
 
   Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("Property"), client, kBoundsLeft, 74, 200);
   const int lowerLeft = kBoundsLeft + 70;
@@ -171,8 +172,8 @@ void TSetupProtForm::BuildControls() {
       MakeLabel(QStringLiteral("RowLabel%1").arg(q + 1), QString::fromLatin1(kRowCaptions[q]), client, kBoundsLeft,
                 y + 2, 68);
       for (const int k : {LowerBoundIndex(q), UpperBoundIndex(q)}) {
-        QLineEdit* edit =
-            MakeEdit(QStringLiteral("Edit%1").arg(k + 1), client, k == LowerBoundIndex(q) ? lowerLeft : upperLeft, y, 70);
+        const int x = k == LowerBoundIndex(q) ? lowerLeft : upperLeft;
+        QLineEdit* edit = MakeEdit(QStringLiteral("Edit%1").arg(k + 1), client, x, y, 70);
         edit->setAlignment(Qt::AlignRight);
         if (q >= kBoundPAxis && q <= kBoundTAxis) edit->setToolTip(QStringLiteral("-360 -  360"));
         if (q >= kBoundPDuration) edit->setToolTip(QStringLiteral("millisec"));
@@ -188,7 +189,7 @@ void TSetupProtForm::BuildControls() {
   Memo2->setObjectName(QStringLiteral("Memo2"));
   Memo2->setToolTip(QStringLiteral("Formula evaluation"));
   Memo2->setReadOnly(true);
-  Memo2->setGeometry(kEditorLeft, 430, 760, 262);
+  Memo2->setGeometry(kEditorLeft, 430, kBoundsLeft + 220 - kEditorLeft, 262);
 
   Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListSpeedButtonClick(); });
   Connect(ExecuteButton, &QPushButton::clicked, this, &TSetupProtForm::ExecuteButtonClick);

@@ -35,7 +35,8 @@ QString SetupProtAddQuestion(int taal, const QString& name, const QString& file)
   switch (taal) {
     case 1: return name + QStringLiteral(" aan ") + file + QStringLiteral(" toevoegen ?");
     case 2: return QStringLiteral("Zum ") + file;
-    case 4: return QStringLiteral("Ajouter ") + name + QStringLiteral(" vers le fichier ") + file + QStringLiteral(" ?");
+    case 4:
+      return QStringLiteral("Ajouter ") + name + QStringLiteral(" vers le fichier ") + file + QStringLiteral(" ?");
   }
   return QStringLiteral("Add ") + name + QStringLiteral(" to ") + file;
 }

@@ -138,7 +138,8 @@ TEST_F(SetupProtFormTest, TheFileNamedByTheSettingIsReadAtActivation) {
 }
 
 TEST_F(SetupProtFormTest, WithoutPathologiesTheLanguagesMessageShowsAndTheWindowCloses) {
-  const char* const messages[] = {"...\\Windows\\EcgPrtNl.ini niet gevonden", "...\\Windows\\EcgPrtDu.ini niet gevonden",
+  const char* const messages[] = {"...\\Windows\\EcgPrtNl.ini niet gevonden",
+                                  "...\\Windows\\EcgPrtDu.ini niet gevonden",
                                   "...\\Windows\\EcgPrtEn.ini not found",
                                   "...\\Windows\\EcgPrtFr.ini pas trouv\xc3\xa9"};
   prefix.WriteFile("c/windows/EcgPrtEn.ini", "; no section\r\n");

@@ -37,7 +37,9 @@ ConclusionPathology Pathology(const QString& name, const QStringList& lines,
 
 TEST(SetupProtListTest, NamesAreSortedWithoutRegardToCase) {
   ConclusionProtocol protocol;
-  for (const char* name : {"tachycardia", "Bradycardia", "LVH", "axis"}) protocol.pathologies.push_back(Pathology(name, {}));
+  for (const char* name : {"tachycardia", "Bradycardia", "LVH", "axis"}) {
+    protocol.pathologies.push_back(Pathology(name, {}));
+  }
   QStringList names = SortedPathologyNames(protocol);
   EXPECT_EQ(names, (QStringList{"axis", "Bradycardia", "LVH", "tachycardia"}));
   EXPECT_EQ(InsertPathologyName(names, "Block"), 1);
@@ -103,7 +105,8 @@ TEST_F(SetupProtTrialTest, TheRecordsQuantitiesAsTheTrialComparesThem) {
   EXPECT_EQ(v[kBoundQrs], 100);
   EXPECT_EQ(v[kBoundQT], 400);
   EXPECT_EQ(v[kBoundQTc], 447);  // 400 / sqrt(0.8) = 447.2, to the closest whole number
-  EXPECT_DOUBLE_EQ(v[kBoundQrsAxis], FrontalAxis(state, state.CurrentRefPoints[kQrsOnset], state.CurrentRefPoints[kQrsEnd]));
+  const RefPointSet& ref = state.CurrentRefPoints;
+  EXPECT_DOUBLE_EQ(v[kBoundQrsAxis], FrontalAxis(state, ref[kQrsOnset], ref[kQrsEnd]));
   // PQ is the plain difference, even when the onsets coincide.
   state.CurrentRefPoints[kPOnset] = state.CurrentRefPoints[kQrsOnset];
   EXPECT_EQ(TrialBoundValues(state, 75)[kBoundPQ], 0);
