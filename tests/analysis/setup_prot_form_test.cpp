@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
+#include "tests/analysis/setup_prot_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -35,20 +36,7 @@
 namespace vantrel {
 namespace {
 
-const QByteArray kFile =
-    "; Conclusion protocol of the practice\r\n"
-    "[Tachycardia]\r\n"
-    "E1=100\r\n"
-    "\r\n"
-    "[Left ventricular hypertrophy]\r\n"
-    "; Sokolow-Lyon\r\n"
-    "L0=(R10>270) // LVH\r\n"
-    "L1=OR(S7+R11>350)\r\n"
-    "Author=JB\r\n"
-    "\r\n"
-    "[Prolonged QT]\r\n"
-    "E9=450\r\n"
-    "E17=600\r\n";
+const QByteArray& kFile = testing::kPracticeProtocol;
 
 const QString kLvh = QStringLiteral("Left ventricular hypertrophy");
 

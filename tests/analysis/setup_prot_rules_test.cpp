@@ -17,6 +17,7 @@
 #include "core/recording_loader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/analysis/setup_prot_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -174,19 +175,7 @@ TEST_F(SetupProtTrialTest, AFormulaOfMoreThan26TermsIsRefused) {
 
 // ---------------------------------------------------------------- save as
 
-const QByteArray kFile =
-    "; Conclusion protocol of the practice\r\n"
-    "[Tachycardia]\r\n"
-    "E1=100\r\n"
-    "\r\n"
-    "[Left ventricular hypertrophy]\r\n"
-    "; Sokolow-Lyon\r\n"
-    "L0=(R10>270) // LVH\r\n"
-    "L1=OR(S7+R11>350)\r\n"
-    "Author=JB\r\n"
-    "\r\n"
-    "[Prolonged QT]\r\n"
-    "E9=450\r\n";
+const QByteArray& kFile = testing::kPracticeProtocol;
 
 class SetupProtSaveAsTest : public ::testing::Test {
  protected:
