@@ -43,43 +43,22 @@ void SmoothTail6(LeadSamples& x, int a) {
 int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
                        AverageBeatSet& beats) {
   const LeadTriple& t = TripleOf(triple);
-  std::array<std::array<int32_t, kBeatSamples>, 3> sums{};
-  int count = 0;
-  for (int i = 0; i < kRPeakEntriesAveraged; ++i) {
-    const int r = rPeaks[i];
-    if (r == 1 || r <= 80 || r >= 2800 || count >= kMaxAveragedBeats) continue;
-    for (int k = 0; k < 3; ++k) {
-      const int lead = t.averaged[k];
-      for (int j = 0; j < kBeatSamplesSummed; ++j) {
-        const int n = r - kBeatSamplesBeforeR + j;
-        const int32_t v = lead == kTripleLeadD3
-                              ? int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096
-                              : int32_t(leads[lead][n]);
-        sums[k][j] += v;
-      }
-    }
-    ++count;
-  }
-  const int divisor = count == 0 ? 1 : count;
+  const AveragedBeatList averaged = BeatsToAverage(rPeaks, kExerciseRLimit);
   for (int k = 0; k < 3; ++k) {
-    for (int j = 0; j < kBeatSamples; ++j) beats[k][j] = static_cast<uint16_t>(sums[k][j] / divisor);
+    const int lead = t.averaged[k];
+    if (lead == kTripleLeadD3) {
+      beats[k] = AverageBeatSamples(
+          [&](int n) { return int32_t(leads[kLeadII][n]) - int32_t(leads[kLeadI][n]) + 4096; },
+          averaged.Peaks(), kBeatSamplesSummed);
+    } else {
+      beats[k] = AverageBeatSamples([&](int n) { return leads[lead][n]; }, averaged.Peaks(), kBeatSamplesSummed);
+    }
     FilterBeat(beats[k], filter);
   }
-  return count;
+  return averaged.count;
 }
 
-AveragingWindow AveragingWindowFor(int heartRate) {
-  if (heartRate <= 100) return {60, 120};
-  if (heartRate <= 125) return {50, 100};
-  if (heartRate <= 150) return {45, 94};
-  return {40, 88};
-}
-
-int DetectLiveHeartRate(AppState& state) {
-  const BeatDetectionSettings settings{state.settings.Filter, state.settings.FREQSENS,
-                                       state.settings.ARSENS};
-  return DetectHeartRate(state, settings, state.settings.MAXFREQ);
-}
+int DetectLiveHeartRate(AppState& state) { return DetectStateHeartRate(state); }
 
 int MeasureHeartRate(AppState& state) {
   const int rate = DetectLiveHeartRate(state);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "core/beat_averaging.h"
 #include "core/signal_helpers.h"
 
 namespace vantrel {
@@ -38,12 +39,10 @@ QStringList TripleChoiceItems();
 // six following samples, which this pass has not smoothed yet.
 void SmoothTail6(LeadSamples& x, int a);
 
-// Beats summed per average: the first 31 entries of the R-peak list are
-// looked at, at most 17 beats taken.
-inline constexpr int kRPeakEntriesAveraged = 31;
-inline constexpr int kMaxAveragedBeats = 17;
-inline constexpr int kBeatSamplesBeforeR = 60;  // sample 60 of an average is the R peak
-inline constexpr int kBeatSamplesSummed = 181;  // 0..180; 181..300 stay 0
+// Samples summed per average (core/beat_averaging.h): 0..180; 181..300 stay 0.
+inline constexpr int kBeatSamplesSummed = 181;
+// Beats with R at or past this sample are not averaged.
+inline constexpr int kExerciseRLimit = 2800;
 
 // Clears `beats`, sums samples R - 60 .. R + 120 of the triple's three leads
 // over the valid beats (R not 1, 80 < R < 2800), divides by the number of
@@ -54,16 +53,6 @@ inline constexpr int kBeatSamplesSummed = 181;  // 0..180; 181..300 stay 0
 // FilterBeat removes the constant again.
 int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
                        AverageBeatSet& beats);
-
-// Samples around R drawn of each averaged beat: R - before + 5 .. R + after.
-struct AveragingWindow {
-  int before;  // d
-  int after;   // e
-  bool operator==(const AveragingWindow&) const = default;
-};
-// By heart rate: up to 100 (60, 120), 101..125 (50, 100), 126..150 (45, 94),
-// above 150 (40, 88).
-AveragingWindow AveragingWindowFor(int heartRate);
 
 // The beat detector's rate on the current buffers (filling RPeaks of the
 // state), or 0 when it found none.

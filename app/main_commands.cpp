@@ -197,6 +197,12 @@ void MultiView(Flow& f) {
 
 void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
 
+// The filter test works on whatever the buffers hold when nothing loads.
+void FilterTest(Flow& f) {
+  f.Load();
+  f.Open(W::FilterTest);
+}
+
 // The editor works on the recording in memory: no recording is loaded first.
 void ProtocolEditor(Flow& f) { f.Open(W::ProtocolEditor); }
 
@@ -273,6 +279,7 @@ const char* MainWindowCallName(MainWindowCall call) {
     case MainWindowCall::Invisible: return "Invisible";
     case MainWindowCall::EcgList2Click: return "EcgList2Click";
     case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
+    case MainWindowCall::Button2Click: return "Button2Click";
   }
   return "";
 }
@@ -324,6 +331,11 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
     case MainWindowCall::PrintSpeedButtonClick: {
       Flow flow{state, window};
       LayoutChooser(flow);
+      break;
+    }
+    case MainWindowCall::Button2Click: {
+      Flow flow{state, window};
+      FilterTest(flow);
       break;
     }
   }

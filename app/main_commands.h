@@ -26,6 +26,7 @@ enum class MainWindowCall {
   Invisible,    // closes the multi-window view (a click on the main window)
   EcgList2Click,  // a click on the statistics grid
   PrintSpeedButtonClick,  // the print button: protocol, then the layout chooser
+  Button2Click,  // the hidden filter-test button
 };
 
 const char* MainWindowCallName(MainWindowCall call);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -178,6 +179,10 @@ void TTERMINAL::BuildControls() {
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->hide();
+  Button2 = new QPushButton(QStringLiteral("NewFilterButton"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->hide();
+  Connect(Button2, &QPushButton::clicked, this, &TTERMINAL::Button2Click);
 
   // The designed menu is the English one.
   if (auto menu = MainMenuFor(state_.build, kTaalEnglish)) BuildMenu(*menu);
@@ -445,6 +450,8 @@ void TTERMINAL::RunCommand(MainCommand command) {
 void TTERMINAL::PrintSpeedButtonClick() {
   RunMainWindowCall(MainWindowCall::PrintSpeedButtonClick, state_, *this);
 }
+
+void TTERMINAL::Button2Click() { RunMainWindowCall(MainWindowCall::Button2Click, state_, *this); }
 
 void TTERMINAL::UpdateSpeedButtonClick() {
   if (state_.ProtocolCancelled) return;

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QToolButton;
 
 namespace vantrel {
@@ -59,6 +60,8 @@ class TTERMINAL : public TForm, public MainWindowHost {
   QToolButton* SpeedButton2 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
   QMenuBar* MainMenu = nullptr;
+  // A maintenance button that is never shown: the filter test window.
+  QPushButton* Button2 = nullptr;
 
   // The main menu and caption of the current Taal; any other value keeps
   // what is shown.
@@ -94,6 +97,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void ProtocolClick() { RunCommand(MainCommand::ProtocolClick); }
   void SpeedButton11Click() { RunCommand(MainCommand::SpeedButton11Click); }
   void PrintSpeedButtonClick();
+  void Button2Click();
   void PDF5sec1Click() { RunCommand(MainCommand::PDF5sec1Click); }
   void SetupClick() { RunCommand(MainCommand::SetupClick); }
   void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }

@@ -34,6 +34,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::LayoutChooser: return "TSelectionForm";
     case W::Upload: return "TPUTPRO";
     case W::InterfaceDialog: return "TInterfaceForm";
+    case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
   }
   return "";

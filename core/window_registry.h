@@ -31,6 +31,7 @@ enum class CommandWindow {
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm
+  FilterTest,         // TNewfilterForm
   ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
 };
 

@@ -1,11 +1,15 @@
 #include "display/display_windows.h"
 
+#include "display/newfilter_form.h"
+#include "display/vector_form.h"
 #include "display/view_form.h"
 
 namespace vantrel {
 
 void RegisterDisplayWindows(WindowRegistry& registry) {
   registry.Register(CommandWindow::Viewer, [](AppState& state) { OpenViewer(state); });
+  registry.Register(CommandWindow::VectorLoops, [](AppState& state) { OpenVectorForm(state); });
+  registry.Register(CommandWindow::FilterTest, [](AppState& state) { OpenNewfilterForm(state); });
 }
 
 }  // namespace vantrel

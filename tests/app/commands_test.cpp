@@ -103,6 +103,10 @@ class CommandsTest : public ::testing::Test {
       RunGuarded([this] { window->PrintSpeedButtonClick(); });
       return;
     }
+    if (handler == "Button2Click") {
+      RunGuarded([this] { window->Button2Click(); });
+      return;
+    }
     for (C c : AllMainCommands()) {
       if (handler == MainCommandName(c)) {
         RunGuarded([this, c] { window->RunCommand(c); });
@@ -494,6 +498,8 @@ const FlowCase kFlows[] = {
     // Until the side-by-side view arrives, the viewer stands in for it.
     {"ManySpeedButtonClick", 1, {}, {"TViewForm"}},
     {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
+    // The hidden filter-test button opens its window whatever the load gave.
+    {"Button2Click", 1, {"TNewfilterForm"}, {"TNewfilterForm"}},
     {"SetupProtocol1Click", 0, {"TSetupProtForm"}, {"TSetupProtForm"}},
 };
 

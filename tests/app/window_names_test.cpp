@@ -25,6 +25,8 @@
 #include "analysis/show_val_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "display/newfilter_form.h"
+#include "display/vector_form.h"
 #include "display/view_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
@@ -78,11 +80,25 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"Button1", v.Button1()}, {"SpeedButton14", v.SpeedButton14()}, {"Edit1", v.Edit1()},
                       {"MainMenu1", v.MainMenu1()}}});
 
+  auto vector = std::make_unique<TVectorForm>(state);
+  TVectorForm& vf = *vector;
+  windows.push_back({std::move(vector),
+                     {{"Panel1", vf.Panel1}, {"BitBtn1", vf.BitBtn1}, {"CheckBox1", vf.CheckBox1},
+                      {"CheckBox2", vf.CheckBox2}, {"CheckBox3", vf.CheckBox3}, {"CheckBox4", vf.CheckBox4},
+                      {"SpinEdit1", vf.SpinEdit1}, {"SpinButton1", vf.SpinButton1}, {"PaintBox1", vf.PaintBox1()}}});
+
+  auto filter = std::make_unique<TNewfilterForm>(state);
+  TNewfilterForm& nf = *filter;
+  windows.push_back({std::move(filter),
+                     {{"Edit1", nf.Edit1}, {"Button1", nf.Button1}, {"BitBtn1", nf.BitBtn1}, {"Edit2", nf.Edit2},
+                      {"Edit3", nf.Edit3}}});
+
   auto main = std::make_unique<TTERMINAL>(state);
   TTERMINAL& t = *main;
   windows.push_back({std::move(main),
                      {{"EcgList", t.EcgList}, {"Label1", t.Label1}, {"Edit1", t.Edit1},
-                      {"RecSpeedButton", t.RecSpeedButton}, {"SpeedButton6", t.SpeedButton6}}});
+                      {"RecSpeedButton", t.RecSpeedButton}, {"SpeedButton6", t.SpeedButton6},
+                      {"Button2", t.Button2}}});
 
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;

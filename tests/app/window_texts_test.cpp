@@ -19,6 +19,8 @@
 #include "analysis/setup_prot_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
+#include "display/vector_form.h"
+#include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
 #include "platform/apply_localisation.h"
@@ -42,6 +44,7 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
       {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
   };
 }
