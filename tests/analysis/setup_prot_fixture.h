@@ -5,7 +5,25 @@
 
 #include <QByteArray>
 
+#include "core/app_state.h"
+#include "core/recording_loader.h"
+#include "tests/support/synthetic_ecg.h"
+
 namespace vantrel::testing {
+
+// A 75 per minute synthetic record in the leads (default shape: P 90 ms, PQ
+// 150 ms, QRS 100 ms, QT 400 ms), its fourth beat's points in force and
+// stored.
+inline void LoadTrialRecord(AppState& state) {
+  fixtures::SyntheticEcgParams params;
+  params.heartRate = 75;
+  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
+  ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
+  DeriveLeads(state.LeadBuffers, LeadIIIFallback::PreviousSample);
+  const fixtures::SyntheticBeat& b = ecg.beats.at(3);
+  state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
+  for (int i = 0; i < 6; ++i) state.EcgHeader.RefPoints[i] = state.CurrentRefPoints[i];
+}
 
 inline const QByteArray kPracticeProtocol =
     "; Conclusion protocol of the practice\r\n"

@@ -46,14 +46,7 @@ class SetupProtFormTest : public ::testing::Test {
     SetScreenSizeForTests(1024, 768);
     state.settings.Taal = 3;
     prefix.WriteFile("c/windows/EcgPrtEn.ini", kFile);
-    fixtures::SyntheticEcgParams params;
-    params.heartRate = 75;
-    const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
-    ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
-    DeriveLeads(state.LeadBuffers, LeadIIIFallback::PreviousSample);
-    const fixtures::SyntheticBeat& b = ecg.beats.at(3);
-    state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
-    for (int i = 0; i < 6; ++i) state.EcgHeader.RefPoints[i] = state.CurrentRefPoints[i];
+    testing::LoadTrialRecord(state);
   }
   ~SetupProtFormTest() override { ResetScreenSize(); }
 

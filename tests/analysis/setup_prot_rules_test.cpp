@@ -75,19 +75,9 @@ TEST(SetupProtListTest, ASavedEntryIsListedOnceUnderItsName) {
 
 // ---------------------------------------------------------------- the trial run
 
-// A 75 per minute synthetic record (default shape: P 90 ms, PQ 150 ms, QRS
-// 100 ms, QT 400 ms) with its fourth beat's points in force.
 class SetupProtTrialTest : public ::testing::Test {
  protected:
-  SetupProtTrialTest() {
-    fixtures::SyntheticEcgParams params;
-    params.heartRate = 75;
-    const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
-    ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
-    DeriveLeads(state.LeadBuffers, LeadIIIFallback::PreviousSample);
-    const fixtures::SyntheticBeat& b = ecg.beats.at(3);
-    state.CurrentRefPoints = {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
-  }
+  SetupProtTrialTest() { testing::LoadTrialRecord(state); }
 
   QString Run(const ConclusionPathology& p) {
     steps.clear();
