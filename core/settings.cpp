@@ -11,6 +11,20 @@ const char* const kSetup = "SETUP";
 const char* const kFrequency = "FREQUENCY";
 const char* const kComparator = "COMPARATOR";
 
+}  // namespace
+
+QString DefaultProtocolFile(int taal) {
+  switch (taal) {
+    case 1: return QStringLiteral("EcgPrtNl.ini");
+    case 2: return QStringLiteral("EcgPrtDu.ini");
+    case 3: return QStringLiteral("EcgPrtEn.ini");
+    case 4: return QStringLiteral("EcgPrtFr.ini");
+  }
+  return {};
+}
+
+namespace {
+
 int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, SettingRange range) {
   return range.Clamp(ini.ReadInteger(section, key, defaultValue));
 }
@@ -28,16 +42,6 @@ void ReadProtocolFileName(const IniFile& ini, Settings& s) {
 }
 
 }  // namespace
-
-QString DefaultProtocolFile(int taal) {
-  switch (taal) {
-    case 1: return QStringLiteral("EcgPrtNl.ini");
-    case 2: return QStringLiteral("EcgPrtDu.ini");
-    case 3: return QStringLiteral("EcgPrtEn.ini");
-    case 4: return QStringLiteral("EcgPrtFr.ini");
-  }
-  return {};
-}
 
 void LoadProtocolFileName(AppState& state) {
   ReadProtocolFileName(IniFile(kSettingsFileName, IniFile::Reading::Once), state.settings);
