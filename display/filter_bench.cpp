@@ -1,5 +1,7 @@
 #include "display/filter_bench.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -45,11 +47,13 @@ LeadSamples MakeFilterTestSignal() {
   return s;
 }
 
+int64_t DisturbedValue(const LeadSamples& v6, const InterferenceTable& table, int i) {
+  const int k = (20 * i % 120) + 55 + i / 15;
+  return int64_t(v6[i]) - std::llabs(int64_t(table[k])) + 50;
+}
+
 void DisturbLead(const LeadSamples& v6, const InterferenceTable& table, LeadSamples& signal) {
-  for (int i = 0; i <= kDrawnLast; ++i) {
-    const int k = (20 * i % 120) + 55 + i / 15;
-    signal[i] = Wrap16(int64_t(v6[i]) - std::llabs(int64_t(table[k])) + 50);
-  }
+  for (int i = 0; i <= kDrawnLast; ++i) signal[i] = Wrap16(DisturbedValue(v6, table, i));
 }
 
 LeadSamples DisturbedSignal(const LeadSamples& v6, int amplitude) {
@@ -71,8 +75,14 @@ void RunFilterTest(Canvas& canvas, int width, int height, LeadSamples& v6, const
   canvas.SetBrush({clWhite, BrushStyle::Solid});
   canvas.Rectangle(1, 1, width, height);
 
-  LeadSamples signal = DisturbedSignal(v6, amplitude);
-  Trace(canvas, clBlack, [&](int i) { return int(signal[i]) + kDisturbedShift; });
+  // The disturbance can pull a lead near 0 below 0: the trace shows that
+  // value where it lies; only the stored sample that is filtered wraps.
+  const InterferenceTable table = MakeInterferenceTable(amplitude);
+  LeadSamples signal = MakeFilterTestSignal();
+  DisturbLead(v6, table, signal);
+  Trace(canvas, clBlack, [&](int i) {
+    return int(std::clamp<int64_t>(DisturbedValue(v6, table, i) + kDisturbedShift, INT_MIN / 2, INT_MAX / 2));
+  });
 
   v6 = v6AsOpened;
   FilterLead(v6, kFilterTestChannelCode, filter);

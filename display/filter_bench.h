@@ -32,8 +32,12 @@ InterferenceTable MakeInterferenceTable(int amplitude);
 // S(i) = 130 × sin(i·π/6), rounded, stored modulo 65536.
 LeadSamples MakeFilterTestSignal();
 
-// Samples 0..2000 of `signal` become V6(i) − |T(k)| + 50 modulo 65536, with
-// k = (20·i mod 120) + 55 + i / 15; the rest stays.
+// V6(i) − |T(k)| + 50 with k = (20·i mod 120) + 55 + i / 15, for i 0..2000,
+// before it is stored as a sample.
+int64_t DisturbedValue(const LeadSamples& v6, const InterferenceTable& table, int i);
+
+// Samples 0..2000 of `signal` become DisturbedValue modulo 65536; the rest
+// stays.
 void DisturbLead(const LeadSamples& v6, const InterferenceTable& table, LeadSamples& signal);
 
 // The test signal with samples 0..2000 disturbed from `v6` (the two above).
@@ -44,7 +48,8 @@ LeadSamples DisturbedSignal(const LeadSamples& v6, int amplitude);
 int DisturbanceAmplitudeOf(const QString& text);
 
 // One run on a canvas of the given size: clears it, draws the disturbed lead
-// (black, from `v6` as it stands), sets `v6` to `v6AsOpened` filtered once
+// (black, from `v6` as it stands; a value below 0 is drawn where it lies, not
+// where its 16-bit sample would put it), sets `v6` to `v6AsOpened` filtered once
 // and draws it (red), then the filtered disturbed lead (black).
 void RunFilterTest(Canvas& canvas, int width, int height, LeadSamples& v6, const LeadSamples& v6AsOpened,
                    int amplitude, int filter);

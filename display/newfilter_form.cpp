@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "display/filter_bench.h"
+#include "display/picture_canvas.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
@@ -64,15 +65,9 @@ void TNewfilterForm::FormActivate() { Button1Click(); }
 void TNewfilterForm::Button1Click() {
   // A text that is no number stops the run before anything is drawn.
   disturbanceAmplitude_ = DisturbanceAmplitudeOf(Edit1->text());
-  const int w = std::max(1, surface_->width());
-  const int h = std::max(1, surface_->height());
-  if (!canvas_) {
-    canvas_ = std::make_unique<ImageCanvas>(w, h);
-  } else if (canvas_->Width() != w || canvas_->Height() != h) {
-    canvas_->Resize(w, h);
-  }
-  RunFilterTest(*canvas_, w, h, state_.LeadBuffers[kLeadV6], v6AsOpened_, disturbanceAmplitude_,
-                state_.settings.Filter);
+  ImageCanvas& canvas = FitImageCanvas(canvas_, surface_->width(), surface_->height());
+  RunFilterTest(canvas, canvas.Width(), canvas.Height(), state_.LeadBuffers[kLeadV6], v6AsOpened_,
+                disturbanceAmplitude_, state_.settings.Filter);
   surface_->ShowCanvas(canvas_.get());
 }
 

@@ -11,6 +11,7 @@
 #include "display/vector_loops.h"
 #include "display/vector_texts.h"
 #include "platform/apply_localisation.h"
+#include "display/picture_canvas.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
@@ -102,14 +103,8 @@ VectorLoopOptions TVectorForm::Options() const {
 }
 
 void TVectorForm::DrawLoops() {
-  const int w = std::max(1, paintBox1_->width());
-  const int h = std::max(1, paintBox1_->height());
-  if (!canvas_) {
-    canvas_ = std::make_unique<ImageCanvas>(w, h);
-  } else if (canvas_->Width() != w || canvas_->Height() != h) {
-    canvas_->Resize(w, h);
-  }
-  DrawVectorLoops(*canvas_, w, h, state_.LeadBuffers, state_.CurrentRefPoints, Options());
+  ImageCanvas& canvas = FitImageCanvas(canvas_, paintBox1_->width(), paintBox1_->height());
+  DrawVectorLoops(canvas, canvas.Width(), canvas.Height(), state_.LeadBuffers, state_.CurrentRefPoints, Options());
   paintBox1_->ShowCanvas(canvas_.get());
 }
 

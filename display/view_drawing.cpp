@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/signal_helpers.h"
+#include "display/average_layout.h"
 
 namespace vantrel {
 
@@ -469,11 +470,7 @@ void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   } else if (mode >= kViewFirstGroup && mode <= kViewLastGroup) {
     PerDrieTekenen(canvas, state, options, mode - kViewOverview);
   } else if (mode == kViewAverage) {
-    if (options.layouts && options.layouts->average) {
-      options.layouts->average(canvas, state);
-    } else {
-      NoteLayoutMissing(canvas, "AVERAGE");
-    }
+    AverageTekenen(canvas, state, options, options.loadRecord);
   } else if (mode == kViewSt60 || mode == kViewSt80) {
     if (options.layouts && options.layouts->stTrend) {
       options.layouts->stTrend(canvas, state, mode);

@@ -45,6 +45,9 @@ struct ViewOptions {
   int viewMagnitude = kDefaultMagnitude;
   int timeBase = 10;    // 10 or 6 seconds across the overview
   const ViewLayoutHooks* layouts = nullptr;
+  // Loads record RecordIndex again (the averaged beats reload the record
+  // for each group); empty: LoadEcgRecord.
+  std::function<bool(AppState&)> loadRecord;
 };
 
 // The window font of the labels.

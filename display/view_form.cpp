@@ -20,6 +20,7 @@
 #include "platform/controls.h"
 #include "display/view_commands.h"
 #include "display/view_drawing.h"
+#include "display/picture_canvas.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
@@ -223,6 +224,7 @@ ViewOptions TViewForm::CurrentViewOptions() const {
   o.viewMagnitude = viewMagnitude_;
   o.timeBase = timeBase_;
   o.layouts = &services_.layouts;
+  o.loadRecord = [this](AppState& s) { return LoadViewerRecord(s, services_); };
   return o;
 }
 
@@ -304,13 +306,7 @@ void TViewForm::FormPaint() {
   // Every repaint starts from the record as stored.
   LoadViewerRecord(state_, services_);
   ApplyControlStates();
-  const int w = std::max(1, surface_->width());
-  const int h = std::max(1, surface_->height());
-  if (!canvas_) {
-    canvas_ = std::make_unique<ImageCanvas>(w, h, state_.settings.EcgCanvas);
-  } else if (canvas_->Width() != w || canvas_->Height() != h) {
-    canvas_->Resize(w, h, state_.settings.EcgCanvas);
-  }
+  FitImageCanvas(canvas_, surface_->width(), surface_->height(), state_.settings.EcgCanvas);
   DrawView(*canvas_, state_, CurrentViewOptions());
   surface_->ShowCanvas(canvas_.get());
   painted_ = true;

@@ -11,9 +11,8 @@ namespace vantrel {
 
 class Canvas;
 
-// Layouts drawn elsewhere (averaged beats, ST trends); empty draws nothing.
+// Layouts drawn elsewhere (the ST trends); empty draws nothing.
 struct ViewLayoutHooks {
-  std::function<void(Canvas&, AppState&)> average;                // ViewMode 31
   std::function<void(Canvas&, AppState&, int viewMode)> stTrend;  // ViewMode 50, 51
 };
 

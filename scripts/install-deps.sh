@@ -6,11 +6,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libhpdf-dev zlib1g-dev libcurl4-openssl-dev
+  libhpdf-dev libqpdf-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth poppler-utils x11-apps netpbm
+  xvfb xauth poppler-utils qpdf x11-apps netpbm
 )
 
 missing=()

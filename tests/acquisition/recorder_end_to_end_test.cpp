@@ -148,7 +148,9 @@ TEST(RecorderEndToEnd, ASilentRecorderEndsTheBlockWithTimeoutAndTheNextTickGoesO
     // Silent at frame 100 until the next "A".
     o.faults = {{RecorderFault::Silence, 100, 0, 'A'}};
     Session s(std::make_shared<SyntheticRecorderSource>(), o, kind);
-    s.ctx->limits.byteTimeoutMs = 60;
+    // Long enough that a loaded machine's scheduling delay between the port's
+    // reader thread and this one is not taken for the recorder's silence.
+    s.ctx->limits.byteTimeoutMs = 400;
     const int block = BlockSamples(gen);
     // The recorder has gone quiet after frame 99 before this block is read.
     while (!s.sim.Silent()) ::usleep(1000);

@@ -18,6 +18,7 @@
 #include "acquisition/opname_form.h"
 #include "analysis/referentie_form.h"
 #include "analysis/setup_prot_form.h"
+#include "display/vector_form.h"
 #include "core/ecg_record_format.h"
 #include "display/view_form.h"
 #include "platform/event_barrier.h"
@@ -538,25 +539,25 @@ TEST_F(CommandsTest, WithARecordingEachCommandReachesItsWindowsInOrder) {
 
 TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
-  Recording("1.ecg", "Aarts");
+  Recording("1.ecg", "Aarts", 40);
   Start();
   ASSERT_TRUE(CommandWindowAvailable(W::AutomaticProtocol));
   ASSERT_FALSE(CommandWindowAvailable(W::PrintPage27));
-  ASSERT_FALSE(CommandWindowAvailable(W::VectorLoops));
+  ASSERT_FALSE(CommandWindowAvailable(W::Comparator));
   standIns = false;
   // The protocol confirms itself after one tick; the page has not arrived.
   Run("PrintenClick");
   EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TPrintForm"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The vector window has not arrived: its command ends there, before the
+  // The comparator has not arrived: its command ends there, before the
   // enabling rule runs again.
   Clear();
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 1 - state.AnalysisEnabled;
   const bool enabled = window->SpeedButton5->isEnabled();
-  Run("SpeedButton11Click");
-  EXPECT_EQ(windows, QStringList{"TVectorForm"});
+  Run("ComparatorClick");
+  EXPECT_EQ(windows, QStringList{"TVergelijkForm"});
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 
@@ -603,6 +604,28 @@ TEST_F(CommandsTest, TheProtocolEditorOpensFullScreenOnTheRecordingInMemory) {
   EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
   EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "Formula", "LVH"}));
   EXPECT_EQ(state.LeadBuffers[kLeadII][0], 1234);
+}
+
+TEST_F(CommandsTest, TheVectorWindowOpensFullScreenAndTheEnablingRuleFollows) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  standIns = false;
+  state.AnalysisEnabled = 1;
+  window->EnableAnalysisCommands();
+  state.AnalysisEnabled = 0;
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    auto* form = qobject_cast<TVectorForm*>(TForm::ActiveForm());
+    ASSERT_NE(form, nullptr);
+    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+         << form->Caption() << QString::number(form->Picture().isNull());
+    form->BitBtn1->click();
+  });
+  Run("SpeedButton11Click");
+  EXPECT_EQ(windows, QStringList{"TVectorForm"});
+  EXPECT_EQ(seen, (QStringList{"1 1 1023 767", "Vectorcardiogram", "0"}));
+  EXPECT_FALSE(window->SpeedButton11->isEnabled());
 }
 
 TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorDid) {

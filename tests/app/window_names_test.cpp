@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "display/newfilter_form.h"
+#include "display/rythme_form.h"
 #include "display/vector_form.h"
 #include "display/view_form.h"
+#include "output/pdf1_form.h"
+#include "output/pdf_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
 #include "platform/controls.h"
@@ -93,6 +97,12 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"Edit1", nf.Edit1}, {"Button1", nf.Button1}, {"BitBtn1", nf.BitBtn1}, {"Edit2", nf.Edit2},
                       {"Edit3", nf.Edit3}}});
 
+  auto rythme = std::make_unique<TRythmeForm>(state);
+  TRythmeForm& rf = *rythme;
+  windows.push_back({std::move(rythme),
+                     {{"Panel1", rf.Panel1}, {"SpinButton1", rf.SpinButton1}, {"SpinButton2", rf.SpinButton2},
+                      {"Label1", rf.Label1}}});
+
   auto main = std::make_unique<TTERMINAL>(state);
   TTERMINAL& t = *main;
   windows.push_back({std::move(main),
@@ -112,6 +122,17 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"Edit10", sp.BoundEdits[9]}, {"Edit18", sp.BoundEdits[17]},
                       {"ExecuteButton", sp.ExecuteButton}, {"ClearButton", sp.ClearButton},
                       {"MainMenu3", sp.MainMenus[2]}}});
+  auto pdf = std::make_unique<TPDFForm>(state);
+  TPDFForm& p = *pdf;
+  windows.push_back({std::move(pdf),
+                     {{"Button1", p.Button1}, {"Label1", p.Label1}, {"Edit1", p.Edit1},
+                      {"PasswordCheckBox", p.PasswordCheckBox}, {"PassWordEdit", p.PassWordEdit},
+                      {"GridButton", p.GridButton}, {"GriddikteButton", p.GriddikteButton},
+                      {"SignalColor", p.SignalColor}, {"SignaldikteButton", p.SignaldikteButton},
+                      {"QuitBitBtn", p.QuitBitBtn}, {"RadioGroup1", p.RadioGroup1}, {"PaintBox1", p.PaintBox1}}});
+  auto pdf1 = std::make_unique<TPDFForm1>(state);
+  TPDFForm1& p1 = *pdf1;
+  windows.push_back({std::move(pdf1), {{"PrintSizeCheckBox", p1.PrintSizeCheckBox}, {"Button1", p1.Button1}}});
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

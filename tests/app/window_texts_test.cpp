@@ -23,6 +23,9 @@
 #include "display/vector_texts.h"
 #include "display/view_form.h"
 #include "display/view_texts.h"
+#include "output/pdf1_form.h"
+#include "output/pdf_form.h"
+#include "output/pdf_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
 #include "tests/support/temp_prefix.h"
@@ -44,6 +47,8 @@ std::vector<WindowRow> Windows() {
       {"TOpnameForm", [](AppState& s) { return std::make_unique<TOpnameForm>(s); }, &OpnameFormTexts},
       {"TReferentieForm", [](AppState& s) { return std::make_unique<TReferentieForm>(s); }, &ReferentieFormTexts},
       {"TProtocolForm", [](AppState& s) { return std::make_unique<TProtocolForm>(s); }, &ProtocolFormTexts},
+      {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
+      {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
       {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
   };

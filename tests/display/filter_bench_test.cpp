@@ -124,6 +124,23 @@ TEST(FilterBench, RunsLeaveV6FilteredOnceAndRepeatTheSamePicture) {
   }
 }
 
+TEST(FilterBench, ADisturbanceBelowZeroIsDrawnWhereItLiesAndFilteredAsItsWrappedSample) {
+  const LeadSamples v6 = Flat(10);
+  RecordingCanvas canvas(1024, 768);
+  LeadSamples shown = v6;
+  RunFilterTest(canvas, 1024, 768, shown, v6, 130, 1);
+  const InterferenceTable t = MakeInterferenceTable(130);
+  // Sample 0: 10 − |T(55)| + 50 = −69 is drawn at −69 − 120, not 65467 − 120.
+  ASSERT_EQ(DisturbedValue(v6, t, 0), 10 - std::abs(t[55]) + 50);
+  EXPECT_EQ(canvas.Lines()[0].to, QPoint(0, int(DisturbedValue(v6, t, 0)) - 120));
+  for (int i = 0; i < 2001; ++i) ASSERT_LT(canvas.Lines()[i].to.y(), 0) << i;
+  // The filtered disturbed trace is that of the wrapped samples.
+  LeadSamples filtered = DisturbedSignal(v6, 130);
+  EXPECT_EQ(filtered[0], uint16_t(DisturbedValue(v6, t, 0) + 65536));
+  FilterLead(filtered, kFilterTestChannelCode, 1);
+  EXPECT_EQ(canvas.Lines()[4002 + 100].to.y(), filtered[100] / 2 + 350);
+}
+
 TEST(FilterBench, AmplitudeMustBeAnInteger) {
   EXPECT_EQ(DisturbanceAmplitudeOf("130"), 130);
   EXPECT_EQ(DisturbanceAmplitudeOf("  42 "), 42);

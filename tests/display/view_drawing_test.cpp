@@ -502,9 +502,8 @@ TEST_F(ViewDrawingTest, OtherViewModesPaintOnlyTheBackground) {
   }
 }
 
-TEST_F(ViewDrawingTest, AveragedAndStLayoutsNotPluggedInSaySoInThePicture) {
+TEST_F(ViewDrawingTest, StLayoutsNotPluggedInSaySoInThePicture) {
   const std::pair<int, const char*> cases[] = {
-      {kViewAverage, "AVERAGE: this view is not available"},
       {kViewSt60, "ST60: this view is not available"},
       {kViewSt80, "ST80: this view is not available"}};
   for (const auto& [mode, note] : cases) {
@@ -519,8 +518,8 @@ TEST_F(ViewDrawingTest, AveragedAndStLayoutsNotPluggedInSaySoInThePicture) {
   }
   // A plugged-in layout draws alone.
   ViewLayoutHooks hooks;
-  hooks.average = [](Canvas&, AppState&) {};
-  state.ViewMode = kViewAverage;
+  hooks.stTrend = [](Canvas&, AppState&, int) {};
+  state.ViewMode = kViewSt60;
   ViewOptions o = Options();
   o.layouts = &hooks;
   RecordingCanvas canvas(800, 600);

@@ -1,0 +1,141 @@
+#include "output/pdf_export.h"
+
+#include <QList>
+
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "platform/shell_service.h"
+#include "platform/text_trim.h"
+#include "core/settings.h"
+
+namespace vantrel {
+namespace {
+
+const QString kSetup = QStringLiteral("SETUP");
+
+// The longest file name Linux file systems take, in bytes.
+constexpr int kMaxFileNameBytes = 255;
+
+bool IsDeviceName(const QString& stem) {
+  static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+  const QString upper = stem.toUpper();
+  if (devices.contains(upper)) return true;
+  return upper.size() == 4 && (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT"))) &&
+         upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9');
+}
+
+// The characters of a name that may stand in a file name here and on Windows.
+QString SafeNameCharacters(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || c.isSurrogate() || u == 0xFFFD) continue;
+    if (QStringLiteral("/\\:*?\"<>|").contains(c)) {
+      out += QLatin1Char('_');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PdfSettings ReadPdfSettings() {
+  const IniFile ini(QString::fromLatin1(kSettingsFileName));
+  const PdfSettings defaults;
+  PdfSettings s;
+  s.PDFGridcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFGridcolor"), defaults.PDFGridcolor);
+  s.PDFSignalcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalcolor"), defaults.PDFSignalcolor);
+  s.PDFSignalpen = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalpen"), defaults.PDFSignalpen);
+  s.PDFGridpen = ini.ReadInteger(kSetup, QStringLiteral("PDFGridpen"), defaults.PDFGridpen);
+  return s;
+}
+
+void WritePdfSettings(const PdfSettings& s) {
+  IniFile(QString::fromLatin1(kSettingsFileName))
+      .WriteStrings(kSetup, {{QStringLiteral("PDFGridcolor"), QString::number(s.PDFGridcolor)},
+                             {QStringLiteral("PDFGridpen"), QString::number(s.PDFGridpen)},
+                             {QStringLiteral("PDFSignalcolor"), QString::number(s.PDFSignalcolor)},
+                             {QStringLiteral("PDFSignalpen"), QString::number(s.PDFSignalpen)}});
+}
+
+PdfColor PdfColorOf(int color) {
+  const auto byte = [color](int shift) { return ((static_cast<unsigned>(color) >> shift) & 0xFFu) / 255.0; };
+  return PdfColor{byte(0), byte(8), byte(16)};
+}
+
+QString PdfDefaultFileName(const QString& patientName, const QString& firstName, const QString& ecgFile) {
+  const QString ecgStem = ecgFile.left(std::max<qsizetype>(0, ecgFile.size() - 4));
+  QString stem = SafeNameCharacters(TrimText(patientName) + QLatin1Char('_') + TrimText(firstName) +
+                                    QLatin1Char('_') + ecgStem);
+  while (!stem.isEmpty() && (stem[0] == QLatin1Char('.') || stem[0] == QLatin1Char(' '))) stem.remove(0, 1);
+  if (IsDeviceName(stem.section(QLatin1Char('.'), 0, 0))) stem.prepend(QLatin1Char('_'));
+  const QString extension = QStringLiteral(".pdf");
+  while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxFileNameBytes) stem.chop(1);
+  return stem + extension;
+}
+
+int PenWidthFromText(const QString& text) {
+  int value = 0;
+  if (!ParseIniInteger(text, &value)) throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return value;
+}
+
+QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest& request) {
+  const QString name = request.fileNameText.isEmpty() ? request.defaultName : request.fileNameText;
+  return currentDir.Resolve(name);
+}
+
+PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir, const PdfExportRequest& request,
+                          const std::function<void(PdfWriter&)>& drawPage) {
+  PdfExportResult result;
+  if (request.passwordChecked && request.password.isEmpty()) {
+    result.outcome = PdfExportResult::Outcome::PasswordMissing;
+    return result;
+  }
+  try {
+    const QString path = PdfExportPath(currentDir, request);
+    const QString shown = request.fileNameText.isEmpty() ? request.defaultName : request.fileNameText;
+    if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot create file \"%1\"").arg(shown));
+    PdfDocumentOptions options;
+    options.fileName = path;
+    options.title = request.title;
+    options.compress = true;
+    if (request.passwordChecked) options.userPassword = request.password;
+    options.autoLinks = true;
+    writer.BeginDocument(options);
+    writer.SetPageWidth(kPdfPageWidth);
+    writer.SetPageHeight(kPdfPageHeight);
+    drawPage(writer);
+    writer.EndDocument();
+    result.outcome = PdfExportResult::Outcome::Written;
+    result.path = path;
+  } catch (const PlatformError& e) {
+    writer.AbortDocument();
+    result.outcome = PdfExportResult::Outcome::Failed;
+    result.error = e.Message();
+    return result;
+  } catch (const std::exception& e) {
+    writer.AbortDocument();
+    result.outcome = PdfExportResult::Outcome::Failed;
+    result.error = QString::fromLocal8Bit(e.what());
+    return result;
+  }
+  // The viewer is a convenience: a desktop without one leaves the file as it is.
+  Shell().OpenDocument(result.path);
+  return result;
+}
+
+QString PdfPasswordMissingText(int taal) {
+  switch (taal) {
+    case 1: return QStringLiteral("Geef een paswoord in, of vink het paswoord uit.");
+    case 2: return QStringLiteral("Bitte ein Passwort eingeben oder den Passwortschutz ausschalten.");
+    case 4: return QStringLiteral("Entrez un mot de passe, ou décochez la protection.");
+    default: return QStringLiteral("Please type a password, or untick the password box.");
+  }
+}
+
+}  // namespace vantrel

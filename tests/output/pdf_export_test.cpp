@@ -1,0 +1,165 @@
+// The PDF export frame: the four settings, colours, pens, the default file
+// name (which must stay in the recording's folder), and the document order
+// and failure handling on the recording writer.
+
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "core/settings.h"
+#include "output/pdf_export.h"
+#include "tests/output/pdf_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using testing::PdfOp;
+
+class PdfExportTest : public testing::PdfFixture {};
+
+TEST_F(PdfExportTest, SettingsReadDefaultsAndWriteAllFourKeysInOrder) {
+  EXPECT_EQ(ReadPdfSettings(), PdfSettings{});
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nPDFSignalpen=abc\r\nPDFGridcolor=255\r\nOther=1\r\n");
+  PdfSettings read = ReadPdfSettings();
+  EXPECT_EQ(read.PDFGridcolor, 255);
+  EXPECT_EQ(read.PDFSignalpen, 8);  // not an integer: its default
+
+  WritePdfSettings(PdfSettings{1, 2, -3, 50});
+  EXPECT_EQ(ReadPdfSettings(), (PdfSettings{1, 2, -3, 50}));
+  const IniFile ini(QStringLiteral("Vantrel32.ini"));
+  EXPECT_EQ(ini.ReadSection("SETUP"),
+            (QStringList{"PDFSignalpen", "PDFGridcolor", "Other", "PDFGridpen", "PDFSignalcolor"}));
+}
+
+TEST_F(PdfExportTest, ColoursComeFromTheWindowsColourValue) {
+  EXPECT_EQ(PdfColorOf(32000), (PdfColor{0, 125.0 / 255, 0}));
+  EXPECT_EQ(PdfColorOf(255), (PdfColor{1, 0, 0}));
+  EXPECT_EQ(PdfColorOf(0xFF0000), (PdfColor{0, 0, 1}));
+  EXPECT_EQ(PdfColorOf(0x7F00FF00), (PdfColor{0, 1, 0}));  // bits above 23 play no part
+}
+
+TEST_F(PdfExportTest, PenTextsTakeAnyIntegerAndRefuseTheRest) {
+  EXPECT_EQ(PenWidthFromText("0"), 0);
+  EXPECT_EQ(PenWidthFromText("-3"), -3);
+  EXPECT_EQ(PenWidthFromText(" 50 "), 50);
+  try {
+    PenWidthFromText("abc");
+    ADD_FAILURE() << "no error";
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(e.Message(), "'abc' is not a valid integer value");
+  }
+  EXPECT_THROW(PenWidthFromText(""), ConvertError);
+  EXPECT_THROW(PenWidthFromText("99999999999"), ConvertError);
+}
+
+TEST_F(PdfExportTest, DefaultFileNameStaysInTheRecordingsFolder) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* file;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Janssen   ", "  Jan", "ECG001.ecg", "Janssen_Jan_ECG001.pdf"},
+      {"", "", "ECG001.ecg", "__ECG001.pdf"},
+      {"Müller", "Zoë", "x.ecg", "Müller_Zoë_x.pdf"},
+      {"../../etc", "x", "1.ecg", "_.._etc_x_1.pdf"},
+      {"..", "", "a.ecg", "__a.pdf"},
+      {"a\\b", "c/d", "e.ecg", "a_b_c_d_e.pdf"},
+      {"A\tB\x01", "C\x7f", "1.ecg", "AB_C_1.pdf"},
+      {"What?", "<x>|\"y\":*", "1.ecg", "What___x___y____1.pdf"},
+      {".hidden", "", "1.ecg", "hidden__1.pdf"},
+      {"x", "y", "abc", "x_y_.pdf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PdfDefaultFileName(QString::fromUtf8(c.name), QString::fromUtf8(c.first), QString::fromUtf8(c.file)),
+              QString::fromUtf8(c.expected))
+        << c.name;
+  }
+  // A Windows device name as the stem.
+  EXPECT_EQ(PdfDefaultFileName("", "", "CON.ecg").left(1), "_");
+  EXPECT_EQ(PdfDefaultFileName("", "", "CON_.ecg"), "__CON_.pdf");
+  // At most 255 bytes, ".pdf" kept, accents counted as their bytes.
+  const QString longName = PdfDefaultFileName(QString(200, QChar(0xE9)), "x", "1.ecg");
+  EXPECT_LE(longName.toUtf8().size(), 255);
+  EXPECT_TRUE(longName.endsWith(".pdf"));
+  // Whatever the fields, the name resolves inside the recording's folder.
+  for (const Case& c : cases) {
+    const QString path = state.currentDir.Resolve(PdfDefaultFileName(c.name, c.first, c.file));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), WorkDir()) << c.name;
+  }
+}
+
+TEST_F(PdfExportTest, ExportBeginsSizesDrawsEndsAndOpensTheFile) {
+  PdfExportRequest request;
+  request.defaultName = "Ecg1.pdf";
+  request.title = "Print";
+  bool drawn = false;
+  const PdfExportResult result = ExportPdf(writer, state.currentDir, request, [&](PdfWriter& w) {
+    // The page is sized before the layout draws on it.
+    EXPECT_EQ(w.PageWidth(), 6720);
+    EXPECT_EQ(w.PageHeight(), 4800);
+    drawn = true;
+  });
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Written);
+  EXPECT_EQ(result.path, WorkDir() + "/Ecg1.pdf");
+  EXPECT_EQ(writer.Options().fileName, WorkDir() + "/Ecg1.pdf");
+  EXPECT_EQ(writer.Options().title, "Print");
+  EXPECT_TRUE(writer.Options().compress);
+  EXPECT_TRUE(writer.Options().autoLinks);
+  EXPECT_FALSE(writer.Options().userPassword.has_value());
+  EXPECT_EQ(writer.Count(PdfOp::End), 1);
+  // The file goes to the desktop as one argument.
+  EXPECT_EQ(shell.Opened(), QStringList{WorkDir() + "/Ecg1.pdf"});
+  EXPECT_EQ(shell.OpenedUrls().front(), QUrl::fromLocalFile(WorkDir() + "/Ecg1.pdf"));
+}
+
+TEST_F(PdfExportTest, ATypedNameAndAPasswordGoToTheDocument) {
+  PdfExportRequest request{"sub dir/Mine 1.pdf", "Ecg1.pdf", "Print 2.5 sec", true, "geheim"};
+  ASSERT_TRUE(QDir().mkpath(WorkDir() + "/sub dir"));
+  const PdfExportResult result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Written);
+  EXPECT_EQ(writer.Options().fileName, WorkDir() + "/sub dir/Mine 1.pdf");
+  EXPECT_EQ(writer.Options().userPassword, QString("geheim"));
+  // A viewer that cannot open it changes nothing.
+  shell.SetOpenResult(false);
+  EXPECT_EQ(ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {}).outcome,
+            PdfExportResult::Outcome::Written);
+}
+
+TEST_F(PdfExportTest, AnEmptyPasswordWritesNothing) {
+  PdfExportRequest request{"", "Ecg1.pdf", "Print", true, ""};
+  bool drawn = false;
+  const PdfExportResult result = ExportPdf(writer, state.currentDir, request, [&](PdfWriter&) { drawn = true; });
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::PasswordMissing);
+  EXPECT_FALSE(drawn);
+  EXPECT_TRUE(writer.Calls().empty());
+  EXPECT_TRUE(shell.Opened().isEmpty());
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_FALSE(PdfPasswordMissingText(taal).isEmpty());
+}
+
+TEST_F(PdfExportTest, FailuresAbortTheDocumentAndComeBackWithTheirOwnMessage) {
+  PdfExportRequest request{"", "Ecg1.pdf", "Print", false, ""};
+  // While drawing.
+  PdfExportResult result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {
+    throw InOutError("Cannot open file \"Protocol.txt\"");
+  });
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+  EXPECT_EQ(result.error, "Cannot open file \"Protocol.txt\"");
+  EXPECT_EQ(writer.Count(PdfOp::Abort), 1);
+  EXPECT_EQ(writer.Count(PdfOp::End), 0);
+  // While ending.
+  writer.FailEndWith("Cannot write file \"Ecg1.pdf\": busy");
+  result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+  EXPECT_EQ(result.error, "Cannot write file \"Ecg1.pdf\": busy");
+  // A name that climbs out of the prefix.
+  request.fileNameText = "C:\\..\\..\\..\\x.pdf";
+  result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+  EXPECT_TRUE(result.error.contains("x.pdf"));
+  EXPECT_TRUE(shell.Opened().isEmpty());
+  EXPECT_FALSE(writer.DocumentOpen());
+}
+
+}  // namespace
+}  // namespace vantrel
