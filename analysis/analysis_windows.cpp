@@ -4,11 +4,14 @@
 #include "analysis/reference_points.h"
 #include "analysis/referentie_form.h"
 #include "analysis/vergelijk_form.h"
+#include "analysis/setup_prot_form.h"
 
 namespace vantrel {
 
 void RegisterAnalysisWindows(WindowRegistry& registry) {
   registry.Register(CommandWindow::ReferenceEditor, [](AppState& state) { ShowReferenceEditor(state); });
+  registry.Register(CommandWindow::ProtocolEditor,
+                    [](AppState& state) { OpenSetupProtForm(state, SetupProtOrigin::MainWindow); });
   // The protocol window finds the reference points of a record that has none.
   ProtocolServices protocol;
   protocol.confirm = [](TProtocolForm& form) { form.Confirm(); };

@@ -15,6 +15,7 @@
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_window_rules.h"
 #include "analysis/setup_grid_form.h"
+#include "analysis/setup_prot_form.h"
 #include "analysis/show_val_form.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
@@ -117,8 +118,6 @@ void TProtocolForm::BuildMenus() {
     hints->setObjectName(QStringLiteral("Hints") + n);
     QAction* conclusion = setup->addAction(QString::fromUtf8(kMenuTexts[i].conclusion));
     conclusion->setObjectName(QStringLiteral("Setup") + n);
-    // The conclusion-protocol editor is not part of this program yet.
-    conclusion->setEnabled(false);
     QAction* values = bar->addAction(QString::fromUtf8(kMenuTexts[i].values));
     values->setObjectName(QStringLiteral("Value") + n);
     Connect(hints, &QAction::triggered, this, &TProtocolForm::Hints1Click);
@@ -411,8 +410,7 @@ void TProtocolForm::CancelBitBtnClick() {
 }
 
 void TProtocolForm::Setup1Click() {
-  // The conclusion-protocol editor opens here (its menu item stays disabled
-  // until it exists).
+  OpenSetupProtForm(state_, SetupProtOrigin::ProtocolWindow);
   Reactivate();
 }
 

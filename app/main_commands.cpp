@@ -228,6 +228,9 @@ void FilterTest(Flow& f) {
   f.Open(W::FilterTest);
 }
 
+// The editor works on the recording in memory: no recording is loaded first.
+void ProtocolEditor(Flow& f) { f.Open(W::ProtocolEditor); }
+
 void Upload(Flow& f) {
   f.Load();
   f.Open(W::Upload);
@@ -272,7 +275,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Taal1Click, L::None, Language},
       {C::Directory1Click, L::None, Directories},
       {C::SetupPrinter1Click, L::None, [](Flow& f) { f.Open(W::PrinterDialog); }},
-      {C::SetupProtocol1Click, L::None, nullptr},
+      {C::SetupProtocol1Click, L::None, ProtocolEditor},
       {C::Interface1Click, L::None, InterfaceDialog},
       {C::Gebruikers1Click, L::None, [](Flow& f) { f.Open(W::UserDialog); }},
       {C::Onlinehandleiding1Click, L::None, nullptr},

@@ -21,6 +21,12 @@ void ReadFrequency(const IniFile& ini, Settings& s) {
   s.ARSENS = ReadInRange(ini, kFrequency, "ARSENS", 20, Settings::kArSensRange);
 }
 
+void ReadProtocolFileName(const IniFile& ini, Settings& s) {
+  if (s.Taal >= 1 && s.Taal <= 4) {
+    s.ProtocolFileName = ini.ReadString(kSetup, "Protocol", DefaultProtocolFile(s.Taal));
+  }
+}
+
 }  // namespace
 
 QString DefaultProtocolFile(int taal) {
@@ -31,6 +37,15 @@ QString DefaultProtocolFile(int taal) {
     case 4: return QStringLiteral("EcgPrtFr.ini");
   }
   return {};
+}
+
+void LoadProtocolFileName(AppState& state) {
+  ReadProtocolFileName(IniFile(kSettingsFileName, IniFile::Reading::Once), state.settings);
+}
+
+void StoreProtocolFileName(AppState& state, const QString& name) {
+  state.settings.ProtocolFileName = name;
+  IniFile(kSettingsFileName).WriteString(kSetup, "Protocol", name);
 }
 
 void LoadSettings(AppState& state, int savedPrinterIndex) {
@@ -77,9 +92,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   if (s.InterfacingOffForRun) s.Interfacing = 0;
   s.Indexeren = ini.ReadInteger(kSetup, "Indexeren", 0);
   s.PathTxt = ini.ReadString(kSetup, "PathTxt", "C:\\Patient\\Data.txt");
-  if (s.Taal >= 1 && s.Taal <= 4) {
-    s.ProtocolFileName = ini.ReadString(kSetup, "Protocol", DefaultProtocolFile(s.Taal));
-  }
+  ReadProtocolFileName(ini, s);
   s.DirNR = ini.ReadInteger(kSetup, "DirNR", 0);
   s.CompDirNR = ini.ReadInteger(kSetup, "CompDirNR", 1);
   s.DirectStartComparator = ini.ReadInteger(kSetup, "DirectStartComparator", 1);

@@ -101,9 +101,18 @@ struct Settings {
 // section or key, or an integer that does not parse, gives the default.
 void LoadSettings(AppState& state, int savedPrinterIndex);
 
-// The conclusion-protocol file of a language (Taal 1 to 4, "EcgPrtNl.ini" ..
-// "EcgPrtFr.ini"); empty for any other value.
+// The conclusion-protocol file of a language when the setting "Protocol" is
+// missing: EcgPrtNl.ini, EcgPrtDu.ini, EcgPrtEn.ini, EcgPrtFr.ini for Taal 1
+// to 4; empty for any other.
 QString DefaultProtocolFile(int taal);
+// Reads "Protocol" of SETUP again into ProtocolFileName (the language's file
+// when the key is missing). For a Taal outside 1 to 4 the name stays as it
+// was.
+void LoadProtocolFileName(AppState& state);
+// Makes `name` the conclusion-protocol file in use and writes it as
+// "Protocol" of SETUP (InOutError when the settings file cannot be written;
+// the name in use has changed all the same).
+void StoreProtocolFileName(AppState& state, const QString& name);
 
 // Reads FREQUENCY again and the hint thresholds of section PROTOCOL.
 void LoadProtocolThresholds(AppState& state);

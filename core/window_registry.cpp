@@ -44,6 +44,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::ComportDialog: return "TComportForm";
     case W::PrinterDialog: return "TNewPrinterSetupForm";
     case W::FilterTest: return "TNewfilterForm";
+    case W::ProtocolEditor: return "TSetupProtForm";
   }
   return "";
 }

@@ -41,6 +41,7 @@ enum class CommandWindow {
   ComportDialog,      // TComportForm
   PrinterDialog,      // TNewPrinterSetupForm
   FilterTest,         // TNewfilterForm
+  ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

@@ -17,6 +17,7 @@
 
 #include "acquisition/opname_form.h"
 #include "analysis/referentie_form.h"
+#include "analysis/setup_prot_form.h"
 #include "display/vector_form.h"
 #include "core/ecg_record_format.h"
 #include "display/view_form.h"
@@ -500,6 +501,7 @@ const FlowCase kFlows[] = {
     {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
     // The hidden filter-test button opens its window whatever the load gave.
     {"Button2Click", 1, {"TNewfilterForm"}, {"TNewfilterForm"}},
+    {"SetupProtocol1Click", 0, {"TSetupProtForm"}, {"TSetupProtForm"}},
 };
 
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
@@ -609,6 +611,27 @@ TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {
   EXPECT_EQ(ReadWholeFile(workDir + "/1.ecg"), before);
   EXPECT_EQ(state.AnalysisEnabled, 1);
   EXPECT_TRUE(window->SpeedButton5->isEnabled());
+}
+
+TEST_F(CommandsTest, TheProtocolEditorOpensFullScreenOnTheRecordingInMemory) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", "[LVH]\r\nL0=(R10>270)\r\n");
+  Start();
+  standIns = false;
+  state.LeadBuffers[kLeadII][0] = 1234;  // not the recording's sample: nothing is loaded first
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    auto* form = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
+    ASSERT_NE(form, nullptr);
+    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+         << form->Caption() << form->Label12->text() << form->Edit19->text();
+    form->OkBitBtnClick();
+  });
+  Run("SetupProtocol1Click");
+  EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
+  EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "Formula", "LVH"}));
+  EXPECT_EQ(state.LeadBuffers[kLeadII][0], 1234);
 }
 
 TEST_F(CommandsTest, TheVectorWindowOpensFullScreenAndTheEnablingRuleFollows) {

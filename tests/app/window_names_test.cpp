@@ -25,6 +25,7 @@
 #include "analysis/referentie_form.h"
 #include "analysis/setup_grid_form.h"
 #include "analysis/setup_comp_form.h"
+#include "analysis/setup_prot_form.h"
 #include "analysis/show_val_form.h"
 #include "analysis/vergelijk_form.h"
 #include "app/main_window.h"
@@ -210,6 +211,14 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"CheckBox1", sc.CheckBox1}, {"CheckBox2", sc.CheckBox2}, {"BitBtn1", sc.BitBtn1},
                       {"BitBtn2", sc.BitBtn2}}});
 
+  auto prot = std::make_unique<TSetupProtForm>(state);
+  TSetupProtForm& sp = *prot;
+  windows.push_back({std::move(prot),
+                     {{"ListBox1", sp.ListBox1}, {"Edit19", sp.Edit19}, {"Memo1", sp.Memo1}, {"Memo2", sp.Memo2},
+                      {"Label12", sp.Label12}, {"Label13", sp.Label13}, {"Edit1", sp.BoundEdits[0]},
+                      {"Edit10", sp.BoundEdits[9]}, {"Edit18", sp.BoundEdits[17]},
+                      {"ExecuteButton", sp.ExecuteButton}, {"ClearButton", sp.ClearButton},
+                      {"MainMenu3", sp.MainMenus[2]}}});
   auto pdf = std::make_unique<TPDFForm>(state);
   TPDFForm& p = *pdf;
   windows.push_back({std::move(pdf),

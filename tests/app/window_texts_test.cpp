@@ -17,6 +17,8 @@
 #include "analysis/referentie_texts.h"
 #include "analysis/vergelijk_form.h"
 #include "analysis/vergelijk_texts.h"
+#include "analysis/setup_prot_form.h"
+#include "analysis/setup_prot_texts.h"
 #include "core/app_state.h"
 #include "core/window_texts.h"
 #include "display/vector_form.h"
@@ -66,6 +68,7 @@ std::vector<WindowRow> Windows() {
       {"TPrintForm12", [](AppState& s) { return std::make_unique<TPrintForm12>(s); }, &PrintFormTexts},
       {"TPrAvEcgForm", [](AppState& s) { return std::make_unique<TPrAvEcgForm>(s); }, &PrintFormTexts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
+      {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
   };
 }
 

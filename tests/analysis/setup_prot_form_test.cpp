@@ -1,0 +1,407 @@
+// The conclusion-protocol editor as a window: what its activation shows, the
+// round trips through the file (load, edit, save, reload: nothing else
+// changed), add, delete, clear, switching files, Save as, the trial run, and
+// the two places it opens from.
+
+#include "analysis/setup_prot_form.h"
+
+#include <functional>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "analysis/protocol_form.h"
+#include "analysis/setup_prot_texts.h"
+#include "core/recording_loader.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "tests/analysis/setup_prot_fixture.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+const QByteArray& kFile = testing::kPracticeProtocol;
+
+const QString kLvh = QStringLiteral("Left ventricular hypertrophy");
+
+class SetupProtFormTest : public ::testing::Test {
+ protected:
+  SetupProtFormTest() {
+    SetScreenSizeForTests(1024, 768);
+    state.settings.Taal = 3;
+    prefix.WriteFile("c/windows/EcgPrtEn.ini", kFile);
+    testing::LoadTrialRecord(state);
+  }
+  ~SetupProtFormTest() override { ResetScreenSize(); }
+
+  std::unique_ptr<TSetupProtForm> Open() {
+    auto form = CreateForm<TSetupProtForm>(state);
+    form->Show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  QByteArray Bytes(const QString& name = "EcgPrtEn.ini") const {
+    return ReadWholeFile(prefix.WindowsDir() + "/" + name);
+  }
+  static QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  }
+  static void Select(TSetupProtForm& form, const QString& name) {
+    const QList<QListWidgetItem*> found = form.ListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    form.ListBox1->setCurrentItem(found.first());
+    form.ListSpeedButtonClick();
+  }
+  // Runs a menu item of the menu in use as a click would (an error ends in
+  // the error box).
+  static void Menu(TSetupProtForm& form, int taal, const char* item) {
+    auto* action = form.findChild<QAction*>(QString::fromLatin1(item) + QString::number(taal));
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+  QString ProtocolSetting() const {
+    return IniFile(kSettingsFileName).ReadString("SETUP", "Protocol", "(none)");
+  }
+  void Answer(int result) { dialogs->Answer(ScriptedAnswer::Button(result)); }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  AppState state;
+};
+
+TEST_F(SetupProtFormTest, ActivationListsTheFileSortedAndLoadsTheFirstPathology) {
+  auto form = Open();
+  EXPECT_EQ(form->Label13->text(), "EcgPrtEn.ini");
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Tachycardia"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 0);
+  EXPECT_EQ(form->Edit19->text(), kLvh);
+  EXPECT_EQ(form->Memo1->toPlainText(), "(R10>270) // LVH\nOR(S7+R11>350)");
+  for (QLineEdit* edit : form->BoundEdits) EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_TRUE(form->MainMenus[2]->isVisible());
+
+  // A click loads another pathology, dropping what the editor held.
+  form->Memo2->setPlainText("old steps");
+  Select(*form, "Prolonged QT");
+  EXPECT_EQ(form->Edit19->text(), "Prolonged QT");
+  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
+  EXPECT_EQ(form->BoundEdits[8]->text(), "450");
+  EXPECT_EQ(form->BoundEdits[16]->text(), "600");
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+TEST_F(SetupProtFormTest, TheFileNamedByTheSettingIsReadAtActivation) {
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nProtocol=C:\\Prot\\Mine.ini\r\n");
+  prefix.WriteFile("c/Prot/Mine.ini", "[Mine]\r\nL0=(R1>1)\r\n");
+  auto form = Open();
+  EXPECT_EQ(state.settings.ProtocolFileName, "C:\\Prot\\Mine.ini");
+  EXPECT_EQ(form->Label13->text(), "C:\\Prot\\Mine.ini");
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Mine"});
+}
+
+TEST_F(SetupProtFormTest, WithoutPathologiesTheLanguagesMessageShowsAndTheWindowCloses) {
+  const char* const messages[] = {"...\\Windows\\EcgPrtNl.ini niet gevonden",
+                                  "...\\Windows\\EcgPrtDu.ini niet gevonden",
+                                  "...\\Windows\\EcgPrtEn.ini not found",
+                                  "...\\Windows\\EcgPrtFr.ini pas trouv\xc3\xa9"};
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", "; no section\r\n");
+  for (int taal = 1; taal <= 4; ++taal) {
+    SCOPED_TRACE(taal);
+    dialogs->Clear();
+    state.settings.Taal = taal;
+    auto form = Open();
+    EXPECT_EQ(dialogs->Messages(), QStringList{QString::fromUtf8(messages[taal - 1])});
+    EXPECT_FALSE(form->Visible());
+  }
+}
+
+TEST_F(SetupProtFormTest, SaveChangesThatPathologyAloneAndKeepsRemarks) {
+  auto form = Open();
+  form->Memo1->appendPlainText("OR(R5>110) // aVL");
+  form->BoundEdits[15]->setText("120");
+  Menu(*form, 3, "Save");
+  QByteArray expected = kFile;
+  expected.replace("Author=JB\r\n", "Author=JB\r\nL2=OR(R5>110) // aVL\r\nE16=120\r\n");
+  EXPECT_EQ(Bytes(), expected);
+
+  // Emptying the upper QT bound removes its key, and nothing else moves.
+  Select(*form, "Prolonged QT");
+  form->BoundEdits[16]->clear();
+  Menu(*form, 3, "Save");
+  expected.replace("E17=600\r\n", "");
+  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Tachycardia"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 1);
+
+  // Reloaded, the editor shows what was saved.
+  Select(*form, kLvh);
+  EXPECT_EQ(form->Memo1->toPlainText(), "(R10>270) // LVH\nOR(S7+R11>350)\nOR(R5>110) // aVL");
+  EXPECT_EQ(form->BoundEdits[15]->text(), "120");
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+TEST_F(SetupProtFormTest, ARenameMovesThePathologyAndTheListFollows) {
+  auto form = Open();
+  Select(*form, "Tachycardia");
+  form->Edit19->setText("Sinus tachycardia");
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), kFile.mid(0, kFile.indexOf("[Tachycardia]")) + kFile.mid(kFile.indexOf("[Left")) +
+                         "[Sinus tachycardia]\r\nE1=100\r\n");
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Sinus tachycardia"}));
+  EXPECT_EQ(form->ListBox1->currentItem()->text(), "Sinus tachycardia");
+}
+
+TEST_F(SetupProtFormTest, WhatCannotBeStoredIsRefusedWithAMessageAndNothingIsWritten) {
+  struct Case {
+    const char* label;
+    std::function<void(TSetupProtForm&)> edit;
+    const char* mentions;
+    bool boundCase;  // Save as refuses it before the file is chosen
+  };
+  const Case cases[] = {
+      {"lower QRS bound not an integer", [](TSetupProtForm& f) { f.BoundEdits[6]->setText("1OO"); }, "1OO", true},
+      {"upper heart rate bound a decimal", [](TSetupProtForm& f) { f.BoundEdits[9]->setText("99.5"); }, "99.5", true},
+      {"a name that would end the section header", [](TSetupProtForm& f) { f.Edit19->setText("LVH [1]"); }, "]",
+       false},
+      {"no name", [](TSetupProtForm& f) { f.Edit19->clear(); }, "name", false},
+  };
+  for (const QString command : {"Save", "Saveas"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(command.toStdString() + ": " + c.label);
+      dialogs->Clear();
+      const bool choosesFile = command == "Saveas" && !c.boundCase;
+      if (choosesFile) dialogs->Answer(ScriptedAnswer::Text(prefix.WindowsDir() + "/Copy.ini"));
+      auto form = Open();
+      c.edit(*form);
+      Menu(*form, 3, command.toLatin1().constData());
+      EXPECT_EQ(dialogs->CallsOf(DialogCallKind::SaveFile).size(), choosesFile ? 1u : 0u);
+      ASSERT_EQ(dialogs->Messages().size(), 1);
+      EXPECT_TRUE(dialogs->Messages()[0].contains(c.mentions)) << dialogs->Messages()[0].toStdString();
+      EXPECT_EQ(Bytes(), kFile);
+      EXPECT_FALSE(FileExists(prefix.WindowsDir() + "/Copy.ini"));
+      EXPECT_EQ(ProtocolSetting(), "(none)");
+    }
+  }
+}
+
+TEST_F(SetupProtFormTest, ExecuteShowsEveryStepAndLeavesTheFormulaAsTyped) {
+  auto form = Open();
+  form->Memo1->setPlainText("  (R2>100) // tall R in II");
+  form->ExecuteButtonClick();
+  EXPECT_EQ(form->Memo2->toPlainText().split('\n'), (QStringList{"(R2>100) ", "(R2>100)", "(TRUE)", "TRUE", "TRUE"}));
+  EXPECT_EQ(state.FormulaText, "TRUE");
+  EXPECT_EQ(state.HeartRate, 75);
+  // The remark is still there, and a save keeps it.
+  EXPECT_EQ(form->Memo1->toPlainText(), "  (R2>100) // tall R in II");
+  form->SaveSpeedButtonClick();
+  EXPECT_EQ(ReadConclusionProtocol("EcgPrtEn.ini").Find(kLvh)->formulaLines, QStringList{"(R2>100) // tall R in II"});
+
+  // Nothing to test: TRUE alone.
+  form->Memo1->clear();
+  form->ExecuteButtonClick();
+  EXPECT_EQ(form->Memo2->toPlainText(), "TRUE");
+
+  // A bound that is no integer stops the test with the formula's steps shown.
+  form->Memo1->setPlainText("(R2>100)");
+  form->BoundEdits[7]->setText("x");
+  form->ExecuteButton->click();
+  EXPECT_EQ(form->Memo2->toPlainText().split('\n'), (QStringList{"(R2>100)", "(R2>100)", "(TRUE)", "TRUE"}));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("'x'")) << dialogs->Messages()[0].toStdString();
+}
+
+TEST_F(SetupProtFormTest, AnAddedNameKeepsTheFormulaWhenTheClearIsDeclinedAndSaveWritesItAsNew) {
+  auto form = Open();
+  form->Edit19->setText("Tall R");
+  Answer(mrYes);  // add
+  Answer(mrNo);   // clear
+  Menu(*form, 3, "Add");
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[0].text, "Add Tall R to EcgPrtEn.ini");
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[1].text, "Clear formula?");
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Tachycardia", "Tall R"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 3);
+  EXPECT_EQ(form->Memo1->toPlainText(), "(R10>270) // LVH\nOR(S7+R11>350)");
+  EXPECT_EQ(Bytes(), kFile);  // nothing written until Save
+
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), kFile + "[Tall R]\r\nL0=(R10>270) // LVH\r\nL1=OR(S7+R11>350)\r\n");
+
+  // Declined: list and editor stay as they were.
+  form->Edit19->setText("Other");
+  Answer(mrNo);
+  Menu(*form, 3, "Add");
+  EXPECT_EQ(form->ListBox1->count(), 4);
+  EXPECT_EQ(form->Memo1->toPlainText(), "(R10>270) // LVH\nOR(S7+R11>350)");
+}
+
+TEST_F(SetupProtFormTest, TheQuestionsOfEachLanguage) {
+  const char* const add[] = {"LVH aan P.ini toevoegen ?", "Zum P.ini", "Add LVH to P.ini",
+                             "Ajouter LVH vers le fichier P.ini ?"};
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_EQ(SetupProtAddQuestion(taal, "LVH", "P.ini"), add[taal - 1]);
+  EXPECT_EQ(SetupProtAddQuestion(7, "LVH", "P.ini"), "Add LVH to P.ini");
+  EXPECT_EQ(SetupProtDeleteQuestion(3, "LVH", "P.ini"), "Delete LVH - P.ini ?");
+}
+
+TEST_F(SetupProtFormTest, DeleteErasesTheSectionAfterAYesAndThenAsksToClear) {
+  auto form = Open();
+  Select(*form, "Prolonged QT");
+  Answer(mrNo);
+  Menu(*form, 3, "Delete");
+  EXPECT_EQ(Bytes(), kFile);
+  EXPECT_EQ(form->ListBox1->count(), 3);
+
+  Answer(mrYes);  // delete
+  Answer(mrYes);  // clear
+  Menu(*form, 3, "Delete");
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[1].text, "Delete Prolonged QT - EcgPrtEn.ini ?");
+  EXPECT_EQ(Bytes(), kFile.left(kFile.indexOf("[Prolonged QT]")));
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Tachycardia"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), -1);
+  EXPECT_TRUE(form->BoundEdits[8]->text().isEmpty());
+  EXPECT_EQ(form->Edit19->text(), "Prolonged QT");
+
+  // Nothing selected: nothing to delete, nothing asked.
+  dialogs->Clear();
+  Menu(*form, 3, "Delete");
+  EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST_F(SetupProtFormTest, ClearEmptiesFormulaAndBoundsOnlyAfterAYes) {
+  auto form = Open();
+  Select(*form, "Prolonged QT");
+  form->Memo1->setPlainText("(R1>1)");
+  Answer(mrNo);
+  form->ClearButton->click();
+  EXPECT_EQ(form->Memo1->toPlainText(), "(R1>1)");
+  EXPECT_EQ(form->BoundEdits[8]->text(), "450");
+  Answer(mrYes);
+  form->ClearButton->click();
+  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  for (QLineEdit* edit : form->BoundEdits) EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_EQ(form->Edit19->text(), "Prolonged QT");
+  EXPECT_EQ(form->ListBox1->count(), 3);
+  EXPECT_EQ(Bytes(), kFile);
+}
+
+TEST_F(SetupProtFormTest, LoadSwitchesTheFileAndASaveThenNeverReplacesItsFirstPathology) {
+  const QByteArray other = "[Alpha]\r\nL0=(R1>1)\r\n[Beta]\r\nE1=50\r\n";
+  prefix.WriteFile("c/windows/EcgPrtOwn.ini", other);
+  auto form = Open();
+  dialogs->Answer(ScriptedAnswer::Text(prefix.WindowsDir() + "/EcgPrtOwn.ini"));
+  Menu(*form, 3, "Load");
+  const DialogCall open = dialogs->CallsOf(DialogCallKind::OpenFile).at(0);
+  EXPECT_EQ(open.file.filter, "EcgPrt*.*|EcgPrt*.*");
+  EXPECT_EQ(open.file.defaultExt, "ini");
+  EXPECT_EQ(open.file.initialDir, prefix.WindowsDir());
+  EXPECT_EQ(state.settings.ProtocolFileName, prefix.WindowsDir() + "/EcgPrtOwn.ini");
+  EXPECT_EQ(form->Label13->text(), state.settings.ProtocolFileName);
+  EXPECT_EQ(ProtocolSetting(), state.settings.ProtocolFileName);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"Alpha", "Beta"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), -1);
+  EXPECT_EQ(form->Edit19->text(), kLvh);  // the editor keeps its content
+
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/EcgPrtOwn.ini"),
+            other + "[Left ventricular hypertrophy]\r\nL0=(R10>270) // LVH\r\nL1=OR(S7+R11>350)\r\n");
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{"Alpha", "Beta", kLvh}));
+  EXPECT_EQ(Bytes(), kFile);
+
+  // Cancelled: the same file, listed afresh without a selection.
+  Menu(*form, 3, "Load");
+  EXPECT_EQ(state.settings.ProtocolFileName, prefix.WindowsDir() + "/EcgPrtOwn.ini");
+  EXPECT_EQ(form->ListBox1->currentRow(), -1);
+  EXPECT_EQ(form->ListBox1->count(), 3);
+}
+
+TEST_F(SetupProtFormTest, SaveAsCopiesEveryPathologyWithTheEditedOneAndSwitchesToTheCopy) {
+  auto form = Open();
+  form->BoundEdits[6]->setText("90");
+  const QString copy = prefix.WindowsDir() + "/EcgPrtCopy.ini";
+  dialogs->Answer(ScriptedAnswer::Text(copy));
+  Menu(*form, 3, "Saveas");
+  QByteArray expected = kFile;
+  expected.replace("Author=JB\r\n", "Author=JB\r\nE7=90\r\n");
+  EXPECT_EQ(ReadWholeFile(copy), expected);
+  EXPECT_EQ(Bytes(), kFile);
+  EXPECT_EQ(state.settings.ProtocolFileName, copy);
+  EXPECT_EQ(ProtocolSetting(), copy);
+  EXPECT_EQ(form->Label13->text(), copy);
+
+  // Onto another file that exists: asked first; No writes nothing.
+  const QByteArray other = "[Alpha]\r\n";
+  prefix.WriteFile("c/windows/EcgPrtOwn.ini", other);
+  dialogs->Clear();
+  dialogs->Answer(ScriptedAnswer::Text(prefix.WindowsDir() + "/EcgPrtOwn.ini"));
+  Answer(mrNo);
+  Menu(*form, 3, "Saveas");
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message).at(0).text,
+            prefix.WindowsDir() + "/EcgPrtOwn.ini already exists. Replace it ?");
+  EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/EcgPrtOwn.ini"), other);
+  EXPECT_EQ(state.settings.ProtocolFileName, copy);
+
+  // Onto the file in use: a plain save.
+  form->BoundEdits[6]->setText("95");
+  dialogs->Answer(ScriptedAnswer::Text(copy));
+  Menu(*form, 3, "Saveas");
+  expected.replace("E7=90", "E7=95");
+  EXPECT_EQ(ReadWholeFile(copy), expected);
+}
+
+TEST_F(SetupProtFormTest, EachLanguageHasItsMenuAndQuitCloses) {
+  const char* const files[] = {"&Bestand", "&Datei", "&File", "&Fichier"};
+  const char* const adds[] = {"Toevoegen", "Zufugen", "Add", "Ajouter"};
+  for (int taal = 1; taal <= 4; ++taal) {
+    SCOPED_TRACE(taal);
+    state.settings.Taal = taal;
+    prefix.WriteFile("c/windows/" + DefaultProtocolFile(taal), kFile);
+    auto form = Open();
+    QMenuBar* bar = form->MainMenus[taal - 1];
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->actions().at(0)->text(), files[taal - 1]);
+    EXPECT_EQ(form->findChild<QAction*>("Add" + QString::number(taal))->text(), adds[taal - 1]);
+    auto* quit = form->findChild<QAction*>("Quit" + QString::number(taal));
+    EXPECT_EQ(quit->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4), taal != 2);
+    quit->trigger();
+    EXPECT_FALSE(form->Visible());
+  }
+}
+
+TEST_F(SetupProtFormTest, TheProtocolWindowOpensTheEditorFullScreenAndMeasuresAgainAfterwards) {
+  auto protocol = CreateForm<TProtocolForm>(state);
+  protocol->Show();
+  QCoreApplication::processEvents();
+  state.HeartRate = 0;
+  QStringList seen;
+  QTimer::singleShot(20, [&] {
+    auto* editor = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
+    ASSERT_NE(editor, nullptr);
+    seen << QString("%1 %2 %3 %4").arg(editor->Left()).arg(editor->Top()).arg(editor->Width()).arg(editor->Height())
+         << editor->Caption() << editor->Label12->text() << editor->ExecuteButton->text();
+    editor->OkBitBtnClick();
+  });
+  protocol->Setup1Click();
+  EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "FORMULA", "Execute"}));
+  EXPECT_EQ(state.HeartRate, 75);  // measured again
+}
+
+}  // namespace
+}  // namespace vantrel
