@@ -28,6 +28,7 @@
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "analysis/conclusion_protocol.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "app/main_window_logic.h"
@@ -559,11 +560,10 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 
-TEST_F(CommandsTest, F10PrintsTheLoadedRecordOnTheChosenPrinterAndLeavesTheFileAsItWas) {
+TEST_F(CommandsTest, F10ConfirmsTheProtocolThenPrintsItsReportOnTheChosenPrinter) {
   Ini("Printer=1\r\n");
   Recording("1.ecg", "Aarts", 40);
-  // The report the automatic protocol would rewrite.
-  WriteTextLines(workDir + "/Protocol.txt", {"Protocol ECG 01/01/2020", "PATIENT : Aarts"});
+  InstallDefaultConclusionProtocols();
   const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
   Start();
   standIns = false;
@@ -574,19 +574,21 @@ TEST_F(CommandsTest, F10PrintsTheLoadedRecordOnTheChosenPrinterAndLeavesTheFileA
   ASSERT_TRUE(job.ended);
   EXPECT_EQ(job.printerName, "Beta");
   EXPECT_EQ(job.orientation, PrinterOrientation::Landscape);
-  EXPECT_TRUE(job.pages.at(0).TextStrings().contains("PATIENT : Aarts"));
+  // The page carries the report the automatic protocol has just written.
+  const QStringList report = ReadTextLines(workDir + "/Protocol.txt");
+  ASSERT_FALSE(report.isEmpty());
+  bool patientLine = false;
+  for (const QString& line : job.pages.at(0).TextStrings()) patientLine |= line.startsWith("PATIENT : Aarts");
+  EXPECT_TRUE(patientLine);
   EXPECT_EQ(printers.Printer().Orientation(), PrinterOrientation::Portrait);
   EXPECT_FALSE(BusyCursorShown());
-  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), before);
-
-  // Without a report nothing is printed, and the window says so and closes.
-  DeleteFile(workDir + "/Protocol.txt");
+  // The confirmation stores its results behind the samples; printing changes nothing.
+  const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.left(48000), before.left(48000));
   Clear();
   Run("PrintenClick");
-  EXPECT_EQ(printers.Printer().Jobs().size(), 1u);
-  ASSERT_EQ(dialogs->Messages().size(), 1);
-  EXPECT_TRUE(dialogs->Messages()[0].contains("Protocol.txt"));
-  EXPECT_FALSE(printers.Printer().Printing());
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), after);
 }
 
 TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {
