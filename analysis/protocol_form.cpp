@@ -57,25 +57,15 @@ constexpr int kFieldLeft = 8;
 constexpr int kFieldStep = 90;
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w = 90) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 18);
-  return label;
+  return PlaceLabel(name, text, parent, QRect(x, y, w, 18));
 }
 
 QLineEdit* MakeEdit(const QString& name, QWidget* parent, int x, int y, int w) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setGeometry(x, y, w, 24);
-  return edit;
+  return PlaceEdit(name, parent, QRect(x, y, w, 24));
 }
 
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent, int x, int y) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, 100, 28);
-  button->setAutoDefault(false);
-  return button;
+  return PlaceButton(name, text, parent, QRect(x, y, 100, 28));
 }
 
 void SetRect(QWidget* w, const ControlRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }

@@ -21,11 +21,7 @@ constexpr int kColumnWidth = 59;
 constexpr int kRowHeight = 34;
 
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent, int x, int y) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, 110, 30);
-  button->setAutoDefault(false);
-  return button;
+  return PlaceButton(name, text, parent, QRect(x, y, 110, 30));
 }
 
 }  // namespace

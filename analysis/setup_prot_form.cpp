@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
@@ -41,25 +42,15 @@ constexpr int kBoundsLeft = 780;
 constexpr int kRowHeight = 28;
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, int w) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 20);
-  return label;
+  return PlaceLabel(name, text, parent, QRect(x, y, w, 20));
 }
 
 QLineEdit* MakeEdit(const QString& name, QWidget* parent, int x, int y, int w) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setGeometry(x, y, w, 24);
-  return edit;
+  return PlaceEdit(name, parent, QRect(x, y, w, 24));
 }
 
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent, int x, int y) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, 100, 28);
-  button->setAutoDefault(false);
-  return button;
+  return PlaceButton(name, text, parent, QRect(x, y, 100, 28));
 }
 
 // Where the open and save dialogs start: the Windows directory (C:\WINNT on

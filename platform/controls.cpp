@@ -9,6 +9,9 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHash>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QLabel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -398,6 +401,28 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
   connect(down, &QToolButton::clicked, this, [this] { RunGuarded(OnDownClick); });
   up_ = up;
   down_ = down;
+}
+
+QLabel* PlaceLabel(const QString& name, const QString& text, QWidget* parent, const QRect& bounds) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(bounds);
+  return label;
+}
+
+QLineEdit* PlaceEdit(const QString& name, QWidget* parent, const QRect& bounds) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setGeometry(bounds);
+  return edit;
+}
+
+QPushButton* PlaceButton(const QString& name, const QString& text, QWidget* parent, const QRect& bounds) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setGeometry(bounds);
+  button->setAutoDefault(false);
+  return button;
 }
 
 }  // namespace vantrel

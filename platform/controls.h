@@ -16,6 +16,9 @@
 #include "platform/canvas.h"
 
 class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QGridLayout;
 
 namespace vantrel {
@@ -205,5 +208,12 @@ class SpinButton : public QWidget {
   QWidget* up_;
   QWidget* down_;
 };
+
+// Named controls placed where a designed window puts them; the object name is
+// the one the window's handlers and text table use. The button never becomes
+// the default button on focus (Enter stays with the window).
+QLabel* PlaceLabel(const QString& name, const QString& text, QWidget* parent, const QRect& bounds);
+QLineEdit* PlaceEdit(const QString& name, QWidget* parent, const QRect& bounds);
+QPushButton* PlaceButton(const QString& name, const QString& text, QWidget* parent, const QRect& bounds);
 
 }  // namespace vantrel
