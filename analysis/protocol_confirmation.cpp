@@ -101,14 +101,7 @@ QByteArray RecordBytesFrom48000(const RecordUpdate& u, bool multilingual) {
   RecordChannels channels{};
   std::copy_n(u.aux.begin(), kRecordSamples, channels[kChannelAux].begin());
   QByteArray bytes = EncodeChannels(channels).mid(ChannelOffset(kChannelAux), kChannelBlockSize);
-  bytes += EncodeRefPoints(u.header.RefPoints);
-  if (multilingual) {
-    // The German slot carries the Dutch texts, as every writer of these files does.
-    bytes += EncodeTextBlock(u.dutch) + EncodeTextBlock(u.dutch) + EncodeTextBlock(u.english) +
-             EncodeTextBlock(u.french);
-  } else {
-    bytes += EncodeTextBlock(u.header);
-  }
+  bytes += EncodeRefPointsAndTexts(u.header.RefPoints, u.header, u.dutch, u.english, u.french, multilingual);
   return bytes;
 }
 

@@ -143,12 +143,7 @@ void StoreComparatorEdits(AppState& state, const QString& hostPath, const Compar
     case kTaalFrench: ApplyComparatorEdits(edits, french); break;
     default: break;
   }
-  QByteArray bytes = EncodeRefPoints(header.RefPoints);
-  if (multilingual) {
-    bytes += EncodeTextBlock(dutch) + EncodeTextBlock(dutch) + EncodeTextBlock(english) + EncodeTextBlock(french);
-  } else {
-    bytes += EncodeTextBlock(header);
-  }
+  const QByteArray bytes = EncodeRefPointsAndTexts(header.RefPoints, header, dutch, english, french, multilingual);
   file.WriteAt(recordStart + kRefPointsOffset, bytes.constData(), bytes.size());
   file.Close();
   state.EcgHeader = header;

@@ -174,4 +174,16 @@ RecordChannels LeadBuffersToChannels(const LeadBufferSet& buffers) {
   return channels;
 }
 
+QByteArray EncodeRefPointsAndTexts(const RefPointArray& refPoints, const EcgTextBlock& text,
+                                   const EcgTextBlock& dutch, const EcgTextBlock& english,
+                                   const EcgTextBlock& french, bool multilingual) {
+  QByteArray bytes = EncodeRefPoints(refPoints);
+  if (multilingual) {
+    bytes += EncodeTextBlock(dutch) + EncodeTextBlock(dutch) + EncodeTextBlock(english) + EncodeTextBlock(french);
+  } else {
+    bytes += EncodeTextBlock(text);
+  }
+  return bytes;
+}
+
 }  // namespace vantrel

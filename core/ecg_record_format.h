@@ -88,6 +88,12 @@ struct EcgRecordData {
 QByteArray EncodeChannels(const RecordChannels& channels);   // 54000 bytes
 QByteArray EncodeRefPoints(const RefPointArray& refPoints);  // 28 bytes
 QByteArray EncodeTextBlock(const EcgTextBlock& text);        // 960 bytes
+// What follows the channels of a record: the reference points, then its text
+// block, or in a four-language file the four language blocks (the German slot
+// carries the Dutch texts, as every writer of these files does).
+QByteArray EncodeRefPointsAndTexts(const RefPointArray& refPoints, const EcgTextBlock& text,
+                                   const EcgTextBlock& dutch, const EcgTextBlock& english,
+                                   const EcgTextBlock& french, bool multilingual);
 QByteArray EncodeRecord(const EcgRecordData& record);        // 54988 bytes
 
 // A 62668-byte file: channels, points, four text blocks (Dutch, German slot,
