@@ -110,13 +110,6 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& v) {
 
 // --- file names and the index --------------------------------------------
 
-QString RecordingFileName(const QDateTime& when) {
-  QString name = DateTimeText(when);
-  name.replace(QLatin1Char(':'), QLatin1Char('_'));
-  name.replace(QLatin1Char('/'), QLatin1Char('_'));
-  return name + QStringLiteral(".ecg");
-}
-
 namespace {
 
 QString NumberedName(const QString& base, int n) {
@@ -154,15 +147,6 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
 }
 
 }  // namespace
-
-void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-  state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
-  SortIndexList(state.EcgIndexList);
-  SaveIndexFile(hostDir, state.EcgIndexList);
-}
 
 // --- the session -----------------------------------------------------------
 

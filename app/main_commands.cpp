@@ -41,9 +41,6 @@ struct Flow {
   void Enable() { window.EnableAnalysisCommands(); }
 };
 
-// Filter codes of the twelve leads in LeadBuffers order.
-constexpr std::array<int, 12> kReferenceFilterCodes = {1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 5, 6};
-
 void FilterLeads(AppState& state, std::initializer_list<std::pair<int, int>> leadCodes) {
   for (const auto& [lead, code] : leadCodes) FilterLead(state.LeadBuffers[lead], code, state.settings.Filter);
 }
@@ -101,9 +98,7 @@ void NewRecording(Flow& f) {
 
 void References(Flow& f) {
   if (!f.Load()) return;
-  for (int lead = 0; lead < 12; ++lead) {
-    FilterLead(f.state.LeadBuffers[lead], kReferenceFilterCodes[lead], f.state.settings.Filter);
-  }
+  FilterLeadsForReferenceEditor(f.state);
   if (!f.Open(W::ReferenceEditor)) return;
   f.state.AnalysisEnabled = 1;  // confirmed or cancelled
   f.Enable();

@@ -78,9 +78,12 @@ TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(s
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
   BuildControls();
+  // Windows opened over this one (the viewer's print and reference commands)
+  // load the selected recording again as this window's commands do.
+  state_.loadSelectedRecording = [this] { return LoadClick(); };
 }
 
-TTERMINAL::~TTERMINAL() = default;
+TTERMINAL::~TTERMINAL() { state_.loadSelectedRecording = nullptr; }
 
 QToolButton* TTERMINAL::AddButton(const QString& name, void (TTERMINAL::*handler)()) {
   auto* button = new QToolButton(this);

@@ -30,6 +30,7 @@
 #include "analysis/vergelijk_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "display/extract_form.h"
 #include "display/newfilter_form.h"
 #include "display/rythme_form.h"
 #include "display/vector_form.h"
@@ -118,6 +119,14 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"Panel1", vf.Panel1}, {"BitBtn1", vf.BitBtn1}, {"CheckBox1", vf.CheckBox1},
                       {"CheckBox2", vf.CheckBox2}, {"CheckBox3", vf.CheckBox3}, {"CheckBox4", vf.CheckBox4},
                       {"SpinEdit1", vf.SpinEdit1}, {"SpinButton1", vf.SpinButton1}, {"PaintBox1", vf.PaintBox1()}}});
+
+  auto extract = std::make_unique<TExtractForm>(state);
+  TExtractForm& ex = *extract;
+  windows.push_back({std::move(extract),
+                     {{"Edit5", ex.Edit5}, {"Edit1", ex.Edit1}, {"Edit2", ex.Edit2}, {"Edit3", ex.Edit3},
+                      {"Edit4", ex.Edit4}, {"Label5", ex.Label5}, {"Label1", ex.Label1}, {"Label2", ex.Label2},
+                      {"Label3", ex.Label3}, {"Label4", ex.Label4}, {"BitBtn1", ex.BitBtn1},
+                      {"BitBtn2", ex.BitBtn2}}});
 
   auto filter = std::make_unique<TNewfilterForm>(state);
   TNewfilterForm& nf = *filter;
