@@ -49,8 +49,13 @@ TEST(ExtractFileName, APlainNameOnlyWithEcgAppended) {
 }
 
 TEST(ExtractProposal, TrimmedPatientFieldsAndTheTimeAsName) {
+  fixtures::RecordText text;
+  text.name = " de Vries";
+  text.firstName = "Anna ";
+  text.birthDate = "02/03/1961";
+  text.number = " 77 ";
   EcgHeaderData header;
-  static_cast<EcgTextBlock&>(header) = fixtures::MakeTextBlock({" de Vries", "Anna ", "02/03/1961", " 77 "});
+  static_cast<EcgTextBlock&>(header) = fixtures::MakeTextBlock(text);
   const ExtractEntries e = ExtractProposal(header, kNow);
   EXPECT_EQ(e.fileName, "13_12_2026 17_47_12.ecg");
   EXPECT_EQ(e.name, "de Vries");
@@ -97,7 +102,7 @@ class ExtractTest : public ::testing::Test {
     std::vector<EcgRecordData> records;
     for (int r = 0; r < 6; ++r) {
       fixtures::SyntheticEcgParams params;
-      params.heartRate = 60 + 10 * r;
+      params.heartRate = 60 + 4 * r;
       params.baseline = 1800 + 50 * r;
       fixtures::RecordText text;
       text.lines = {"Stage " + QString::number(r), "", "conclusion"};

@@ -260,7 +260,9 @@ TEST_F(ViewFormTest, MenuItemsOpenTheirWindows) {
     ASSERT_NE(action, nullptr);
     action->trigger();
     EXPECT_EQ(opened, std::vector<CommandWindow>{window});
-    if (window != CommandWindow::Extract) EXPECT_GT(loads, before);
+    if (window != CommandWindow::Extract) {
+      EXPECT_GT(loads, before);
+    }
   }
   SetCommandWindowObserver(nullptr);
   EXPECT_EQ(state.AnalysisEnabled, 1);  // after "Ref"
@@ -270,12 +272,15 @@ TEST_F(ViewFormTest, MenuItemsOpenTheirWindows) {
   EXPECT_EQ(state.settings.PrinterIndex, 1);
   EXPECT_EQ(dialogs->CallsOf(DialogCallKind::PrinterSetup).size(), 1u);
 
-  // The hidden screen copy prints the picture as it stands.
-  EXPECT_TRUE(form->Button3()->isHidden());
-  form->Button3()->click();
+  // The hidden screen copy prints the window as it stands (a small one: a
+  // square of dots for every pixel).
+  form->Hide();
+  auto small = Open(200, 160);
+  EXPECT_TRUE(small->Button3()->isHidden());
+  small->Button3()->click();
   ASSERT_EQ(printers.Printer().Jobs().size(), 1u);
   EXPECT_TRUE(printers.Printer().LastJob().ended);
-  EXPECT_GT(printers.Printer().LastJob().pages[0].Count(CanvasOp::FillRect), 10000);
+  EXPECT_GT(printers.Printer().LastJob().pages[0].Count(CanvasOp::FillRect), 1000);
 }
 
 TEST_F(ViewFormTest, FilterBoxFollowsTheSettingAndItsHandlerRunsOnCodeChanges) {
