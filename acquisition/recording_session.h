@@ -82,9 +82,12 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
 
 // "dd_mm_yyyy hh_mm_ss.ecg": the date-and-time text with ":" and "/" as "_".
 QString RecordingFileName(const QDateTime& when);
-// The recording file is created under that name, or when a file of that name
-// (any case) exists already, under the first free of "<name>_2.ecg",
-// "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
+// Creates an empty file in hostDir under RecordingFileName(when), or when a
+// file of that name (any case) exists already, under the first free of
+// "<name>_2.ecg", "<name>_3.ecg", ..., so that neither a second file in the
+// same second nor another program's file is overwritten. Returns the name
+// used; throws InOutError when it cannot create one.
+QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 
 // Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
 // it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a

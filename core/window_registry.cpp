@@ -45,6 +45,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::PrinterDialog: return "TNewPrinterSetupForm";
     case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
+    case W::ComparatorCalibration: return "TNewVergelijkForm";
   }
   return "";
 }

@@ -42,6 +42,7 @@ enum class CommandWindow {
   PrinterDialog,      // TNewPrinterSetupForm
   FilterTest,         // TNewfilterForm
   ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
+  ComparatorCalibration,  // TNewVergelijkForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is
