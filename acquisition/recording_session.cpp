@@ -129,9 +129,8 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-// Creates the file only when no file of that name exists (any case), so that
-// neither a second recording in the same second nor another program's file is
-// overwritten. Returns the name used.
+}  // namespace
+
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
   for (int n = 1; n < 10000; ++n) {
@@ -146,7 +145,6 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-}  // namespace
 
 // --- the session -----------------------------------------------------------
 

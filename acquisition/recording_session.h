@@ -81,10 +81,14 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
 
 // --- file names and the index --------------------------------------------
 
-// The recording file is created under RecordingFileName (core/recording_index.h),
-// or when a file of that name (any case) exists already, under the first free
-// of "<name>_2.ecg", "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
-// AddRecordingToIndex (core/recording_index.h) indexes it.
+// RecordingFileName and AddRecordingToIndex are in core/recording_index.h.
+// Creates an empty file in hostDir under RecordingFileName(when), or when a
+// file of that name (any case) exists already, under the first free of
+// "<name>_2.ecg", "<name>_3.ecg", ..., so that neither a second file in the
+// same second nor another program's file is overwritten (see
+// RecordingSession::ChooseMode). Returns the name used; throws InOutError
+// when it cannot create one.
+QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 
 // --- the session -----------------------------------------------------------
 

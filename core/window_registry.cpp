@@ -47,6 +47,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
     case W::Extract: return "TExtractForm";
+    case W::ComparatorCalibration: return "TNewVergelijkForm";
   }
   return "";
 }
