@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "analysis/population_statistics.h"
 #include "app/main_window_logic.h"
 #include "app/program_definition.h"
 #include "core/patient_interface.h"
@@ -130,16 +131,50 @@ void VectorLoops(Flow& f) {
   f.Enable();
 }
 
-void Comparator(Flow& f) {
+// The comparator and its calibration: both need the loaded recording's
+// reference points.
+void ComparatorWindow(Flow& f, CommandWindow window) {
   LoadSettings(f.state, CurrentPrinterIndex());
   if (!f.Load()) return;
   if (f.state.EcgHeader.RefPoints[2] < 10) {
     Dialogs().ShowMessage(StringText(StringId(259, f.state.settings.Taal)));
   } else {
     f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
-    if (!f.Open(W::Comparator)) return;
+    if (!f.Open(window)) return;
   }
   f.Enable();
+}
+
+void Comparator(Flow& f) { ComparatorWindow(f, W::Comparator); }
+
+// The population statistics: the selected recording is confirmed by the
+// automatic protocol (its report files are then current), the designer
+// takes the selection, and the walk measures every row of the list.
+void Statistics(Flow& f) {
+  AppState& state = f.state;
+  ResetSelection(state);
+  const int remembered = f.window.SelectedGridRow();
+  if (f.Load() && !f.Open(W::AutomaticProtocol)) return;
+  f.Load();
+  if (!f.Open(W::SelectionDesigner)) return;
+  if (state.DesignerCancelled == 1) return;
+  f.window.ShowStatistics({}, StatisticsRunningLabel(state.SelectionText));
+  if (!f.Open(W::StatisticsRun)) return;
+  f.window.ShowStatistics(state.StatisticsRows, StatisticsResultLabel(int(state.StatisticsRows.size()),
+                                                                      state.StatisticsWalked, state.SelectionText));
+  f.window.SelectGridRow(remembered);
+}
+
+void StatisticsStart(Flow& f) {
+  f.window.ShowStatistics({}, QString());
+  f.state.StatisticsShown = 1;
+  f.window.RunActivation();
+  Statistics(f);
+}
+
+void StatisticsStop(Flow& f) {
+  f.state.StatisticsShown = 0;
+  f.window.RunActivation();
 }
 
 // The printed pages: protocol in automatic mode (it writes the report the
@@ -268,8 +303,8 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::PDF27sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage25); }},
       {C::PDF5sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage5); }},
       {C::PDFCondens1Click, L::Ignores, PdfCondens},
-      {C::Start1Click, L::None, nullptr},
-      {C::Stop2Click, L::None, nullptr},
+      {C::Start1Click, L::Ignores, StatisticsStart},
+      {C::Stop2Click, L::None, StatisticsStop},
       {C::SetupClick, L::None, Setup},
       {C::Comport1Click, L::None, [](Flow& f) { f.Open(W::ComportDialog); }},
       {C::Taal1Click, L::None, Language},
@@ -302,9 +337,9 @@ const char* MainWindowCallName(MainWindowCall call) {
   switch (call) {
     case MainWindowCall::UserForm: return "UserForm";
     case MainWindowCall::Invisible: return "Invisible";
-    case MainWindowCall::EcgList2Click: return "EcgList2Click";
     case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
     case MainWindowCall::Button2Click: return "Button2Click";
+    case MainWindowCall::Button1Click: return "Button1Click";
   }
   return "";
 }
@@ -352,8 +387,7 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
     case MainWindowCall::UserForm:
       OpenCommandWindow(state, CommandWindow::UserDialog);
       break;
-    case MainWindowCall::Invisible:      // the multi-window view
-    case MainWindowCall::EcgList2Click:  // population statistics
+    case MainWindowCall::Invisible:  // the multi-window view
       break;
     case MainWindowCall::PrintSpeedButtonClick: {
       Flow flow{state, window};
@@ -363,6 +397,11 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
     case MainWindowCall::Button2Click: {
       Flow flow{state, window};
       FilterTest(flow);
+      break;
+    }
+    case MainWindowCall::Button1Click: {
+      Flow flow{state, window};
+      ComparatorWindow(flow, W::ComparatorCalibration);
       break;
     }
   }

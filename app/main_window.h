@@ -60,7 +60,9 @@ class TTERMINAL : public TForm, public MainWindowHost {
   QToolButton* SpeedButton2 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
   QMenuBar* MainMenu = nullptr;
-  // A maintenance button that is never shown: the filter test window.
+  // Maintenance buttons that are never shown: the comparator calibration and
+  // the filter test window.
+  QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
   // The main menu and caption of the current Taal; any other value keeps
@@ -85,6 +87,12 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
   void InitialiseData() override;
   void SelectGridRow(int row) override;
+  int SelectedGridRow() const override;
+  void RunActivation() override { FormActivate(); }
+  void ShowStatistics(const std::vector<int>& rows, const QString& label) override;
+  // A click on the statistics grid selects that patient's first row in the
+  // recording grid.
+  void EcgList2Click();
   // Shows EcgIndexList in the grid, one row per line after the title row.
   void FillRecordingGrid();
   void ApplyLayout();
@@ -103,6 +111,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void SpeedButton11Click() { RunCommand(MainCommand::SpeedButton11Click); }
   void PrintSpeedButtonClick();
   void Button2Click();
+  void Button1Click();
   void PDF5sec1Click() { RunCommand(MainCommand::PDF5sec1Click); }
   void SetupClick() { RunCommand(MainCommand::SetupClick); }
   void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -136,6 +137,19 @@ struct AppState {
   uint8_t MultiViewDone = 0;
   uint8_t StatisticsShown = 0;
   uint8_t ProtocolCancelled = 0;
+
+  // --- the population statistics -------------------------------------------
+  // The selection of the last designer OK: the limits in key order E1..E18
+  // (nine lower limits, then nine upper limits), the formula as typed
+  // (FormulaText gets it normalised), and whether the designer was cancelled.
+  std::array<int32_t, 18> SelectionLimits{};
+  QString SelectionText;
+  uint8_t DesignerCancelled = 0;
+  // The last walk: grid rows (1-based) of the matching recordings, how many
+  // rows it walked and whether the user stopped it.
+  std::vector<int> StatisticsRows;
+  int StatisticsWalked = 0;
+  uint8_t StatisticsStopped = 0;
 
   // --- the command line ------------------------------------------------------
   QStringList Arguments;  // without the program name

@@ -45,6 +45,9 @@ const char* CommandWindowName(CommandWindow window) {
     case W::PrinterDialog: return "TNewPrinterSetupForm";
     case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
+    case W::SelectionDesigner: return "TDesignerForm";
+    case W::StatisticsRun: return "TStatisticsForm";
+    case W::ComparatorCalibration: return "TNewVergelijkForm";
   }
   return "";
 }

@@ -42,6 +42,9 @@ enum class CommandWindow {
   PrinterDialog,      // TNewPrinterSetupForm
   FilterTest,         // TNewfilterForm
   ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
+  SelectionDesigner,  // TDesignerForm, the statistics' selection
+  StatisticsRun,      // TStatisticsForm, the statistics' walk with its progress
+  ComparatorCalibration,  // TNewVergelijkForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is
