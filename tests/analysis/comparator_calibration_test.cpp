@@ -61,9 +61,11 @@ TEST(CalibrationHistogram, EveryLineCountsAndNonIntegersAreRefused) {
   // The last line counts too: a list of one value is one value.
   const auto one = HistogramBlock({"5000"}, 1000);
   EXPECT_EQ(one[5], 1);
+  // Bins 5, 5 and 7; element k counts bins k .. k + 3.
   const auto three = HistogramBlock({"5000", "5500", " 7000 "}, 1000);
-  EXPECT_EQ(three[5], 2);
-  EXPECT_EQ(three[7], 3);
+  EXPECT_EQ(three[2], 2);
+  EXPECT_EQ(three[5], 3);
+  EXPECT_EQ(three[7], 1);
   EXPECT_EQ(three[0], 0);
   for (int k = 96; k < kHistogramBins; ++k) EXPECT_EQ(three[k], 0);
   EXPECT_EQ(HistogramBins({"5000", "5500", "-3"}, 1000)[0], 1);
@@ -115,9 +117,11 @@ struct CalibrationFixture : ::testing::Test {
   }
 
   // A recording with its reference points on beat 1.
+  // `rate` is the heart rate stored with the record, the one the comparison
+  // reads; the beats themselves come at 75 per minute.
   void Add(const QString& dir, const QString& file, int rate, double factor) {
     fixtures::SyntheticEcgParams p;
-    p.heartRate = rate;
+    p.heartRate = 75;
     p.leadFactors.fill(factor);
     fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(p);
     // The stored heart rate the comparison reads.
@@ -222,9 +226,11 @@ TEST_F(CalibrationFixture, WindowScoresTheChosenDirectoryAndBuildsTheHistogramsF
   EXPECT_EQ(h[1][2], 2);
   EXPECT_EQ(h[1][5], 2);
   EXPECT_EQ(h[1][6], 0);
-  EXPECT_EQ(h[4][27], 2);  // bins 30 and 31
-  EXPECT_EQ(h[0][1], 0);   // P 250: bin 2, elements 1 and 2
+  EXPECT_EQ(h[4][27], 1);  // bins 30 and 31
+  EXPECT_EQ(h[4][28], 2);
+  EXPECT_EQ(h[0][1], 1);   // P 250: bin 2, elements 1 and 2
   EXPECT_EQ(h[0][2], 1);
+  EXPECT_EQ(h[0][3], 0);
   // Memo1 shows the library's total list, Memo2 its 101 bin counts.
   EXPECT_EQ(form.Memo1->toPlainText(), "30000\n31000");
   const QStringList bins = form.Memo2->toPlainText().split('\n');

@@ -59,7 +59,8 @@ TEST(StatisticsSelection, DesignerFieldsGiveFormulaTextAndLimits) {
   typed.limits[LowerBoundIndex(kBoundQrsAxis)] = "-30";
   typed.limits[UpperBoundIndex(kBoundQT)] = " 450 ";
   const StatisticsSelection s = SelectionFromDesigner(typed);
-  EXPECT_EQ(s.text, "(r10 > 270)or (S7>1)");
+  // Each line trimmed, then its remark cut.
+  EXPECT_EQ(s.text, "(r10 > 270) or (S7>1)");
   EXPECT_EQ(s.formula, "(R10>270)OR(S7>1)");
   EXPECT_EQ(s.limits[LowerBoundIndex(kBoundQrsAxis)], -30);
   EXPECT_EQ(s.limits[UpperBoundIndex(kBoundQT)], 450);
@@ -265,7 +266,7 @@ TEST_F(StatisticsFixture, AFormulaThatFailsOnALaterRowEndsTheWalkWithTheRowsFoun
   Add("b.ecg", "Bakker", 75, std::nullopt, 0);  // no Q wave: R1/Q1 divides by zero
   Add("c.ecg", "Claes", 75);
   DesignerFields fields;
-  fields.formulaLines = {"R1/Q1<0"};
+  fields.formulaLines = {"R1/Q1>0"};
   StatisticsWalk walk = Walk(fields);
   EXPECT_TRUE(walk.Step());
   EXPECT_EQ(walk.Matches(), std::vector<int>{1});
@@ -279,7 +280,7 @@ TEST_F(StatisticsFixture, AFormulaThatFailsOnALaterRowEndsTheWalkWithTheRowsFoun
 // --- the walk's window ---------------------------------------------------------------------
 
 TEST_F(StatisticsFixture, WindowWalksInSlicesShowsProgressAndHandsTheRowsBack) {
-  for (int i = 0; i < 4; ++i) Add(QString("r%1.ecg").arg(i), QString("P%1").arg(i), i % 2 == 0 ? 75 : 120);
+  for (int i = 0; i < 4; ++i) Add(QString("r%1.ecg").arg(i), QString("P%1").arg(i), i % 2 == 0 ? 75 : 105);
   StoreSelection(state, SelectionFromDesigner(InitialDesignerFields()));
   TStatisticsForm form(state);
   EXPECT_EQ(form.ProgressBar1->maximum(), 4);
@@ -331,7 +332,7 @@ TEST_F(StatisticsFixture, AFailingFormulaEndsTheWindowWithTheErrorShownOnce) {
   Add("a.ecg", "Aarts", 75);
   Add("b.ecg", "Bakker", 75, std::nullopt, 0);
   DesignerFields fields;
-  fields.formulaLines = {"R1/Q1<0"};
+  fields.formulaLines = {"R1/Q1>0"};
   StoreSelection(state, SelectionFromDesigner(fields));
   TStatisticsForm form(state);
   form.Activate();
@@ -373,7 +374,7 @@ TEST_F(StatisticsFixture, DesignerListsPathologiesLoadsOneAndKeepsTheSelectionOn
   form.Edits[2]->setText("-90");
   form.SpeedButton1Click();
   EXPECT_EQ(state.DesignerCancelled, 0);
-  EXPECT_EQ(state.SelectionText, "(R2>5)AND(R1>2)");
+  EXPECT_EQ(state.SelectionText, "(R2>5) AND(R1>2)");
   EXPECT_EQ(state.FormulaText, "(R2>5)AND(R1>2)");
   EXPECT_EQ(state.SelectionLimits[LowerBoundIndex(kBoundHeartRate)], 100);
   EXPECT_EQ(state.SelectionLimits[LowerBoundIndex(kBoundQrsAxis)], -90);

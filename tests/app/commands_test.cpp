@@ -730,7 +730,7 @@ TEST_F(CommandsTest, StatisticsListTheMatchesUnderTheGridAndAResultClickFindsThe
                                                                 b.tEnd, 0})});
   };
   recording("1.ecg", "Aarts", 75, "01/01/2020 10:00:00");
-  recording("2.ecg", "Bakker", 120, "01/01/2020 11:00:00");
+  recording("2.ecg", "Bakker", 105, "01/01/2020 11:00:00");
   recording("3.ecg", "Aarts", 80, "02/01/2020 10:00:00");
   Start();
   ASSERT_EQ(state.EcgIndexList.size(), 3);
@@ -754,7 +754,7 @@ TEST_F(CommandsTest, StatisticsListTheMatchesUnderTheGridAndAResultClickFindsThe
   EXPECT_EQ(window->EcgList2->Cells(0, 1), "Aarts");
   EXPECT_EQ(window->EcgList2->Cells(4, 2), "02/01/2020 10:00:00");
   EXPECT_EQ(window->Label2->text(), " N=2/3  ");
-  EXPECT_EQ(state.CurrentEcgFile, "3.ecg");  // the walk's last recording stays loaded
+  EXPECT_EQ(state.CurrentEcgFile, "2.ecg");  // the walk's last row (Bakker) stays loaded
   EXPECT_TRUE(dialogs->Messages().isEmpty());
 
   // The patient's first recording is selected, whichever of them was clicked.
