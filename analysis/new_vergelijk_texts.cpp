@@ -1,17 +1,18 @@
 #include "analysis/new_vergelijk_texts.h"
 
+#include <algorithm>
+
+#include "analysis/vergelijk_texts.h"
+
 namespace vantrel {
 
-WindowLocalisation NewVergelijkFormTexts(int taal, int /*screenW*/, int /*screenH*/, Build build,
-                                         const TextLookup& text) {
-  WindowTextsBuilder t(taal, build, text);
-  t.Place(1, 1, std::nullopt, std::nullopt);
-  // The comparator's buttons, worded as there; the caption stays as designed.
-  t.Hint("StartSpeedButton", t.Plain(59));
-  t.Hint("StopSpeedButton", t.Plain(3));
-  t.Caption("BitBtn1", t.Stored(154));
-  t.Caption("BitBtn2", t.Stored(155));
-  return t.Take();
+WindowLocalisation NewVergelijkFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text) {
+  // The comparator window's table without what the calibration lacks: its
+  // caption stays as designed, and it has no conclusion label.
+  WindowLocalisation t = VergelijkFormTexts(taal, screenW, screenH, build, text);
+  t.caption.reset();
+  std::erase_if(t.entries, [](const LocalisedEntry& e) { return e.control == QLatin1String("Label1"); });
+  return t;
 }
 
 }  // namespace vantrel
