@@ -1,6 +1,9 @@
 #include "analysis/analysis_windows.h"
 
+#include "analysis/designer_form.h"
+#include "analysis/new_vergelijk_form.h"
 #include "analysis/protocol_form.h"
+#include "analysis/statistics_form.h"
 #include "analysis/reference_points.h"
 #include "analysis/referentie_form.h"
 #include "analysis/vergelijk_form.h"
@@ -22,6 +25,9 @@ void RegisterAnalysisWindows(WindowRegistry& registry) {
                     [](AppState& state) { OpenComparatorWindow(state, ComparatorOrigin::MainWindow); });
   registry.Register(CommandWindow::AutomaticProtocol,
                     [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Automatic, protocol); });
+  registry.Register(CommandWindow::SelectionDesigner, [](AppState& state) { OpenDesignerForm(state); });
+  registry.Register(CommandWindow::StatisticsRun, [](AppState& state) { OpenStatisticsForm(state); });
+  registry.Register(CommandWindow::ComparatorCalibration, [](AppState& state) { OpenNewVergelijkForm(state); });
 }
 
 }  // namespace vantrel

@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "core/maker_info.h"
 #include "app/info_commands.h"
+#include "analysis/population_statistics.h"
 #include "app/main_window_logic.h"
 #include "app/program_definition.h"
 #include "app/recording_file_commands.h"
@@ -140,6 +141,38 @@ void Comparator(Flow& f, CommandWindow window) {
     if (!f.Open(window)) return;
   }
   f.Enable();
+}
+
+void Comparator(Flow& f) { Comparator(f, W::Comparator); }
+
+// The population statistics: the selected recording is confirmed by the
+// automatic protocol (its report files are then current), the designer
+// takes the selection, and the walk measures every row of the list.
+void Statistics(Flow& f) {
+  AppState& state = f.state;
+  ResetSelection(state);
+  const int remembered = f.window.SelectedGridRow();
+  if (f.Load() && !f.Open(W::AutomaticProtocol)) return;
+  f.Load();
+  if (!f.Open(W::SelectionDesigner)) return;
+  if (state.DesignerCancelled == 1) return;
+  f.window.ShowStatistics({}, StatisticsRunningLabel(state.SelectionText));
+  if (!f.Open(W::StatisticsRun)) return;
+  f.window.ShowStatistics(state.StatisticsRows, StatisticsResultLabel(int(state.StatisticsRows.size()),
+                                                                      state.StatisticsWalked, state.SelectionText));
+  f.window.SelectGridRow(remembered);
+}
+
+void StatisticsStart(Flow& f) {
+  f.window.ShowStatistics({}, QString());
+  f.state.StatisticsShown = 1;
+  f.window.RunActivation();
+  Statistics(f);
+}
+
+void StatisticsStop(Flow& f) {
+  f.state.StatisticsShown = 0;
+  f.window.RunActivation();
 }
 
 // The printed pages: protocol in automatic mode (it writes the report the
@@ -295,8 +328,8 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::PDF27sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage25); }},
       {C::PDF5sec1Click, L::Stops, [](Flow& f) { PdfPage(f, W::PdfPage5); }},
       {C::PDFCondens1Click, L::Ignores, PdfCondens},
-      {C::Start1Click, L::None, nullptr},
-      {C::Stop2Click, L::None, nullptr},
+      {C::Start1Click, L::Ignores, StatisticsStart},
+      {C::Stop2Click, L::None, StatisticsStop},
       {C::SetupClick, L::None, Setup},
       {C::Comport1Click, L::None, [](Flow& f) { f.Open(W::ComportDialog); }},
       {C::Taal1Click, L::None, Language},
@@ -330,7 +363,6 @@ const char* MainWindowCallName(MainWindowCall call) {
   switch (call) {
     case MainWindowCall::UserForm: return "UserForm";
     case MainWindowCall::Invisible: return "Invisible";
-    case MainWindowCall::EcgList2Click: return "EcgList2Click";
     case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
     case MainWindowCall::Button2Click: return "Button2Click";
     case MainWindowCall::Button1Click: return "Button1Click";

@@ -24,7 +24,6 @@ namespace vantrel {
 enum class MainWindowCall {
   UserForm,     // the user window at creation (TUserForm, shown modally)
   Invisible,    // closes the multi-window view (a click on the main window)
-  EcgList2Click,  // a click on the statistics grid
   PrintSpeedButtonClick,  // the print button: protocol, then the layout chooser
   Button2Click,  // the hidden filter-test button
   Button1Click,  // the hidden comparator-calibration button

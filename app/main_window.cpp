@@ -177,8 +177,7 @@ void TTERMINAL::BuildControls() {
   EcgList2->setObjectName(QStringLiteral("EcgList2"));
   SetupGrid(EcgList2);
   EcgList2->hide();
-  Connect(EcgList2, &StringGrid::cellClicked, this,
-          [this] { RunMainWindowCall(MainWindowCall::EcgList2Click, state_, *this); });
+  Connect(EcgList2, &StringGrid::cellClicked, this, &TTERMINAL::EcgList2Click);
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->hide();
@@ -505,7 +504,33 @@ void TTERMINAL::ListBox1DblClick() {
 
 void TTERMINAL::SelectGridRow(int row) { EcgList->SetRow(row); }
 
-int TTERMINAL::SelectedGridRow() { return EcgList->Row(); }
+int TTERMINAL::SelectedGridRow() const { return EcgList->Row(); }
+
+void TTERMINAL::ShowStatistics(const std::vector<int>& rows, const QString& label) {
+  QStringList lines;
+  for (int row : rows) {
+    if (row >= 1 && row <= state_.EcgIndexList.size()) lines << state_.EcgIndexList[row - 1];
+  }
+  EcgList2->SetRowLines(1, lines, [](const QString& line) {
+    const RecordingGridRow cells = GridRowOf(line);
+    return QStringList(cells.begin(), cells.end());
+  });
+  // Like every grid: a title row and at least one row under it.
+  if (lines.isEmpty()) EcgList2->SetRowCount(2);
+  Label2->setText(label);
+  Label2->adjustSize();
+}
+
+void TTERMINAL::EcgList2Click() {
+  const int row = EcgList2->Row();
+  if (row < 1) return;
+  RecordingGridRow cells;
+  for (int c = 0; c < kRecordingGridColumns; ++c) cells[c] = EcgList2->Cells(c, row);
+  // The empty row of a run without matches names no patient.
+  if (std::all_of(cells.begin(), cells.begin() + 4, [](const QString& c) { return c.isEmpty(); })) return;
+  EcgList->setFocus();
+  EcgList->SetRow(StatisticsPatientRow(state_.EcgIndexList, cells));
+}
 
 std::unique_ptr<TTERMINAL> StartMainWindow(AppState& state) {
   // A state that no program filled (tests) gets the shared windows.

@@ -90,7 +90,12 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
   void InitialiseData() override;
   void SelectGridRow(int row) override;
-  int SelectedGridRow() override;
+  int SelectedGridRow() const override;
+  void RunActivation() override { FormActivate(); }
+  void ShowStatistics(const std::vector<int>& rows, const QString& label) override;
+  // A click on the statistics grid selects that patient's first row in the
+  // recording grid.
+  void EcgList2Click();
   // Shows EcgIndexList in the grid, one row per line after the title row.
   void FillRecordingGrid();
   void ApplyLayout();

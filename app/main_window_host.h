@@ -4,6 +4,10 @@
 // see the main window only through this, so a program can bring a main
 // window of its own.
 
+#include <vector>
+
+#include <QString>
+
 namespace vantrel {
 
 class MainWindowHost {
@@ -17,10 +21,16 @@ class MainWindowHost {
   virtual void InitialiseData() = 0;
   // Selects grid row `row` (1-based; the title row is 0).
   virtual void SelectGridRow(int row) = 0;
-  // The selected grid row (1-based; 0 or less when none).
-  virtual int SelectedGridRow() = 0;
+  // The selected grid row (1-based; the title row is 0, less when none).
+  virtual int SelectedGridRow() const = 0;
   // The main menu, caption and texts of the current Taal.
   virtual void ApplyLanguage() = 0;
+  // The main window's activation: layout (with or without the statistics
+  // grid), settings and grid reloaded.
+  virtual void RunActivation() = 0;
+  // The statistics grid shows grid rows `rows` (1-based) of the recording
+  // list, or one empty row when there are none; its label shows `label`.
+  virtual void ShowStatistics(const std::vector<int>& rows, const QString& label) = 0;
   virtual void UpdateSpeedButtonClick() = 0;  // Reindex
   virtual void StoppenClick() = 0;            // Quit
 

@@ -1,5 +1,7 @@
 #include "app/main_window_logic.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 #include "platform/errors.h"
@@ -19,6 +21,14 @@ namespace vantrel {
 RecordingGridRow GridRowOf(const QString& indexLine) {
   const QStringList f = SplitIndexLine(indexLine);
   return {f[0], f[1], f[2], f[3], f[6]};
+}
+
+int StatisticsPatientRow(const QStringList& indexList, const RecordingGridRow& cells) {
+  for (int i = 0; i < indexList.size(); ++i) {
+    const RecordingGridRow row = GridRowOf(indexList[i]);
+    if (std::equal(row.begin(), row.begin() + 4, cells.begin())) return i + 1;
+  }
+  return int(indexList.size());
 }
 
 void ResetStateAtCreation(AppState& state) {

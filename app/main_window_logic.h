@@ -20,6 +20,12 @@ constexpr int kRecordingGridColumns = 5;
 using RecordingGridRow = std::array<QString, kRecordingGridColumns>;
 RecordingGridRow GridRowOf(const QString& indexLine);
 
+// The recording-grid row (1-based) a click on a statistics row selects: the
+// first whose name, first name, birth date and number equal those of `cells`
+// (with case; the date and time are not compared, so a patient's first
+// recording is chosen); the last row when none does, 0 for an empty list.
+int StatisticsPatientRow(const QStringList& indexList, const RecordingGridRow& cells);
+
 // --- creation -------------------------------------------------------------
 
 // The state a fresh main window starts from: flags, the "?" patient, the

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -144,6 +145,18 @@ struct AppState {
   // nothing to load (its message shown). Set by the main window while it
   // exists, for the windows opened over it; empty without one.
   std::function<bool()> loadSelectedRecording;
+  // --- the population statistics -------------------------------------------
+  // The selection of the last designer OK: the limits in key order E1..E18
+  // (nine lower limits, then nine upper limits), the formula as typed
+  // (FormulaText gets it normalised), and whether the designer was cancelled.
+  std::array<int32_t, 18> SelectionLimits{};
+  QString SelectionText;
+  uint8_t DesignerCancelled = 0;
+  // The last walk: grid rows (1-based) of the matching recordings, how many
+  // rows it walked and whether the user stopped it.
+  std::vector<int> StatisticsRows;
+  int StatisticsWalked = 0;
+  uint8_t StatisticsStopped = 0;
 
   // --- the command line ------------------------------------------------------
   QStringList Arguments;  // without the program name

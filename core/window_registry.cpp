@@ -47,6 +47,8 @@ const char* CommandWindowName(CommandWindow window) {
     case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
     case W::Extract: return "TExtractForm";
+    case W::SelectionDesigner: return "TDesignerForm";
+    case W::StatisticsRun: return "TStatisticsForm";
     case W::ComparatorCalibration: return "TNewVergelijkForm";
   }
   return "";

@@ -44,6 +44,8 @@ enum class CommandWindow {
   FilterTest,         // TNewfilterForm
   ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
   Extract,            // TExtractForm, the current record as a recording of its own
+  SelectionDesigner,  // TDesignerForm, the statistics' selection
+  StatisticsRun,      // TStatisticsForm, the statistics' walk with its progress
   ComparatorCalibration,  // TNewVergelijkForm
 };
 

@@ -17,6 +17,7 @@
 
 #include "acquisition/opname_form.h"
 #include "analysis/referentie_form.h"
+#include "analysis/population_statistics.h"
 #include "analysis/setup_prot_form.h"
 #include "display/vector_form.h"
 #include "core/ecg_record_format.h"
@@ -112,6 +113,10 @@ class CommandsTest : public ::testing::Test {
     }
     if (handler == "Button2Click") {
       RunGuarded([this] { window->Button2Click(); });
+      return;
+    }
+    if (handler == "Button1Click") {
+      RunGuarded([this] { window->Button1Click(); });
       return;
     }
     for (C c : AllMainCommands()) {
@@ -469,6 +474,7 @@ TEST(CommandTable, LoadRulesAreThoseOfTheCommandTable) {
       {C::Average1Click, L::Stops},        {C::Condens1Click, L::Stops},
       {C::PDF27sec1Click, L::Stops},       {C::PDF5sec1Click, L::Stops},
       {C::PDFCondens1Click, L::Ignores},   {C::ManySpeedButtonClick, L::Ignores},
+      {C::Start1Click, L::Ignores},
   };
   for (C c : AllMainCommands()) {
     const auto it = expected.find(c);
@@ -509,6 +515,14 @@ const FlowCase kFlows[] = {
     // The hidden filter-test button opens its window whatever the load gave.
     {"Button2Click", 1, {"TNewfilterForm"}, {"TNewfilterForm"}},
     {"SetupProtocol1Click", 0, {"TSetupProtForm"}, {"TSetupProtForm"}},
+    // The hidden calibration button needs a recording with reference points.
+    {"Button1Click", 1, {}, {"TNewVergelijkForm"}},
+    // The statistics confirm the selected recording, then take the
+    // selection and walk the list; without a recording only the confirmation
+    // is left out.
+    {"Start1Click", 2, {"TDesignerForm", "TStatisticsForm"},
+     {"TProtocolForm (automatic)", "TDesignerForm", "TStatisticsForm"}},
+    {"Stop2Click", 0, {}, {}},
 };
 
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
@@ -704,6 +718,85 @@ TEST_F(CommandsTest, TheComparatorNeedsAQrsOnsetAndClampsTheHeartRate) {
   Run("ComparatorClick");
   EXPECT_EQ(windows, QStringList());
   EXPECT_EQ(dialogs->Messages(), QStringList{"Reference points ?"});
+}
+
+TEST_F(CommandsTest, StatisticsListTheMatchesUnderTheGridAndAResultClickFindsThePatient) {
+  Ini();
+  // Reference points on beat 1; the preset window 60 < rate < 100.
+  auto recording = [this](const QString& file, const QString& name, int rate, const QString& date) {
+    fixtures::SyntheticEcgParams p;
+    p.heartRate = rate;
+    const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(p);
+    const auto& b = ecg.beats.at(1);
+    fixtures::RecordText t;
+    t.name = name;
+    t.dateText = date;
+    fixtures::WriteRecordingFile(workDir + "/" + file,
+                                 {fixtures::MakeRecord(ecg, t, {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset,
+                                                                b.tEnd, 0})});
+  };
+  recording("1.ecg", "Aarts", 75, "01/01/2020 10:00:00");
+  recording("2.ecg", "Bakker", 105, "01/01/2020 11:00:00");
+  recording("3.ecg", "Aarts", 80, "02/01/2020 10:00:00");
+  Start();
+  ASSERT_EQ(state.EcgIndexList.size(), 3);
+  bool cancel = false;
+  // The designer is stood in for (OK with its preset, or Cancel); the walk
+  // runs in its own window.
+  SetCommandWindowObserver([&](CommandWindow w) {
+    windows << CommandWindowName(w);
+    if (w == W::SelectionDesigner) {
+      StoreSelection(state, SelectionFromDesigner(InitialDesignerFields()));
+      state.DesignerCancelled = cancel ? 1 : 0;
+      return false;
+    }
+    return w == W::StatisticsRun;
+  });
+  Run("Start1Click");
+  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TDesignerForm", "TStatisticsForm"}));
+  EXPECT_EQ(state.StatisticsShown, 1);
+  EXPECT_TRUE(window->EcgList2->isVisibleTo(window.get()));
+  ASSERT_EQ(window->EcgList2->RowCount(), 3);
+  EXPECT_EQ(window->EcgList2->Cells(0, 1), "Aarts");
+  EXPECT_EQ(window->EcgList2->Cells(4, 2), "02/01/2020 10:00:00");
+  EXPECT_EQ(window->Label2->text(), " N=2/3  ");
+  EXPECT_EQ(state.CurrentEcgFile, "2.ecg");  // the walk's last row (Bakker) stays loaded
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+
+  // The patient's first recording is selected, whichever of them was clicked.
+  window->EcgList2->SetRow(2);
+  window->EcgList2Click();
+  EXPECT_EQ(window->EcgList->Row(), 1);
+
+  // A cancelled designer walks nothing and leaves the results.
+  Clear();
+  cancel = true;
+  Run("Start1Click");
+  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic)", "TDesignerForm"}));
+  EXPECT_EQ(window->Label2->text(), "");
+
+  Clear();
+  Run("Stop2Click");
+  EXPECT_EQ(state.StatisticsShown, 0);
+  EXPECT_FALSE(window->EcgList2->isVisibleTo(window.get()));
+}
+
+TEST(StatisticsResultClick, FirstRowOfThePatientOrTheLast) {
+  const QStringList index = {"Aarts*Jan*01/02/1950*1*C:\\Work*a.ecg*01/01/2020",
+                             "aarts*Jan*01/02/1950*1*C:\\Work*b.ecg*02/01/2020",
+                             "Aarts*Jan*01/02/1950*1*C:\\Work*c.ecg*03/01/2020",
+                             "Bakker*Piet*03/04/1960*2*C:\\Work*d.ecg*01/01/2020"};
+  const struct {
+    RecordingGridRow cells;
+    int row;
+  } cases[] = {
+      {{"Aarts", "Jan", "01/02/1950", "1", "03/01/2020"}, 1},  // date not compared
+      {{"aarts", "Jan", "01/02/1950", "1", ""}, 2},            // with case
+      {{"Bakker", "Piet", "03/04/1960", "2", ""}, 4},
+      {{"Claes", "Jan", "01/02/1950", "1", ""}, 4},            // none: the last row
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatisticsPatientRow(index, c.cells), c.row) << c.cells[0].toStdString();
+  EXPECT_EQ(StatisticsPatientRow({}, cases[0].cells), 0);
 }
 
 TEST_F(CommandsTest, TheViewerOpensFullScreenOnTheLoadedRecordAndClearsTheArgument) {

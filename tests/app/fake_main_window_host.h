@@ -29,7 +29,7 @@ class FakeMainWindowHost : public MainWindowHost {
     InitialiseIndexList(state_);
   }
   void SelectGridRow(int r) override { row = r; }
-  int SelectedGridRow() override { return row; }
+  int SelectedGridRow() const override { return row; }
   void ApplyLanguage() override { calls << "ApplyLanguage"; }
   void UpdateSpeedButtonClick() override {
     calls << "UpdateSpeedButtonClick";

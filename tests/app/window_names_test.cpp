@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/opname_form.h"
+#include "analysis/designer_form.h"
+#include "analysis/new_vergelijk_form.h"
 #include "analysis/protocol_form.h"
+#include "analysis/statistics_form.h"
 #include "analysis/referentie_form.h"
 #include "analysis/setup_grid_form.h"
 #include "analysis/setup_comp_form.h"
@@ -147,7 +150,8 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"EcgList", t.EcgList}, {"Label1", t.Label1}, {"Edit1", t.Edit1},
                       {"RecSpeedButton", t.RecSpeedButton}, {"SpeedButton6", t.SpeedButton6},
                       {"Button1", t.Button1}, {"Button2", t.Button2}, {"Button3", t.Button3},
-                      {"SpeedButton3", t.SpeedButton3}}});
+                      {"SpeedButton3", t.SpeedButton3}, {"EcgList2", t.EcgList2},
+                      {"Label2", t.Label2}}});
 
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
@@ -236,6 +240,25 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"Edit10", sp.BoundEdits[9]}, {"Edit18", sp.BoundEdits[17]},
                       {"ExecuteButton", sp.ExecuteButton}, {"ClearButton", sp.ClearButton},
                       {"MainMenu3", sp.MainMenus[2]}}});
+  auto designer = std::make_unique<TDesignerForm>(state);
+  TDesignerForm& de = *designer;
+  windows.push_back({std::move(designer),
+                     {{"ListBox1", de.ListBox1}, {"Memo1", de.Memo1}, {"Edit1", de.Edits[0]},
+                      {"Edit10", de.Edits[9]}, {"Edit18", de.Edits[17]}, {"Clear", de.Clear},
+                      {"SpeedButton1", de.SpeedButton1}, {"Cancel", de.Cancel}}});
+  auto statistics = std::make_unique<TStatisticsForm>(state);
+  TStatisticsForm& st = *statistics;
+  windows.push_back({std::move(statistics),
+                     {{"Label1", st.Label1}, {"ProgressBar1", st.ProgressBar1}, {"StopButton", st.StopButton},
+                      {"Timer1", st.Timer1}}});
+  auto calibration = std::make_unique<TNewVergelijkForm>(state);
+  TNewVergelijkForm& nv = *calibration;
+  windows.push_back({std::move(calibration),
+                     {{"ComboBox2", nv.ComboBox2}, {"StartSpeedButton", nv.StartSpeedButton},
+                      {"StopSpeedButton", nv.StopSpeedButton}, {"BitBtn1", nv.BitBtn1}, {"BitBtn2", nv.BitBtn2},
+                      {"Panel2", nv.Panel2}, {"Edit2", nv.Edit2}, {"Edit5", nv.Edit5}, {"Memo1", nv.Memo1},
+                      {"Memo2", nv.Memo2}, {"FileListBox1", nv.FileListBox1}, {"ListBox1", nv.ScoreColumns[0]},
+                      {"ListBox5", nv.ScoreColumns[4]}}});
   auto pdf = std::make_unique<TPDFForm>(state);
   TPDFForm& p = *pdf;
   windows.push_back({std::move(pdf),

@@ -11,7 +11,13 @@
 
 #include "acquisition/opname_form.h"
 #include "acquisition/opname_texts.h"
+#include "analysis/designer_form.h"
+#include "analysis/designer_texts.h"
+#include "analysis/new_vergelijk_form.h"
+#include "analysis/new_vergelijk_texts.h"
 #include "analysis/protocol_form.h"
+#include "analysis/statistics_form.h"
+#include "analysis/statistics_texts.h"
 #include "analysis/protocol_texts.h"
 #include "analysis/referentie_form.h"
 #include "analysis/referentie_texts.h"
@@ -69,6 +75,10 @@ std::vector<WindowRow> Windows() {
       {"TPrAvEcgForm", [](AppState& s) { return std::make_unique<TPrAvEcgForm>(s); }, &PrintFormTexts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
       {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
+      {"TDesignerForm", [](AppState& s) { return std::make_unique<TDesignerForm>(s); }, &DesignerFormTexts},
+      {"TStatisticsForm", [](AppState& s) { return std::make_unique<TStatisticsForm>(s); }, &StatisticsFormTexts},
+      {"TNewVergelijkForm", [](AppState& s) { return std::make_unique<TNewVergelijkForm>(s); },
+       &NewVergelijkFormTexts},
   };
 }
 
