@@ -414,9 +414,7 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
   Flow flow{state, window};
   switch (call) {
     case MainWindowCall::UserForm: flow.Open(W::UserDialog); break;
-    case MainWindowCall::Invisible:      // the multi-window view
-    case MainWindowCall::EcgList2Click:  // population statistics
-      break;
+    case MainWindowCall::Invisible: break;  // the multi-window view
     case MainWindowCall::PrintSpeedButtonClick: LayoutChooser(flow); break;
     case MainWindowCall::Button2Click: FilterTest(flow); break;
     case MainWindowCall::Button1Click: Comparator(flow, W::ComparatorCalibration); break;
