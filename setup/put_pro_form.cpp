@@ -50,6 +50,10 @@ TPUTPRO::TPUTPRO(AppState& state, std::unique_ptr<FtpClient> client, QWidget* pa
     grid->addWidget(*labels[i], i + 1, 0);
     grid->addWidget(*edits[i], i + 1, 1);
   }
+  // The labels get their texts at activation; their column must not start
+  // at the width of an empty label.
+  grid->setColumnMinimumWidth(0, 120);
+  grid->setColumnStretch(1, 1);
   eMessage = new QPlainTextEdit(this);
   eMessage->setObjectName(QStringLiteral("eMessage"));
   eMessage->setReadOnly(true);

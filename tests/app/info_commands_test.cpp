@@ -16,7 +16,6 @@
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vantrel {
 namespace {

@@ -19,7 +19,6 @@
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vantrel {
 namespace {
@@ -133,7 +132,7 @@ TEST_F(FileCommandsTest, DeleteRefusesWhatItMayNotOrCannotDelete) {
     dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
     Run(DeleteSelectedRecording);
     ASSERT_FALSE(dialogs->Messages().isEmpty());
-    EXPECT_TRUE(dialogs->Messages().last().contains(QLatin1String(c.message)))
+    EXPECT_TRUE(dialogs->Messages().last().contains(c.message))
         << dialogs->Messages().join('|').toStdString();
     EXPECT_TRUE(FileExists(otherDir + "/x.ecg"));
     EXPECT_TRUE(FileExists(workDir + "/a.ecg"));

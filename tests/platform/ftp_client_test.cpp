@@ -123,7 +123,8 @@ TEST(FtpClientTls, AnOfferedTlsIsUsedAndItsCertificateChecked) {
   EXPECT_FALSE(result.Ok());
   client->Close();
   const QByteArray text = ReadWholeFile(log);
-  EXPECT_TRUE(text.contains("AUTH TLS")) << text.toStdString();
+  EXPECT_TRUE(text.contains("> AUTH ")) << text.toStdString();  // AUTH SSL or AUTH TLS
+  EXPECT_TRUE(result.text.contains("certificate")) << result.text.toStdString();
   EXPECT_FALSE(text.contains("PASS")) << "the login went out in the clear";
 }
 
