@@ -3,6 +3,8 @@
 // enabling of commands, Reindex and Quit. The flows see the main window only
 // through this, so a program can bring a main window of its own.
 
+class QString;
+
 namespace vantrel {
 
 class MainWindowHost {
@@ -18,6 +20,9 @@ class MainWindowHost {
   virtual void SelectGridRow(int row) = 0;
   // The main menu, caption and texts of the current Taal.
   virtual void ApplyLanguage() = 0;
+  // Puts `name` into the last-name search box and selects the first row
+  // whose last name holds it.
+  virtual void SearchLastName(const QString& name) = 0;
   virtual void UpdateSpeedButtonClick() = 0;  // Reindex
   virtual void StoppenClick() = 0;            // Quit
 

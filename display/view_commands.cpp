@@ -16,6 +16,7 @@ bool LoadViewerRecord(AppState& state, const ViewerServices& services) {
 }
 
 void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services) {
+  if (services.refreshReportText) services.refreshReportText();
   PrinterService& printers = Printers();
   const int index = state.settings.PrinterIndex;
   if (page == CommandWindow::PrintPage27) printers.SelectListedOrDefault(index);

@@ -78,7 +78,8 @@ QString PlusCaption(int timeBase);
 // --- printing ------------------------------------------------------------------------
 
 // The print menu's pages (" Ecg 2.7 sec" PrintPage27, "Ecg 5 sec" PrintPage5,
-// "Ecg 10 sec -" PrintPage10, "Average Ecg" PrintAverageEcg): with the
+// "Ecg 10 sec -" PrintPage10, "Average Ecg" PrintAverageEcg): the report
+// text refreshed (refreshReportText, in the multi-window view), then with the
 // hourglass on, the printer chosen, the record loaded again, the page
 // window opened. The 2.7-second page first checks PrinterIndex against the
 // list (the default printer when it names none) and chooses it once more
