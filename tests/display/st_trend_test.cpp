@@ -75,12 +75,13 @@ TEST(StTrendRules, PlausibilityDiffersForTheFirstRecord) {
 }
 
 TEST(StTrendRules, SystolicJumpsOfMoreThan80AreDrawnAtThePreviousValue) {
-  std::vector<StTrendRecord> records(7);
-  const int p1[] = {140, 30, 120, 200, 281, 161, 130};
-  for (int i = 0; i < 7; ++i) records[i].pressure1 = p1[i];
-  // The first two are drawn as measured; 200 is exactly 80 above 120 and
-  // stays; 281 jumps 81 and is drawn at 200, so 161 is measured against 200.
-  EXPECT_EQ(DrawnSystolicPressures(records), (std::vector<int>{140, 30, 120, 200, 200, 161, 130}));
+  std::vector<StTrendRecord> records(6);
+  const int p1[] = {140, 20, 100, 181, 61, 150};
+  for (int i = 0; i < 6; ++i) records[i].pressure1 = p1[i];
+  // The first two are drawn as measured; 100 is exactly 80 above 20 and
+  // stays; 181 jumps 81 and is drawn at 100, so 61 is measured against 100
+  // and kept, and 150 (89 above it) is drawn at 61.
+  EXPECT_EQ(DrawnSystolicPressures(records), (std::vector<int>{140, 20, 100, 100, 61, 61}));
 }
 
 TEST(StTrendRules, TimeAxisHoldsFortyMinutesAndAnyLongerRecordingWhole) {
