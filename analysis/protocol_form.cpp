@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "analysis/comparator.h"
 #include "analysis/conclusion_selection.h"
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_window_rules.h"
@@ -206,6 +207,34 @@ void TProtocolForm::ApplyLayout(const ProtocolWindowLayout& layout) {
   SetRect(ListBox1, layout.listBox1);
   SetRect(ListBox2, layout.listBox2);
   SetRect(Memo1, layout.memo1);
+}
+
+void TProtocolForm::ApplyMultiViewLayout(const MultiViewProtocolLayout& layout) {
+  for (int i = 0; i < 8; ++i) {
+    SetRect(ValueLabels[i], layout.valueLabels[i]);
+    SetRect(ValueEdits[i], layout.valueEdits[i]);
+  }
+  SetRect(Edit11, layout.edit11);
+  SetRect(Edit113, layout.edit113);
+  SetRect(Edit15, layout.edit15);
+  SetRect(Edit17, layout.edit17);
+  // The patient fields carry their names as hints; their captions would
+  // not fit the narrow window.
+  Label10->hide();
+  Label12->hide();
+  SetRect(TabSet1, layout.tabSet1);
+  SetRect(ListBox1, layout.listBox1);
+  ListBox2->hide();
+  SetRect(ArrowBitBtn, layout.arrowBitBtn);
+  SetRect(Label9, layout.label9);
+  SetRect(Memo1, layout.memo1);
+  SetRect(Label14, layout.label14);
+  SetRect(Edit13, layout.edit13);
+  QPushButton* buttons[] = {OKBitBtn, CancelBitBtn, HelpBitBtn, Comp};
+  for (int i = 0; i < 4; ++i) SetRect(buttons[i], layout.buttons[i]);
+  Comp->show();
+  Label14->setVisible(layout.doctorShown);
+  Edit13->setVisible(layout.doctorShown);
 }
 
 void TProtocolForm::SetAutomatic(bool automatic) { Timer1->SetEnabled(automatic); }
@@ -457,10 +486,20 @@ void TProtocolForm::TabSet1Click() {
     }
     ListBox1->addItems(*lines);
     if (ListBox1->count() > 1) ListBox1->setCurrentRow(1);
+    // The ranked library recording, drawn over the current one in the
+    // viewer beside this window.
+    const QString library = ComparatorResultRecordingPath(state_.settings, *lines);
+    CompareHeaderData header;
+    if (!library.isEmpty() &&
+        LoadLibraryRecording(library, state_.settings.Taal, state_.CompareLeadBuffers, header) &&
+        services_.showComparison) {
+      services_.showComparison();
+    }
   }
 }
 
 void TProtocolForm::CompClick() {
+  if (services_.pointAtRecording) services_.pointAtRecording(state_);
   // In memory only: the comparator runs as it opens and closes itself.
   state_.settings.DirectStartComparator = 1;
   {
@@ -484,6 +523,20 @@ int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolService
   form->Comp->hide();
   form->SetAutomatic(mode == ProtocolMode::Automatic);
   return form->ShowModal();
+}
+
+std::shared_ptr<OwnedForm<TProtocolForm>> ShowMultiViewProtocolWindow(AppState& state,
+                                                                       const ProtocolServices& services) {
+  auto handle = std::make_shared<OwnedForm<TProtocolForm>>(CreateForm<TProtocolForm>(state));
+  TProtocolForm& form = *handle->Form();
+  form.Services() = services;
+  form.UseMenu(state.settings.Taal);
+  const MultiViewProtocolLayout layout = MultiViewProtocolLayoutFor(ScreenWidth(), ScreenHeight());
+  form.SetBounds(layout.window.left, layout.window.top, *layout.window.width, *layout.window.height);
+  form.ApplyMultiViewLayout(layout);
+  ApplyLocalisation(form, RunningTexts(state, &ProtocolFormTexts, ScreenWidth(), ScreenHeight()));
+  form.Show();
+  return handle;
 }
 
 }  // namespace vantrel

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "analysis/conclusion_protocol.h"
 #include "analysis/protocol_confirmation.h"
@@ -49,6 +50,13 @@ struct ProtocolServices {
   // In the side-by-side view: closes the viewer and the rhythm window when
   // the protocol is cancelled.
   std::function<void()> closeNeighbours;
+  // In the side-by-side view: a comparator result tab loaded its library
+  // recording into CompareLeadBuffers; the viewer, when visible, ticks its
+  // comparison box and repaints.
+  std::function<void()> showComparison;
+  // In the side-by-side view: makes the recording the view works on the
+  // loaded file again, before the comparator's closing step writes into it.
+  std::function<void(AppState&)> pointAtRecording;
 };
 
 // The three fixed tabs; the comparator's result tabs follow them.
@@ -70,6 +78,9 @@ class TProtocolForm : public TForm {
   void UseMenu(int taal);
   // Sizes the tab set, the two lists and the memo.
   void ApplyLayout(const ProtocolWindowLayout& layout);
+  // Arranges the controls for the multi-window view and shows the
+  // comparator button.
+  void ApplyMultiViewLayout(const MultiViewProtocolLayout& layout);
   // Whether the window confirms itself (Timer1 enabled).
   void SetAutomatic(bool automatic);
 
@@ -157,5 +168,11 @@ enum class ProtocolMode { Interactive, Automatic };
 // sized, localised, the comparator button hidden, shown modally (confirming
 // itself in automatic mode). Returns the modal result.
 int OpenProtocolWindow(AppState& state, ProtocolMode mode, const ProtocolServices& services = {});
+
+// The protocol window of the multi-window view: its menu for Taal, placed
+// and arranged (MultiViewProtocolLayoutFor), localised and shown non-modally;
+// its activation measures the record. The handle owns the window.
+std::shared_ptr<OwnedForm<TProtocolForm>> ShowMultiViewProtocolWindow(AppState& state,
+                                                                       const ProtocolServices& services);
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 // the list of its personal-statement tab. No widgets: the windows apply
 // these.
 
+#include <array>
 #include <optional>
 
 #include <QStringList>
@@ -36,6 +37,26 @@ struct ProtocolWindowLayout {
   ControlRect memo1;
 };
 ProtocolWindowLayout ProtocolWindowLayoutFor(int screenW, int screenH);
+
+// The protocol window in the multi-window view: at the right (W × 2 / 3, 0),
+// W / 3 wide and H × 3 / 4 high, above the rhythm strip. The conclusion or
+// hint list (H / 6 high, H / 5 + 16 above 650 pixels) stands over the arrow
+// button and the memo (H / 6), the doctor's field below them; every control
+// W / 3 wide. The value fields share one row and the patient fields two, so
+// the narrow window shows them all; the detail list is not shown.
+struct MultiViewProtocolLayout {
+  WindowPlacement window;
+  std::array<ControlRect, 8> valueLabels;  // Label1 .. Label8
+  std::array<ControlRect, 8> valueEdits;   // Edit1 .. Edit8
+  ControlRect edit11, edit113, edit15, edit17;
+  ControlRect tabSet1, listBox1, arrowBitBtn, label9, memo1, label14, edit13;
+  // OKBitBtn, CancelBitBtn, HelpBitBtn, Comp in one row below the rest.
+  std::array<ControlRect, 4> buttons;
+  // Label14 and Edit13 (the doctor) are shown from a screen 1000 pixels
+  // wide on.
+  bool doctorShown = true;
+};
+MultiViewProtocolLayout MultiViewProtocolLayoutFor(int screenW, int screenH);
 
 // The conclusion memo as designed, before the opener doubles its width.
 inline constexpr ControlRect kMemo1Design{8, 136, 300, 112};
@@ -69,5 +90,10 @@ QStringList PersonalStatementLines(const AppState& state);
 // 0 names the library recording, the rest are its text lines. nullopt when
 // the file is not there (or tab is no result tab).
 std::optional<QStringList> ComparatorResultLines(const Settings& settings, int tab);
+
+// Host path of the library recording a result file names in its line 0, in
+// the comparator's library folder (Dir0 .. Dir3 by CompDirNR). Empty when the
+// line names no plain recording file or there is no such folder.
+QString ComparatorResultRecordingPath(const Settings& settings, const QStringList& resultLines);
 
 }  // namespace vantrel

@@ -13,6 +13,8 @@
 #include "core/maker_info.h"
 #include "app/info_commands.h"
 #include "analysis/population_statistics.h"
+#include "platform/text_trim.h"
+#include "core/multi_view.h"
 #include "app/main_window_logic.h"
 #include "app/program_definition.h"
 #include "app/recording_file_commands.h"
@@ -218,14 +220,35 @@ void LayoutChooser(Flow& f) {
   f.Enable();
 }
 
-// Until the side-by-side view of protocol, rhythm strip and viewer exists,
-// the viewer alone shows the recording, so a double-click on the grid or an
-// ".ecg" argument still opens it. The modal viewer counts as the argument's
-// view having been done, or every return to the main window would open it
-// again.
-void MultiView(Flow& f) {
-  View(f);
-  f.state.EcgArgumentDone = 1;
+// The multi-window view: the protocol window at the right, the viewer at the
+// left and the rhythm strip below, all non-modal on the selected recording
+// (core/multi_view.h). With an empty index they show whatever the buffers
+// hold. A view still open is closed first (RunMainCommand), so no window is
+// left behind without a way to close it.
+void OpenMultiView(Flow& f) {
+  AppState& state = f.state;
+  LoadSettings(state, CurrentPrinterIndex());
+  f.Load();
+  const auto view = NewMultiView(state);
+  state.multiView = view;
+  view->protocol = OpenModelessCommandWindow(state, W::ProtocolWindow);
+  state.ViewMode = 20;
+  f.Load();
+  state.MultiViewDone = 0;
+  view->rhythm = OpenModelessCommandWindow(state, W::RhythmStrip);
+  view->viewer = OpenModelessCommandWindow(state, W::Viewer);
+  f.Load();
+  if (view->protocol) view->protocol->BringToFront();
+  state.EcgArgument = 0;
+  f.Enable();
+}
+
+// A click on the main window once the view's protocol was confirmed: the
+// view's windows go and the patient's row is selected again.
+void CloseView(Flow& f) {
+  CloseMultiView(f.state);
+  f.window.SearchLastName(TrimRightText(FixedFieldToString(f.state.EcgHeader.PatientName)));
+  f.state.MultiViewDone = 0;
 }
 
 void InterfaceDialog(Flow& f) { f.Open(W::InterfaceDialog); }
@@ -345,7 +368,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::Author1Click, L::None,
        [](Flow& f) { Dialogs().ShowMessage(AboutText(f.state.settings.Taal, f.state.build)); }},
       {C::SpeedButton2Click, L::None, Help},
-      {C::ManySpeedButtonClick, L::Ignores, MultiView},  // the multi-window view, for now the viewer
+      {C::ManySpeedButtonClick, L::Ignores, OpenMultiView},
   };
   return table;
 }
@@ -405,6 +428,11 @@ void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window
   if (Observer()) Observer()(QString::fromLatin1(MainCommandName(command)));
   const CommandEntry* entry = FindCommand(command);
   if (entry == nullptr || entry->flow == nullptr) return;
+  // The open multi-window view works on the recording loaded now; a command
+  // that loads another would leave its protocol window confirming into the
+  // wrong one. The view closes first, writing nothing (a new view too
+  // replaces the old one).
+  if (entry->load != LoadRule::None) CloseMultiView(state);
   Flow flow{state, window};
   entry->flow(flow);
 }
@@ -414,11 +442,25 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
   Flow flow{state, window};
   switch (call) {
     case MainWindowCall::UserForm: flow.Open(W::UserDialog); break;
-    case MainWindowCall::Invisible: break;  // the multi-window view
-    case MainWindowCall::PrintSpeedButtonClick: LayoutChooser(flow); break;
-    case MainWindowCall::Button2Click: FilterTest(flow); break;
-    case MainWindowCall::Button1Click: Comparator(flow, W::ComparatorCalibration); break;
-    case MainWindowCall::Button3Click: LargestStep(flow); break;
+    case MainWindowCall::Invisible: CloseView(flow); break;  // the multi-window view
+    // Commands that load a recording close the multi-window view first, so
+    // that its protocol window never writes into another recording.
+    case MainWindowCall::PrintSpeedButtonClick:
+      CloseMultiView(state);
+      LayoutChooser(flow);
+      break;
+    case MainWindowCall::Button2Click:
+      CloseMultiView(state);
+      FilterTest(flow);
+      break;
+    case MainWindowCall::Button1Click:
+      CloseMultiView(state);
+      Comparator(flow, W::ComparatorCalibration);
+      break;
+    case MainWindowCall::Button3Click:
+      CloseMultiView(state);
+      LargestStep(flow);
+      break;
     case MainWindowCall::SpeedButton3Click: StartSibling(flow); break;
   }
 }

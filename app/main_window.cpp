@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/multi_view.h"
 #include "app/main_commands.h"
 #include "app/main_window_logic.h"
 #include "app/program_definition.h"
@@ -83,7 +84,12 @@ TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(s
   state_.loadSelectedRecording = [this] { return LoadClick(); };
 }
 
-TTERMINAL::~TTERMINAL() { state_.loadSelectedRecording = nullptr; }
+// The view's windows belong to the run of this window.
+TTERMINAL::~TTERMINAL() {
+  closing_ = true;
+  CloseMultiView(state_);
+  state_.loadSelectedRecording = nullptr;
+}
 
 QToolButton* TTERMINAL::AddButton(const QString& name, void (TTERMINAL::*handler)()) {
   auto* button = new QToolButton(this);
@@ -153,6 +159,7 @@ void TTERMINAL::BuildControls() {
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit3->setObjectName(QStringLiteral("Edit3"));
   Edit4->setObjectName(QStringLiteral("Edit4"));
+  for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4}) box->installEventFilter(this);
   Connect(Edit1, &QLineEdit::textChanged, this, &TTERMINAL::Edit1Change);
   Connect(Edit2, &QLineEdit::textChanged, this, &TTERMINAL::Edit2Change);
   Connect(Edit3, &QLineEdit::textChanged, this, &TTERMINAL::Edit3Change);
@@ -345,6 +352,7 @@ void TTERMINAL::FormCreate() {
 void TTERMINAL::FormShow() { LocaliseMainForm(); }
 
 void TTERMINAL::FormActivate() {
+  if (closing_) return;
   struct Depth {
     int& depth;
     explicit Depth(int& d) : depth(d) { ++depth; }
@@ -361,11 +369,7 @@ void TTERMINAL::FormActivate() {
     EcgList->SetRow(EcgArgumentRow(state_.EcgIndexList, state_.Arguments));
   } else {
     LoadInterfacePatient(state_);
-    {
-      const QSignalBlocker block(Edit1);
-      Edit1->setText(state_.LookupName);
-    }
-    Edit1Change();
+    SearchLastName(state_.LookupName);
   }
   EcgList->setFocus();
   EcgList->SetRow(StepToLookupRow(state_.EcgIndexList, EcgList->Row(), state_));
@@ -376,12 +380,16 @@ void TTERMINAL::FormActivate() {
   // activation refreshes the grid but opens nothing, so closing the setup
   // window never opens it again inside itself.
   if (activationDepth_ > 1) return;
-  if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0) ManySpeedButtonClick();
+  // Every click on the main window activates it; the view the argument
+  // opened stays as it is rather than being opened once more.
+  if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0 && !MultiViewOpen(state_)) ManySpeedButtonClick();
   if (state_.settings.First == 0) SetupClick();
 }
 
 void TTERMINAL::FormClose(CloseAction& action) {
   (void)action;
+  closing_ = true;
+  CloseMultiView(state_);
   RestoreSavedPrinter(state_);
   state_.EcgIndexList.clear();
   state_.IndexFields.clear();
@@ -401,6 +409,15 @@ void TTERMINAL::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TTERMINAL::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4}) {
+      if (watched != box) continue;
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      RunGuarded([&] { EditKeyDown(box, key); });
+      // Enter leaves the box; Up and Down have no meaning in a one-line box.
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down) return true;
+    }
+  }
   if (watched == EcgList && event->type() == QEvent::KeyPress) {
     bool handled = false;
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -429,6 +446,41 @@ void TTERMINAL::EcgListKeyDown(int key, bool& handled) {
     default:
       break;
   }
+}
+
+void TTERMINAL::Edit1Change() {
+  const int row = LastNameSearchRow(state_.EcgIndexList, Edit1->text());
+  if (row > 0) EcgList->SetRow(row);
+}
+
+void TTERMINAL::FieldSearch(QLineEdit* box) {
+  const SearchField field = box == Edit2   ? SearchField::FirstName
+                            : box == Edit3 ? SearchField::BirthDate
+                                           : SearchField::Number;
+  const int row = FieldSearchRow(state_.EcgIndexList, field, box->text(), state_.SearchStartIndex);
+  if (row > 0) EcgList->SetRow(row);
+}
+
+void TTERMINAL::Edit2Change() { FieldSearch(Edit2); }
+void TTERMINAL::Edit3Change() { FieldSearch(Edit3); }
+void TTERMINAL::Edit4Change() { FieldSearch(Edit4); }
+
+void TTERMINAL::EditKeyDown(QLineEdit* box, int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    EcgList->setFocus();
+  } else if (box != Edit1 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+    state_.SearchStartIndex = key == Qt::Key_Up ? 0 : EcgList->Row();
+    FieldSearch(box);
+  }
+  EnableAnalysisCommands();
+}
+
+void TTERMINAL::SearchLastName(const QString& name) {
+  {
+    const QSignalBlocker block(Edit1);
+    Edit1->setText(name);
+  }
+  Edit1Change();
 }
 
 void TTERMINAL::InitialiseData() {
@@ -481,11 +533,7 @@ void TTERMINAL::UpdateSpeedButtonClick() {
   if (!remembered.isEmpty()) {
     EcgList->SetRow(RowOfDateTime(state_.EcgIndexList, remembered));
   } else {
-    {
-      const QSignalBlocker block(Edit1);
-      Edit1->setText(lastIndexedName);
-    }
-    Edit1Change();
+    SearchLastName(lastIndexedName);
   }
 }
 

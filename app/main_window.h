@@ -122,11 +122,18 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }
   void SpeedButton2Click() { RunCommand(MainCommand::SpeedButton2Click); }
 
-  // The search boxes; their search arrives with the grid search.
-  void Edit1Change() {}
-  void Edit2Change() {}
-  void Edit3Change() {}
-  void Edit4Change() {}
+  // The search boxes: box 1 selects the first row whose last name holds its
+  // text; boxes 2 to 4 search first name, birth date and number from line
+  // SearchStartIndex on (row 1 when nothing matches).
+  void Edit1Change();
+  void Edit2Change();
+  void Edit3Change();
+  void Edit4Change();
+  // Enter moves to the grid; in boxes 2 to 4 Up searches again from the
+  // first line and Down from the line after the selected row.
+  void EditKeyDown(QLineEdit* box, int key);
+  // Puts `name` into box 1 and runs its search.
+  void SearchLastName(const QString& name) override;
 
   // The grid's pop-up menu and the PDF button's pop-up menu.
   QMenu* GridPopup() const { return gridPopup_; }
@@ -155,10 +162,14 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void BuildMenu(const MainMenuDef& menu);
   void ShowMessages(const QStringList& messages);
   void EcgListKeyDown(int key, bool& handled);
+  void FieldSearch(QLineEdit* box);
   QToolButton* AddButton(const QString& name, void (TTERMINAL::*handler)());
 
   AppState& state_;
   int activationDepth_ = 0;
+  // Set once the window is closing: the view's windows going away hand the
+  // activation back to it, which must then open nothing.
+  bool closing_ = false;
   std::vector<QToolButton*> toolButtons_;
   std::vector<QAction*> analysisActions_;
   std::vector<QAction*> longRecordingActions_;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QString;
+
 namespace vantrel {
 
 class MainWindowHost {
@@ -31,6 +33,9 @@ class MainWindowHost {
   // The statistics grid shows grid rows `rows` (1-based) of the recording
   // list, or one empty row when there are none; its label shows `label`.
   virtual void ShowStatistics(const std::vector<int>& rows, const QString& label) = 0;
+  // Puts `name` into the last-name search box and selects the first row
+  // whose last name holds it.
+  virtual void SearchLastName(const QString& name) = 0;
   virtual void UpdateSpeedButtonClick() = 0;  // Reindex
   virtual void StoppenClick() = 0;            // Quit
 

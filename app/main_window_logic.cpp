@@ -203,4 +203,22 @@ int RowOfDateTime(const QStringList& indexList, const QString& dateTime) {
   return static_cast<int>(indexList.size());
 }
 
+int LastNameSearchRow(const QStringList& indexList, const QString& text) {
+  if (text.isEmpty()) return 0;
+  for (int i = 0; i < indexList.size(); ++i) {
+    if (GridRowOf(indexList[i])[0].contains(text, Qt::CaseInsensitive)) return i + 1;
+  }
+  return 0;
+}
+
+int FieldSearchRow(const QStringList& indexList, SearchField field, const QString& text, int startIndex) {
+  const int first = std::max(startIndex, 0);
+  if (first > indexList.size() - 1) return 0;
+  if (text.isEmpty()) return 1;
+  for (int i = first; i < indexList.size(); ++i) {
+    if (SplitIndexLine(indexList[i])[static_cast<int>(field)].contains(text, Qt::CaseInsensitive)) return i + 1;
+  }
+  return 1;
+}
+
 }  // namespace vantrel

@@ -96,4 +96,21 @@ int StepToLookupRow(const QStringList& indexList, int row, const AppState& state
 // last row; 0 when the list is empty.
 int RowOfDateTime(const QStringList& indexList, const QString& dateTime);
 
+// --- the search boxes ---------------------------------------------------------
+
+// The fields the search boxes 2 to 4 look at (0-based fields of an index
+// line): first name, birth date, number.
+enum class SearchField { FirstName = 1, BirthDate = 2, Number = 3 };
+
+// Search box 1: the first grid row whose last name holds `text` anywhere,
+// without regard to case. 0 when none does or `text` is empty: the
+// selection then stays where it is.
+int LastNameSearchRow(const QStringList& indexList, const QString& text);
+
+// Search boxes 2 to 4: from index line `startIndex` on, the grid row of the
+// first line whose `field` holds `text` anywhere, without regard to case; row
+// 1 when none does (an empty text matches nothing). 0 when `startIndex` lies
+// past the last line: nothing happens.
+int FieldSearchRow(const QStringList& indexList, SearchField field, const QString& text, int startIndex);
+
 }  // namespace vantrel

@@ -4,6 +4,8 @@
 #include "analysis/analysis_windows.h"
 #include "analysis/reference_points.h"
 #include "app/main_window.h"
+#include "core/multi_view.h"
+#include "core/recording_loader.h"
 #include "display/display_windows.h"
 #include "display/view_form.h"
 #include "output/output_windows.h"
@@ -16,24 +18,60 @@ namespace vantrel {
 
 namespace {
 
-// The viewer with what it needs of the analysis subsystem: records paged to
-// without reference points have them found and stored. A recording that
-// cannot take them (a read-only file) is reported once per viewer, not at
-// every page.
+// Records paged to without reference points have them found and stored. A
+// recording that cannot take them (a read-only file) is reported once per
+// viewer, not at every page.
+std::function<void(AppState&)> ReportingReferenceDetection() {
+  return [reported = std::make_shared<bool>(false)](AppState& s) {
+    try {
+      DetectReferencePoints(s);
+    } catch (const PlatformError& e) {
+      if (*reported) return;
+      *reported = true;
+      ShowErrorMessage(e.Message());
+    }
+  };
+}
+
+// The viewer of the multi-window view: it pages through the view's own
+// recording (stored points go into that file), has the view's rhythm strip
+// and protocol window follow each page, and has the protocol window rewrite
+// the report before a page is printed.
+std::shared_ptr<ModelessWindow> OpenMultiViewViewer(AppState& state) {
+  const std::weak_ptr<MultiView> link = state.multiView;
+  ViewerServices services;
+  services.loadRecord = [link](AppState& s) {
+    const auto view = link.lock();
+    return view ? LoadMultiViewRecord(s, *view) : LoadEcgRecord(s);
+  };
+  services.detectReferencePoints = [link, detect = ReportingReferenceDetection()](AppState& s) {
+    if (const auto view = link.lock()) {
+      WithMultiViewRecording(s, *view, [&] { detect(s); });
+    } else {
+      detect(s);
+    }
+  };
+  services.refreshMultiView = [link] {
+    const auto view = link.lock();
+    if (!view) return;
+    for (const auto& window : {view->rhythm, view->protocol}) {
+      if (window && window->Visible()) window->Activate();
+    }
+  };
+  services.refreshReportText = [link] {
+    if (const auto view = link.lock(); view && view->writeReportText) view->writeReportText();
+  };
+  return ShowMultiViewViewer(state, services);
+}
+
+// The viewer with what it needs of the analysis subsystem.
 void RegisterViewerWithReferenceDetection(WindowRegistry& registry) {
   registry.Register(CommandWindow::Viewer, [](AppState& state) {
     ViewerServices services;
-    services.detectReferencePoints = [reported = std::make_shared<bool>(false)](AppState& s) {
-      try {
-        DetectReferencePoints(s);
-      } catch (const PlatformError& e) {
-        if (*reported) return;
-        *reported = true;
-        ShowErrorMessage(e.Message());
-      }
-    };
+    services.detectReferencePoints = ReportingReferenceDetection();
     OpenViewer(state, services);
   });
+  registry.RegisterModeless(CommandWindow::Viewer, &OpenMultiViewViewer);
 }
 
 }  // namespace

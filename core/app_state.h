@@ -59,6 +59,8 @@ struct EcgHeaderData : EcgTextBlock {
   std::array<int32_t, 7> RefPoints{1, 1, 1, 1, 1, 1, 1};
 };
 
+struct MultiView;
+
 struct AppState {
   explicit AppState(Build b = Build::Vantrel32);
   ~AppState();
@@ -167,6 +169,11 @@ struct AppState {
   QString LookupFirstName;
   QString LookupBirthDate;
   QString LookupNumber;
+
+  // --- the multi-window view ---------------------------------------------------
+  // The open view (core/multi_view.h), or nullptr. Declared last, so that its
+  // windows are destroyed while the rest of the state still stands.
+  std::shared_ptr<MultiView> multiView;
 };
 
 }  // namespace vantrel

@@ -280,7 +280,11 @@ int PageCountOfSize(qint64 fileSize) { return static_cast<int>(fileSize / kEcgRe
 bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCount >= 8; }
 
 bool LoadEcgRecord(AppState& state) {
-  BinaryFile file(state.currentDir.Resolve(state.CurrentEcgFile), BinaryFile::Mode::Read);
+  return LoadEcgRecordFrom(state, state.currentDir.Resolve(state.CurrentEcgFile));
+}
+
+bool LoadEcgRecordFrom(AppState& state, const QString& hostPath) {
+  BinaryFile file(hostPath, BinaryFile::Mode::Read);
   const qint64 size = file.Size();
   if (size < kMinimumRecordingFileSize) {
     file.Close();

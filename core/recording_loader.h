@@ -72,6 +72,9 @@ bool LongRecordingCommandsEnabled(const AppState& state);
 // and changes nothing. Never changes RecordIndex, PageCount, PWavePresent or
 // the language sets.
 bool LoadEcgRecord(AppState& state);
+// The same from the recording file at `hostPath`, whatever the current
+// directory is.
+bool LoadEcgRecordFrom(AppState& state, const QString& hostPath);
 
 // The number of 2.5-second pages of a recording file of `fileSize` bytes:
 // four per whole record.

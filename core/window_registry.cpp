@@ -50,13 +50,30 @@ const char* CommandWindowName(CommandWindow window) {
     case W::SelectionDesigner: return "TDesignerForm";
     case W::StatisticsRun: return "TStatisticsForm";
     case W::ComparatorCalibration: return "TNewVergelijkForm";
+    case W::RhythmStrip: return "TRythmeForm";
   }
   return "";
 }
 
 void WindowRegistry::Register(CommandWindow window, WindowOpener opener) { openers_[window] = std::move(opener); }
 
-bool WindowRegistry::Empty() const { return openers_.empty(); }
+void WindowRegistry::RegisterModeless(CommandWindow window, ModelessOpener opener) {
+  modelessOpeners_[window] = std::move(opener);
+}
+
+bool WindowRegistry::Empty() const { return openers_.empty() && modelessOpeners_.empty(); }
+
+bool WindowRegistry::HasModeless(CommandWindow window) const {
+  const auto it = modelessOpeners_.find(window);
+  return it != modelessOpeners_.end() && static_cast<bool>(it->second);
+}
+
+std::shared_ptr<ModelessWindow> WindowRegistry::OpenModeless(CommandWindow window, AppState& state) const {
+  const auto it = modelessOpeners_.find(window);
+  if (it == modelessOpeners_.end() || !it->second) return nullptr;
+  const ModelessOpener opener = it->second;
+  return opener(state);
+}
 
 bool WindowRegistry::Has(CommandWindow window) const {
   const auto it = openers_.find(window);
@@ -77,6 +94,11 @@ void SetCommandWindowObserver(CommandWindowObserver observer) { WindowObserver()
 bool OpenCommandWindow(AppState& state, CommandWindow window) {
   if (WindowObserver() && !WindowObserver()(window)) return true;
   return state.windows.Open(window, state);
+}
+
+std::shared_ptr<ModelessWindow> OpenModelessCommandWindow(AppState& state, CommandWindow window) {
+  if (WindowObserver() && !WindowObserver()(window)) return nullptr;
+  return state.windows.OpenModeless(window, state);
 }
 
 }  // namespace vantrel

@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+
+#include "platform/modeless_window.h"
 
 namespace vantrel {
 
@@ -47,6 +50,7 @@ enum class CommandWindow {
   SelectionDesigner,  // TDesignerForm, the statistics' selection
   StatisticsRun,      // TStatisticsForm, the statistics' walk with its progress
   ComparatorCalibration,  // TNewVergelijkForm
+  RhythmStrip,        // TRythmeForm (the multi-window view only)
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is
@@ -57,20 +61,32 @@ const char* CommandWindowName(CommandWindow window);
 // it (also when a handler inside it fails).
 using WindowOpener = std::function<void(AppState&)>;
 
+// The non-modal opening of a window (the multi-window view): creates the
+// window, places and localises it, shows it and returns its handle; the
+// caller keeps the window alive by holding the handle. A window may have
+// both openings.
+using ModelessOpener = std::function<std::shared_ptr<ModelessWindow>(AppState&)>;
+
 class WindowRegistry {
  public:
   // A later registration of the same window replaces the earlier one.
   void Register(CommandWindow window, WindowOpener opener);
+  void RegisterModeless(CommandWindow window, ModelessOpener opener);
   bool Has(CommandWindow window) const;
+  bool HasModeless(CommandWindow window) const;
   bool Empty() const;
   // Runs the window's opener; false when none is registered.
   bool Open(CommandWindow window, AppState& state) const;
+  // Runs the window's non-modal opener; nullptr when none is registered.
+  std::shared_ptr<ModelessWindow> OpenModeless(CommandWindow window, AppState& state) const;
 
  private:
   std::map<CommandWindow, WindowOpener> openers_;
+  std::map<CommandWindow, ModelessOpener> modelessOpeners_;
 };
 
-// Sees every window opened through OpenCommandWindow, before it opens.
+// Sees every window opened through OpenCommandWindow or
+// OpenModelessCommandWindow, before it opens.
 // Returning true lets the window open as usual; returning false stands in
 // for it: it counts as shown and closed at once. nullptr removes it.
 using CommandWindowObserver = std::function<bool(CommandWindow window)>;
@@ -79,5 +95,10 @@ void SetCommandWindowObserver(CommandWindowObserver observer);
 // Opens `window` from the state's registry. False when the flow must end
 // here: this program has no such window (yet).
 bool OpenCommandWindow(AppState& state, CommandWindow window);
+
+// Opens `window` non-modally from the state's registry and returns its
+// handle; nullptr when this program has no such window or the observer
+// stood in for it.
+std::shared_ptr<ModelessWindow> OpenModelessCommandWindow(AppState& state, CommandWindow window);
 
 }  // namespace vantrel

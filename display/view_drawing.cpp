@@ -7,6 +7,7 @@
 
 #include "core/signal_helpers.h"
 #include "display/average_layout.h"
+#include "display/st_trend.h"
 
 namespace vantrel {
 
@@ -445,17 +446,6 @@ void AfleidingTekenen(Canvas& canvas, AppState& state, const ViewOptions& option
 
 // --- the whole picture ------------------------------------------------------------
 
-namespace {
-
-// A layout whose drawing is not part of this program says so in the middle of
-// the picture, instead of leaving it empty without a word.
-void NoteLayoutMissing(Canvas& canvas, const char* layout) {
-  const QString text = QStringLiteral("%1: this view is not available").arg(QLatin1String(layout));
-  canvas.TextOut(std::max(4, (canvas.Width() - canvas.TextWidth(text)) / 2), canvas.Height() / 2, text);
-}
-
-}  // namespace
-
 void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   FillBackground(canvas, state.settings);
   canvas.SetPenWidth(1);
@@ -472,11 +462,8 @@ void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   } else if (mode == kViewAverage) {
     AverageTekenen(canvas, state, options, options.loadRecord);
   } else if (mode == kViewSt60 || mode == kViewSt80) {
-    if (options.layouts && options.layouts->stTrend) {
-      options.layouts->stTrend(canvas, state, mode);
-    } else {
-      NoteLayoutMissing(canvas, mode == kViewSt60 ? "ST60" : "ST80");
-    }
+    DrawStTrend(canvas, state, mode, options.windowWidth > 0 ? options.windowWidth : canvas.Width(),
+                options.windowHeight > 0 ? options.windowHeight : canvas.Height(), options.loadRecord);
     state.RecordIndex = 0;
   }
 }

@@ -44,7 +44,10 @@ struct ViewOptions {
   bool compare = false; // the "Vorige" box: draw CompareLeadBuffers too
   int viewMagnitude = kDefaultMagnitude;
   int timeBase = 10;    // 10 or 6 seconds across the overview
-  const ViewLayoutHooks* layouts = nullptr;
+  // The window's outer size, which the ST trends are laid out by; 0: the
+  // canvas's size.
+  int windowWidth = 0;
+  int windowHeight = 0;
   // Loads record RecordIndex again (the averaged beats reload the record
   // for each group); empty: LoadEcgRecord.
   std::function<bool(AppState&)> loadRecord;
@@ -55,8 +58,8 @@ CanvasFont ViewLabelFont();
 
 // The whole picture of the current ViewMode on the canvas (its size is the
 // client area): background, then the layout. May set EcgContrastPenColor to
-// blue (when it equals the trace colour) and, after the ST trends,
-// RecordIndex to 0.
+// blue (when it equals the trace colour) and, after the ST trends
+// (display/st_trend.h), RecordIndex to 0.
 void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options);
 
 // The layouts (ViewMode 20, 21..24 as group 1..4, 1..12 and 14).

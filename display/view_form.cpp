@@ -28,6 +28,7 @@
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "core/language.h"
+#include "core/multi_view.h"
 
 namespace vantrel {
 
@@ -228,7 +229,8 @@ ViewOptions TViewForm::CurrentViewOptions() const {
   o.compare = vorigeCheckBox_->Checked();
   o.viewMagnitude = viewMagnitude_;
   o.timeBase = timeBase_;
-  o.layouts = &services_.layouts;
+  o.windowWidth = Width();
+  o.windowHeight = Height();
   o.loadRecord = [this](AppState& s) { return LoadViewerRecord(s, services_); };
   return o;
 }
@@ -463,6 +465,34 @@ int OpenViewer(AppState& state, const ViewerServices& services) {
   form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
   LocaliseViewForm(*form, state);
   return form->ShowModal();
+}
+
+std::shared_ptr<OwnedForm<TViewForm>> ShowMultiViewViewer(AppState& state, const ViewerServices& services) {
+  state.ViewMode = kViewOverview;
+  auto handle = std::make_shared<OwnedForm<TViewForm>>(CreateForm<TViewForm>(state));
+  TViewForm& form = *handle->Form();
+  form.Services() = services;
+  const int w = ScreenWidth();
+  const int h = ScreenHeight();
+  form.SetBounds(0, 0, w * 2 / 3, h * 6 / 8);
+  form.Button1()->hide();
+  form.SpeedButton14()->hide();
+  if (const std::shared_ptr<MultiView> view = state.multiView) {
+    const std::weak_ptr<OwnedForm<TViewForm>> window = handle;
+    auto withForm = [window](auto&& call) {
+      if (const auto w = window.lock(); w && w->Form()) call(*w->Form());
+    };
+    view->repaintViewer = [withForm] { withForm([](TViewForm& f) { f.FormPaint(); }); };
+    view->comparisonShown = [window] {
+      const auto w = window.lock();
+      return w && w->Visible() && w->Form()->VorigeCheckBox()->Checked();
+    };
+    view->setComparison = [withForm](bool on) { withForm([on](TViewForm& f) { f.VorigeCheckBox()->SetChecked(on); }); };
+    view->viewerOk = [withForm] { withForm([](TViewForm& f) { f.SpeedButton14Click(); }); };
+  }
+  LocaliseViewForm(form, state);
+  form.Show();
+  return handle;
 }
 
 void LocaliseViewForm(TForm& form, const AppState& state) {

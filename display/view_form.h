@@ -169,6 +169,13 @@ class TViewForm : public TForm {
 // loaded the record. Returns the modal result.
 int OpenViewer(AppState& state, const ViewerServices& services = {});
 
+// The viewer of the multi-window view: ViewMode 20, at (0, 0), W × 2 / 3 wide
+// and H × 6 / 8 high, its OK and close buttons hidden (it leaves the view
+// only through its menu), localised and shown non-modally. Its repaint,
+// comparison box and OK handler become the view's links (core/multi_view.h)
+// while it exists. The handle owns the window.
+std::shared_ptr<OwnedForm<TViewForm>> ShowMultiViewViewer(AppState& state, const ViewerServices& services);
+
 // Puts the window's texts (ViewFormTexts) for the running program on it.
 void LocaliseViewForm(TForm& form, const AppState& state);
 

@@ -1,20 +1,12 @@
 #pragma once
-// What the viewer needs of other windows, of the loader and of the layouts
-// drawn elsewhere. The opener fills what exists; an empty entry does nothing
-// (loadRecord: LoadEcgRecord).
+// What the viewer needs of other windows and of the loader. The opener fills
+// what exists; an empty entry does nothing (loadRecord: LoadEcgRecord).
 
 #include <functional>
 
 #include "core/app_state.h"
 
 namespace vantrel {
-
-class Canvas;
-
-// Layouts drawn elsewhere (the ST trends); empty draws nothing.
-struct ViewLayoutHooks {
-  std::function<void(Canvas&, AppState&, int viewMode)> stTrend;  // ViewMode 50, 51
-};
 
 struct ViewerServices {
   // Loads record RecordIndex of CurrentEcgFile; false when the file does not
@@ -33,7 +25,6 @@ struct ViewerServices {
   // Runs a protocol window once on the current record (it measures and
   // confirms itself) before the averaged or ST layouts are shown.
   std::function<void()> runProtocolOnce;
-  ViewLayoutHooks layouts;
 };
 
 }  // namespace vantrel

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include "platform/modal_result.h"
+#include "platform/modeless_window.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -165,5 +166,43 @@ std::unique_ptr<T> CreateForm(Args&&... args) {
   form->RunCreate();
   return form;
 }
+
+// A form shown without a modal loop, owned by its handle: destroying the
+// handle destroys the form.
+template <class T>
+class OwnedForm : public ModelessWindow {
+ public:
+  explicit OwnedForm(std::unique_ptr<T> form) : form_(std::move(form)) {}
+  ~OwnedForm() override {
+    try {
+      Destroy();
+    } catch (...) {
+      // A close hook that fails: the form goes all the same.
+    }
+  }
+  OwnedForm(const OwnedForm&) = delete;
+  OwnedForm& operator=(const OwnedForm&) = delete;
+
+  // The form, or nullptr once destroyed.
+  T* Form() const { return form_.get(); }
+
+  bool Visible() const override { return form_ && form_->Visible(); }
+  void Activate() override {
+    if (form_) form_->Activate();
+  }
+  void BringToFront() override {
+    if (form_) form_->Show();
+  }
+  void Destroy() override {
+    if (!form_) return;
+    // Taken out first: a close handler that reaches this handle again finds
+    // nothing left to destroy.
+    const std::unique_ptr<T> form = std::move(form_);
+    if (form->Visible()) form->Close();
+  }
+
+ private:
+  std::unique_ptr<T> form_;
+};
 
 }  // namespace vantrel

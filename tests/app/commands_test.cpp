@@ -484,7 +484,7 @@ TEST(CommandTable, LoadRulesAreThoseOfTheCommandTable) {
 }
 
 // What each command reaches with an empty index and with a recording, every
-// window stood in for. The multi view arrives with its own window.
+// window stood in for.
 struct FlowCase {
   const char* handler;
   int noEcgMessages;         // with an empty index
@@ -509,8 +509,9 @@ const FlowCase kFlows[] = {
     {"PDF5sec1Click", 1, {}, {"TProtocolForm (automatic)", "TPDFForm"}},
     {"PDFCondens1Click", 1, {"TPrintPDFCondens"}, {"TPrintPDFCondens"}},
     {"PrintSpeedButtonClick", 2, {"TSelectionForm"}, {"TProtocolForm (automatic)", "TSelectionForm"}},
-    // Until the side-by-side view arrives, the viewer stands in for it.
-    {"ManySpeedButtonClick", 1, {}, {"TViewForm"}},
+    // The multi view loads three times, whatever the loads gave.
+    {"ManySpeedButtonClick", 3, {"TProtocolForm", "TRythmeForm", "TViewForm"},
+     {"TProtocolForm", "TRythmeForm", "TViewForm"}},
     {"Interface1Click", 0, {"TInterfaceForm"}, {"TInterfaceForm"}},
     // The hidden filter-test button opens its window whatever the load gave.
     {"Button2Click", 1, {"TNewfilterForm"}, {"TNewfilterForm"}},

@@ -266,3 +266,70 @@ TEST(InitialiseIndexList, AMissingWorkDirectoryListsNothing) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Sorted by last name as the index is; "Debakker" holds "bak" in the middle
+// of the name and comes before the names that start with it.
+const QStringList kSearchList = {
+    "Aarts*Bea*01/01/1960*100*C:\\W*1.ecg*01/01/2020 10:00:00",
+    "Debakker*Anna*02/02/1950*207*C:\\W*2.ecg*02/01/2020 10:00:00",
+    "Bakker*Piet*03/03/1955*307*C:\\W*3.ecg*03/01/2020 10:00:00",
+    "Bakker*Anneke*04/04/1944*400*C:\\W*4.ecg*04/01/2020 10:00:00",
+    "Zwart*Jan*05/05/1970*5*C:\\W*5.ecg*05/01/2020 10:00:00",
+};
+
+TEST(SearchBoxes, LastNameSelectsTheFirstRowHoldingTheTextAnywhere) {
+  struct Case {
+    const char* text;
+    int row;
+  };
+  const Case cases[] = {
+      {"bak", 2},     // lower case, inside the name: the earlier row wins
+      {"BAKKER", 2},  // "Debakker" holds it too
+      {"zw", 5},
+      {"aarts", 1},
+      {"rts", 1},
+      {"Smit", 0},  // no row: the selection stays
+      {"", 0},      // an emptied box: the selection stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LastNameSearchRow(kSearchList, QString::fromLatin1(c.text)), c.row);
+  }
+  EXPECT_EQ(LastNameSearchRow({}, QStringLiteral("a")), 0);
+}
+
+TEST(SearchBoxes, FieldBoxesSearchFromTheStartLineAndFallBackToRowOne) {
+  using F = SearchField;
+  struct Case {
+    const char* what;
+    F field;
+    const char* text;
+    int start;
+    int row;
+  };
+  const Case cases[] = {
+      {"first name, partial, any case", F::FirstName, "ann", 0, 2},
+      {"first name from the line after row 2", F::FirstName, "ann", 2, 4},
+      {"first name, no further match", F::FirstName, "ann", 4, 1},
+      {"birth date", F::BirthDate, "04/04", 0, 4},
+      {"birth date, year only", F::BirthDate, "1970", 0, 5},
+      {"number inside the field", F::Number, "07", 0, 2},
+      {"number from the line after row 2", F::Number, "07", 2, 3},
+      {"no match at all", F::Number, "999", 0, 1},
+      {"emptied box", F::FirstName, "", 0, 1},
+      {"the field, not the line: a last name is no first name", F::FirstName, "Zwart", 0, 1},
+      {"start past the last line: nothing happens", F::BirthDate, "1970", 5, 0},
+      {"start on the last line", F::BirthDate, "1970", 4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FieldSearchRow(kSearchList, c.field, QString::fromLatin1(c.text), c.start), c.row);
+  }
+  EXPECT_EQ(FieldSearchRow({}, F::Number, QStringLiteral("1"), 0), 0);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -208,6 +208,47 @@ TEST_F(MainWindowTest, AnEcgArgumentSelectsItsRowAndOpensTheMultiViewUntilDone) 
   EXPECT_EQ(state.settings.Interfacing, 0);  // still off after the reload
 }
 
+TEST_F(MainWindowTest, SearchBoxesSelectRowsAndTheirKeysContinueTheSearch) {
+  Ini();
+  Recording("1.ecg", "Aarts", "01/01/2020 10:00:00");
+  Recording("2.ecg", "Bakker", "02/01/2020 10:00:00");
+  Recording("3.ecg", "Debakker", "03/01/2020 10:00:00");
+  Start();
+  auto key = [](QLineEdit* box, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+  };
+  // Box 1: lower case, anywhere in the last name; clearing keeps the row.
+  window->Edit1->setText("bak");
+  EXPECT_EQ(window->EcgList->Row(), 2);
+  window->Edit1->setText("");
+  EXPECT_EQ(window->EcgList->Row(), 2);
+  // Box 4 (number, the file name here): Down goes on after the selected row.
+  window->Edit4->setText(".ECG");
+  EXPECT_EQ(window->EcgList->Row(), 1);
+  key(window->Edit4, Qt::Key_Down);
+  EXPECT_EQ(window->EcgList->Row(), 2);
+  key(window->Edit4, Qt::Key_Down);
+  EXPECT_EQ(window->EcgList->Row(), 3);
+  // On the last row Down does nothing; Up starts from the first line again.
+  key(window->Edit4, Qt::Key_Down);
+  EXPECT_EQ(window->EcgList->Row(), 3);
+  key(window->Edit4, Qt::Key_Up);
+  EXPECT_EQ(window->EcgList->Row(), 1);
+  // Box 2 (first name: the initial here); no match and an emptied box give row 1.
+  window->Edit2->setText("d");
+  EXPECT_EQ(window->EcgList->Row(), 3);
+  window->Edit2->setText("x");
+  EXPECT_EQ(window->EcgList->Row(), 1);
+  // Enter leaves the box for the grid; every key sets the enabling again.
+  window->Edit3->setFocus();
+  state.AnalysisEnabled = 0;
+  key(window->Edit3, Qt::Key_Return);
+  EXPECT_FALSE(window->SpeedButton5->isEnabled());
+  EXPECT_TRUE(window->EcgList->hasFocus() || !window->isActiveWindow());
+  EXPECT_EQ(calls, QStringList());
+}
+
 TEST_F(MainWindowTest, SetPosSelectsItsRowAtEveryActivation) {
   Ini();
   ThreeRecordings();

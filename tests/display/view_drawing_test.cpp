@@ -502,46 +502,34 @@ TEST_F(ViewDrawingTest, OtherViewModesPaintOnlyTheBackground) {
   }
 }
 
-TEST_F(ViewDrawingTest, StLayoutsNotPluggedInSaySoInThePicture) {
-  const std::pair<int, const char*> cases[] = {
-      {kViewSt60, "ST60: this view is not available"},
-      {kViewSt80, "ST80: this view is not available"}};
-  for (const auto& [mode, note] : cases) {
+TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndGoBackToTheFirstRecord) {
+  // A recording of two records: every record is loaded once for the trend,
+  // then the viewer starts again from the first record.
+  state.PageCount = 8;
+  for (const int mode : {kViewSt60, kViewSt80}) {
     SCOPED_TRACE(mode);
     state.ViewMode = mode;
-    RecordingCanvas canvas(800, 600);
-    DrawView(canvas, state, Options());
-    const auto texts = canvas.Texts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, note);
-    EXPECT_EQ(texts[0].pos.y(), 300);
+    state.RecordIndex = 1;
+    std::vector<int> loads;
+    ViewOptions o = Options();
+    o.loadRecord = [&](AppState& s) {
+      loads.push_back(s.RecordIndex);
+      return true;
+    };
+    o.windowWidth = 1024;
+    o.windowHeight = 576;
+    RecordingCanvas canvas(1000, 520);
+    DrawView(canvas, state, o);
+    EXPECT_EQ(loads, (std::vector<int>{0, 1}));
+    EXPECT_EQ(state.RecordIndex, 0);
+    // Fifteen panels, laid out by the window's size, not the canvas's.
+    const auto frames = canvas.CallsOf(CanvasOp::Rectangle);
+    ASSERT_EQ(frames.size(), 15u);
+    EXPECT_EQ(frames[0].x1, 1024 / 36);
+    EXPECT_EQ(frames[0].y1, 6 * (576 / 96));
+    // Twelve lead trends, heart rate, workload and two pressures.
+    EXPECT_EQ(Polylines(canvas).size(), 16u);
   }
-  // A plugged-in layout draws alone.
-  ViewLayoutHooks hooks;
-  hooks.stTrend = [](Canvas&, AppState&, int) {};
-  state.ViewMode = kViewSt60;
-  ViewOptions o = Options();
-  o.layouts = &hooks;
-  RecordingCanvas canvas(800, 600);
-  DrawView(canvas, state, o);
-  EXPECT_TRUE(canvas.Texts().empty());
-}
-
-TEST_F(ViewDrawingTest, StTrendLayoutsGoBackToTheFirstRecord) {
-  ViewLayoutHooks hooks;
-  int stCalls = 0;
-  hooks.stTrend = [&](Canvas&, AppState&, int mode) {
-    EXPECT_EQ(mode, 51);
-    ++stCalls;
-  };
-  state.RecordIndex = 2;
-  state.ViewMode = kViewSt80;
-  ViewOptions o = Options();
-  o.layouts = &hooks;
-  RecordingCanvas canvas(800, 600);
-  DrawView(canvas, state, o);
-  EXPECT_EQ(stCalls, 1);
-  EXPECT_EQ(state.RecordIndex, 0);
 }
 
 TEST_F(ViewDrawingTest, HighlightAndPageFarOutsideTheLeadStayInside) {

@@ -1,0 +1,263 @@
+// The multi-window view with its real windows: where the three windows
+// stand, that they work on the recording the view was opened on whatever the
+// main window or the report writers do meanwhile, how the view closes
+// (confirmation, cancel, a click on the main window, a command that loads
+// another recording, opening it again), and the comparator's result tab
+// drawing its library recording in the view's viewer.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "analysis/protocol_form.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/fixed_fields.h"
+#include "core/multi_view.h"
+#include "display/rythme_form.h"
+#include "display/view_form.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
+
+namespace vantrel {
+namespace {
+
+template <class T>
+T* FormOf(const std::shared_ptr<ModelessWindow>& handle) {
+  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
+  return owned ? owned->Form() : nullptr;
+}
+
+// A work directory of two recordings (Aarts, Bakker), a library folder
+// C:\Lib for the comparator, a 1024 x 768 screen and scripted dialogs.
+class MultiViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeForTests(1024, 768);
+    ASSERT_TRUE(QDir().mkpath(workDir));
+    prefix.WriteFile("c/windows/Vantrel32.ini",
+                     "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\nDir1=C:\\Lib\r\nCompDirNR=1\r\n");
+    Recording(workDir + "/1.ecg", "Aarts", 2);
+    Recording(workDir + "/2.ecg", "Bakker", 1);
+  }
+  void TearDown() override {
+    window.reset();
+    ResetScreenSize();
+  }
+  static void Recording(const QString& path, const QString& name, int records) {
+    fixtures::RecordText t;
+    t.name = name;
+    t.lines = {"Sinus rhythm of " + name};
+    static const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fixtures::WriteRecordingFile(
+        path, std::vector<EcgRecordData>(size_t(records), fixtures::MakeRecord(ecg, t, {40, 50, 60, 75, 100, 130, 190})));
+  }
+  void Start(const QStringList& args = {}) {
+    state.Arguments = args;
+    window = StartMainWindow(state);
+  }
+  void OpenView() { window->ManySpeedButtonClick(); }
+  TProtocolForm* Protocol() const { return state.multiView ? FormOf<TProtocolForm>(state.multiView->protocol) : nullptr; }
+  TViewForm* Viewer() const { return state.multiView ? FormOf<TViewForm>(state.multiView->viewer) : nullptr; }
+  TRythmeForm* Rhythm() const { return state.multiView ? FormOf<TRythmeForm>(state.multiView->rhythm) : nullptr; }
+  QString LoadedPatient() const { return FixedFieldToTrimmedString(state.EcgHeader.PatientName); }
+  void ClickMainWindow() {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 300), QPointF(5, 300), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &press);
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers{{"Alpha", "PDF file"}};
+  QString workDir = prefix.Path() + "/c/Work";
+  AppState state;
+  std::unique_ptr<TTERMINAL> window;
+};
+
+TEST_F(MultiViewTest, ThreeWindowsStandSideBySideNonModalOnTheSelectedRecording) {
+  struct Case {
+    int w, h;
+    int listHeight;
+    bool doctor;
+  };
+  for (const Case& c : {Case{1024, 768, 768 / 5 + 16, true}, Case{900, 600, 100, false}}) {
+    SCOPED_TRACE(c.w);
+    SetScreenSizeForTests(c.w, c.h);
+    Start();
+    state.EcgArgument = 1;
+    OpenView();
+    TProtocolForm* protocol = Protocol();
+    TViewForm* viewer = Viewer();
+    TRythmeForm* rhythm = Rhythm();
+    ASSERT_TRUE(protocol && viewer && rhythm);
+    auto bounds = [](const TForm* f) { return std::array{f->Left(), f->Top(), f->Width(), f->Height()}; };
+    EXPECT_EQ(bounds(protocol), (std::array{c.w * 2 / 3, 0, c.w / 3, c.h * 3 / 4}));
+    EXPECT_EQ(bounds(viewer), (std::array{0, 0, c.w * 2 / 3, c.h * 6 / 8}));
+    EXPECT_EQ(bounds(rhythm), (std::array{0, c.h * 3 / 4, c.w, c.h / 4}));
+    for (const TForm* f : {static_cast<const TForm*>(protocol), static_cast<const TForm*>(viewer),
+                           static_cast<const TForm*>(rhythm)}) {
+      EXPECT_TRUE(f->Visible());
+      EXPECT_FALSE(f->InModalLoop());
+    }
+    EXPECT_EQ(protocol->ListBox1->height(), c.listHeight);
+    EXPECT_EQ(protocol->Memo1->width(), c.w / 3);
+    EXPECT_EQ(protocol->Label14->isVisibleTo(protocol), c.doctor);
+    EXPECT_EQ(protocol->Edit13->isVisibleTo(protocol), c.doctor);
+    EXPECT_TRUE(protocol->Comp->isVisibleTo(protocol));
+    EXPECT_TRUE(protocol->OKBitBtn->isVisibleTo(protocol));
+    EXPECT_LE(protocol->OKBitBtn->geometry().right(), c.w / 3);
+    EXPECT_FALSE(viewer->Button1()->isVisibleTo(viewer));
+    EXPECT_FALSE(viewer->SpeedButton14()->isVisibleTo(viewer));
+    EXPECT_EQ(protocol->Edit11->text(), "Aarts");  // measured on the selected recording
+    EXPECT_EQ(state.ViewMode, 20);
+    EXPECT_EQ(state.MultiViewDone, 0);
+    EXPECT_EQ(state.EcgArgument, 0);
+    EXPECT_EQ(TForm::ActiveForm(), protocol);  // brought to the front last
+    window.reset();                             // the program ends: the view goes with it
+    EXPECT_EQ(state.multiView, nullptr);
+  }
+}
+
+TEST_F(MultiViewTest, OpeningAgainReplacesTheOpenViewAndALoadingCommandClosesIt) {
+  Start();
+  OpenView();
+  const QPointer<TProtocolForm> first = Protocol();
+  const QPointer<TViewForm> firstViewer = Viewer();
+  OpenView();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(firstViewer.isNull());
+  ASSERT_NE(Protocol(), nullptr);
+  EXPECT_TRUE(Protocol()->Visible());
+
+  // Another recording selected and its protocol command run: the view's
+  // protocol window is gone before the command loads, so it can never write
+  // its texts into Bakker's recording.
+  const QPointer<TProtocolForm> second = Protocol();
+  const QByteArray bakker = fixtures::ReadBytes(workDir + "/2.ecg");
+  // The user comes back to the main window (its activation selects row 1)
+  // and picks another row.
+  window->Show();
+  window->EcgList->SetRow(2);
+  SetCommandWindowObserver([](CommandWindow) { return false; });
+  window->ProtocolClick();
+  SetCommandWindowObserver(nullptr);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(state.multiView, nullptr);
+  EXPECT_EQ(LoadedPatient(), "Bakker");
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/2.ecg"), bakker);
+
+  // A command that loads nothing leaves the view alone.
+  OpenView();
+  const QPointer<TProtocolForm> third = Protocol();
+  SetCommandWindowObserver([](CommandWindow) { return false; });
+  window->RunCommand(MainCommand::Taal1Click);
+  SetCommandWindowObserver(nullptr);
+  EXPECT_FALSE(third.isNull());
+}
+
+TEST_F(MultiViewTest, ConfirmingWritesTheViewsRecordingClosesTheNeighboursAndAClickClosesTheRest) {
+  // The recording comes from the command line, outside the work directory.
+  const QString elsewhere = prefix.Path() + "/elsewhere/3.ecg";
+  Recording(elsewhere, "Claes", 2);
+  const QByteArray workFiles = fixtures::ReadBytes(workDir + "/1.ecg");
+  Start({elsewhere});
+  TProtocolForm* protocol = Protocol();
+  ASSERT_NE(protocol, nullptr);  // the argument opened the view at the first activation
+  EXPECT_EQ(protocol->Edit11->text(), "Claes");
+
+  // The viewer's print refresh writes Protocol.txt into the work directory
+  // and makes it current; the user moves the grid; the viewer pages on.
+  protocol->InvisibleButtonClick();
+  EXPECT_TRUE(FileExists(workDir + "/Protocol.txt"));
+  window->EcgList->SetRow(2);
+  Viewer()->ScrollBar1()->setValue(5);  // record 1, second page
+  EXPECT_EQ(state.RecordIndex, 1);
+  EXPECT_EQ(LoadedPatient(), "Claes");
+  Rhythm()->FormPaint();
+  EXPECT_EQ(LoadedPatient(), "Claes");
+
+  const QPointer<TViewForm> viewer = Viewer();
+  const QPointer<TRythmeForm> rhythm = Rhythm();
+  protocol->Memo1->setPlainText("Confirmed in the view");
+  dialogs->Clear();
+  protocol->OKBitBtnClick();
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  // Record 1 of the argument's file took the texts; the work directory's
+  // recordings are untouched.
+  const QByteArray stored = fixtures::ReadBytes(elsewhere).mid(kEcgRecordSize);
+  EXPECT_TRUE(stored.contains("Confirmed in the view"));
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), workFiles);
+  EXPECT_EQ(state.MultiViewDone, 1);
+  EXPECT_TRUE(viewer.isNull());
+  EXPECT_TRUE(rhythm.isNull());
+  EXPECT_FALSE(protocol->Visible());
+
+  ClickMainWindow();
+  EXPECT_EQ(state.multiView, nullptr);
+  EXPECT_EQ(state.MultiViewDone, 0);
+  EXPECT_EQ(window->Edit1->text(), "Claes");
+  // The main window shows its own list again: nothing reopened the view.
+  EXPECT_FALSE(MultiViewOpen(state));
+}
+
+TEST_F(MultiViewTest, CancellingClosesTheNeighboursAndWritesNothing) {
+  Start();
+  OpenView();
+  const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+  const QPointer<TViewForm> viewer = Viewer();
+  const QPointer<TRythmeForm> rhythm = Rhythm();
+  Protocol()->CancelBitBtnClick();
+  EXPECT_TRUE(viewer.isNull());
+  EXPECT_TRUE(rhythm.isNull());
+  EXPECT_FALSE(Protocol()->Visible());
+  EXPECT_FALSE(MultiViewOpen(state));
+  EXPECT_EQ(state.MultiViewDone, 0);
+  // Not confirmed: a click on the main window leaves everything as it is.
+  ClickMainWindow();
+  EXPECT_NE(state.multiView, nullptr);
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), before);
+  EXPECT_FALSE(FileExists(workDir + "/Protocol.txt"));
+}
+
+TEST_F(MultiViewTest, AComparatorResultTabDrawsItsLibraryRecordingInTheViewer) {
+  Recording(prefix.Path() + "/c/Lib/lib.ecg", "Library", 1);
+  Start();
+  OpenView();
+  TProtocolForm* protocol = Protocol();
+  struct Case {
+    const char* line0;
+    bool shown;
+  };
+  for (const Case& c : {Case{"..\\Work\\1.ecg", false}, Case{"missing.ecg", false}, Case{"lib.ecg", true}}) {
+    SCOPED_TRACE(c.line0);
+    Viewer()->VorigeCheckBox()->SetChecked(false);
+    state.CompareLeadBuffers[kLeadI].fill(7);
+    prefix.WriteFile("c/Work/2.CMP", QByteArray(c.line0) + "\r\nLibrary  1\r\n");
+    protocol->TabSet1->SetTabs({"CONC", "HINT", "PERS", "1"});
+    protocol->TabSet1->SetTabIndex(0);
+    protocol->TabSet1->SetTabIndex(3);
+    EXPECT_EQ(protocol->ListBox1->count(), 2);
+    EXPECT_EQ(Viewer()->VorigeCheckBox()->Checked(), c.shown);
+    EXPECT_EQ(state.CompareLeadBuffers[kLeadI][0] != 7, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,239 @@
+// The ST trend: the per-record tables (ST per lead, heart rate, workload,
+// pressures) with their plausibility rules, and where the trend lines land,
+// on synthetic exercise recordings written to disk.
+
+#include "display/st_trend.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/recording_loader.h"
+#include "platform/canvas.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// --- the rules on their own --------------------------------------------------------
+
+TEST(StTrendRules, MeanStDeviationUsesOnlyBeatsWellInsideTheRecord) {
+  LeadSamples lead{};
+  lead.fill(1000);
+  // Beat at 100: 60 ms after R the lead is 1040, 80 ms (ST60) later 1010.
+  lead[118] = 1040;
+  lead[136] = 1010;
+  lead[142] = 1000;
+  std::array<int, 61> peaks{};
+  peaks.fill(1);
+  EXPECT_EQ(MeanStDeviation(lead, peaks, kSt60Offset), 0);  // no beat: 0, not a division by zero
+  peaks[0] = 100;
+  EXPECT_EQ(MeanStDeviation(lead, peaks, kSt60Offset), 30);
+  EXPECT_EQ(MeanStDeviation(lead, peaks, kSt80Offset), 40);
+  // A beat whose second point would lie at 2950 or later is left out.
+  peaks[1] = 2950 - kSt60Offset;
+  EXPECT_EQ(MeanStDeviation(lead, peaks, kSt60Offset), 30);
+  peaks[1] = 2949 - kSt60Offset;  // counted: a flat difference of 0
+  EXPECT_EQ(MeanStDeviation(lead, peaks, kSt60Offset), 15);
+}
+
+TEST(StTrendRules, PlausibilityDiffersForTheFirstRecord) {
+  struct Case {
+    const char* what;
+    StTrendRecord in;
+    bool first;
+    StTrendRecord out;
+  };
+  auto record = [](int st, int rate, int work, int p1, int p2) {
+    StTrendRecord r;
+    r.st.fill(st);
+    r.rate = rate;
+    r.workload = work;
+    r.pressure1 = p1;
+    r.pressure2 = p2;
+    return r;
+  };
+  const Case cases[] = {
+      {"plausible first", record(250, 220, 400, 260, 180), true, record(250, 220, 400, 260, 180)},
+      {"implausible first", record(-251, 221, 401, 261, 181), true, record(0, 72, 1, 140, 80)},
+      {"slow first", record(0, 29, 300, 120, 80), true, record(0, 72, 300, 120, 80)},
+      {"later keeps ST and low rates", record(-400, 29, 250, 250, 180), false, record(-400, 29, 250, 250, 180)},
+      {"later out of range", record(0, 221, 300, 251, 181), false, record(0, 72, 1, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StTrendRecord r = c.in;
+    ApplyStTrendPlausibility(r, c.first);
+    EXPECT_EQ(r.st, c.out.st);
+    EXPECT_EQ(r.rate, c.out.rate);
+    EXPECT_EQ(r.workload, c.out.workload);
+    EXPECT_EQ(r.pressure1, c.out.pressure1);
+    EXPECT_EQ(r.pressure2, c.out.pressure2);
+  }
+}
+
+TEST(StTrendRules, SystolicJumpsOfMoreThan80AreDrawnAtThePreviousValue) {
+  std::vector<StTrendRecord> records(6);
+  const int p1[] = {140, 20, 100, 181, 61, 150};
+  for (int i = 0; i < 6; ++i) records[i].pressure1 = p1[i];
+  // The first two are drawn as measured; 100 is exactly 80 above 20 and
+  // stays; 181 jumps 81 and is drawn at 100, so 61 is measured against 100
+  // and kept, and 150 (89 above it) is drawn at 61.
+  EXPECT_EQ(DrawnSystolicPressures(records), (std::vector<int>{140, 20, 100, 100, 61, 61}));
+}
+
+TEST(StTrendRules, TimeAxisHoldsFortyMinutesAndAnyLongerRecordingWhole) {
+  const int w = 1024;
+  const int x0 = w / 36;
+  const int panelEnd = x0 + w / 4 - w / 36;
+  struct Case {
+    int records;
+    int lastX;
+    std::array<int, 5> minutes;
+  };
+  const Case cases[] = {
+      {1, x0, {0, 10, 20, 30, 40}},
+      {241, x0 + w * 240 / 1100, {0, 10, 20, 30, 40}},
+      {360, x0 + w * 240 / 1100, {0, 14, 29, 44, 59}},    // 60 minutes
+      {1000, x0 + w * 240 / 1100, {0, 41, 83, 124, 166}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    EXPECT_EQ(StTrendX(x0, w, c.records - 1, c.records), c.lastX);
+    EXPECT_LE(c.lastX, panelEnd);
+    EXPECT_EQ(StTrendAxisMinutes(c.records), c.minutes);
+  }
+  // Up to 40 minutes a record keeps its place whatever the length.
+  EXPECT_EQ(StTrendX(x0, w, 100, 3), x0 + w * 100 / 1100);
+  EXPECT_EQ(StTrendX(x0, w, 100, 241), x0 + w * 100 / 1100);
+}
+
+// --- whole recordings ----------------------------------------------------------------
+
+// An exercise recording whose record r beats at rateOf(r) and carries the
+// exercise values of `values(r)` in the auxiliary channel's tail. The T wave
+// starts 25 samples after R, so the ST segment slopes: a positive ST
+// deviation in I and II, none in III (II − I).
+class StTrendRecordingTest : public ::testing::Test {
+ protected:
+  struct Exercise {
+    int workload, pressure1, pressure2;
+  };
+
+  void Write(int records, const std::function<int(int)>& rateOf, const std::function<Exercise(int)>& values) {
+    std::vector<EcgRecordData> data;
+    for (int r = 0; r < records; ++r) {
+      fixtures::SyntheticEcgParams params;
+      params.heartRate = rateOf(r);
+      params.shape.tOnset = 25;
+      EcgRecordData record = fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(params));
+      ChannelSamples& aux = record.Channels[kChannelAux];
+      const Exercise e = values(r);
+      const int pairs[][2] = {{2992, e.pressure2}, {2994, e.pressure1}, {2996, e.workload}};
+      for (const auto& [at, value] : pairs) {
+        aux[at] = static_cast<uint16_t>(value / 256);
+        aux[at + 1] = static_cast<uint16_t>(value % 256);
+      }
+      data.push_back(record);
+    }
+    const QString dir = prefix.Path() + "/c/Work";
+    QDir().mkpath(dir);
+    fixtures::WriteRecordingFile(dir + "/ex.ecg", data);
+    ASSERT_TRUE(state.currentDir.Set(dir));
+    state.CurrentEcgFile = "ex.ecg";
+    state.RecordIndex = 0;
+    state.PageCount = records * 4;
+    state.settings.Filter = 0;
+    ASSERT_TRUE(LoadEcgRecord(state));
+  }
+
+  testing::TempPrefix prefix;
+  AppState state;
+};
+
+TEST_F(StTrendRecordingTest, ThreeRecordsGiveThreeRowsAndLeaveTheRecordingAsItWas) {
+  const int rates[] = {60, 80, 100};
+  const Exercise values[] = {{300, 265, 85}, {300, 160, 85}, {50, 170, 90}};
+  Write(3, [&](int r) { return rates[r]; }, [&](int r) { return values[r]; });
+  state.RecordIndex = 2;
+  ASSERT_TRUE(LoadEcgRecord(state));
+  const LeadBufferSet before = state.LeadBuffers;
+  const int heartRate = state.HeartRate;
+
+  const std::vector<StTrendRecord> st60 = MeasureStTrend(state, kSt60Offset, {});
+  const std::vector<StTrendRecord> st80 = MeasureStTrend(state, kSt80Offset, {});
+
+  ASSERT_EQ(st60.size(), 3u);
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NEAR(st60[r].rate, rates[r], 3);
+    EXPECT_GT(st60[r].st[kLeadI], 0);
+    EXPECT_GT(st60[r].st[kLeadII], 0);
+    EXPECT_EQ(st60[r].st[kLeadIII], 0);
+    // Twenty milliseconds further up the T wave.
+    EXPECT_GT(st80[r].st[kLeadII], st60[r].st[kLeadII]);
+  }
+  // Workload 300 is kept at rest and dropped later; the first systolic 265
+  // is implausible at rest.
+  EXPECT_EQ(st60[0].workload, 300);
+  EXPECT_EQ(st60[1].workload, 1);
+  EXPECT_EQ(st60[2].workload, 50);
+  EXPECT_EQ((std::array{st60[0].pressure1, st60[1].pressure1, st60[2].pressure1}), (std::array{140, 160, 170}));
+  EXPECT_EQ((std::array{st60[0].pressure2, st60[1].pressure2, st60[2].pressure2}), (std::array{85, 85, 90}));
+  // The viewer's record is still the one in memory.
+  EXPECT_EQ(state.RecordIndex, 2);
+  EXPECT_EQ(state.LeadBuffers, before);
+  EXPECT_EQ(state.HeartRate, heartRate);
+}
+
+TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {
+  constexpr int kRecords = 360;
+  Write(kRecords, [](int r) { return 60 + r / 12; },  // a beat faster every two minutes
+        [](int r) { return Exercise{r / 6 * 4, 120 + r / 12, 80}; });
+
+  const std::vector<StTrendRecord> records = MeasureStTrend(state, kSt60Offset, {});
+  ASSERT_EQ(records.size(), size_t(kRecords));
+  EXPECT_NEAR(records.back().rate, 60 + 359 / 12, 3);
+  EXPECT_EQ(records.back().workload, 359 / 6 * 4);
+  EXPECT_EQ(records.back().pressure1, 120 + 359 / 12);
+
+  const int w = 1024;
+  const int h = 576;
+  RecordingCanvas canvas(w, h);
+  DrawStTrendLines(canvas, state, records, w, h);
+  const auto lines = canvas.CallsOf(CanvasOp::Polyline);
+  ASSERT_EQ(lines.size(), 16u);
+  for (const CanvasCall& line : lines) {
+    EXPECT_EQ(line.pen.color, clRed);
+    // Start point, then one point per drawn record, the last at the end of
+    // its panel's 40-minute scale.
+    ASSERT_GE(line.points.size(), size_t(kRecords));
+    EXPECT_EQ((line.points.back().x() - w / 36) % (w / 4), w * 240 / 1100);
+  }
+  // The heart rate: the start point and every record; the last record at the
+  // end of the 40-minute scale of its panel.
+  const std::vector<QPoint>& rate = lines[12].points;
+  ASSERT_EQ(rate.size(), size_t(kRecords + 1));
+  EXPECT_EQ(rate.back().x(), w / 36 + w * 240 / 1100);
+  EXPECT_EQ(rate.back().y(), 96 * (h / 96) - 4 * h * records.back().rate / 3872);
+}
+
+TEST_F(StTrendRecordingTest, AOneRecordFileIsDrawnWithAThickPen) {
+  Write(1, [](int) { return 72; }, [](int) { return Exercise{0, 0, 0}; });
+  RecordingCanvas canvas(800, 600);
+  DrawStTrend(canvas, state, 51, 800, 600, {});
+  const auto lines = canvas.CallsOf(CanvasOp::Polyline);
+  ASSERT_FALSE(lines.empty());
+  for (const CanvasCall& line : lines) EXPECT_EQ(line.pen.width, 5);
+  // The header lines and the row titles are on the page.
+  QStringList texts;
+  for (const CanvasCall& t : canvas.CallsOf(CanvasOp::TextOut)) texts << t.text;
+  for (const char* title : {"FREQ", "Watt/sec", "RR", "D1", "AVF", "V6", "+4", " 25", "40"}) {
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(title))) << title;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
