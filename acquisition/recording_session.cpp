@@ -101,6 +101,11 @@ ExerciseValues ParseExerciseValues(const ExerciseEntries& e) {
   return v;
 }
 
+QString RejectedEntriesText(const QStringList& rejected) {
+  return QStringLiteral("Not a whole number from 0 to 65535: %1. The record was stored without it.")
+      .arg(rejected.join(QStringLiteral(", ")));
+}
+
 void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& v) {
   if (v.secondBloodPressure) SetTailPair(aux, kTailSecondBloodPressure, *v.secondBloodPressure);
   if (v.firstBloodPressure) SetTailPair(aux, kTailFirstBloodPressure, *v.firstBloodPressure);
@@ -126,7 +131,8 @@ QString NumberedName(const QString& base, int n) {
   return stem + QStringLiteral("_%1.ecg").arg(n);
 }
 
-// The first name after the date and time that no file takes (any case).
+}  // namespace
+
 QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
   for (int n = 1; n < 10000; ++n) {
@@ -136,9 +142,6 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-// Creates the file only when no file of that name exists (any case), so that
-// neither a second recording in the same second nor another program's file is
-// overwritten. Returns the name used.
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
   for (int n = 1; n < 10000; ++n) {
@@ -153,8 +156,6 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-}  // namespace
-
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
   const QString hostDir = FolderHostPath(dir);
   if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
@@ -162,6 +163,54 @@ void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fil
   state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
   SortIndexList(state.EcgIndexList);
   SaveIndexFile(hostDir, state.EcgIndexList);
+}
+
+// --- the record ------------------------------------------------------------
+
+WindowRecord BuildWindowRecord(AppState& state, bool exercise, const ExerciseEntries& entries,
+                               const QDateTime& when, LongExerciseLine longLines) {
+  const LeadBufferSet& leads = state.LeadBuffers;
+  WindowRecord out;
+  ExerciseValues values;
+  if (exercise) {
+    values = ParseExerciseValues(entries);
+    out.rejected = values.rejected;
+  }
+
+  EcgHeaderData& header = state.EcgHeader;
+  header.RefPoints.fill(1);
+  if (exercise) {
+    const auto line = [longLines](const QString& text, auto& field) {
+      StrToFixedField(longLines == LongExerciseLine::Cut ? text.left(int(field.size())) : text, field);
+    };
+    line(entries.workloadCaption + ' ' + entries.workload, header.HeaderLines[0]);
+    line(entries.bloodPressureCaption + ' ' + entries.bloodPressureFirst + QStringLiteral(" / ") +
+             entries.bloodPressureSecond,
+         header.HeaderLines[1]);
+    line(entries.conclusionCaption + ' ' + entries.conclusion, header.HeaderLines[2]);
+  }
+  StrToFixedField(DateTimeText(when), header.HeaderLines[9]);
+  StrToFixedField(state.settings.CurrentUser + ' ', header.HeaderLines[10]);
+
+  EcgRecordData record;
+  for (int ch = 0; ch < kRecordChannelCount; ++ch) record.Channels[ch] = RebasedChannel(leads[kChannelLeads[ch]]);
+  if (exercise) PutExerciseValues(record.Channels[kChannelAux], values);
+  record.RefPoints = header.RefPoints;
+  record.Text = static_cast<const EcgTextBlock&>(header);
+  out.bytes = EncodeRecord(record);
+  return out;
+}
+
+void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, const QByteArray& bytes) {
+  // One write at the record's place; a failed write leaves the file as it
+  // was, so the records before it stay whole and later ones stay aligned.
+  const qint64 offset = RecordOffset(index);
+  try {
+    file.WriteAt(offset, bytes.constData(), bytes.size());
+  } catch (const PlatformError&) {
+    QFile::resize(hostPath, offset);
+    throw;
+  }
 }
 
 // --- the session -----------------------------------------------------------
@@ -277,31 +326,9 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
 
 QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
   if (!recordingFileOpen_) throw InOutError(QStringLiteral("No recording file is open"));
-  LeadBufferSet& leads = state_.LeadBuffers;
-  if (state_.settings.EcgType == 0) StretchGeneration0(leads);
-
-  const bool mon = mode_ == RecordingMode::Mon;
-  ExerciseValues values;
-  if (mon) values = ParseExerciseValues(entries);
-
-  EcgHeaderData& header = state_.EcgHeader;
-  header.RefPoints.fill(1);
-  if (mon) {
-    StrToFixedField(entries.workloadCaption + ' ' + entries.workload, header.HeaderLines[0]);
-    StrToFixedField(entries.bloodPressureCaption + ' ' + entries.bloodPressureFirst + QStringLiteral(" / ") +
-                        entries.bloodPressureSecond,
-                    header.HeaderLines[1]);
-    StrToFixedField(entries.conclusionCaption + ' ' + entries.conclusion, header.HeaderLines[2]);
-  }
-  StrToFixedField(DateTimeText(now()), header.HeaderLines[9]);
-  StrToFixedField(state_.settings.CurrentUser + ' ', header.HeaderLines[10]);
-
-  EcgRecordData record;
-  for (int ch = 0; ch < kRecordChannelCount; ++ch) record.Channels[ch] = RebasedChannel(leads[kChannelLeads[ch]]);
-  if (mon) PutExerciseValues(record.Channels[kChannelAux], values);
-  record.RefPoints = header.RefPoints;
-  record.Text = static_cast<const EcgTextBlock&>(header);
-  const QByteArray bytes = EncodeRecord(record);
+  if (state_.settings.EcgType == 0) StretchGeneration0(state_.LeadBuffers);
+  const WindowRecord record =
+      BuildWindowRecord(state_, mode_ == RecordingMode::Mon, entries, now(), LongExerciseLine::FirstCharacter);
 
   if (!file_.IsOpen()) {
     const QString name = CreateFreeRecordingFile(hostDir_, startTime_);
@@ -309,19 +336,10 @@ QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
     state_.CurrentEcgFile = name;
     file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
   }
-
-  // One write at the record's place; a failed write leaves the file as it
-  // was, so the records before it stay whole and later ones stay aligned.
-  const qint64 offset = RecordOffset(recordsWritten_);
-  try {
-    file_.WriteAt(offset, bytes.constData(), bytes.size());
-  } catch (const PlatformError&) {
-    QFile::resize(hostPath_, offset);
-    throw;
-  }
+  AppendWindowRecord(file_, hostPath_, recordsWritten_, record.bytes);
   ++recordsWritten_;
   recordSaved_ = true;
-  return values.rejected;
+  return record.rejected;
 }
 
 CloseOutcome RecordingSession::Close(bool pixels) {
