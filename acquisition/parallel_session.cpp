@@ -59,13 +59,9 @@ void ParallelRecordingSession::Activate() {
 void ParallelRecordingSession::ChooseMode(ParallelMode mode) {
   if (mode_ != ParallelMode::None || mode == ParallelMode::None || closed_) return;
   if (!fileNamed_) {
-    const QString& dir = state_.settings.WorkDir;
-    const QString hostDir = FolderHostPath(dir);
-    if (hostDir.isEmpty() || !state_.currentDir.Set(hostDir))
-      throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
     // The file itself is created with its first record, so that a window
     // closed without one leaves no empty recording behind.
-    hostDir_ = hostDir;
+    hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
     nameTime_ = now();
     const QString name = FreeRecordingFileName(hostDir_, nameTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
@@ -173,7 +169,6 @@ ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entr
     port_.reset();  // released for other programs at once
   }
   if (!fileNamed_) return out;
-  fileNamed_ = false;
 
   // MON without a stored record: the buffers as the last whole pass left
   // them, when it had a signal (with "Save" unticked, say).
@@ -187,6 +182,7 @@ ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entr
     }
   }
 
+  fileNamed_ = false;
   const bool created = file_.IsOpen();
   if (created && recordsWritten_ > 0) {
     try {

@@ -156,10 +156,15 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
+QString EnterRecordingFolder(AppState& state, const QString& dir) {
   const QString hostDir = FolderHostPath(dir);
   if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
     throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  return hostDir;
+}
+
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
+  const QString hostDir = EnterRecordingFolder(state, dir);
   state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
   SortIndexList(state.EcgIndexList);
   SaveIndexFile(hostDir, state.EcgIndexList);
@@ -247,13 +252,9 @@ void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
 void RecordingSession::ChooseMode(RecordingMode mode) {
   if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
   if (!recordingFileOpen_) {
-    const QString& dir = state_.settings.WorkDir;
-    const QString hostDir = FolderHostPath(dir);
-    if (hostDir.isEmpty() || !state_.currentDir.Set(hostDir))
-      throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
     // The file itself is created with its first record: an empty file would
     // be deleted by a reindex of a sibling program sharing the directory.
-    hostDir_ = hostDir;
+    hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
     startTime_ = now();
     const QString name = FreeRecordingFileName(hostDir_, startTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);

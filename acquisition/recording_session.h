@@ -95,6 +95,10 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when);
 // InOutError when it cannot.
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 
+// Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
+// and returns its host path. Throws InOutError when it does not exist.
+QString EnterRecordingFolder(AppState& state, const QString& dir);
+
 // Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
 // it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a
 // temporary file). The text part of record 0 as the file holds it is left in

@@ -176,9 +176,10 @@ TEST(ParallelBlock, SpikeRuleLimitsOfBothGenerations) {
   x[3] = 4000;
   ApplyParallelSpikeRule(x, 3, 300);
   EXPECT_EQ(x[3], 4000);
-  x[4] = 4000;
-  ApplyParallelSpikeRule(x, 4, 300);
-  EXPECT_EQ(x[4], 0);
+  LeadSamples y{};
+  y[4] = 4000;
+  ApplyParallelSpikeRule(y, 4, 300);
+  EXPECT_EQ(y[4], 0);
 }
 
 TEST(ParallelBlock, TheSpikeRuleRunsAsTheSamplesComeIn) {

@@ -253,7 +253,9 @@ TEST_F(ParallelWindow, ExercisePassesStoreTheEntriesTheRateAndTheAverages) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(aux[2992 + k], tail[k]) << k;
     // The rate shown after the pass; the last pass's is the one shown now.
     const int stored = aux[2998] * 256 + aux[2999];
-    if (r == 1) EXPECT_EQ(stored, rate);
+    if (r == 1) {
+      EXPECT_EQ(stored, rate);
+    }
     EXPECT_GE(stored, 66);
     EXPECT_LE(stored, 78);
     EXPECT_EQ(rec.Channels[kChannelV3], Rebased((*pass)[kLeadV3]));

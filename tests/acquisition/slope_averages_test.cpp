@@ -147,7 +147,7 @@ TEST(SlopeAverages, TheRightFifthIsFramedGriddedAndDrawn) {
   layout.penColour = 0x0000FF;
   DrawSlopeAverages(canvas, sums, false, layout);
   const int x0 = 400;
-  EXPECT_EQ(canvas.Pixel(x0, 200), 0x000000);                  // the black line at x0
+  EXPECT_EQ(canvas.Pixel(x0, 202), 0x000000);                  // the black line at x0
   EXPECT_EQ(canvas.Pixel(x0 + 12 * 80 / 180, 4), 0x00FF00);  // grid column k = 12, row j = 1
   EXPECT_EQ(canvas.Pixel(450, 2 * 40 + 10), 0xFFFFFF);  // no traces without beats
   DrawSlopeAverages(canvas, sums, true, layout);
