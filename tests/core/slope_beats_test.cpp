@@ -20,10 +20,13 @@ std::unique_ptr<LeadBufferSet> Buffers(const fixtures::SyntheticEcgParams& param
   return leads;
 }
 
+// A beat 95 samples long (P onset 30 before R, T end 65 after), so that
+// beats 100 samples apart (180 per minute) do not overlap.
 fixtures::SyntheticEcgParams Regular(int rate, int firstRPeak) {
   fixtures::SyntheticEcgParams p;
   p.heartRate = rate;
   p.firstRPeak = firstRPeak;
+  p.shape = {-30, -24, -18, -12, -6, 6, 12, 25, 45, 65};
   return p;
 }
 
@@ -76,15 +79,15 @@ TEST(DetectBeats, WithoutBeatsTheRateIs72AndNoPlaceIsSet) {
 }
 
 TEST(DetectBeats, ASearchThatFindsNothingStartsAgainFromTheEmptyPlace) {
-  // One beat at 2795, placed after 2784: the search after it (from there +
+  // One beat at 2797, placed after 2784: the search after it (from there +
   // 66, past 2850) finds nothing, the next starts at 99 + 66 = 165 and finds
   // it again.
   fixtures::SyntheticEcgParams p;
-  p.rPeaks = {2795};
+  p.rPeaks = {2797};
   std::array<int32_t, 5> places{};
   EXPECT_EQ(DetectBeats(*Buffers(p), 1, places), 6);
   ASSERT_GT(places[0], 2784);
-  EXPECT_LE(places[0], 2795);
+  EXPECT_LE(places[0], 2797);
   EXPECT_EQ(places[1], 99);
   EXPECT_EQ(places[2], places[0]);
   EXPECT_EQ(places[3], 99);
