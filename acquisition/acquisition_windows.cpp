@@ -1,6 +1,8 @@
 #include "acquisition/acquisition_windows.h"
 
 #include "acquisition/opname_form.h"
+#include "acquisition/par_opname_form.h"
+#include "platform/screen.h"
 #include "platform/message_pump.h"
 
 namespace vantrel {
@@ -10,6 +12,14 @@ void RegisterAcquisitionWindows(WindowRegistry& registry) {
     TOpnameForm form(state);
     LocaliseOpnameForm(form, state);
     Sleep(10);
+    form.ShowModal();
+  });
+  // Only a program that records from the parallel port opens it (the
+  // new-recording flow asks the profile). Creating it claims the port; when
+  // that fails the error ends the flow.
+  registry.Register(CommandWindow::ParallelRecordingWindow, [](AppState& state) {
+    TParOpnameForm form(state);
+    form.SetBounds(0, 0, ScreenWidth(), ScreenHeight());
     form.ShowModal();
   });
 }

@@ -316,13 +316,17 @@ BatteryLabel MakeBatteryLabel(int32_t batteryLevel, int32_t lowerLimit,
     label.text = QStringLiteral("? VOLT");
     return label;
   }
-  // Two significant digits, halves away from zero, in tenths of a volt. The
-  // level lies between 4 V and 12 V here, so it is positive.
-  int tenths = (batteryLevel * 10 + 1024) / 2048;
-  if (tenths >= 100) tenths = (batteryLevel + 1024) / 2048 * 10;
-  label.text = QString::number(tenths / 10) + decimalSeparator + QString::number(tenths % 10) +
-               QStringLiteral(" VOLT");
+  // The level lies between 4 V and 12 V here, so it is positive.
+  label.text = BatteryVoltText(batteryLevel, 2048, decimalSeparator);
   return label;
+}
+
+QString BatteryVoltText(int64_t numerator, int64_t denominator, const QString& decimalSeparator) {
+  // In tenths of a volt; from 10 V on two significant digits leave whole volts.
+  int64_t tenths = (numerator * 10 + denominator / 2) / denominator;
+  if (tenths >= 100) tenths = (numerator + denominator / 2) / denominator * 10;
+  return QString::number(tenths / 10) + decimalSeparator + QString::number(tenths % 10) +
+         QStringLiteral(" VOLT");
 }
 
 void CheckForSpikes(LeadBufferSet& leads, int index) {

@@ -99,6 +99,9 @@ int32_t BatteryLevelFromWord(int word);
 // significant digits and shown with one decimal.
 BatteryLabel MakeBatteryLabel(int32_t batteryLevel, int32_t lowerLimit,
                               const QString& decimalSeparator);
+// "7.5 VOLT": numerator / denominator volts (positive) rounded to two
+// significant digits, halves away from zero, shown with one decimal.
+QString BatteryVoltText(int64_t numerator, int64_t denominator, const QString& decimalSeparator);
 
 // What the recording window draws while a block is read. Every call has a
 // do-nothing default.

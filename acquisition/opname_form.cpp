@@ -330,9 +330,7 @@ void TOpnameForm::Timer1Timer() {
     Label14->setText(QString::number(session_->ExerciseSeconds()));
     ShowTripleLabels();
   }
-  if (!out.rejectedEntries.isEmpty())
-    ShowErrorMessage(QStringLiteral("Not a whole number from 0 to 65535: %1. The record was stored without it.")
-                         .arg(out.rejectedEntries.join(QStringLiteral(", "))));
+  if (!out.rejectedEntries.isEmpty()) ShowErrorMessage(RejectedEntriesText(out.rejectedEntries));
   if (out.ecgDone) CloseSpeedButtonClick();
 }
 

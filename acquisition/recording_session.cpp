@@ -101,6 +101,11 @@ ExerciseValues ParseExerciseValues(const ExerciseEntries& e) {
   return v;
 }
 
+QString RejectedEntriesText(const QStringList& rejected) {
+  return QStringLiteral("Not a whole number from 0 to 65535: %1. The record was stored without it.")
+      .arg(rejected.join(QStringLiteral(", ")));
+}
+
 void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& v) {
   if (v.secondBloodPressure) SetTailPair(aux, kTailSecondBloodPressure, *v.secondBloodPressure);
   if (v.firstBloodPressure) SetTailPair(aux, kTailFirstBloodPressure, *v.firstBloodPressure);
@@ -119,7 +124,8 @@ QString NumberedName(const QString& base, int n) {
   return stem + QStringLiteral("_%1.ecg").arg(n);
 }
 
-// The first name after the date and time that no file takes (any case).
+}  // namespace
+
 QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
   for (int n = 1; n < 10000; ++n) {
@@ -128,8 +134,6 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   }
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
-
-}  // namespace
 
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
@@ -145,6 +149,60 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
+QString EnterRecordingFolder(AppState& state, const QString& dir) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
+    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  return hostDir;
+}
+
+// --- the record ------------------------------------------------------------
+
+WindowRecord BuildWindowRecord(AppState& state, bool exercise, const ExerciseEntries& entries,
+                               const QDateTime& when, LongExerciseLine longLines) {
+  const LeadBufferSet& leads = state.LeadBuffers;
+  WindowRecord out;
+  ExerciseValues values;
+  if (exercise) {
+    values = ParseExerciseValues(entries);
+    out.rejected = values.rejected;
+  }
+
+  EcgHeaderData& header = state.EcgHeader;
+  header.RefPoints.fill(1);
+  if (exercise) {
+    const auto line = [longLines](const QString& text, auto& field) {
+      StrToFixedField(longLines == LongExerciseLine::Cut ? text.left(int(field.size())) : text, field);
+    };
+    line(entries.workloadCaption + ' ' + entries.workload, header.HeaderLines[0]);
+    line(entries.bloodPressureCaption + ' ' + entries.bloodPressureFirst + QStringLiteral(" / ") +
+             entries.bloodPressureSecond,
+         header.HeaderLines[1]);
+    line(entries.conclusionCaption + ' ' + entries.conclusion, header.HeaderLines[2]);
+  }
+  StrToFixedField(DateTimeText(when), header.HeaderLines[9]);
+  StrToFixedField(state.settings.CurrentUser + ' ', header.HeaderLines[10]);
+
+  EcgRecordData record;
+  for (int ch = 0; ch < kRecordChannelCount; ++ch) record.Channels[ch] = RebasedChannel(leads[kChannelLeads[ch]]);
+  if (exercise) PutExerciseValues(record.Channels[kChannelAux], values);
+  record.RefPoints = header.RefPoints;
+  record.Text = static_cast<const EcgTextBlock&>(header);
+  out.bytes = EncodeRecord(record);
+  return out;
+}
+
+void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, const QByteArray& bytes) {
+  // One write at the record's place; a failed write leaves the file as it
+  // was, so the records before it stay whole and later ones stay aligned.
+  const qint64 offset = RecordOffset(index);
+  try {
+    file.WriteAt(offset, bytes.constData(), bytes.size());
+  } catch (const PlatformError&) {
+    QFile::resize(hostPath, offset);
+    throw;
+  }
+}
 
 // --- the session -----------------------------------------------------------
 
@@ -180,13 +238,9 @@ void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
 void RecordingSession::ChooseMode(RecordingMode mode) {
   if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
   if (!recordingFileOpen_) {
-    const QString& dir = state_.settings.WorkDir;
-    const QString hostDir = FolderHostPath(dir);
-    if (hostDir.isEmpty() || !state_.currentDir.Set(hostDir))
-      throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
     // The file itself is created with its first record: an empty file would
     // be deleted by a reindex of a sibling program sharing the directory.
-    hostDir_ = hostDir;
+    hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
     startTime_ = now();
     const QString name = FreeRecordingFileName(hostDir_, startTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
@@ -259,31 +313,9 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
 
 QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
   if (!recordingFileOpen_) throw InOutError(QStringLiteral("No recording file is open"));
-  LeadBufferSet& leads = state_.LeadBuffers;
-  if (state_.settings.EcgType == 0) StretchGeneration0(leads);
-
-  const bool mon = mode_ == RecordingMode::Mon;
-  ExerciseValues values;
-  if (mon) values = ParseExerciseValues(entries);
-
-  EcgHeaderData& header = state_.EcgHeader;
-  header.RefPoints.fill(1);
-  if (mon) {
-    StrToFixedField(entries.workloadCaption + ' ' + entries.workload, header.HeaderLines[0]);
-    StrToFixedField(entries.bloodPressureCaption + ' ' + entries.bloodPressureFirst + QStringLiteral(" / ") +
-                        entries.bloodPressureSecond,
-                    header.HeaderLines[1]);
-    StrToFixedField(entries.conclusionCaption + ' ' + entries.conclusion, header.HeaderLines[2]);
-  }
-  StrToFixedField(DateTimeText(now()), header.HeaderLines[9]);
-  StrToFixedField(state_.settings.CurrentUser + ' ', header.HeaderLines[10]);
-
-  EcgRecordData record;
-  for (int ch = 0; ch < kRecordChannelCount; ++ch) record.Channels[ch] = RebasedChannel(leads[kChannelLeads[ch]]);
-  if (mon) PutExerciseValues(record.Channels[kChannelAux], values);
-  record.RefPoints = header.RefPoints;
-  record.Text = static_cast<const EcgTextBlock&>(header);
-  const QByteArray bytes = EncodeRecord(record);
+  if (state_.settings.EcgType == 0) StretchGeneration0(state_.LeadBuffers);
+  const WindowRecord record =
+      BuildWindowRecord(state_, mode_ == RecordingMode::Mon, entries, now(), LongExerciseLine::FirstCharacter);
 
   if (!file_.IsOpen()) {
     const QString name = CreateFreeRecordingFile(hostDir_, startTime_);
@@ -291,19 +323,10 @@ QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
     state_.CurrentEcgFile = name;
     file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
   }
-
-  // One write at the record's place; a failed write leaves the file as it
-  // was, so the records before it stay whole and later ones stay aligned.
-  const qint64 offset = RecordOffset(recordsWritten_);
-  try {
-    file_.WriteAt(offset, bytes.constData(), bytes.size());
-  } catch (const PlatformError&) {
-    QFile::resize(hostPath_, offset);
-    throw;
-  }
+  AppendWindowRecord(file_, hostPath_, recordsWritten_, record.bytes);
   ++recordsWritten_;
   recordSaved_ = true;
-  return values.rejected;
+  return record.rejected;
 }
 
 CloseOutcome RecordingSession::Close(bool pixels) {

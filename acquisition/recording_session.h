@@ -76,19 +76,50 @@ struct ExerciseValues {
   QStringList rejected;  // one text per entry that was not blank and not a number
 };
 ExerciseValues ParseExerciseValues(const ExerciseEntries& entries);
+// What the window says of entries left out of a stored record.
+QString RejectedEntriesText(const QStringList& rejected);
 // Writes the pairs of the values present; the others keep their samples.
 void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
 
 // --- file names and the index --------------------------------------------
 
 // RecordingFileName and AddRecordingToIndex are in core/recording_index.h.
-// Creates an empty file in hostDir under RecordingFileName(when), or when a
-// file of that name (any case) exists already, under the first free of
-// "<name>_2.ecg", "<name>_3.ecg", ..., so that neither a second file in the
-// same second nor another program's file is overwritten (see
-// RecordingSession::ChooseMode). Returns the name used; throws InOutError
-// when it cannot create one.
+// The recording file is created under that name, or when a file of that name
+// (any case) exists already, under the first free of "<name>_2.ecg",
+// "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
+// The first of those names that no file in hostDir takes (any case).
+QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when);
+// Creates the file under the first free name only when no file of that name
+// exists (any case), so that neither a second recording in the same second
+// nor another program's file is overwritten. Returns the name used; throws
+// InOutError when it cannot.
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
+
+// Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
+// and returns its host path. Throws InOutError when it does not exist.
+QString EnterRecordingFolder(AppState& state, const QString& dir);
+
+// --- the record ------------------------------------------------------------
+
+// What an exercise header line (Watt, RR, conclusion) longer than its 80
+// characters keeps: the fixed-field rule's first character, or its first 80.
+enum class LongExerciseLine { FirstCharacter, Cut };
+
+struct WindowRecord {
+  QByteArray bytes;      // one whole record
+  QStringList rejected;  // exercise entries left out (ParseExerciseValues)
+};
+// The record a recording window appends (Bewaren), from the lead buffers as
+// they stand: each channel re-based, RefPoints all 1 (also in EcgHeader), in
+// exercise mode the tail pairs and header lines 1..3 from the entries, header
+// line 10 the date and time `when`, line 11 the user and a blank (both also
+// left in EcgHeader).
+WindowRecord BuildWindowRecord(AppState& state, bool exercise, const ExerciseEntries& entries,
+                               const QDateTime& when, LongExerciseLine longLines);
+// Writes the record as record `index` of the open file in one write; on
+// failure the file is cut back to the records before it and InOutError
+// thrown.
+void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, const QByteArray& bytes);
 
 // --- the session -----------------------------------------------------------
 

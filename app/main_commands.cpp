@@ -90,7 +90,13 @@ void NewRecording(Flow& f) {
   if (state.DialogCancelled == 0) {
     state.MonModeActive = 0;
     ResetForNewRecording(state);
-    if (state.settings.Comport <= 20 && !f.Open(W::RecordingWindow)) return;
+    // Above 20 the setting names a printer port (LPT1..LPT3); a program
+    // without the parallel-port recorder then opens no recording window.
+    if (state.settings.Comport > 20) {
+      if (state.Profile().recordsFromParallelPort && !f.Open(W::ParallelRecordingWindow)) return;
+    } else if (!f.Open(W::RecordingWindow)) {
+      return;
+    }
     f.window.InitialiseData();
     f.Enable();
     state.AnalysisEnabled = 0;

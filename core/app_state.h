@@ -98,6 +98,9 @@ struct AppState {
   std::array<std::array<int32_t, 12>, 8> LeadMeasurements{};
   std::array<std::array<int32_t, 12>, 5> HintThresholds{};
   std::array<std::array<uint16_t, 301>, 3> AverageBeats{};
+  // The parallel-port program's first five beats of the buffer
+  // (core/slope_beats.h); 99 where none was found.
+  std::array<int32_t, 5> AverageRPeaks{99, 99, 99, 99, 99};
   // Until the first recording stores its Mean keys, the means are the
   // recorder's mid-scale baseline (its samples run from 0 to 4095), so the
   // live traces of a new installation sit on their labels instead of 2048 / 8

@@ -18,6 +18,7 @@ constexpr ProgramProfile kVantrel32{
     .viewerHasOwnMenu = false,
     .setupLabelsPortWithLabel6 = false,
     .wordsRecordingModeHint = false,
+    .recordsFromParallelPort = false,
 };
 
 constexpr ProgramProfile kVantrel32N = [] {
@@ -42,6 +43,7 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.viewerHasOwnMenu = true;
   p.setupLabelsPortWithLabel6 = true;
   p.wordsRecordingModeHint = true;
+  p.recordsFromParallelPort = true;
   return p;
 }();
 

@@ -24,6 +24,7 @@ struct ProgramProfile {
   bool viewerHasOwnMenu;               // the viewer keeps its own smaller menu (no shared menu texts)
   bool setupLabelsPortWithLabel6;      // the setup window's port texts go on Label6, not PortGroup
   bool wordsRecordingModeHint;         // the recording window's mode hint is worded by the program itself
+  bool recordsFromParallelPort;        // Comport above 20 (LPT1..LPT3) records from the parallel-port recorder
 };
 
 const ProgramProfile& ProfileOf(Build build);

@@ -18,6 +18,7 @@ const char* CommandWindowName(CommandWindow window) {
   switch (window) {
     case W::PatientWindow: return "TNaamForm";
     case W::RecordingWindow: return "TOpnameForm";
+    case W::ParallelRecordingWindow: return "TParOpnameForm";
     case W::ReferenceEditor: return "TReferentieForm";
     case W::ProtocolWindow: return "TProtocolForm";
     case W::AutomaticProtocol: return "TProtocolForm (automatic)";

@@ -18,6 +18,7 @@ struct AppState;
 enum class CommandWindow {
   PatientWindow,      // TNaamForm
   RecordingWindow,    // TOpnameForm
+  ParallelRecordingWindow,  // TParOpnameForm, the parallel-port recorder
   ReferenceEditor,    // TReferentieForm
   ProtocolWindow,     // TProtocolForm, interactive
   AutomaticProtocol,  // TProtocolForm, confirming itself after one tick

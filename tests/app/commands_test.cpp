@@ -935,6 +935,30 @@ TEST_F(CommandsTest, AboveComport20NoRecordingWindowOpensAndTheEditorFollows) {
   EXPECT_EQ(calls, (QStringList{"OpnameClick", "RefClick"}));
 }
 
+TEST_F(CommandsTest, TheParallelProgramOpensItsParallelPortWindowAboveComport20) {
+  struct Case {
+    Build build;
+    const char* comport;
+    QStringList windows;
+  };
+  const Case cases[] = {
+      {Build::Vantrel16, "21", {"TNaamForm", "TParOpnameForm", "TReferentieForm"}},
+      {Build::Vantrel16, "23", {"TNaamForm", "TParOpnameForm", "TReferentieForm"}},
+      {Build::Vantrel16, "24", {"TNaamForm", "TParOpnameForm", "TReferentieForm"}},
+      {Build::Vantrel16, "20", {"TNaamForm", "TOpnameForm", "TReferentieForm"}},
+      {Build::Vantrel32N, "22", {"TNaamForm", "TReferentieForm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comport);
+    Ini(QByteArray("Comport=") + c.comport + "\r\n");
+    Recording("1.ecg", "Aarts");
+    state.build = c.build;
+    Start();
+    Run("OpnameClick");
+    EXPECT_EQ(windows, c.windows);
+  }
+}
+
 TEST_F(CommandsTest, TwoArgumentsSkipTheLoadOfANewRecording) {
   Ini();
   Start({"Peeters", "Jan"});

@@ -23,6 +23,7 @@
 #include "acquisition/opname_form.h"
 #include "analysis/designer_form.h"
 #include "analysis/new_vergelijk_form.h"
+#include "acquisition/par_opname_form.h"
 #include "analysis/protocol_form.h"
 #include "analysis/statistics_form.h"
 #include "analysis/referentie_form.h"
@@ -58,6 +59,7 @@
 #include "setup/setup_pr_form.h"
 #include "setup/taal_form.h"
 #include "setup/user_form.h"
+#include "tests/support/parallel_recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 
@@ -94,6 +96,21 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"Label14", o.Label14}, {"Label15", o.Label15}, {"RadioGroup2", o.RadioGroup2},
                       {"Label8", o.Label8}, {"Edit1", o.Edit1}, {"Label16", o.Label16}, {"Edit2", o.Edit2},
                       {"Edit3", o.Edit3}, {"Label17", o.Label17}, {"Edit4", o.Edit4}, {"Timer1", o.Timer1}}});
+
+  // The parallel-port window claims its port when it is created.
+  ScopedParallelPort parallelPort(std::make_shared<SimulatedParallelRecorder>(
+      std::make_shared<SyntheticRecorderSource>()));
+  auto paropname = std::make_unique<TParOpnameForm>(state);
+  TParOpnameForm& po = *paropname;
+  windows.push_back({std::move(paropname),
+                     {{"Panel1", po.Panel1}, {"CloseSpeedButton", po.CloseSpeedButton}, {"Label13", po.Label13},
+                      {"Label14", po.Label14}, {"Label15", po.Label15}, {"RadioGroup1", po.RadioGroup1},
+                      {"SaveCheckBox", po.SaveCheckBox}, {"Panel2", po.Panel2}, {"Label1", po.LeadLabels[0]},
+                      {"Label2", po.LeadLabels[1]}, {"Label9", po.LeadLabels[2]}, {"Label3", po.LeadLabels[3]},
+                      {"Label7", po.LeadLabels[7]}, {"Label18", po.LeadLabels[8]}, {"Label10", po.TripleLabels[0]},
+                      {"Label12", po.TripleLabels[2]}, {"RadioGroup2", po.RadioGroup2}, {"Panel3", po.Panel3},
+                      {"Label8", po.Label8}, {"Edit1", po.Edit1}, {"Label16", po.Label16}, {"Edit2", po.Edit2},
+                      {"Edit3", po.Edit3}, {"Label17", po.Label17}, {"Edit4", po.Edit4}, {"Timer1", po.Timer1}}});
 
   auto naam = std::make_unique<TNaamForm>(state);
   TNaamForm& n = *naam;

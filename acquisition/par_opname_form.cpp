@@ -1,0 +1,335 @@
+#include "acquisition/par_opname_form.h"
+
+#include <QLocale>
+#include <QResizeEvent>
+
+#include "acquisition/parallel_reading.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/event_barrier.h"
+#include "platform/screen.h"
+
+namespace vantrel {
+
+// What the sample reader draws while a block comes in.
+class TParOpnameForm::Sink : public FrameSink {
+ public:
+  explicit Sink(TParOpnameForm& form) : form_(form) {}
+  void FrameDecoded(int index) override {
+    // The tick holds the thread for its whole block; the picture is put on
+    // the screen as it grows, so the sweep is seen during the pass.
+    if (index % kRepaintSamples == 0) form_.display_->repaint();
+  }
+  void EraseStrip(int xFrom, int xTo, int yTo) override {
+    ImageCanvas& c = *form_.canvas_;
+    const ColorValue colour = form_.state_.settings.EcgCanvas;
+    c.SetBrush({colour, BrushStyle::Solid});
+    c.SetPenColor(colour);
+    c.Rectangle(xFrom, 0, xTo, yTo);
+  }
+  void PlotPixel(int x, int y, uint32_t colour) override {
+    form_.canvas_->SetPixel(x, y, static_cast<ColorValue>(colour));
+  }
+  void ShowBattery(const BatteryLabel& label) override {
+    form_.Label13->setText(label.text);
+    form_.Label13->setStyleSheet(label.colour == kColourRed ? QStringLiteral("color: red")
+                                                            : QStringLiteral("color: black"));
+  }
+
+ private:
+  static constexpr int kRepaintSamples = 30;
+  TParOpnameForm& form_;
+};
+
+namespace {
+
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QLineEdit* MakeEdit(const QString& name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  return edit;
+}
+
+}  // namespace
+
+TParOpnameForm::TParOpnameForm(AppState& state, QWidget* parent)
+    : TForm(parent),
+      state_(state),
+      // The port first: a port that cannot be opened leaves no window.
+      session_(std::make_unique<ParallelRecordingSession>(
+          state, OpenParallelPort(ParallelPortBase(state.settings.Comport)))),
+      canvas_(std::make_unique<ImageCanvas>(std::max(1, ScreenWidth()), std::max(1, ScreenHeight()),
+                                            state.settings.EcgCanvas)) {
+  setObjectName(QStringLiteral("TParOpnameForm"));
+  // No system menu and no close box: the window ends through Close or by
+  // itself after an ECG.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint);
+  sink_ = std::make_unique<Sink>(*this);
+  display_ = new PictureSurface(this);
+  display_->ShowCanvas(canvas_.get());
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAutoFillBackground(true);
+  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), Panel1);
+  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
+  CloseSpeedButton->setGeometry(4, 6, 80, 28);
+  Label13 = MakeLabel(QStringLiteral("Label13"), QString(12, QLatin1Char(' ')), Panel1);
+  Label13->setGeometry(92, 10, 90, 20);
+  Label14 = MakeLabel(QStringLiteral("Label14"), QString(7, QLatin1Char(' ')), Panel1);
+  Label14->setStyleSheet(QStringLiteral("background: yellow"));
+  Label14->setGeometry(186, 10, 56, 20);
+  Label14->hide();
+  Label15 = MakeLabel(QStringLiteral("Label15"), QString(7, QLatin1Char(' ')), Panel1);
+  Label15->setStyleSheet(QStringLiteral("background: yellow"));
+  Label15->setGeometry(246, 10, 56, 20);
+  Label15->hide();
+  RadioGroup1 = new RadioGroup(QString(), Panel1);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->SetColumns(2);
+  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
+  RadioGroup1->setGeometry(310, 0, 160, 40);
+  SaveCheckBox = new CheckBox(QStringLiteral("Save"), Panel1);
+  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
+  SaveCheckBox->SetChecked(true);
+  SaveCheckBox->setGeometry(480, 10, 70, 22);
+  SaveCheckBox->hide();
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setAutoFillBackground(true);
+  const std::array<std::pair<const char*, const char*>, 9> leads = {{{"Label1", "D1"}, {"Label2", "D2"},
+                                                                    {"Label9", "V1"}, {"Label3", "V2"},
+                                                                    {"Label4", "V3"}, {"Label5", "V4"},
+                                                                    {"Label6", "V5"}, {"Label7", "V6"},
+                                                                    {"Label18", "T"}}};
+  for (size_t i = 0; i < leads.size(); ++i)
+    LeadLabels[i] = MakeLabel(QLatin1String(leads[i].first), QLatin1String(leads[i].second), Panel2);
+  const std::array<std::pair<const char*, const char*>, 3> triple = {
+      {{"Label10", "D1"}, {"Label11", "D2"}, {"Label12", "D3"}}};
+  for (size_t i = 0; i < triple.size(); ++i) {
+    TripleLabels[i] = MakeLabel(QLatin1String(triple[i].first), QLatin1String(triple[i].second), Panel2);
+    TripleLabels[i]->hide();
+  }
+
+  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  RadioGroup2->SetItems(TripleChoiceItems());
+  RadioGroup2->setGeometry(8, kTopPanelHeight + 8, 150, 230);
+  RadioGroup2->hide();
+
+  Panel3 = new QWidget(this);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setAutoFillBackground(true);
+  Label8 = MakeLabel(QStringLiteral("Label8"), QStringLiteral("Watt"), Panel3);
+  Label8->setGeometry(8, 7, 40, 20);
+  Edit1 = MakeEdit(QStringLiteral("Edit1"), Panel3);
+  Edit1->setGeometry(50, 4, 60, 26);
+  Label16 = MakeLabel(QStringLiteral("Label16"), QStringLiteral("RR"), Panel3);
+  Label16->setGeometry(120, 7, 30, 20);
+  Edit2 = MakeEdit(QStringLiteral("Edit2"), Panel3);
+  Edit2->setGeometry(150, 4, 50, 26);
+  Edit3 = MakeEdit(QStringLiteral("Edit3"), Panel3);
+  Edit3->setGeometry(206, 4, 50, 26);
+  Label17 = MakeLabel(QStringLiteral("Label17"), QStringLiteral("BESLUIT"), Panel3);
+  Label17->setGeometry(266, 7, 80, 20);
+  Edit4 = MakeEdit(QStringLiteral("Edit4"), Panel3);
+  Edit4->setGeometry(350, 4, 400, 26);
+  Panel3->hide();
+
+  Timer1 = new Timer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->SetInterval(kTimerInterval);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+  RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
+  Connect(CloseSpeedButton, &QPushButton::clicked, this, &TParOpnameForm::CloseSpeedButtonClick);
+}
+
+TParOpnameForm::~TParOpnameForm() {
+  // The close routine is bound to the window's destruction too.
+  RunGuarded([this] { RunCloseRoutine(); });
+  Timer1->OnTimer = nullptr;
+}
+
+void TParOpnameForm::FormCreate() {
+  session_->screenHeight = ScreenHeight();
+  session_->decimalSeparator = QLocale().decimalPoint();
+  session_->sink = sink_.get();
+  PlaceLeadLabels();
+}
+
+void TParOpnameForm::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  const int w = event->size().width();
+  const int h = event->size().height();
+  display_->setGeometry(0, 0, w, h);
+  Panel1->setGeometry(0, 0, w, kTopPanelHeight);
+  Panel2->setGeometry(std::max(0, w - kLabelPanelWidth), kTopPanelHeight, kLabelPanelWidth,
+                      std::max(0, h - kTopPanelHeight));
+  Panel3->setGeometry(0, std::max(0, h - kBottomPanelHeight), std::max(0, w - kLabelPanelWidth), kBottomPanelHeight);
+  // The picture takes the client area until a recording draws on it.
+  if (session_->Mode() == ParallelMode::None && w > 1 && h > 1 &&
+      (w != canvas_->Width() || h != canvas_->Height()))
+    canvas_->Resize(w, h, state_.settings.EcgCanvas);
+  session_->clientHeight = canvas_->Height();
+  PlaceLeadLabels();
+}
+
+void TParOpnameForm::PlaceLeadLabels() {
+  // Beside the traces at mid-scale (2048 shr 3) of rows -1..7, and the
+  // averages at rows 2, 4 and 8, in the panel's own coordinates.
+  const int rowHeight = ParallelRowHeight(state_.settings.EcgType, ScreenHeight());
+  for (int i = 0; i < 9; ++i)
+    LeadLabels[i]->setGeometry(4, 256 + (i - 1) * rowHeight - kTopPanelHeight - 8, kLabelPanelWidth - 4, 16);
+  const int averageRow = ScreenHeight() / 12;
+  constexpr std::array<int, 3> kFactors = {2, 4, 8};
+  for (int i = 0; i < 3; ++i)
+    TripleLabels[i]->setGeometry(4, kFactors[i] * averageRow - kTopPanelHeight, kLabelPanelWidth - 4, 16);
+}
+
+ExerciseEntries TParOpnameForm::Entries() const {
+  ExerciseEntries e;
+  e.workloadCaption = Label8->text();
+  e.workload = Edit1->text();
+  e.bloodPressureCaption = Label16->text();
+  e.bloodPressureFirst = Edit2->text();
+  e.bloodPressureSecond = Edit3->text();
+  e.conclusionCaption = Label17->text();
+  e.conclusion = Edit4->text();
+  e.heartRate = Label15->text();
+  return e;
+}
+
+void TParOpnameForm::FormActivate() {
+  // Once: a second activation would restart the pass under an open file.
+  if (activated_) return;
+  activated_ = true;
+  session_->Activate();
+  session_->clientHeight = canvas_->Height();
+  canvas_->Resize(canvas_->Width(), canvas_->Height(), state_.settings.EcgCanvas);
+  Timer1->SetEnabled(true);
+}
+
+void TParOpnameForm::RadioGroup1Click() {
+  const int item = RadioGroup1->ItemIndex();
+  if (item < 0 || session_->Closed()) return;
+  // The choice cannot be changed, also when the file cannot be made: then
+  // nothing is recorded and Close ends the window.
+  RadioGroup1->hide();
+  const ParallelMode mode = item == 0 ? ParallelMode::Ecg : ParallelMode::Mon;
+  session_->ChooseMode(mode);
+  if (mode == ParallelMode::Mon) {
+    CloseSpeedButton->show();
+    SaveCheckBox->show();
+    Label14->show();
+    Label15->show();
+    RadioGroup2->SetItemIndex(-1);
+    RadioGroup2->show();
+    RadioGroup2->raise();
+    Panel3->show();
+    const int taal = state_.settings.Taal;
+    if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
+    if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+  } else {
+    CloseSpeedButton->hide();
+    SaveCheckBox->hide();
+    Label14->hide();
+    Label15->hide();
+    RadioGroup2->hide();
+    Panel3->hide();
+    Timer1->SetEnabled(true);
+  }
+}
+
+void TParOpnameForm::RadioGroup2Click() {
+  const int item = RadioGroup2->ItemIndex();
+  if (item < 0 || session_->Closed()) return;
+  session_->ChooseTriple(item);
+  RadioGroup2->hide();
+  for (int i = 0; i < 8; ++i) LeadLabels[i]->hide();  // "T" stays
+  const std::array<QString, 3> captions = TripleLeadCaptions(item);
+  for (int i = 0; i < 3; ++i) {
+    TripleLabels[i]->setText(captions[i]);
+    TripleLabels[i]->show();
+  }
+}
+
+void TParOpnameForm::ReportMissingSignal(bool ecg) {
+  const QString text =
+      QStringLiteral("No signal from the recorder on %1: every lead stayed constant or all leads were the same. "
+                     "Check that the recorder is connected and switched on, and that the recorder type in the "
+                     "setup is right.")
+          .arg(session_->PortName());
+  ShowErrorMessage(text + (ecg ? QStringLiteral(" The ECG was not stored.")
+                               : QStringLiteral(" Passes without a signal are not stored.")));
+}
+
+void TParOpnameForm::Timer1Timer() {
+  if (session_->Closed() || !Timer1->Enabled()) return;
+  ParallelTickInputs inputs;
+  inputs.save = SaveCheckBox->Checked();
+  inputs.entries = Entries();
+  ParallelTickOutcome out;
+  try {
+    out = session_->Tick(inputs);
+  } catch (const PlatformError&) {
+    // A record that cannot be stored (disk full, folder gone) would fail
+    // again at every pass: stop and let the user close the window.
+    Timer1->SetEnabled(false);
+    CloseSpeedButton->show();
+    throw;
+  }
+  display_->update();
+  if (out.averaged) {
+    SlopeAverageLayout layout;
+    layout.rowHeight = ScreenHeight() / 12;
+    layout.labelPanelWidth = kLabelPanelWidth;
+    layout.canvasColour = state_.settings.EcgCanvas;
+    layout.gridColour = state_.settings.EcgGridColor;
+    layout.penColour = state_.settings.EcgPenColor;
+    DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound, layout);
+    Label15->setText(QString::number(session_->MonRate()));
+    Label14->setText(QString::number(session_->MonSeconds()));
+    display_->update();
+  }
+  if (!out.settingsError.isEmpty()) ShowErrorMessage(out.settingsError);
+  if (out.passEnded) {
+    if (out.signalMissing && (out.ecgDone || !missingReported_)) ReportMissingSignal(out.ecgDone);
+    if (out.averaged) missingReported_ = out.signalMissing;
+  }
+  ReportRejectedEntries(out.rejectedEntries);
+  if (out.ecgDone) CloseSpeedButtonClick();
+}
+
+void TParOpnameForm::RunCloseRoutine() {
+  if (session_->Closed()) return;
+  Timer1->SetEnabled(false);
+  const ParallelCloseOutcome out = session_->Close(Entries());
+  ReportRejectedEntries(out.rejectedEntries);
+  if (!out.errors.isEmpty()) ShowErrorMessage(out.errors.join(QLatin1Char('\n')));
+}
+
+void TParOpnameForm::ReportRejectedEntries(const QStringList& rejected) {
+  if (rejected.isEmpty()) return;
+  ShowErrorMessage(RejectedEntriesText(rejected));
+}
+
+void TParOpnameForm::CloseSpeedButtonClick() {
+  RunCloseRoutine();
+  Close();
+}
+
+void TParOpnameForm::FormClose(CloseAction& action) {
+  (void)action;
+  RunCloseRoutine();
+}
+
+}  // namespace vantrel

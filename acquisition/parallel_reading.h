@@ -1,0 +1,103 @@
+#pragma once
+// Reading the parallel-port recorder: one twelve-bit channel by the four-step
+// handshake on the data and status registers (GetParVal), and a block of
+// samples of every channel of the recorder generation into the lead buffers
+// with the spike rule, the live pixels and the battery label (NieuweData).
+// No clock paces the samples: the busy-waits between the handshake's steps
+// are the program's time base, and the recording window calibrates their
+// length (Delay) after each ECG so that 3000 samples take 10 seconds.
+
+#include <cstdint>
+#include <span>
+
+#include <QString>
+
+#include "acquisition/frame_decoders.h"
+#include "platform/parallel_port.h"
+#include "core/app_state.h"
+
+namespace vantrel {
+
+// The high four bits of a byte written during a channel read; the low four
+// are the channel number.
+inline constexpr uint8_t kParStepSelect = 0x30;
+inline constexpr uint8_t kParStepSecond = 0x60;
+inline constexpr uint8_t kParStepThird = 0xE0;
+inline constexpr uint8_t kParStepDone = 0x20;  // stays on the lines until the next read
+
+// The busy-wait: n + 1 rounds of a countdown the compiler must keep when
+// n >= 0, none when n < 0. It spends processor time in proportion to n, which
+// is what the calibration measures; never a sleep.
+void BusyWait(int64_t rounds);
+
+// The four data bits a status byte carries: bit 0 = status bit 5, bit 1 = NOT
+// status bit 7 (Busy, inverted by the port), bit 2 = bit 6, bit 3 = bit 4.
+int StatusNibble(uint8_t status);
+
+// Reads channel `channel` (0..15) and returns 4096 - v, v being the twelve-bit
+// value of its three nibbles (so 1..4096). delayLoops is Delay × 500.
+int GetParVal(ParallelPort& port, int channel, int64_t delayLoops);
+
+// One row of a generation's channel table, in reading order.
+struct ParallelChannel {
+  int lead;            // LeadBuffers index
+  int channel;         // recorder channel
+  bool storesValue;    // true: v is stored; false: 4096 - v (GetParVal's result)
+  int row;             // trace row, in RowHeight units
+  uint32_t colour;     // of the live pixels (0x00BBGGRR)
+};
+
+// Generation 1 (EcgType 1): I, II, V1..V6, T; then the battery channel.
+// Generation 2: two discarded reads of channel 10 per sample, then the nine.
+// Any other generation has no table (and reads nothing).
+std::span<const ParallelChannel> ParallelChannelTable(int ecgType);
+inline constexpr int kParBatteryChannel = 6;    // generation 1
+inline constexpr int kParDiscardedChannel = 10;  // generation 2, read twice first
+
+// A sample that differs from the one two places before by more than this
+// replaces itself by its predecessor (indices from 4 on): 400 for
+// generation 1, 300 for generation 2.
+int ParallelSpikeLimit(int ecgType);
+void ApplyParallelSpikeRule(LeadSamples& x, int index, int limit);
+
+// Screen height div 12, div 16 for generation 2.
+int ParallelRowHeight(int ecgType, int screenHeight);
+
+// Generation 1's battery: (2048 - GetParVal(6)) × 55, volts × 2048. The label
+// is red below 6 V (level div 2048 < 6); its text is level / 2048 - 0.4 volts
+// with one decimal ("8.2 VOLT") between 10240 and 24576 exclusive, else
+// "? VOLT".
+int32_t ParallelBatteryLevel(int getParValResult);
+BatteryLabel ParallelBatteryLabel(int32_t batteryLevel, const QString& decimalSeparator);
+// The sample at which the label is updated (in a block starting at 0).
+inline constexpr int kParBatterySample = 100;
+
+struct ParallelReadContext {
+  ParallelReadContext(ParallelPort& p, LeadBufferSet& l) : port(p), leads(l) {}
+  ParallelPort& port;
+  LeadBufferSet& leads;
+  int64_t delayLoops = 0;
+  int ecgType = 1;
+  bool monMode = false;      // "&MON" chosen: every block clears its own strip
+  int screenHeight = 768;
+  int clientHeight = 768;    // the cleared strip's height
+  QString decimalSeparator = QStringLiteral(".");
+  FrameSink* sink = nullptr;  // EraseStrip, PlotPixel, ShowBattery, FrameDecoded(i) after each sample
+  // Out: what the call leaves.
+  int rowHeight = 0;
+  int32_t batteryLevel = 0;
+};
+
+// Reads samples start .. start + count (count + 1 samples) of every channel
+// of ctx.ecgType into the lead buffers. Throws RangeError when they do not
+// fit the buffers.
+void NieuweData(ParallelReadContext& ctx, int start, int count);
+
+// True when the samples 0..2999 of the eight measured leads cannot come from
+// a recorder: every one of them is constant (an absent or switched-off
+// recorder leaves the status lines as they stand), or all eight carry the
+// same channel value at every sample (the lines do not follow the channel
+// asked for).
+bool ParallelSignalMissing(const LeadBufferSet& leads, int ecgType);
+
+}  // namespace vantrel

@@ -1,0 +1,409 @@
+// The parallel-port recording window against the simulated recorder: the
+// timer's handler is called directly, Delay is 0 (one round per wait), and
+// the pass clock is the test's.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/acquisition_windows.h"
+#include "acquisition/par_opname_form.h"
+#include "acquisition/parallel_reading.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "core/ecg_record_format.h"
+#include "core/fixed_fields.h"
+#include "core/settings.h"
+#include "tests/support/parallel_recorder_simulator.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+const QDateTime kWhen(QDate(2009, 2, 3), QTime(14, 5, 9));
+const QString kFileName = QStringLiteral("03_02_2009 14_05_09.ecg");
+const QString kIndexLine = "Smith*John*01/01/1950*12345*C:\\DATA*" + kFileName + "*03/02/2009 14:05:09";
+
+// The synthetic recorder signal with one spike of +600 in V3 at stream
+// sample 1505, which the spike rule must take out.
+class SpikySource : public RecorderSampleSource {
+ public:
+  RecorderFrame Frame(int64_t n) const override {
+    RecorderFrame f = base_.Frame(n);
+    if (n == kSpikeAt) f.values[4] = static_cast<uint16_t>(f.values[4] + 600);
+    return f;
+  }
+  static constexpr int64_t kSpikeAt = 1505;
+
+ private:
+  SyntheticRecorderSource base_;
+};
+
+class ParallelWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeForTests(800, 600);
+    ASSERT_TRUE(MakeFolders(WorkDir()));
+    state = std::make_unique<AppState>(Build::Vantrel16);
+    Settings& s = state->settings;
+    s.WorkDir = "C:\\DATA";
+    s.CurrentUser = "DrX";
+    s.Taal = 3;
+    s.Comport = 21;
+    // What the new-recording command leaves before it opens the window.
+    for (int lead : kRecorderChannels) state->LeadBuffers[lead].fill(400);
+    static_cast<EcgTextBlock&>(state->EcgHeader) = BlankTextBlock();
+    StrToFixedField("Smith", state->EcgHeader.PatientName);
+    StrToFixedField("John", state->EcgHeader.PatientFirstName);
+    StrToFixedField("01/01/1950", state->EcgHeader.PatientBirthDate);
+    StrToFixedField("12345", state->EcgHeader.PatientNumber);
+    StrToFixedField("DrX", state->EcgHeader.HeaderLines[10]);
+    state->CurrentEcgFile = "old.ecg";
+    state->AnalysisEnabled = 1;
+    SetDelay(0);
+  }
+  void TearDown() override { ResetScreenSize(); }
+
+  QString WorkDir() const { return prefix.Path() + "/c/data"; }
+  static void SetDelay(int delay) { IniFile{QLatin1String(kSettingsFileName)}.WriteInteger("SETUP", "Delay", delay); }
+  static int StoredDelay() { return IniFile{QLatin1String(kSettingsFileName)}.ReadInteger("SETUP", "Delay", -1); }
+
+  void Recorder(int generation) {
+    ParallelRecorderOptions o;
+    o.generation = generation;
+    sim = std::make_shared<SimulatedParallelRecorder>(std::make_shared<SpikySource>(), o);
+    port.Set(sim);
+    state->settings.EcgType = generation;
+  }
+
+  std::unique_ptr<TParOpnameForm> OpenWindow() {
+    auto form = std::make_unique<TParOpnameForm>(*state);
+    form->Session().now = [] { return kWhen; };
+    form->Session().monotonicMs = [this] { return clockMs; };
+    form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
+    form->Show();
+    return form;
+  }
+
+  // Ticks until the window closes itself, at most `max`; returns the count.
+  static int Ticks(TParOpnameForm& form, int max) {
+    int n = 0;
+    while (!form.Session().Closed() && n < max) {
+      EXPECT_TRUE(form.Timer1->Fire());
+      ++n;
+    }
+    return n;
+  }
+
+  // A pass read from stream sample 0 on, as the Parts' arithmetic stores it:
+  // block b (samples 300 b .. 300 b + 300) reads stream samples 301 b on, so
+  // sample i holds stream sample i + i div 300; the spike rule then runs in
+  // sample order.
+  std::unique_ptr<LeadBufferSet> ExpectedPass(int64_t streamStart = 0) const {
+    auto leads = std::make_unique<LeadBufferSet>();
+    const int limit = sim->ReadsPerSample() == 11 ? 300 : 400;
+    SpikySource source;
+    for (int i = 0; i <= 3000; ++i) {
+      const RecorderFrame f = source.Frame(streamStart + i + std::min(i, 2999) / 300);
+      for (int ch = 0; ch < 9; ++ch) {
+        LeadSamples& x = (*leads)[kRecorderChannels[ch]];
+        x[i] = f.values[ch];
+        if (i > 3 && std::abs(int(x[i]) - int(x[i - 2])) > limit) x[i] = x[i - 1];
+      }
+    }
+    return leads;
+  }
+
+  static ChannelSamples Rebased(const LeadSamples& x) {
+    int m = 65535;
+    for (int i = 80; i <= 2900; ++i) m = std::min<int>(m, x[i]);
+    ChannelSamples out;
+    for (int i = 0; i < 3000; ++i) out[i] = x[i] >= m ? uint16_t(x[i] - m + 60) : x[i];
+    return out;
+  }
+
+  EcgTextBlock ExpectedText() const {
+    EcgTextBlock t = BlankTextBlock();
+    StrToFixedField("Smith", t.PatientName);
+    StrToFixedField("John", t.PatientFirstName);
+    StrToFixedField("01/01/1950", t.PatientBirthDate);
+    StrToFixedField("12345", t.PatientNumber);
+    StrToFixedField("03/02/2009 14:05:09", t.HeaderLines[9]);
+    StrToFixedField("DrX ", t.HeaderLines[10]);
+    return t;
+  }
+
+  QStringList EcgFiles() const { return ListFiles(WorkDir(), "*.ecg"); }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  ScopedParallelPort port{nullptr};
+  std::unique_ptr<AppState> state;
+  std::shared_ptr<SimulatedParallelRecorder> sim;
+  int64_t clockMs = 1000;
+};
+
+class ParallelEcg : public ParallelWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ParallelEcg, TheRecordIndexLineAndDelayAreExact) {
+  const int gen = GetParam();
+  Recorder(gen);
+  SetDelay(1);
+  auto form = OpenWindow();
+  EXPECT_EQ(port.Bases(), std::vector<int>{0x378});
+  ASSERT_TRUE(form->Timer1->Enabled());
+  EXPECT_EQ(state->DialogCancelled, 1);
+  EXPECT_EQ(form->Session().DelayLoops(), 500);
+  EXPECT_EQ(Ticks(*form, 2), 2);  // preview
+  form->RadioGroup1->SetItemIndex(0);  // "&ECG"
+  EXPECT_FALSE(form->RadioGroup1->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->CloseSpeedButton->isVisibleTo(form.get()));
+  EXPECT_EQ(state->CurrentEcgFile, kFileName);
+  EXPECT_EQ(state->DialogCancelled, 0);
+  sim->Restart();
+  clockMs += 2000;  // the pass takes two seconds: Delay 1 × 10000 div 2000
+  EXPECT_EQ(Ticks(*form, 20), 10);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(form->Timer1->Enabled());
+  EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
+  EXPECT_EQ(StoredDelay(), 5);
+  EXPECT_EQ(sim->LastData(), 0);  // the data lines left at 0
+  EXPECT_EQ(sim->SamplesSent(), 3010);
+
+  auto pass = ExpectedPass();
+  EcgRecordData expected;
+  for (int ch = 0; ch < 9; ++ch) expected.Channels[ch] = Rebased((*pass)[kChannelLeads[ch]]);
+  expected.Text = ExpectedText();
+  const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
+  ASSERT_EQ(bytes.size(), kEcgRecordSize);
+  const EcgRecordData written = DecodeRecord(bytes);
+  for (int ch = 0; ch < 9; ++ch)
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_EQ(written.Channels[ch][i], expected.Channels[ch][i]) << "channel " << ch << " sample " << i;
+  EXPECT_EQ(bytes, EncodeRecord(expected));
+  // The spike came in at sample 1500 of V3 and was replaced by sample 1499.
+  EXPECT_EQ((*pass)[kLeadV3][1500], (*pass)[kLeadV3][1499]);
+
+  EXPECT_EQ(state->EcgIndexList, QStringList{kIndexLine});
+  EXPECT_EQ(ReadTextLines(WorkDir() + "/MIJNPAT"), QStringList{kIndexLine});
+  EXPECT_EQ(state->DialogCancelled, 0);
+  EXPECT_EQ(state->MonModeActive, 0);
+  EXPECT_EQ(state->AnalysisEnabled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ParallelEcg, ::testing::Values(1, 2));
+
+TEST_F(ParallelWindow, TheLivePixelsAreOnThePictureAfterEachBlock) {
+  Recorder(1);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(0);
+  ASSERT_TRUE(form->Timer1->Fire());
+  const QImage image = form->Picture().Image();
+  int red = 0;
+  for (int x = 0; x < 76; ++x)
+    for (int y = 0; y < image.height(); ++y) red += image.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_GT(red, 300);
+  EXPECT_EQ(form->Label13->text(), "8.6 VOLT");  // the simulated battery: 9 V shown less 0.4
+}
+
+TEST_F(ParallelWindow, ExercisePassesStoreTheEntriesTheRateAndTheAverages) {
+  Recorder(1);
+  state->settings.Taal = 1;
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(1);  // "&MON"
+  EXPECT_TRUE(form->RadioGroup2->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->Panel3->isVisibleTo(form.get()));
+  EXPECT_EQ(form->Label17->text(), "Besluit");
+  EXPECT_EQ(Ticks(*form, 3), 3);  // no triple yet: 300-sample passes, nothing stored
+  form->RadioGroup2->SetItemIndex(1);  // "D1 D2 D3"
+  EXPECT_EQ(state->MonModeActive, 1);
+  EXPECT_EQ(form->TripleLabels[2]->text(), "D3");
+  EXPECT_FALSE(form->LeadLabels[0]->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->LeadLabels[8]->isVisibleTo(form.get()));  // T stays
+  form->Edit1->setText("150");
+  form->Edit2->setText("140");
+  form->Edit3->setText(" 90 ");
+  const QString conclusion = QString("sinus rhythm ").repeated(8);  // 104 characters
+  form->Edit4->setText(conclusion);
+  sim->Restart();
+  EXPECT_EQ(Ticks(*form, 20), 20);
+  EXPECT_EQ(form->Session().RecordsWritten(), 2);
+  EXPECT_EQ(form->Label14->text(), "20");
+  const int rate = form->Session().MonRate();
+  EXPECT_EQ(form->Label15->text(), QString::number(rate));
+  EXPECT_EQ(rate, 72);  // a beat every 250 samples: twelve in the pass
+  for (int32_t r : state->AverageRPeaks) EXPECT_NE(r, 99);
+  EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
+  form->CloseSpeedButtonClick();
+  EXPECT_FALSE(form->Visible());
+
+  const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
+  ASSERT_EQ(bytes.size(), 2 * kEcgRecordSize);
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    const EcgRecordData rec = DecodeRecord(QByteArrayView(bytes).sliced(r * kEcgRecordSize));
+    auto pass = ExpectedPass(3010 * r);
+    ChannelSamples t = Rebased((*pass)[kLeadAux]);
+    const ChannelSamples& aux = rec.Channels[kChannelAux];
+    for (int i = 0; i < 2992; ++i) ASSERT_EQ(aux[i], t[i]) << i;
+    const std::array<int, 6> tail = {0, 90, 0, 140, 0, 150};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(aux[2992 + k], tail[k]) << k;
+    // The rate shown after the pass; the last pass's is the one shown now.
+    const int stored = aux[2998] * 256 + aux[2999];
+    if (r == 1) {
+      EXPECT_EQ(stored, rate);
+    }
+    EXPECT_GE(stored, 66);
+    EXPECT_LE(stored, 78);
+    EXPECT_EQ(rec.Channels[kChannelV3], Rebased((*pass)[kLeadV3]));
+    EXPECT_EQ(FixedFieldToTrimmedString(rec.Text.HeaderLines[0]), "Watt 150");
+    EXPECT_EQ(FixedFieldToTrimmedString(rec.Text.HeaderLines[1]), "RR 140 /  90");
+    // A conclusion line longer than its 80 characters keeps the first 80.
+    EXPECT_EQ(FixedFieldToTrimmedString(rec.Text.HeaderLines[2]), ("Besluit " + conclusion).left(80).trimmed());
+    EXPECT_EQ(rec.RefPoints, (RefPointArray{1, 1, 1, 1, 1, 1, 1}));
+  }
+  EXPECT_EQ(ReadTextLines(WorkDir() + "/MIJNPAT"), QStringList{kIndexLine});
+  EXPECT_EQ(state->DialogCancelled, 1);  // no ECG: the reference points do not follow
+  EXPECT_EQ(state->MonModeActive, 1);
+}
+
+TEST_F(ParallelWindow, WithSaveOffCloseStoresTheLastWholePass) {
+  Recorder(2);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(1);
+  form->RadioGroup2->SetItemIndex(4);
+  form->SaveCheckBox->SetChecked(false);
+  form->Edit1->setText("abc");  // not a number: stored without it, said once
+  sim->Restart();
+  EXPECT_EQ(Ticks(*form, 13), 13);  // a pass and three blocks of the next
+  EXPECT_EQ(form->Session().RecordsWritten(), 0);
+  EXPECT_FALSE(FileExists(WorkDir() + "/" + kFileName));
+  form->CloseSpeedButtonClick();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("Watt \"abc\"")) << dialogs->Messages()[0].toStdString();
+  const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
+  ASSERT_EQ(bytes.size(), kEcgRecordSize);
+  const EcgRecordData rec = DecodeRecord(bytes);
+  // Blocks 0..2 hold the new pass, the rest the whole one before it.
+  auto whole = ExpectedPass();
+  auto next = ExpectedPass(3010);
+  LeadSamples ii = (*whole)[kLeadII];
+  for (int i = 0; i < 900; ++i) ii[i] = (*next)[kLeadII][i];
+  ii[900] = SpikySource().Frame(3010 + 2 * 301 + 300).values[1];  // block 2's last sample
+  EXPECT_EQ(rec.Channels[kChannelII], Rebased(ii));
+  EXPECT_EQ(FixedFieldToTrimmedString(rec.Text.HeaderLines[0]), "Watt abc");
+  EXPECT_EQ(ReadTextLines(WorkDir() + "/MIJNPAT"), QStringList{kIndexLine});
+}
+
+TEST_F(ParallelWindow, ClosingBeforeAWholePassWritesNothing) {
+  struct Case {
+    const char* name;
+    int mode;     // -1 none, 0 ECG (closed by the destructor), 1 MON
+    int triple;   // -1 none
+    int ticks;
+  };
+  const Case cases[] = {{"preview", -1, -1, 3}, {"MON without a triple", 1, -1, 12}, {"MON mid-pass", 1, 3, 9},
+                        {"ECG cut short", 0, -1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder(1);
+    {
+      auto form = OpenWindow();
+      if (c.mode >= 0) form->RadioGroup1->SetItemIndex(c.mode);
+      if (c.triple >= 0) form->RadioGroup2->SetItemIndex(c.triple);
+      EXPECT_EQ(Ticks(*form, c.ticks), c.ticks);
+      if (c.mode != 0) form->CloseSpeedButtonClick();
+    }
+    EXPECT_TRUE(EcgFiles().isEmpty());
+    EXPECT_FALSE(FileExists(WorkDir() + "/MIJNPAT"));
+    EXPECT_EQ(state->DialogCancelled, 1);
+    EXPECT_EQ(state->CurrentEcgFile, "old.ecg");
+    EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
+  }
+}
+
+TEST_F(ParallelWindow, AnAbsentRecorderIsReportedAndNothingStored) {
+  Recorder(1);
+  sim->SetAbsent(true);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(0);
+  clockMs += 10000;
+  EXPECT_EQ(Ticks(*form, 20), 10);
+  EXPECT_FALSE(form->Visible());
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("No signal from the recorder on LPT1")) << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(EcgFiles().isEmpty());
+  EXPECT_FALSE(FileExists(WorkDir() + "/MIJNPAT"));
+  EXPECT_EQ(state->DialogCancelled, 1);  // no reference points for a recording that is not there
+  EXPECT_EQ(state->CurrentEcgFile, "old.ecg");
+  EXPECT_EQ(StoredDelay(), 1);  // the timing is still measured
+}
+
+TEST_F(ParallelWindow, AnUnpluggedRecorderInExerciseIsReportedOnceAndItsPassesSkipped) {
+  Recorder(1);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(1);
+  form->RadioGroup2->SetItemIndex(0);
+  sim->SetAbsent(true);
+  EXPECT_EQ(Ticks(*form, 20), 20);
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_EQ(form->Session().RecordsWritten(), 0);
+  EXPECT_EQ(form->Session().MonRate(), 72);  // no beats
+  for (int32_t r : state->AverageRPeaks) EXPECT_EQ(r, 99);
+  sim->SetAbsent(false);
+  EXPECT_EQ(Ticks(*form, 10), 10);
+  EXPECT_EQ(form->Session().RecordsWritten(), 1);
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  form->CloseSpeedButtonClick();
+  EXPECT_EQ(ReadWholeFile(WorkDir() + "/" + kFileName).size(), kEcgRecordSize);
+}
+
+TEST_F(ParallelWindow, ARecordingOfTheSameSecondGetsItsOwnName) {
+  Recorder(1);
+  prefix.WriteFile("c/data/" + kFileName, "earlier");
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_EQ(Ticks(*form, 20), 10);
+  EXPECT_EQ(ReadWholeFile(WorkDir() + "/" + kFileName), "earlier");
+  EXPECT_EQ(state->CurrentEcgFile, "03_02_2009 14_05_09_2.ecg");
+  EXPECT_EQ(ReadWholeFile(WorkDir() + "/03_02_2009 14_05_09_2.ecg").size(), kEcgRecordSize);
+}
+
+TEST_F(ParallelWindow, APortThatCannotBeOpenedLeavesNoWindowAndEndsTheOpener) {
+  state->settings.Comport = 23;
+  EXPECT_THROW(TParOpnameForm form(*state), InOutError);
+  WindowRegistry registry;
+  RegisterAcquisitionWindows(registry);
+  state->settings.Comport = 22;
+  EXPECT_THROW(registry.Open(CommandWindow::ParallelRecordingWindow, *state), InOutError);
+  EXPECT_EQ(port.Bases(), (std::vector<int>{0x3BC, 0x278}));
+  EXPECT_EQ(TForm::ActiveForm(), nullptr);
+}
+
+TEST(ParallelDelay, CalibrationAndTheStoredSetting) {
+  struct Case {
+    int delay;
+    int64_t spanMs;
+    int expected;
+  };
+  const Case cases[] = {
+      {70, 12500, 56},
+      {70, 10000, 70},
+      {0, 10000, 1},            // counted from 1
+      {-3, 5000, 2},
+      {70, 0, 700000},          // a span below 1 ms counts as 1
+      {70, 86'399'000, 1},      // never below 1
+      {300000, 1, 1'000'000},   // held to the largest Delay
+  };
+  for (const Case& c : cases) EXPECT_EQ(CalibratedDelay(c.delay, c.spanMs), c.expected) << c.delay << " " << c.spanMs;
+  EXPECT_EQ(DelayFromSetting(-5), 1);
+  EXPECT_EQ(DelayFromSetting(0), 0);
+  EXPECT_EQ(DelayFromSetting(70), 70);
+  EXPECT_EQ(DelayFromSetting(2'000'000'000), 1'000'000);
+}
+
+}  // namespace
+}  // namespace vantrel
