@@ -135,7 +135,7 @@ TEST(RecordingWindowSpikes, EachProgramHasItsOwnLimits) {
       {Build::Vantrel32, kLeadII, 801, true},  {Build::Vantrel32, kLeadAux, 601, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << BuildName(c.build).toStdString() << " lead " << c.lead << " +" << c.jump);
+    SCOPED_TRACE(::testing::Message() << BuildName(c.build).toStdString() << " lead " << c.lead << " +" << c.jump);
     auto leads = std::make_unique<LeadBufferSet>();
     for (int lead : kRecorderChannels) (*leads)[lead].fill(1000);
     (*leads)[c.lead][9] = 1007;

@@ -136,7 +136,7 @@ TEST(StringTable, Vantrel16sPortugueseAndSpanishBlocksAreComplete) {
     if (id < 3000 || id >= 4000) continue;
     const int n = id - 3000;
     for (int taal : {5, 6}) {
-      SCOPED_TRACE(testing::Message() << "text " << n << " in block " << taal);
+      SCOPED_TRACE(::testing::Message() << "text " << n << " in block " << taal);
       ASSERT_TRUE(table.count(StringId(n, taal)));
       const QString& own = table.at(StringId(n, taal));
       EXPECT_FALSE(own.isEmpty());

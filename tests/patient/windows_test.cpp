@@ -91,7 +91,7 @@ TEST(NaamFormButtons, EachProgramCaptionsPreviousAndClearItsOwnWay) {
       {Build::Vantrel16, 5, "&Vorige patient", "&Clear"},  // the layout's
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << BuildName(row.build).toStdString() << " Taal " << row.taal);
+    SCOPED_TRACE(::testing::Message() << BuildName(row.build).toStdString() << " Taal " << row.taal);
     PatientFixture f(row.build);
     f.state.settings.Taal = row.taal;
     ModalWatchdog watchdog;

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/printers.h"
 #include "platform/serial_port.h"
 #include "platform/serial_probe.h"
 #include "core/settings.h"
@@ -110,16 +111,9 @@ TEST_F(SetupCommandsTest, EachProgramsOkKeepsWhatItDoesNotOwn) {
     a.settings.ProtocolFileName = "EcgPrtPt.ini";
     ASSERT_TRUE(ConfirmSetup(a, c));
     EXPECT_EQ(dialogs->Messages(), row.messages);
-    const IniFile ini(kSettingsFileName);
-    EXPECT_EQ(ini.ReadString("SETUP", "Comport", ""), "22");
-    EXPECT_EQ(ini.ReadString("SETUP", "Taal", ""), "5");
-    EXPECT_EQ(ini.ReadString("SETUP", "Protocol", ""), "EcgPrtPt.ini");
-    EXPECT_EQ(ini.ReadString("SETUP", "Baudrate", ""), "57600");
-    EXPECT_EQ(ini.ReadString("SETUP", "Parity", ""), "1");
-    EXPECT_EQ(ini.ReadString("SETUP", "CompDirNR", ""), row.compDirNR);
-    EXPECT_EQ(ini.ReadString("SETUP", "Mean1", ""), "2000");
-    EXPECT_EQ(ini.ReadString("SETUP", "Delay", ""), "33");
-    EXPECT_EQ(ini.ReadString("SETUP", "Interfacing", ""), "2");
+    ExpectSetupKeys({{"Comport", "22"}, {"Taal", "5"}, {"Protocol", "EcgPrtPt.ini"}, {"Baudrate", "57600"},
+                     {"Parity", "1"}, {"CompDirNR", row.compDirNR}, {"Mean1", "2000"}, {"Delay", "33"},
+                     {"Interfacing", "2"}});
   }
   // The serial-port dialog of Vantrel32 has no LPT items: with none chosen
   // the port stays.

@@ -13,6 +13,7 @@
 #include "platform/apply_localisation.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/printers.h"
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
@@ -144,11 +145,8 @@ TEST_F(CompactSetupWindowTest, ShowsItsOwnLayoutAndKeepsItsTextsUntilOk) {
   form->OKBitBtnClick();
   EXPECT_EQ(v16.settings.Taal, 3);
   EXPECT_EQ(form->Caption(), "     Optionen");
-  const IniFile ini(kSettingsFileName);
-  EXPECT_EQ(ini.ReadString("SETUP", "Taal", ""), "3");
-  EXPECT_EQ(ini.ReadString("SETUP", "Comport", ""), "22");  // LPT2: no message
-  EXPECT_FALSE(ini.ValueExists("SETUP", "Baudrate"));
-  EXPECT_FALSE(ini.ValueExists("SETUP", "Parity"));
+  // LPT2 is stored without a message; the compact window has no line settings.
+  ExpectSetupKeys({{"Taal", "3"}, {"Comport", "22"}, {"Baudrate", ""}, {"Parity", ""}});
   EXPECT_EQ(dialogs->Messages(), QStringList());
 }
 
@@ -177,11 +175,7 @@ TEST_F(CompactSetupWindowTest, ValuesTheGroupsCannotShowSurviveOk) {
   form->BIBClick();  // the third box names the teaching library, any case
   EXPECT_EQ(form->DirGroup->ItemIndex(), 2);
   EXPECT_EQ(form->ModalResult(), mrOk);
-  const IniFile ini(kSettingsFileName);
-  EXPECT_EQ(ini.ReadString("SETUP", "Taal", ""), "6");
-  EXPECT_EQ(ini.ReadString("SETUP", "Comport", ""), "30");
-  EXPECT_EQ(ini.ReadString("SETUP", "EcgType", ""), "7");
-  EXPECT_EQ(ini.ReadString("SETUP", "DirNR", ""), "2");
+  ExpectSetupKeys({{"Taal", "6"}, {"Comport", "30"}, {"EcgType", "7"}, {"DirNR", "2"}});
 }
 
 TEST_F(CompactSetupWindowTest, TheUserWindowWordsItsLabelsByLanguage) {
