@@ -276,7 +276,7 @@ class BlockReader {
     if (index == spec_.batteryIndex && ctx_.sink)
       ctx_.sink->ShowBattery(MakeBatteryLabel(ctx_.state.BatteryLevel, spec_.batteryLowerLimit,
                                               ctx_.decimalSeparator));
-    CheckForSpikes(ctx_.leads, index);
+    CheckForSpikes(ctx_.leads, index, ctx_.spikeLimits);
     if (spec_.pixels) {
       static constexpr int kLateOrder[9] = {kV2, kV1, kT, kD1, kD2, kV3, kV4, kV5, kV6};
       for (int ch : kLateOrder)
@@ -329,11 +329,16 @@ QString BatteryVoltText(int64_t numerator, int64_t denominator, const QString& d
          QStringLiteral(" VOLT");
 }
 
-void CheckForSpikes(LeadBufferSet& leads, int index) {
+SpikeLimits SpikeLimitsOf(const RecordingWindowProfile& p) {
+  const int o = p.spikeLimitOthers;
+  return {p.spikeLimitI, o, o, o, o, o, o, o, p.spikeLimitAux};
+}
+
+void CheckForSpikes(LeadBufferSet& leads, int index, const SpikeLimits& limits) {
   if (index < 4) return;
   for (size_t ch = 0; ch < kRecorderChannels.size(); ++ch) {
     LeadSamples& x = leads[kRecorderChannels[ch]];
-    if (std::abs(int(x[index]) - int(x[index - 2])) > kSpikeLimits[ch]) x[index] = x[index - 1];
+    if (std::abs(int(x[index]) - int(x[index - 2])) > limits[ch]) x[index] = x[index - 1];
   }
 }
 

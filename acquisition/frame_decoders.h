@@ -119,6 +119,12 @@ class FrameSink {
   virtual void ShowBattery(const BatteryLabel& label) { (void)label; }
 };
 
+// Spike limits per recorder channel (kRecorderChannels order).
+using SpikeLimits = std::array<int, 9>;
+inline constexpr SpikeLimits kSpikeLimits = {700, 800, 800, 800, 800, 800, 800, 800, 600};
+// The running program's limits: lead I, II and V1..V6, T.
+SpikeLimits SpikeLimitsOf(const RecordingWindowProfile& profile);
+
 struct FrameReaderContext {
   FrameReaderContext(SerialPort& p, LeadBufferSet& l, DecoderState& s) : port(p), leads(l), state(s) {}
   SerialPort& port;
@@ -128,6 +134,7 @@ struct FrameReaderContext {
   int screenHeight = 768;             // pixel readers: row height and erased strip
   QString decimalSeparator = QStringLiteral(".");  // battery label
   DecoderLimits limits;
+  SpikeLimits spikeLimits = kSpikeLimits;
 };
 
 struct ReadResult {
@@ -149,12 +156,9 @@ ReadResult PixNieuweData(FrameReaderContext& ctx, int start, int count);
 ReadResult PicData(FrameReaderContext& ctx, int start, int count);
 ReadResult PicxNieuweData(FrameReaderContext& ctx, int start, int count);
 
-// Spike limits per recorder channel (kRecorderChannels order).
-inline constexpr std::array<int, 9> kSpikeLimits = {700, 800, 800, 800, 800, 800, 800, 800, 600};
-
 // For each recorder channel: when sample i differs from sample i - 2 by more
 // than the channel's limit, it takes the value of sample i - 1. Indices below
 // 4 are left alone.
-void CheckForSpikes(LeadBufferSet& leads, int index);
+void CheckForSpikes(LeadBufferSet& leads, int index, const SpikeLimits& limits = kSpikeLimits);
 
 }  // namespace vantrel

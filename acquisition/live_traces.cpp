@@ -39,8 +39,16 @@ void DrawGridUnderSlice(Canvas& canvas, int a, int b) {
 
 int SweepSamples(int ecgType) { return ecgType == 0 ? 2812 : 3750; }
 
+// Where the fixed-offset layout puts a trace: its offset in row heights
+// times 2 (II sits half a row above V1).
+int FixedOffsetTwiceRows(int row, int ecgType) {
+  constexpr std::array<int, 9> kTwiceRows = {-2, -1, 0, 2, 4, 6, 8, 10, 12};
+  if (row == 9 && ecgType == 2) return 20;
+  return kTwiceRows[row - 1];
+}
+
 void DrawLiveSlice(Canvas& canvas, LeadBufferSet& leads, int a, const LiveTraceSettings& s) {
-  const int rowHeight = s.screenHeight / 11;
+  const int rowHeight = s.screenHeight / std::max(1, s.rowDivisor);
   const int b = SweepSamples(s.ecgType);
   if (a < 30 || a % 30 != 0 || a >= kLeadSamples) return;
   const int w = canvas.Width();
@@ -59,6 +67,14 @@ void DrawLiveSlice(Canvas& canvas, LeadBufferSet& leads, int a, const LiveTraceS
     points.reserve(31);
     for (int row = 1; row <= 9; ++row) {
       const int lead = kNineTraceLeads[row - 1];
+      if (s.fixedOffsets) {
+        const int twice = FixedOffsetTwiceRows(row, s.ecgType);
+        const int offset = twice == -1 ? -(rowHeight / 2) : twice / 2 * rowHeight;
+        points.clear();
+        for (int n = a - 30; n <= a; ++n) points.emplace_back(n * w / b, (leads[lead][n] >> 3) + offset);
+        canvas.Polyline(points);
+        continue;
+      }
       int drawnRow = row;
       int mean = s.leadMeans[lead] / 8;
       if (lead == kLeadAux && s.ecgType < 2) {

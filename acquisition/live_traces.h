@@ -19,12 +19,18 @@ inline constexpr ColorValue kAverageFrameColour = 0xFF0000;  // blue
 
 struct LiveTraceSettings {
   int ecgType = 1;
-  int screenHeight = 768;         // row heights are screen height div 11 (traces), div 12 (averages)
+  int screenHeight = 768;         // row heights are screen height div rowDivisor (traces), div 12 (averages)
+  int rowDivisor = 11;            // ProgramProfile::recording.traceRowDivisor
+  // The nine-trace view: false draws lead k at k rows less its lead mean div
+  // 8 (T of generation 2 at 9 rows); true draws every lead at its sample div
+  // 8 plus a fixed offset (I -r, II -r/2, V1 0, V2 r .. V6 5r, T 6r, or 10r
+  // for generation 2), without means.
   ColorValue canvasColour = 0xFFFFFF;  // EcgCanvas
   ColorValue penColour = 0x0000FF;     // EcgPenColor
   ColorValue gridColour = 65408;       // EcgGridColor
   bool ecgMode = false;           // "&ECG" chosen: the sweep clears only its first 300 samples
   int shownTriple = 0;            // 0: nine traces; 1..7: the triple of the choice "Show"
+  bool fixedOffsets = false;
   std::array<int32_t, kLeadCount> leadMeans{};
   int labelPanelWidth = 0;        // the trace labels' panel at the right edge
 };

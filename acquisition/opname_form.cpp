@@ -46,6 +46,10 @@ class TOpnameForm::Sink : public FrameSink {
 
 namespace {
 
+// Item 0 averages II, V2 and V5: where it is labelled, it is labelled as the
+// triple "D2 V2 V5".
+constexpr int kItem0LabelTriple = 6;
+
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAutoFillBackground(false);
@@ -88,12 +92,12 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   Label13->setGeometry(200, 8, 90, 20);
   Label14 = MakeLabel(QString(), this);
   Label14->setObjectName(QStringLiteral("Label14"));
-  Label14->setStyleSheet(QStringLiteral("background: yellow"));
+  if (Variant().colouredRateLabels) Label14->setStyleSheet(QStringLiteral("background: yellow"));
   Label14->setGeometry(200, 32, 60, 20);
   Label14->hide();
   Label15 = MakeLabel(QString(), this);
   Label15->setObjectName(QStringLiteral("Label15"));
-  Label15->setStyleSheet(QStringLiteral("background: yellow"));
+  if (Variant().colouredRateLabels) Label15->setStyleSheet(QStringLiteral("background: yellow"));
   Label15->setGeometry(200, 56, 60, 20);
   Label15->hide();
   RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
@@ -136,7 +140,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
 
   Timer1 = new Timer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->SetInterval(kTimerInterval);
+  Timer1->SetInterval(Variant().timerIntervalMs);
   Timer1->SetEnabled(false);
   Timer1->OnTimer = [this] { Timer1Timer(); };
 
@@ -152,8 +156,10 @@ TOpnameForm::~TOpnameForm() {
   Timer1->OnTimer = nullptr;
 }
 
+int TOpnameForm::RowHeight() const { return ScreenHeight() / Variant().traceRowDivisor; }
+
 void TOpnameForm::FormCreate() {
-  const int rowHeight = ScreenHeight() / 11;
+  const int rowHeight = RowHeight();
   for (int i = 0; i < 9; ++i) TraceLabels[i]->move(TraceLabels[i]->x(), (i + 1) * rowHeight);
   session_->screenHeight = ScreenHeight();
   session_->sink = sink_.get();
@@ -164,7 +170,7 @@ void TOpnameForm::resizeEvent(QResizeEvent* event) {
   const int w = event->size().width();
   const int h = event->size().height();
   display_->setGeometry(0, 0, w, h);
-  const int rowHeight = ScreenHeight() / 11;
+  const int rowHeight = RowHeight();
   for (int i = 0; i < 9; ++i) TraceLabels[i]->setGeometry(w - kLabelPanelWidth, (i + 1) * rowHeight, kLabelPanelWidth, 20);
   BottomPanel->setGeometry(0, std::max(0, h - 34), w - kLabelPanelWidth, 34);
 }
@@ -180,6 +186,8 @@ LiveTraceSettings TOpnameForm::TraceSettings() const {
   LiveTraceSettings s;
   s.ecgType = state_.settings.EcgType;
   s.screenHeight = ScreenHeight();
+  s.rowDivisor = Variant().traceRowDivisor;
+  s.fixedOffsets = !Variant().usesLeadMeans;
   s.canvasColour = state_.settings.EcgCanvas;
   s.penColour = state_.settings.EcgPenColor;
   s.gridColour = state_.settings.EcgGridColor;
@@ -215,8 +223,11 @@ void TOpnameForm::FormActivate() {
   const int pixelMode = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), 0);
   auto port = std::make_unique<TermiosSerialPort>();
   try {
-    port->Open(RecorderLineSettings(driver, state_.settings.Comport, state_.settings.Baudrate,
-                                    state_.settings.Parity));
+    // Without line settings the port runs at the recorder's 115200, no parity.
+    const bool lineSettings = Variant().usesLineSettings;
+    port->Open(RecorderLineSettings(driver, state_.settings.Comport,
+                                    lineSettings ? state_.settings.Baudrate : 115200,
+                                    lineSettings ? state_.settings.Parity : 0));
   } catch (const PlatformError& e) {
     // The window stays open without a running timer; Close still works.
     portError_ = e.Message();
@@ -272,15 +283,18 @@ void TOpnameForm::RadioGroup1Click() {
 
 void TOpnameForm::ShowTripleLabels() {
   RadioGroup2->hide();
-  for (QLabel* l : TraceLabels) l->hide();
+  // Where the T label stays, it stays with the triple labels.
+  const bool keepT = Variant().tripleItem0ShowsTripleLabels;
+  for (int i = 0; i < 9; ++i) TraceLabels[i]->setVisible(keepT && i == 8);
   for (QLabel* l : TripleLabels) l->hide();
   const int item = session_->ShownTriple();
-  if (item <= 0) {
+  if (item <= 0 && !keepT) {
     for (QLabel* l : TraceLabels) l->show();
     return;
   }
-  const LeadTriple& t = TripleOf(item);
-  const int rowHeight = ScreenHeight() / 11;
+  // "D1 D2 V1-V6" keeps drawing all leads, yet labels itself D2, V2, V5.
+  const LeadTriple& t = TripleOf(item <= 0 ? kItem0LabelTriple : item);
+  const int rowHeight = RowHeight();
   constexpr std::array<int, 3> kRows = {1, 3, 5};  // beside the traces drawn at -1, +1, +3 rows
   for (int k = 0; k < 3; ++k) {
     TripleLabels[k]->setText(QString::fromLatin1(t.names[k]));
@@ -304,7 +318,7 @@ void TOpnameForm::Button1Click() {
 
 void TOpnameForm::Timer1Timer() {
   if (session_->Closed()) return;
-  ProcessMessages();
+  if (Variant().processesMessagesInTick) ProcessMessages();
   // A click on Close while the messages were processed has closed the port.
   if (session_->Closed() || !Timer1->Enabled()) return;
   FitCanvas();
@@ -323,7 +337,15 @@ void TOpnameForm::Timer1Timer() {
     throw;
   }
   display_->update();
-  if (!out.readError.isEmpty()) ShowErrorMessage(out.readError);
+  if (!out.readError.isEmpty()) {
+    if (Variant().stopsOnReadFailure) {
+      // One message for a failing recorder: the timer stays off (no tick
+      // queues another message) and the window offers Close.
+      Timer1->SetEnabled(false);
+      CloseSpeedButton->show();
+    }
+    ShowErrorMessage(out.readError);
+  }
   if (out.averaged) {
     DrawAverageBeats(*canvas_, state_.AverageBeats, out.detectedRate, TraceSettings());
     Label15->setText(QString::number(session_->LiveHeartRate()));

@@ -3,7 +3,9 @@
 // previews the signal, records one 10-second ECG ("&ECG") or an exercise
 // sequence ("&MON") into a new recording file of the work directory and
 // indexes it when it closes. The work is RecordingSession's; the drawing is
-// live_traces.h's, into an image the window shows.
+// live_traces.h's, into an image the window shows. What the programs do
+// differently in it (timer, spike limits, trace layout, lead means, line
+// settings, labels, a failed block) is ProgramProfile::recording.
 //
 //   TOpnameForm form(state);
 //   LocaliseOpnameForm(form, state);
@@ -34,7 +36,6 @@ class TOpnameForm : public TForm {
   ~TOpnameForm() override;
 
   static constexpr int kHelpContext = 510;
-  static constexpr int kTimerInterval = 250;
   static constexpr int kLabelPanelWidth = 40;  // the trace labels at the right edge
 
   // The controls, named as the handlers and the localiser know them.
@@ -80,6 +81,8 @@ class TOpnameForm : public TForm {
 
   void RunCloseRoutine();
   void ShowTripleLabels();
+  int RowHeight() const;
+  const RecordingWindowProfile& Variant() const { return state_.Profile().recording; }
   void FitCanvas();
   LiveTraceSettings TraceSettings() const;
   ExerciseEntries Entries() const;

@@ -207,7 +207,10 @@ void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, co
 // --- the session -----------------------------------------------------------
 
 RecordingSession::RecordingSession(AppState& state)
-    : state_(state), recordSamples_(BlockSamples(state.settings.EcgType)) {}
+    : state_(state), recordSamples_(BlockSamples(state.settings.EcgType)) {
+  // Without resends the first failed wait for a frame start ends the block.
+  if (!state.Profile().recording.resendsForFrameStart) limits.maxResends = 0;
+}
 
 RecordingSession::~RecordingSession() {
   if (closed_) return;
@@ -232,7 +235,10 @@ void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
     if (!port_->ReadByte(byte, limits.byteTimeoutMs)) break;  // the readers report a silent recorder
   }
   Sleep(10);
-  if (state_.settings.EcgType >= 2) FillTestWave(state_.LeadBuffers[kLeadAux]);
+  const int ecgType = state_.settings.EcgType;
+  const bool testWave =
+      state_.Profile().recording.testWaveOnlyForGeneration2 ? ecgType == 2 : ecgType >= 2;
+  if (testWave) FillTestWave(state_.LeadBuffers[kLeadAux]);
 }
 
 void RecordingSession::ChooseMode(RecordingMode mode) {
@@ -276,6 +282,7 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
   ctx.screenHeight = screenHeight;
   ctx.decimalSeparator = QLocale().decimalPoint();
   ctx.limits = limits;
+  ctx.spikeLimits = SpikeLimitsOf(state_.Profile().recording);
   const ReadResult read = ReadFrames(ChooseFrameReader(ecgType, inputs.pixels), ctx, blockStart_, a);
   if (!read.ok) {
     out.readError = read.error;
@@ -337,12 +344,14 @@ CloseOutcome RecordingSession::Close(bool pixels) {
 
   // The means of a record that came in here; a window closed before that
   // keeps the old ones rather than take them from whatever the buffers held.
-  if (recordCompleted_) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
-  if (mode_ == RecordingMode::Ecg) {
+  const RecordingWindowProfile& profile = state_.Profile().recording;
+  const bool storeMeans = profile.usesLeadMeans && recordCompleted_;
+  if (storeMeans) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
+  if (mode_ == RecordingMode::Ecg || profile.pixelModeWrittenEveryClose) {
     try {
       IniFile ini{QLatin1String(kSettingsFileName)};
       ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), pixels ? 1 : 0);
-      if (recordCompleted_) {
+      if (storeMeans && mode_ == RecordingMode::Ecg) {
         for (int k = 0; k < kLeadCount; ++k) {
           const int key = k == kLeadAux ? 14 : k + 1;
           ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Mean%1").arg(key), state_.LeadMeans[k]);

@@ -9,10 +9,27 @@ namespace {
 
 std::atomic<int> g_tableBuild{static_cast<int>(Build::Vantrel32)};
 
+// Blocks past the four main languages translate only part of the table; a
+// number such a block lacks reads as the English text of that number, so a
+// settings file with Taal 5 or 6 never leaves a window without words.
+void FillFromEnglish(StringTable& table, int lastTextBlock) {
+  std::map<int, QString> fallbacks;
+  for (int taal = kTaalFrench + 1; taal <= lastTextBlock; ++taal) {
+    for (const auto& [id, text] : table.Texts()) {
+      if (id < StringId(0, kTaalEnglish) || id >= StringId(1000, kTaalEnglish)) continue;
+      const int own = StringId(id - StringId(0, kTaalEnglish), taal);
+      if (!table.Contains(own)) fallbacks.emplace(own, text);
+    }
+  }
+  table.Overlay(fallbacks);
+}
+
 StringTable LoadProgramTable(Build build) {
   StringTable table;
   table.LoadDefault();
-  if (const char* overlay = ProfileOf(build).stringOverlay) table.OverlayFile(QString::fromLatin1(overlay));
+  const ProgramProfile& profile = ProfileOf(build);
+  if (const char* overlay = profile.stringOverlay) table.OverlayFile(QString::fromLatin1(overlay));
+  FillFromEnglish(table, profile.lastTextBlock);
   return table;
 }
 

@@ -11,10 +11,25 @@
 #include "platform/text_codec.h"
 #include "platform/text_trim.h"
 #include "core/fixed_fields.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 
 namespace vantrel {
+
+PatientButtonCaptions PatientWindowButtonCaptions(const AppState& state) {
+  const int taal = state.settings.Taal;
+  if (!state.Profile().dialogsWordedByProgram) {
+    return {StringText(StringId(235, taal)), StringText(StringId(42, taal))};
+  }
+  switch (taal) {
+    case kTaalDutch: return {QStringLiteral("&Vorige patient"), QStringLiteral("&Wissen")};
+    case kTaalGerman: return {QStringLiteral("&Vorige patient"), QStringLiteral("&Erasieren")};
+    case kTaalEnglish: return {QStringLiteral("&Previous patient"), QStringLiteral("&Clear")};
+    case kTaalFrench: return {QString::fromUtf8("&Patient pr\u00E9c\u00E9dent"), QStringLiteral("&Effacer")};
+    default: return {QStringLiteral("&Vorige patient"), QStringLiteral("&Clear")};
+  }
+}
 
 QString UpperLookup(const QString& text) {
   QString upper = text;
@@ -26,10 +41,13 @@ namespace {
 
 // An outside value into a patient field. Trailing blanks are dropped first:
 // they never show in a blank-padded field, but counted against its width they
-// would leave only the first character of a value that fits.
+// would leave only the first character of a value that fits. A longer value
+// is cut to the field's width: the fixed-field rule would keep only its first
+// character, and an outside program's date and time (DateTimeBegin) is
+// longer than the number field.
 template <std::size_t N>
 void StoreOutsideValue(const QString& value, std::array<char, N>& field) {
-  StrToFixedField(TrimRightText(value), field);
+  StrToFixedField(TrimRightText(value).left(qsizetype(N)), field);
 }
 
 struct XmlField {

@@ -31,6 +31,16 @@ enum InterfaceMode : int {
 // fields everywhere (edits, Name.txt, the text file of interface 3).
 using PatientTexts = std::array<QString, 4>;
 
+// The patient window's "previous patient" and "clear" buttons: texts 235
+// and 42; in a program whose dialogs are worded by the program its own words
+// for Taal 1 to 4 and the layout's "&Vorige patient" and "&Clear" for any
+// other.
+struct PatientButtonCaptions {
+  QString previous;  // Vorige
+  QString clear;     // SpeedButton1
+};
+PatientButtonCaptions PatientWindowButtonCaptions(const AppState& state);
+
 // A lookup text (LookupName, ...): capitals character by character, so it
 // keeps the length of the field ("ß" stays one character).
 QString UpperLookup(const QString& text);

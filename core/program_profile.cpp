@@ -8,6 +8,7 @@ constexpr ProgramProfile kVantrel32{
     .build = Build::Vantrel32,
     .name = "Vantrel32",
     .stringOverlay = nullptr,
+    .lastTextBlock = 4,
     .splashIntervalMs = 300,
     .defaultEcgType = 1,
     .alwaysReadsIdentXml = false,
@@ -19,6 +20,27 @@ constexpr ProgramProfile kVantrel32{
     .setupLabelsPortWithLabel6 = false,
     .wordsRecordingModeHint = false,
     .recordsFromParallelPort = false,
+    .defaultPrinterIndex = 0,
+    .loadsOwnSettingsOnly = false,
+    .compactSetupWindow = false,
+    .dialogsWordedByProgram = false,
+    .recording =
+        {
+            .timerIntervalMs = 250,
+            .traceRowDivisor = 11,
+            .spikeLimitI = 700,
+            .spikeLimitOthers = 800,
+            .spikeLimitAux = 600,
+            .usesLeadMeans = true,
+            .usesLineSettings = true,
+            .processesMessagesInTick = true,
+            .resendsForFrameStart = true,
+            .colouredRateLabels = true,
+            .pixelModeWrittenEveryClose = false,
+            .tripleItem0ShowsTripleLabels = false,
+            .testWaveOnlyForGeneration2 = false,
+            .stopsOnReadFailure = false,
+        },
 };
 
 constexpr ProgramProfile kVantrel32N = [] {
@@ -37,6 +59,7 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.build = Build::Vantrel16;
   p.name = "Vantrel16";
   p.stringOverlay = ":/resources/strings_vantrel16.txt";
+  p.lastTextBlock = 6;
   p.splashIntervalMs = 900;
   p.alwaysReadsIdentXml = true;
   p.patientWindowShowsUser = false;
@@ -44,6 +67,25 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.setupLabelsPortWithLabel6 = true;
   p.wordsRecordingModeHint = true;
   p.recordsFromParallelPort = true;
+  p.defaultEcgType = 2;
+  p.defaultPrinterIndex = -1;
+  p.loadsOwnSettingsOnly = true;
+  p.compactSetupWindow = true;
+  p.dialogsWordedByProgram = true;
+  p.recording.timerIntervalMs = 200;
+  p.recording.traceRowDivisor = 12;
+  p.recording.spikeLimitI = 400;
+  p.recording.spikeLimitOthers = 500;
+  p.recording.spikeLimitAux = 500;
+  p.recording.usesLeadMeans = false;
+  p.recording.usesLineSettings = false;
+  p.recording.processesMessagesInTick = false;
+  p.recording.resendsForFrameStart = false;
+  p.recording.colouredRateLabels = false;
+  p.recording.pixelModeWrittenEveryClose = true;
+  p.recording.tripleItem0ShowsTripleLabels = true;
+  p.recording.testWaveOnlyForGeneration2 = true;
+  p.recording.stopsOnReadFailure = true;
   return p;
 }();
 

@@ -10,10 +10,31 @@ namespace vantrel {
 
 enum class Build { Vantrel32, Vantrel32N, Vantrel16 };
 
+// The serial recording window's differences between programs.
+struct RecordingWindowProfile {
+  int timerIntervalMs;        // the poll timer
+  int traceRowDivisor;        // trace row height = screen height div this
+  int spikeLimitI;            // spike limits: lead I,
+  int spikeLimitOthers;       // II and V1..V6,
+  int spikeLimitAux;          // T
+  bool usesLeadMeans;         // live traces offset by the lead means; the means computed and stored at closing
+  bool usesLineSettings;      // the port opened at Baudrate and Parity (else 115200, no parity)
+  bool processesMessagesInTick;  // a tick first processes pending messages
+  bool resendsForFrameStart;  // generation 2: "B" sent and the wait goes on when a frame start does not come
+  bool colouredRateLabels;    // seconds and heart rate on yellow
+  bool pixelModeWrittenEveryClose;  // Pixelmode written in both modes (else with the means in ECG mode)
+  bool tripleItem0ShowsTripleLabels;  // "D1 D2 V1-V6" labels its traces D2, V2, V5 and keeps T
+  bool testWaveOnlyForGeneration2;    // the square-wave T fill only for EcgType 2 (else 2 and above)
+  bool stopsOnReadFailure;    // a failed block stops the timer and offers Close (one message)
+};
+
 struct ProgramProfile {
   Build build;
   const char* name;                    // "Vantrel32"
   const char* stringOverlay;           // its own wordings over the shared table; nullptr: none
+  // The highest language block of its table: 4, or 6 with Portuguese and
+  // Spanish, whose missing numbers read as the English text.
+  int lastTextBlock;
   int splashIntervalMs;                // how long the start-up picture stays
   int defaultEcgType;                  // recorder generation before the settings name one
   bool alwaysReadsIdentXml;            // new recordings take the patient from ident.xml whatever Interfacing says
@@ -25,6 +46,21 @@ struct ProgramProfile {
   bool setupLabelsPortWithLabel6;      // the setup window's port texts go on Label6, not PortGroup
   bool wordsRecordingModeHint;         // the recording window's mode hint is worded by the program itself
   bool recordsFromParallelPort;        // Comport above 20 (LPT1..LPT3) records from the parallel-port recorder
+  int defaultPrinterIndex;             // "Printer" when the settings file has none (-1: the default printer)
+  // The settings loader reads only the keys the program has: no line
+  // settings (Baudrate, Parity), PrintSize, interface (Interfacing, PathTxt),
+  // Indexeren, lead means or FREQUENCY section. Those globals keep what they
+  // held; FREQUENCY is read by the protocol thresholds' load.
+  bool loadsOwnSettingsOnly;
+  // The smaller setup window: no port search, baud/parity dialog, comparator
+  // directory or picture group, not localised again while open, the
+  // printer's name in Label1; its OK neither forces the baud rate nor checks
+  // the port, and writes no line settings.
+  bool compactSetupWindow;
+  // The user and patient dialogs caption some controls from the program's
+  // own words by Taal (1 to 4; any other keeps the layout's), not from texts.
+  bool dialogsWordedByProgram;
+  RecordingWindowProfile recording;    // the serial recording window's differences
 };
 
 const ProgramProfile& ProfileOf(Build build);

@@ -53,18 +53,24 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.SavedPrinterIndex = savedPrinterIndex;
   IniFile ini(kSettingsFileName, IniFile::Reading::Once);
 
+  const ProgramProfile& profile = state.Profile();
+  // Keys of the shared file that a program does not have are left alone: the
+  // globals keep what they held, and the file keeps the other programs' values.
+  const bool all = !profile.loadsOwnSettingsOnly;
   s.First = ini.ReadInteger(kSetup, "First", 0);
   s.Comport = ini.ReadInteger(kSetup, "Comport", 1);
-  s.Baudrate = ini.ReadInteger(kSetup, "Baudrate", 115200);
-  s.Parity = ini.ReadInteger(kSetup, "Parity", 0);
+  if (all) {
+    s.Baudrate = ini.ReadInteger(kSetup, "Baudrate", 115200);
+    s.Parity = ini.ReadInteger(kSetup, "Parity", 0);
+  }
   s.Taal = ReadInRange(ini, kSetup, "Taal", 3, Settings::kTaalRange);
   s.MagnitudeDivisor = 16;
   s.Magnitude = ReadInRange(ini, kSetup, "Magnitude", 35, Settings::kMagnitudeRange);
   s.Filter = ini.ReadInteger(kSetup, "Filter", 1);
-  s.EcgType = ini.ReadInteger(kSetup, "EcgType", state.Profile().defaultEcgType);
+  s.EcgType = ini.ReadInteger(kSetup, "EcgType", profile.defaultEcgType);
   s.PcType = ini.ReadInteger(kSetup, "PcType", 2);
   s.Serial = ini.ReadInteger(kSetup, "Serial", 1);
-  s.PrinterIndex = ini.ReadInteger(kSetup, "Printer", 0);
+  s.PrinterIndex = ini.ReadInteger(kSetup, "Printer", profile.defaultPrinterIndex);
   s.PrintRythme = ini.ReadInteger(kSetup, "PrintRythme", 2);
   s.PrinterGrid = ini.ReadInteger(kSetup, "PrinterGrid", 2);
   s.PrinterSignal = ini.ReadInteger(kSetup, "PrinterSignal", 1);
@@ -78,7 +84,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.EcgContrastPenColor = ini.ReadInteger(kSetup, "EcgContrastPenColor", 255);
   s.EcgCanvas = ini.ReadInteger(kSetup, "EcgCanvas", 16777215);
   s.Pendikte = ini.ReadInteger(kSetup, "Pendikte", 2);
-  s.PrintSize = ini.ReadInteger(kSetup, "PrintSize", 2);
+  if (all) s.PrintSize = ini.ReadInteger(kSetup, "PrintSize", 2);
   for (int i = 0; i < 10; ++i) {
     s.Users[i] = ini.ReadString(kSetup, QStringLiteral("User%1").arg(i + 1), QStringLiteral("User %1").arg(i + 1));
   }
@@ -87,20 +93,24 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.Dirs[1] = ini.ReadString(kSetup, "Dir1", "C:\\ECGBIB");
   s.Dirs[2] = ini.ReadString(kSetup, "Dir2", "C:\\ECGBIBFR");
   s.Dirs[3] = ini.ReadString(kSetup, "Dir3", "C:\\Vantrel32");
-  ReadFrequency(ini, s);
-  s.Interfacing = ini.ReadInteger(kSetup, "Interfacing", 0);
-  if (s.InterfacingOffForRun) s.Interfacing = 0;
-  s.Indexeren = ini.ReadInteger(kSetup, "Indexeren", 0);
-  s.PathTxt = ini.ReadString(kSetup, "PathTxt", "C:\\Patient\\Data.txt");
+  if (all) {
+    ReadFrequency(ini, s);
+    s.Interfacing = ini.ReadInteger(kSetup, "Interfacing", 0);
+    if (s.InterfacingOffForRun) s.Interfacing = 0;
+    s.Indexeren = ini.ReadInteger(kSetup, "Indexeren", 0);
+    s.PathTxt = ini.ReadString(kSetup, "PathTxt", "C:\\Patient\\Data.txt");
+  }
   ReadProtocolFileName(ini, s);
   s.DirNR = ini.ReadInteger(kSetup, "DirNR", 0);
   s.CompDirNR = ini.ReadInteger(kSetup, "CompDirNR", 1);
   s.DirectStartComparator = ini.ReadInteger(kSetup, "DirectStartComparator", 1);
-  state.LeadMeans[0] = ini.ReadInteger(kSetup, "Mean1", state.LeadMeans[0]);
-  for (int i = 2; i <= 12; ++i) {
-    state.LeadMeans[i - 1] = ini.ReadInteger(kSetup, QStringLiteral("Mean%1").arg(i), state.LeadMeans[0]);
+  if (all) {
+    state.LeadMeans[0] = ini.ReadInteger(kSetup, "Mean1", state.LeadMeans[0]);
+    for (int i = 2; i <= 12; ++i) {
+      state.LeadMeans[i - 1] = ini.ReadInteger(kSetup, QStringLiteral("Mean%1").arg(i), state.LeadMeans[0]);
+    }
+    state.LeadMeans[12] = ini.ReadInteger(kSetup, "Mean14", state.LeadMeans[0]);
   }
-  state.LeadMeans[12] = ini.ReadInteger(kSetup, "Mean14", state.LeadMeans[0]);
 
   s.PCheck = ini.ReadInteger(kComparator, "PCheck", 1);
   s.QRSCheck = ini.ReadInteger(kComparator, "QRSCheck", 1);

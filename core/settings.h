@@ -96,7 +96,9 @@ struct Settings {
 };
 
 // Reads the keys of sections SETUP, FREQUENCY and COMPARATOR in their order,
-// then derives CurrentUser and WorkDir. savedPrinterIndex is the printer
+// then derives CurrentUser and WorkDir. A program whose profile says
+// loadsOwnSettingsOnly (Vantrel16) skips the keys it does not have; absent
+// keys take the running program's defaults (EcgType, Printer). savedPrinterIndex is the printer
 // object's index at the start of the load. Never fails: a missing file,
 // section or key, or an integer that does not parse, gives the default.
 void LoadSettings(AppState& state, int savedPrinterIndex);

@@ -24,7 +24,12 @@ QLineEdit* MakeEdit(int width, QWidget* parent) {
 TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   setObjectName(QStringLiteral("TNaamForm"));
   SetCaption(QStringLiteral("PERSONALIA"));
-  resize(766, 454);
+  // Vantrel16's window is the smaller one (no reminder line).
+  if (state_.Profile().patientWindowShowsUser) {
+    resize(766, 454);
+  } else {
+    resize(559, 343);
+  }
 
   Edit1 = MakeEdit(30, this);
   Edit2 = MakeEdit(20, this);
@@ -39,6 +44,7 @@ TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), this);
   SpeedButton1 = new QPushButton(QStringLiteral("&Clear"), this);
   Vorige = new QPushButton(QStringLiteral("&Vorige"), this);
+  if (state_.Profile().dialogsWordedByProgram) Vorige->setText(QStringLiteral("&Vorige patient"));
   const std::pair<QWidget*, const char*> names[] = {
       {Edit1, "Edit1"},   {Edit2, "Edit2"},   {Edit3, "Edit3"},         {Edit4, "Edit4"},
       {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},       {Label4, "Label4"},
@@ -77,8 +83,9 @@ TNaamForm::TNaamForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
 
 void TNaamForm::FormActivate() {
   const int taal = state_.settings.Taal;
-  Vorige->setText(StringText(StringId(235, taal)));
-  SpeedButton1->setText(StringText(StringId(42, taal)));
+  const PatientButtonCaptions buttons = PatientWindowButtonCaptions(state_);
+  Vorige->setText(buttons.previous);
+  SpeedButton1->setText(buttons.clear);
   Label1->setText(StringText(StringId(149, taal)));
   Label2->setText(StringText(StringId(150, taal)));
   Label3->setText(StringText(StringId(113, taal)));

@@ -52,6 +52,7 @@ class StringTable {
   // ApplyStringOverlay). False (table unchanged) when the file cannot be read.
   bool OverlayFile(const QString& path);
   int OverlayText(const QByteArray& contents);
+  void Overlay(const std::map<int, QString>& texts) { ApplyStringOverlay(texts_, texts); }
 
   QString Text(int id) const {
     const auto it = texts_.find(id);

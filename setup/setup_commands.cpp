@@ -36,13 +36,15 @@ KeyValues PrinterKeyValues(const Settings& s) {
           {"PrinterFontColor", Number(s.PrinterFontColor)}};
 }
 
-KeyValues SetupKeyValues(const Settings& s) {
+KeyValues SetupKeyValues(const Settings& s, const ProgramProfile& profile) {
   KeyValues values = {{"Protocol", s.ProtocolFileName},
                       {"First", QStringLiteral("1")},
-                      {"Comport", Number(s.Comport)},
-                      {"Baudrate", Number(s.Baudrate)},
-                      {"Parity", Number(s.Parity)},
-                      {"Taal", Number(s.Taal)},
+                      {"Comport", Number(s.Comport)}};
+  // A program without the baud-rate dialog has no line settings; the other
+  // programs' values stay in the shared file.
+  if (!profile.compactSetupWindow)
+    values += KeyValues{{"Baudrate", Number(s.Baudrate)}, {"Parity", Number(s.Parity)}};
+  values += KeyValues{{"Taal", Number(s.Taal)},
                       {"Filter", Number(s.Filter)},
                       {"EcgType", Number(s.EcgType)},
                       {"Serial", Number(s.Serial)},
@@ -63,21 +65,32 @@ KeyValues SetupKeyValues(const Settings& s) {
   return values;
 }
 
+namespace {
+
+// A group with no item selected keeps the setting: a value the group cannot
+// show (Taal 5 or 6, a port another program stored) survives the save.
+void TakeItem(int item, int offset, int& setting) {
+  if (item >= 0) setting = item + offset;
+}
+
+}  // namespace
+
 bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   Settings& s = state.settings;
+  const ProgramProfile& profile = state.Profile();
   // A blank first box would make the drive's root a data directory.
   if (TrimText(choices.dirs[0]).isEmpty()) choices.dirs[0] = kDefaultFirstDir;
-  s.Comport = choices.portItem + 1;
-  s.Taal = choices.taalItem + 1;
-  s.ProtocolFileName = DefaultProtocolFile(s.Taal);
-  s.Filter = choices.filterItem;
-  s.EcgType = choices.ecgTypeItem;
+  TakeItem(choices.portItem, 1, s.Comport);
+  TakeItem(choices.taalItem, 1, s.Taal);
+  if (const QString protocol = DefaultProtocolFile(s.Taal); !protocol.isEmpty()) s.ProtocolFileName = protocol;
+  TakeItem(choices.filterItem, 0, s.Filter);
+  TakeItem(choices.ecgTypeItem, 0, s.EcgType);
   // The recorder runs at 115200; a 57600 chosen in the baud-rate dialog is
   // the user's explicit choice and stays.
-  s.Baudrate = s.Baudrate == 57600 ? 57600 : 115200;
+  if (!profile.compactSetupWindow) s.Baudrate = s.Baudrate == 57600 ? 57600 : 115200;
   for (int i = 0; i < 4; ++i) s.Dirs[i] = TrimText(choices.dirs[i]);
-  s.DirNR = choices.dirItem;
-  s.CompDirNR = choices.compDirItem;
+  TakeItem(choices.dirItem, 0, s.DirNR);
+  if (!profile.compactSetupWindow) TakeItem(choices.compDirItem, 0, s.CompDirNR);
   if (s.DirNR >= 0 && s.DirNR <= 3) s.WorkDir = s.Dirs[s.DirNR];
   if (EnsureFolder(s.WorkDir).isEmpty()) {
     QString message = s.Taal >= 4 ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ") + s.WorkDir +
@@ -87,9 +100,10 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
     Dialogs().ShowMessage(message);
     return false;
   }
-  // A port can be configured before its adapter is plugged in.
-  CheckPort(s.Comport);
-  WriteSetupKeys(SetupKeyValues(s));
+  // A port can be configured before its adapter is plugged in. A program
+  // without the port search checks nothing (its printer ports are no COM).
+  if (!profile.compactSetupWindow) CheckPort(s.Comport);
+  WriteSetupKeys(SetupKeyValues(s, profile));
   return true;
 }
 
@@ -118,7 +132,8 @@ bool CheckPort(int comport) {
 }
 
 void ConfirmComport(AppState& state, int item) {
-  state.settings.Comport = item + 1;
+  // No item: a port the dialog cannot show (an LPT of Vantrel16) stays.
+  TakeItem(item, 1, state.settings.Comport);
   CheckPort(state.settings.Comport);
   WriteSetupKeys({{"Comport", Number(state.settings.Comport)}});
 }
@@ -238,5 +253,17 @@ void AskPenWidth(int& width) {
 }
 
 void ChoosePrinter(Settings& settings) { settings.PrinterIndex = RunPrinterSetupDialog(Printers(), settings.PrinterIndex); }
+
+QString SetupPrinterLabel(int printerIndex) {
+  try {
+    const PrinterService& printers = Printers();
+    const QString listed = printers.PrinterName(printerIndex);
+    if (!listed.isEmpty()) return listed;
+    return printers.AnyPrinterInstalled() ? printers.DefaultPrinterName() : QString();
+  } catch (const PlatformError&) {
+    // A label only: the window opens without it.
+    return QString();
+  }
+}
 
 }  // namespace vantrel

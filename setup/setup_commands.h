@@ -38,16 +38,21 @@ struct SetupChoices {
 };
 
 // The keys the setup window's confirmation writes, in their order, from the
-// settings as they stand ("First" is 1).
-KeyValues SetupKeyValues(const Settings& settings);
+// settings as they stand ("First" is 1). A program without the baud-rate
+// dialog writes no "Baudrate" and "Parity".
+KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
 
-// The confirmation: takes the choices into the settings, makes the work
+// The confirmation: takes the choices into the settings (a group without a
+// selected item keeps its setting; the protocol file follows a language 1
+// to 4 only), makes the work
 // directory (with its parents) and writes SetupKeyValues. A work directory
 // that cannot be made is reported and nothing is written (false). A serial
 // port the system does not know is reported and written all the same. The
 // first box left blank becomes "C:\Vantrel32" (in `choices` too, so the
 // window can show it). A baud rate of 57600 chosen in the baud-rate dialog is
 // kept; every other value is stored as 115200, the rate the recorder runs at.
+// Vantrel16 (no port search, no baud-rate dialog, no comparator directory in
+// its window) leaves the rate alone, checks no port and keeps CompDirNR.
 bool ConfirmSetup(AppState& state, SetupChoices& choices);
 
 // The row of the teaching library "C:\ECGBIB" among the four boxes (the last
@@ -64,8 +69,8 @@ QString PortNotOkMessage(int comport);
 // Shows PortNotOkMessage when the system does not know COM<comport>; true
 // when it does.
 bool CheckPort(int comport);
-// The serial-port dialog's confirmation: Comport := item + 1, the port
-// check, "Comport" written in any case.
+// The serial-port dialog's confirmation: Comport := item + 1 (unchanged
+// when no item is selected), the port check, "Comport" written in any case.
 void ConfirmComport(AppState& state, int item);
 
 // The port search: first gives each USB serial adapter without a number a
@@ -145,5 +150,10 @@ void AskPenWidth(int& width);
 // printer object's selection into PrinterIndex (the default printer's
 // position when it cannot be read).
 void ChoosePrinter(Settings& settings);
+// What the compact setup window's printer label shows: the name at
+// `printerIndex` of the printer list; for an index the list does not have
+// (-1 of a new settings file, a printer since removed) the default printer's
+// name; blank when there is no printer or the list cannot be read.
+QString SetupPrinterLabel(int printerIndex);
 
 }  // namespace vantrel

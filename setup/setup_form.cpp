@@ -27,6 +27,12 @@ QStringList PortItems() {
   return items;
 }
 
+// Selects the item of a stored value, or none for a value the group has no
+// item for, so that OK keeps that value rather than store the nearest item.
+void SelectItemOrNone(RadioGroup* group, int item) {
+  group->SetItemIndex(item >= 0 && item < group->Items().size() ? item : -1);
+}
+
 QPushButton* FlatButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFlat(true);
@@ -64,6 +70,7 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   QFont bold = Label6->font();
   bold.setBold(true);
   Label6->setFont(bold);
+  Label1 = new QLabel(QStringLiteral("Printer"), this);
   Printen = new QPushButton(QStringLiteral("Select &Printer"), this);
   Font = new QPushButton(QStringLiteral("&FontPrinter"), this);
   Signalkleur = new QPushButton(QStringLiteral("&Signalcolor"), this);
@@ -98,7 +105,8 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   const std::pair<QWidget*, const char*> names[] = {
       {TAALGROUP, "TAALGROUP"},     {PortGroup, "PortGroup"},       {FILTERGROUP, "FILTERGROUP"},
       {ECGTYPEGROUP, "ECGTYPEGROUP"}, {IMAGETYPEGROUP, "IMAGETYPEGROUP"}, {Autolabel, "Autolabel"},
-      {AdvancedLabel, "AdvancedLabel"}, {Label6, "Label6"},         {Printen, "Printen"},
+      {AdvancedLabel, "AdvancedLabel"}, {Label6, "Label6"},         {Label1, "Label1"},
+      {Printen, "Printen"},
       {Font, "Font"},               {Signalkleur, "Signalkleur"},   {GridKleur, "GridKleur"},
       {Signaalpen, "Signaalpen"},   {GridPen, "GridPen"},           {Button1, "Button1"},
       {RadioGroup1, "RadioGroup1"}, {Label3, "Label3"},             {Label2, "Label2"},
@@ -120,7 +128,8 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   recorder->addWidget(IMAGETYPEGROUP, 1);
 
   auto* printer = new QGridLayout;
-  printer->addWidget(Label6, 0, 0, 1, 4);
+  printer->addWidget(Label6, 0, 0);
+  printer->addWidget(Label1, 0, 1, 1, 3);
   printer->addWidget(Printen, 1, 0);
   printer->addWidget(Font, 1, 1);
   printer->addWidget(Button1, 1, 2);
@@ -165,6 +174,18 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   Connect(BIB, &QPushButton::clicked, this, &TSetupForm::BIBClick);
   Connect(Autolabel, &QPushButton::clicked, this, &TSetupForm::AutolabelClick);
   Connect(AdvancedLabel, &QPushButton::clicked, this, &TSetupForm::AdvancedLabelClick);
+
+  if (state.Profile().compactSetupWindow) {
+    // The smaller layout: what the compact window lacks is not shown.
+    SetCaption(QString());
+    ECGTYPEGROUP->setTitle(QStringLiteral("ECGTYPE"));
+    for (QWidget* absent : std::initializer_list<QWidget*>{Autolabel, AdvancedLabel, IMAGETYPEGROUP, Label2,
+                                                           CompDirGroup}) {
+      absent->hide();
+    }
+  } else {
+    Label1->hide();
+  }
 }
 
 void TSetupForm::FormCreate() {
@@ -179,6 +200,20 @@ void TSetupForm::FormCreate() {
   CompDirGroup->SetItemIndex(s.CompDirNR);
   RadioGroup1->SetItemIndex(RhythmItemOf(s.PrintRythme));
   for (int i = 0; i < 4; ++i) DirEdits[i]->setText(s.Dirs[i]);
+  if (state_.Profile().compactSetupWindow) {
+    // Taal 5 or 6 and values of the other programs show no item and stay.
+    SelectItemOrNone(PortGroup, s.Comport - 1);
+    SelectItemOrNone(TAALGROUP, s.Taal - 1);
+    SelectItemOrNone(FILTERGROUP, s.Filter);
+    SelectItemOrNone(ECGTYPEGROUP, s.EcgType);
+    SelectItemOrNone(DirGroup, s.DirNR);
+    Label1->setText(SetupPrinterLabel(s.PrinterIndex));
+    // No activation or click handlers on the language and recorder groups:
+    // the window keeps its texts until OK.
+    PortGroup->OnClick = [this] { PortGroupClick(); };
+    RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+    return;
+  }
   // The click handlers change settings; the selections taken from the
   // settings above are no clicks.
   TAALGROUP->OnClick = [this] { TAALGROUPClick(); };
@@ -189,6 +224,8 @@ void TSetupForm::FormCreate() {
 }
 
 void TSetupForm::FormActivate() {
+  // The compact window is localised once, by its opener.
+  if (state_.Profile().compactSetupWindow) return;
   Settings& s = state_.settings;
   s.Taal = std::min(TAALGROUP->ItemIndex() + 1, 4);
   ApplyLocalisation(*this, RunningTexts(state_, &SetupFormTexts, ScreenWidth(), ScreenHeight()));
@@ -226,7 +263,10 @@ void TSetupForm::BitBtn2Click() {
   SetModalResult(mrCancel);
 }
 
-void TSetupForm::PrintenClick() { ChoosePrinter(state_.settings); }
+void TSetupForm::PrintenClick() {
+  ChoosePrinter(state_.settings);
+  if (state_.Profile().compactSetupWindow) Label1->setText(SetupPrinterLabel(state_.settings.PrinterIndex));
+}
 
 void TSetupForm::FontClick() {
   ChoosePrinterFont(state_.settings);

@@ -4,7 +4,10 @@
 // font and rhythm lead, and the four data directories with the choice of
 // work and comparator library directory. The controls change the settings
 // globals at once; only OK stores them (setup/setup_commands.h), and the
-// main window's next settings load undoes what Cancel left.
+// main window's next settings load undoes what Cancel left. Vantrel16's
+// window is the compact one (ProgramProfile::compactSetupWindow): the same
+// class without the port search, the baud-rate dialog, the comparator
+// directory and the picture group, localised once, with the printer's name.
 
 #include <array>
 
@@ -50,6 +53,7 @@ class TSetupForm : public TForm {
   QPushButton* Autolabel;      // a label in looks: opens the port search
   QPushButton* AdvancedLabel;  // " ... ": opens the baud-rate and parity dialog
   QLabel* Label6;              // "Printer"
+  QLabel* Label1;              // the printer's name (the compact window only)
   QPushButton* Printen;
   QPushButton* Font;
   QPushButton* Signalkleur;

@@ -18,6 +18,11 @@ TUserForm::TUserForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   SetCaption(QStringLiteral("User(s)"));
   Label1 = new QLabel(this);
   Label3 = new QLabel(this);
+  if (state.Profile().dialogsWordedByProgram) {
+    // The layout's words, kept for a language the program does not word.
+    Label1->setText(QStringLiteral("USER"));
+    Label3->setText(QStringLiteral("NAAM VOORNAAM USER "));
+  }
   UserGroup = new RadioGroup(this);
   QStringList arrows;
   for (int i = 0; i < 10; ++i) arrows << QStringLiteral("->");

@@ -180,7 +180,7 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"TAALGROUP", su.TAALGROUP}, {"PortGroup", su.PortGroup}, {"FILTERGROUP", su.FILTERGROUP},
                       {"ECGTYPEGROUP", su.ECGTYPEGROUP}, {"IMAGETYPEGROUP", su.IMAGETYPEGROUP},
                       {"Autolabel", su.Autolabel}, {"AdvancedLabel", su.AdvancedLabel}, {"Label6", su.Label6},
-                      {"Printen", su.Printen}, {"Font", su.Font}, {"Signalkleur", su.Signalkleur},
+                      {"Label1", su.Label1}, {"Printen", su.Printen}, {"Font", su.Font}, {"Signalkleur", su.Signalkleur},
                       {"GridKleur", su.GridKleur}, {"Signaalpen", su.Signaalpen}, {"GridPen", su.GridPen},
                       {"Button1", su.Button1}, {"RadioGroup1", su.RadioGroup1}, {"Label3", su.Label3},
                       {"Label2", su.Label2}, {"DirGroup", su.DirGroup}, {"Edit2", su.DirEdits[0]},

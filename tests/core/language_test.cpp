@@ -127,6 +127,40 @@ TEST(StringTable, Vantrel16ReadsItsOwnWordings) {
   EXPECT_EQ(StringTableOf(Build::Vantrel32N), StringTableOf(Build::Vantrel32));
 }
 
+// Taal 5 and 6 (only a settings file reaches them) leave no text empty that
+// English has: each block's own translation, else the English text.
+TEST(StringTable, Vantrel16sPortugueseAndSpanishBlocksAreComplete) {
+  const std::map<int, QString>& table = StringTableOf(Build::Vantrel16);
+  int translated = 0;
+  for (const auto& [id, english] : table) {
+    if (id < 3000 || id >= 4000) continue;
+    const int n = id - 3000;
+    for (int taal : {5, 6}) {
+      SCOPED_TRACE(::testing::Message() << "text " << n << " in block " << taal);
+      ASSERT_TRUE(table.count(StringId(n, taal)));
+      const QString& own = table.at(StringId(n, taal));
+      EXPECT_FALSE(own.isEmpty());
+      if (own != english) ++translated;
+    }
+  }
+  EXPECT_GT(translated, 100);  // most of them are translations, not the fallback
+  struct Case {
+    int id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5003, "Sair"},        {6003, "Salir"},          {5004, "Gravar"},  {6004, "Grabación"},
+      {5018, "Impressão"},   {6018, "Imprimir"},       {5126, "Bateria fraca"},
+      {6154, "Aceptar"},     {5268, "Search Patient :"}, {6265, "&Help"},  // no own text: English
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.at(c.id), QString::fromUtf8(c.text)) << c.id;
+  // The other programs have no such blocks.
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N}) {
+    const auto& other = StringTableOf(build);
+    EXPECT_EQ(other.lower_bound(5000), other.end());
+  }
+}
+
 TEST(StringTable, TheProcessTableIsTheSelectedProgramsTable) {
   EXPECT_EQ(Strings().Texts(), StringTableOf(Build::Vantrel32));
   {

@@ -137,6 +137,48 @@ TEST_F(SettingsTest, KeysOverrideTheirDefaults) {
   }
 }
 
+// What each program makes of one shared settings file.
+struct ProgramReading {
+  Build build;
+  int ecgType;       // absent: the program's own default
+  int printer;
+  int baudrate;      // Vantrel16 has no line settings: the global keeps what it held
+  int interfacing;
+  int freqSens;      // read by the protocol thresholds' load only in Vantrel16
+  int leadMean;
+};
+
+TEST_F(SettingsTest, EachProgramReadsItsOwnKeysWithItsOwnDefaults) {
+  const ProgramReading rows[] = {
+      {Build::Vantrel32, 1, 0, 57600, 2, 70, 2000},
+      {Build::Vantrel32N, 2, 0, 57600, 2, 70, 2000},
+      {Build::Vantrel16, 2, -1, 115200, 0, 60, 7},
+  };
+  WriteIni("[SETUP]\r\nComport=22\r\nBaudrate=57600\r\nParity=1\r\nInterfacing=2\r\nIndexeren=1\r\n"
+           "PrintSize=1\r\nPathTxt=C:\\X.txt\r\nMean1=2000\r\nDelay=33\r\n[FREQUENCY]\r\nFREQSENS=70\r\n");
+  for (const ProgramReading& row : rows) {
+    SCOPED_TRACE(BuildName(row.build).toStdString());
+    AppState a(row.build);
+    a.LeadMeans.fill(7);
+    LoadSettings(a, 0);
+    EXPECT_EQ(a.settings.EcgType, row.ecgType);
+    EXPECT_EQ(a.settings.PrinterIndex, row.printer);
+    EXPECT_EQ(a.settings.Baudrate, row.baudrate);
+    EXPECT_EQ(a.settings.Interfacing, row.interfacing);
+    EXPECT_EQ(a.settings.FREQSENS, row.freqSens);
+    EXPECT_EQ(a.LeadMeans[5], row.leadMean);
+    EXPECT_EQ(a.settings.Comport, 22);  // LPT2, whichever program reads it
+    const bool all = row.build != Build::Vantrel16;
+    EXPECT_EQ(a.settings.Parity, all ? 1 : 0);
+    EXPECT_EQ(a.settings.Indexeren, all ? 1 : 0);
+    EXPECT_EQ(a.settings.PrintSize, all ? 1 : 2);
+    EXPECT_EQ(a.settings.PathTxt, all ? "C:\\X.txt" : "C:\\Patient\\Data.txt");
+    // The thresholds' load reads FREQUENCY in every program.
+    LoadProtocolThresholds(a);
+    EXPECT_EQ(a.settings.FREQSENS, 70);
+  }
+}
+
 TEST_F(SettingsTest, NumbersThatWouldOverflowTheirArithmeticAreHeldInRange) {
   // 1000 × Taal + n, the viewer's divisors (Magnitude × 1400), the beat
   // threshold (FREQSENS × 65535) and the RR tolerance (mean RR ± ARSENS %).

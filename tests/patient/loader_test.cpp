@@ -134,10 +134,11 @@ TEST(LoadInterfacePatient, XmlValuesReachTheFieldsByTheFixedFieldRule) {
        QString::fromUtf8("MÜßIG"), QString::fromUtf8("RENÉ")},
       {"characters Windows-1252 lacks become ?", IdentWith("\xC5\x81ukasz", "\xCE\xA9mega", "", ""),
        Padded("?ukasz", 30), Padded("?mega", 20), "?UKASZ", "?MEGA"},
-      // Longer than the field: the field keeps the first character, and the
-      // lookup follows the field.
+      // Longer than the field: cut to the field's width (the fixed-field
+      // rule would keep only the first character), and the lookup follows
+      // the field.
       {"value one longer than the field", IdentWith(QByteArray(31, 'v'), QByteArray(21, 'w'), "", ""),
-       Padded("v", 30), Padded("w", 20), "V", "W"},
+       QByteArray(30, 'v'), QByteArray(20, 'w'), QString(30, 'V'), QString(20, 'W')},
       {"value exactly the field's width", IdentWith(QByteArray(30, 'v'), QByteArray(20, 'w'), "", ""),
        QByteArray(30, 'v'), QByteArray(20, 'w'), QString(30, 'V'), QString(20, 'W')},
       {"trailing blanks inside the tags do not count",
@@ -160,6 +161,23 @@ TEST(LoadInterfacePatient, XmlValuesReachTheFieldsByTheFixedFieldRule) {
     // Only the files the test wrote are there: nothing was built from a value.
     EXPECT_EQ(QDir(f.WorkDirPath()).entryList(QDir::Files), QStringList({"ident.xml"})) << c.label;
   }
+}
+
+// Vantrel16 reads ident.xml whenever it is there: its values replace a
+// patient argument's, and an outside date and time longer than the number
+// field keeps its first 20 characters.
+TEST(LoadInterfacePatient, Vantrel16TakesIdentXmlOverAnArgumentAndCutsLongValues) {
+  PatientFixture f(Build::Vantrel16);
+  f.state.Arguments = {"Argument"};
+  f.WriteIdentXml(IdentWith("Peeters", "An", "01/02/1960", "2026-12-14T19:30:00.000+01:00"));
+  LoadInterfacePatient(f.state);
+  const auto& h = f.state.EcgHeader;
+  EXPECT_EQ(Bytes(h.PatientName), Padded("Peeters", 30));
+  EXPECT_EQ(Bytes(h.PatientBirthDate), QByteArray("01/02/1960"));
+  EXPECT_EQ(Bytes(h.PatientNumber), QByteArray("2026-12-14T19:30:00."));
+  EXPECT_EQ(f.state.LookupName, "PEETERS");
+  EXPECT_EQ(f.state.LookupNumber, "2026-12-14T19:30:00.");
+  EXPECT_EQ(f.state.EcgArgument, 0);
 }
 
 TEST(LoadInterfacePatient, StarInANameLeavesTheIndexLineItsSevenFields) {

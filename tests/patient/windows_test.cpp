@@ -75,6 +75,34 @@ TEST_F(NaamFormTest, OkStoresNonAsciiNamesInWindows1252AndEditsHoldNoMoreThanThe
                          "12345678901234567890"}));
 }
 
+TEST(NaamFormButtons, EachProgramCaptionsPreviousAndClearItsOwnWay) {
+  struct Row {
+    Build build;
+    int taal;
+    const char* previous;
+    const char* clear;
+  };
+  const Row rows[] = {
+      {Build::Vantrel32, 2, "&Vorige", "&Erledigen"},
+      {Build::Vantrel16, 1, "&Vorige patient", "&Wissen"},
+      {Build::Vantrel16, 2, "&Vorige patient", "&Erasieren"},
+      {Build::Vantrel16, 3, "&Previous patient", "&Clear"},
+      {Build::Vantrel16, 4, "&Patient pr\u00E9c\u00E9dent", "&Effacer"},
+      {Build::Vantrel16, 5, "&Vorige patient", "&Clear"},  // the layout's
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << BuildName(row.build).toStdString() << " Taal " << row.taal);
+    PatientFixture f(row.build);
+    f.state.settings.Taal = row.taal;
+    ModalWatchdog watchdog;
+    auto form = CreateForm<TNaamForm>(f.state);
+    EXPECT_EQ(form->Label5->isHidden(), row.build == Build::Vantrel16);
+    form->Activate();
+    EXPECT_EQ(form->Vorige->text(), QString::fromUtf8(row.previous));
+    EXPECT_EQ(form->SpeedButton1->text(), QString::fromUtf8(row.clear));
+  }
+}
+
 TEST_F(NaamFormTest, ActivationSetsCaptionsAndShowsArgumentsOrFields) {
   f.state.settings.Taal = kTaalGerman;
   auto& h = f.state.EcgHeader;

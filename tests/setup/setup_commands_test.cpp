@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/printers.h"
 #include "platform/serial_port.h"
 #include "platform/serial_probe.h"
 #include "core/settings.h"
@@ -62,6 +63,90 @@ TEST_F(SetupCommandsTest, OkOnAFreshInstallationWritesEveryKeyInItsOrder) {
             "Dir2=C:\\ECGBIBFR\r\nDir3=C:\\Vantrel32\r\nDirNR=0\r\nCompDirNR=1\r\nDirectStartComparator=1\r\n");
   EXPECT_TRUE(DirectoryExists(prefix.Path() + "/c/Vantrel32"));
   EXPECT_EQ(dialogs->Messages(), QStringList());
+}
+
+TEST_F(SetupCommandsTest, Vantrel16sOkOnAFreshInstallationWritesItsKeysInTheirOrder) {
+  AppState v16(Build::Vantrel16);
+  LoadSettings(v16, -1);
+  SetupChoices c = Defaults();
+  c.ecgTypeItem = 2;
+  c.compDirItem = 3;  // the compact window has no comparator directory: the loaded one is written
+  ASSERT_TRUE(ConfirmSetup(v16, c));
+  EXPECT_EQ(Ini(),
+            "[SETUP]\r\nProtocol=EcgPrtEn.ini\r\nFirst=1\r\nComport=1\r\nTaal=3\r\n"
+            "Filter=1\r\nEcgType=2\r\nSerial=1\r\nPcType=2\r\nEcgGridcolor=65408\r\nEcgPenColor=255\r\n"
+            "EcgContrastPenColor=255\r\nEcgCanvas=16777215\r\nPrinter=-1\r\nPRINTRYTHME=2\r\nPrinterSignal=1\r\n"
+            "PrinterSignalPen=3\r\nPrinterGrid=2\r\nPrinterGridPen=1\r\nPrinterFontName=System\r\n"
+            "PrinterFontSize=10\r\nPrinterFontColor=0\r\nUser=User 1\r\nDir0=C:\\Vantrel32\r\nDir1=C:\\ECGBIB\r\n"
+            "Dir2=C:\\ECGBIBFR\r\nDir3=C:\\Vantrel32\r\nDirNR=0\r\nCompDirNR=1\r\nDirectStartComparator=1\r\n");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+}
+
+// One shared file, confirmed by each program's setup window in turn: what a
+// program does not own keeps its value, and a port or language the window
+// cannot show survives.
+TEST_F(SetupCommandsTest, EachProgramsOkKeepsWhatItDoesNotOwn) {
+  struct Row {
+    Build build;
+    QStringList messages;  // the port check (Vantrel16 checks none)
+    const char* compDirNR;
+  };
+  const Row rows[] = {
+      {Build::Vantrel32, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0"},
+      {Build::Vantrel16, {}, "3"},
+      {Build::Vantrel32N, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(BuildName(row.build).toStdString());
+    prefix.WriteFile("c/windows/Vantrel32.ini",
+                     "[SETUP]\r\nComport=22\r\nTaal=5\r\nBaudrate=57600\r\nParity=1\r\nCompDirNR=3\r\n"
+                     "Mean1=2000\r\nDelay=33\r\nInterfacing=2\r\nProtocol=EcgPrtPt.ini\r\n");
+    dialogs->Clear();
+    AppState a(row.build);
+    LoadSettings(a, -1);
+    SetupChoices c = Defaults();
+    c.portItem = 21;   // LPT2, as the window shows Comport 22
+    c.taalItem = -1;   // the language group has no item for Taal 5
+    c.compDirItem = 0;
+    a.settings.ProtocolFileName = "EcgPrtPt.ini";
+    ASSERT_TRUE(ConfirmSetup(a, c));
+    EXPECT_EQ(dialogs->Messages(), row.messages);
+    ExpectSetupKeys({{"Comport", "22"}, {"Taal", "5"}, {"Protocol", "EcgPrtPt.ini"}, {"Baudrate", "57600"},
+                     {"Parity", "1"}, {"CompDirNR", row.compDirNR}, {"Mean1", "2000"}, {"Delay", "33"},
+                     {"Interfacing", "2"}});
+  }
+  // The serial-port dialog of Vantrel32 has no LPT items: with none chosen
+  // the port stays.
+  LoadSettings(state, -1);
+  dialogs->Clear();
+  ConfirmComport(state, -1);
+  EXPECT_EQ(state.settings.Comport, 22);
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Comport", ""), "22");
+}
+
+TEST_F(SetupCommandsTest, ThePrinterLabelShowsTheDefaultPrinterOrNothingWithoutAnError) {
+  struct Case {
+    const char* what;
+    QStringList printers;
+    QString defaultName;
+    int index;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"a listed printer", {"Alpha", "Beta"}, "Beta", 0, "Alpha"},
+      {"-1 of a new settings file", {"Alpha", "Beta"}, "Beta", -1, "Beta"},
+      {"a printer since removed", {"Alpha", "Beta"}, "Beta", 5, "Beta"},
+      {"no printer at all", {}, "", -1, ""},
+      {"no printer, an old index", {}, "", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScopedTestPrinters printers{c.printers};
+    printers.Printer().SetDefaultPrinterName(c.defaultName);
+    dialogs->Clear();
+    EXPECT_EQ(SetupPrinterLabel(c.index), c.shown);
+    EXPECT_TRUE(dialogs->Calls().empty());
+  }
 }
 
 TEST_F(SetupCommandsTest, OkStoresTheChoicesOfTheWindow) {

@@ -13,7 +13,10 @@
 #include "platform/apply_localisation.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/printers.h"
 #include "platform/screen.h"
+#include "core/fixed_fields.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "core/window_texts.h"
 #include "setup/advanced_form.h"
@@ -95,6 +98,120 @@ TEST_F(SetupWindowsTest, TheSetupWindowShowsTheSettingsAndRelabelsItselfOnALangu
   EXPECT_EQ(state.DialogCancelled, 1);
   EXPECT_EQ(form->ModalResult(), mrCancel);
   EXPECT_EQ(ReadIni(prefix), before);
+}
+
+// Vantrel16's compact setup window: the same class with its own layout.
+class CompactSetupWindowTest : public SetupWindowsTest {
+ protected:
+  void SetUp() override {
+    SetupWindowsTest::SetUp();
+    SelectStringTable(Build::Vantrel16);
+  }
+  void TearDown() override {
+    SelectStringTable(Build::Vantrel32);
+    SetupWindowsTest::TearDown();
+  }
+  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) {
+    if (!ini.isEmpty()) prefix.WriteFile("c/windows/Vantrel32.ini", ini);
+    LoadSettings(v16, -1);
+    auto form = CreateForm<TSetupForm>(v16);
+    ApplyLocalisation(*form, RunningTexts(v16, &SetupFormTexts, 1024, 768));
+    form->Activate();
+    return form;
+  }
+  AppState v16{Build::Vantrel16};
+};
+
+TEST_F(CompactSetupWindowTest, ShowsItsOwnLayoutAndKeepsItsTextsUntilOk) {
+  auto form = Open("[SETUP]\r\nTaal=2\r\nComport=22\r\nEcgType=2\r\nPrinter=1\r\n");
+  for (QWidget* absent : std::initializer_list<QWidget*>{form->Autolabel, form->AdvancedLabel, form->IMAGETYPEGROUP,
+                                                         form->CompDirGroup, form->Label2}) {
+    EXPECT_TRUE(absent->isHidden()) << absent->objectName().toStdString();
+  }
+  EXPECT_FALSE(form->Label1->isHidden());
+  EXPECT_EQ(form->Label1->text(), "Beta");
+  EXPECT_EQ(form->PortGroup->ItemIndex(), 21);
+  EXPECT_EQ(form->PortGroup->title(), "PORT");
+  EXPECT_EQ(form->ECGTYPEGROUP->title(), "ECGTYPE");
+  EXPECT_EQ(form->Caption(), "     Optionen");
+  EXPECT_EQ(form->Label6->text(), StringText(2030));
+  EXPECT_EQ(form->Printen->text(), StringText(2030));
+
+  // Another language takes effect only through OK, after the window.
+  form->TAALGROUP->SetItemIndex(2);
+  form->Activate();
+  EXPECT_EQ(v16.settings.Taal, 2);
+  EXPECT_EQ(form->Caption(), "     Optionen");
+  form->OKBitBtnClick();
+  EXPECT_EQ(v16.settings.Taal, 3);
+  EXPECT_EQ(form->Caption(), "     Optionen");
+  // LPT2 is stored without a message; the compact window has no line settings.
+  ExpectSetupKeys({{"Taal", "3"}, {"Comport", "22"}, {"Baudrate", ""}, {"Parity", ""}});
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+}
+
+TEST_F(CompactSetupWindowTest, ThePrinterLabelOnAFirstRunAndAfterAChoice) {
+  // No settings file: Printer -1, the default printer's name, no message.
+  auto form = Open({});
+  EXPECT_EQ(v16.settings.PrinterIndex, -1);
+  EXPECT_EQ(form->Label1->text(), "Alpha");
+  EXPECT_TRUE(dialogs->Calls().empty());
+  dialogs->Answer(ScriptedAnswer::Index(1));
+  form->PrintenClick();
+  EXPECT_EQ(form->Label1->text(), "Beta");
+  form->OKBitBtnClick();
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Printer", ""), "1");
+  // A printer removed since: the default printer again.
+  printers.Printer().SetPrinterNames({"Alpha"});
+  EXPECT_EQ(Open({})->Label1->text(), "Alpha");
+}
+
+TEST_F(CompactSetupWindowTest, ValuesTheGroupsCannotShowSurviveOk) {
+  auto form = Open("[SETUP]\r\nTaal=6\r\nComport=30\r\nEcgType=7\r\nDirNR=2\r\nDir2=c:\\ecgbib\r\n");
+  EXPECT_EQ(form->TAALGROUP->ItemIndex(), -1);
+  EXPECT_EQ(form->PortGroup->ItemIndex(), -1);
+  EXPECT_EQ(form->ECGTYPEGROUP->ItemIndex(), -1);
+  form->DirGroup->SetItemIndex(0);
+  form->BIBClick();  // the third box names the teaching library, any case
+  EXPECT_EQ(form->DirGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  ExpectSetupKeys({{"Taal", "6"}, {"Comport", "30"}, {"EcgType", "7"}, {"DirNR", "2"}});
+}
+
+TEST_F(CompactSetupWindowTest, TheUserWindowWordsItsLabelsByLanguage) {
+  struct Row {
+    int taal;
+    const char* label1;
+    const char* label3;
+  };
+  const Row rows[] = {
+      {1, "Selectie", "GEBRUIKERS: NAAM VOORNAAM"}, {2, "Selektion", "NAHME DOKTER"},
+      {3, "Select", "USERS: NAME FIRSTNAME"},       {4, "S\u00E9lectionnez", "UTILISATEURS: NOM PRENOM"},
+      {5, "USER", "NAAM VOORNAAM USER "},           {6, "USER", "NAAM VOORNAAM USER "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.taal);
+    prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nTaal=" + QByteArray::number(row.taal) + "\r\n");
+    LoadSettings(v16, -1);
+    auto form = CreateForm<TUserForm>(v16);
+    EXPECT_EQ(form->Label1->text(), QString::fromUtf8(row.label1));
+    EXPECT_EQ(form->Label3->text(), QString::fromUtf8(row.label3));
+  }
+}
+
+TEST_F(CompactSetupWindowTest, AUserNameIsCutSoTheRecordsHeaderLineKeepsItWhole) {
+  LoadSettings(v16, -1);
+  auto form = CreateForm<TUserForm>(v16);
+  const QString longName = QString(60, 'a') + QString(40, 'b');
+  form->Edits[0]->setText(longName);
+  form->UserGroup->SetItemIndex(0);
+  form->OKBitBtnClick();
+  EXPECT_EQ(form->Edits[0]->text(), longName.left(79));
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "User1", ""), longName.left(79));
+  // The recording window writes the user and a blank into header line 11.
+  EcgHeaderData header;
+  StrToFixedField(v16.settings.CurrentUser + ' ', header.HeaderLines[10]);
+  EXPECT_EQ(FixedFieldToTrimmedString(header.HeaderLines[10]), longName.left(79));
 }
 
 TEST_F(SetupWindowsTest, TheSetupWindowsControlsChangeTheSettingsAtOnceAndOkStoresThem) {

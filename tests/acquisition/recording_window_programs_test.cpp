@@ -1,0 +1,174 @@
+// What the programs' serial recording windows do differently, from one table
+// and against the same simulated recorder: timer, spike limits, trace
+// layout, lead means, labels, the settings stored at closing and a recorder
+// that stops answering.
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "acquisition/live_traces.h"
+#include "tests/acquisition/recording_window_fixture.h"
+
+namespace vantrel {
+namespace {
+
+struct ProgramRow {
+  Build build;
+  int timerMs;
+  bool storesMeans;        // Mean1.. written after an ECG
+  bool pixelModeAfterMon;  // Pixelmode written when an exercise run closes
+  bool yellowRateLabels;
+  bool item0LabelsTriple;  // "D1 D2 V1-V6" labels its traces D2, V2, V5 and keeps T
+  bool stopsOnFailure;     // a failed block stops the timer, one message
+  const char* commandsAfterFailure;  // what the recorder was sent by then
+};
+
+const ProgramRow kRows[] = {
+    {Build::Vantrel32, 250, true, false, true, false, false, "ABBB"},
+    {Build::Vantrel16, 200, false, true, false, true, true, "A"},
+};
+
+std::string RowName(const ::testing::TestParamInfo<ProgramRow>& info) {
+  return BuildName(info.param.build).toStdString();
+}
+
+class ProgramRecordingWindow : public RecordingWindow, public ::testing::WithParamInterface<ProgramRow> {
+ protected:
+  void SetUp() override { Prepare(GetParam().build); }
+  static int IndexLines(const QString& dir) { return ReadTextLines(dir + "/MIJNPAT").size(); }
+};
+
+TEST_P(ProgramRecordingWindow, AnEcgStoresWhatTheProgramKeeps) {
+  const ProgramRow& row = GetParam();
+  StartRecorder(2);
+  state->LeadMeans.fill(1234);
+  auto form = OpenWindow();
+  EXPECT_EQ(form->Timer1->Interval(), row.timerMs);
+  EXPECT_EQ(form->Label14->styleSheet().contains("yellow"), row.yellowRateLabels);
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_EQ(Ticks(*form, 40), 10);
+  EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
+  EXPECT_EQ(FileSize(WorkDir() + "/" + kFileName), kEcgRecordSize);
+  const IniFile ini{QLatin1String(kSettingsFileName)};
+  EXPECT_TRUE(ini.ValueExists("SETUP", "Pixelmode"));
+  EXPECT_EQ(ini.ValueExists("SETUP", "Mean1"), row.storesMeans);
+  EXPECT_EQ(ini.ValueExists("SETUP", "Mean14"), row.storesMeans);
+  EXPECT_EQ(state->LeadMeans[0] != 1234, row.storesMeans);
+  // Destroying the closed window indexes nothing more.
+  form.reset();
+  EXPECT_EQ(IndexLines(WorkDir()), 1);
+}
+
+TEST_P(ProgramRecordingWindow, AnExerciseRunClosedByItsCloseBoxIsIndexedOnce) {
+  const ProgramRow& row = GetParam();
+  StartRecorder(1);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(1);  // "&MON"
+  form->RadioGroup2->SetItemIndex(0);  // "D1 D2 V1-V6"
+  EXPECT_FALSE(form->TraceLabels[8]->isHidden());  // T
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(form->TraceLabels[i]->isHidden(), row.item0LabelsTriple) << i;
+  for (QLabel* label : form->TripleLabels) EXPECT_EQ(label->isHidden(), !row.item0LabelsTriple);
+  if (row.item0LabelsTriple) {
+    EXPECT_EQ(form->TripleLabels[0]->text(), "D2");
+    EXPECT_EQ(form->TripleLabels[1]->text(), "V2");
+    EXPECT_EQ(form->TripleLabels[2]->text(), "V5");
+  }
+  EXPECT_EQ(Ticks(*form, 10), 10);
+  EXPECT_EQ(form->Session().RecordsWritten(), 1);
+  EXPECT_EQ(form->Label15->styleSheet().contains("yellow"), row.yellowRateLabels);
+  form->close();  // the window's close box
+  EXPECT_TRUE(form->Session().Closed());
+  EXPECT_FALSE(form->Session().PortOpen());
+  EXPECT_EQ(IndexLines(WorkDir()), 1);
+  const IniFile ini{QLatin1String(kSettingsFileName)};
+  EXPECT_EQ(ini.ValueExists("SETUP", "Pixelmode"), row.pixelModeAfterMon);
+  EXPECT_FALSE(ini.ValueExists("SETUP", "Mean1"));
+  form.reset();
+  EXPECT_EQ(IndexLines(WorkDir()), 1);
+}
+
+TEST_P(ProgramRecordingWindow, ARecorderThatStopsAnsweringIsReportedOnce) {
+  const ProgramRow& row = GetParam();
+  sim.reset();
+  RecorderSimulatorOptions o;
+  o.generation = 2;
+  o.faults = {{RecorderFault::Silence, 100, 0, 0}};  // gone for good after frame 99
+  sim = std::make_unique<RecorderSimulator>(std::make_shared<SyntheticRecorderSource>(), o);
+  sim->Start();
+  IniFile{QLatin1String(kSettingsFileName)}.WriteString("SETUP", "ComportDriver", sim->SlaveDevicePath());
+  state->settings.EcgType = 2;
+  auto form = OpenWindow();
+  form->Session().limits.byteTimeoutMs = 150;
+  form->RadioGroup1->SetItemIndex(0);
+  ASSERT_TRUE(form->CloseSpeedButton->isHidden());
+  while (!sim->Silent()) ::usleep(1000);
+  EXPECT_TRUE(form->Timer1->Fire());
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_EQ(dialogs->Messages()[0], "Timeout");
+  EXPECT_EQ(form->Timer1->Enabled(), !row.stopsOnFailure);
+  EXPECT_EQ(form->CloseSpeedButton->isHidden(), !row.stopsOnFailure);
+  EXPECT_EQ(form->Session().BlockStart(), 0);  // the block is read again next tick
+  ASSERT_TRUE(sim->WaitForCommands(strlen(row.commandsAfterFailure), 2000));
+  EXPECT_EQ(sim->Commands(), row.commandsAfterFailure);
+  form->CloseSpeedButtonClick();
+  EXPECT_TRUE(form->Session().Closed());
+  EXPECT_FALSE(form->Session().PortOpen());
+  EXPECT_TRUE(ListFiles(WorkDir(), "*").isEmpty());  // no whole record: no recording
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRecordingWindow, ::testing::ValuesIn(kRows), RowName);
+
+// The spike check of each program: sample i against sample i - 2.
+TEST(RecordingWindowSpikes, EachProgramHasItsOwnLimits) {
+  struct Case {
+    Build build;
+    int lead;
+    int jump;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {Build::Vantrel16, kLeadII, 450, false}, {Build::Vantrel16, kLeadII, 550, true},
+      {Build::Vantrel16, kLeadI, 450, true},   {Build::Vantrel16, kLeadAux, 501, true},
+      {Build::Vantrel32, kLeadI, 450, false},  {Build::Vantrel32, kLeadII, 550, false},
+      {Build::Vantrel32, kLeadII, 801, true},  {Build::Vantrel32, kLeadAux, 601, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << BuildName(c.build).toStdString() << " lead " << c.lead << " +" << c.jump);
+    auto leads = std::make_unique<LeadBufferSet>();
+    for (int lead : kRecorderChannels) (*leads)[lead].fill(1000);
+    (*leads)[c.lead][9] = 1007;
+    (*leads)[c.lead][10] = static_cast<uint16_t>(1000 + c.jump);
+    CheckForSpikes(*leads, 10, SpikeLimitsOf(ProfileOf(c.build).recording));
+    EXPECT_EQ((*leads)[c.lead][10], c.replaced ? 1007 : 1000 + c.jump);
+  }
+}
+
+// The nine-trace view of Vantrel16: each lead at its sample div 8 plus a
+// fixed offset, T of generation 2 ten rows down, no lead means.
+TEST(RecordingWindowTraces, Vantrel16DrawsEveryLeadAtAFixedOffset) {
+  const ColorValue pen = 0x0000FF;
+  for (int ecgType : {1, 2}) {
+    SCOPED_TRACE(ecgType);
+    auto leads = std::make_unique<LeadBufferSet>();
+    for (int lead : kRecorderChannels) (*leads)[lead].fill(800);  // 100 pixels
+    ImageCanvas canvas(750, 1000, 0xFFFFFF);
+    LiveTraceSettings s;
+    s.ecgType = ecgType;
+    s.screenHeight = 600;  // r = 50
+    s.rowDivisor = 12;
+    s.fixedOffsets = true;
+    s.penColour = pen;
+    s.leadMeans.fill(4000);  // never used
+    DrawLiveSlice(canvas, *leads, 60, s);
+    const int x = 40 * 750 / 3750;
+    const int tRows = ecgType == 2 ? 10 : 6;
+    for (int y : {100 - 50, 100 - 25, 100, 150, 200, 250, 300, 350, 100 + tRows * 50})
+      EXPECT_EQ(canvas.Pixel(x, y), pen) << y;
+    EXPECT_NE(canvas.Pixel(x, 100 + (16 - tRows) * 50), pen);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
