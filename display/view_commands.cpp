@@ -26,6 +26,19 @@ void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& 
   OpenCommandWindow(state, page);
 }
 
+void OpenViewerLayoutChooser(AppState& state) {
+  Printers().SelectListedOrDefault(state.settings.PrinterIndex);
+  BusyCursor busy;
+  OpenCommandWindow(state, CommandWindow::LayoutChooser);
+}
+
+void OpenViewerLongRecording(AppState& state, CommandWindow window, const ViewerServices& services) {
+  LoadViewerRecord(state, services);
+  BusyCursor busy;
+  if (window != CommandWindow::PdfCondens) Printers().SelectOrDefault(state.settings.PrinterIndex);
+  OpenCommandWindow(state, window);
+}
+
 bool IsNarrowViewer(int formWidth, int screenWidth) { return formWidth < screenWidth * 4 / 5; }
 
 bool IsLowViewer(int formHeight, int screenHeight) { return formHeight < screenHeight * 4 / 5; }

@@ -85,6 +85,15 @@ QString PlusCaption(int timeBase);
 // after the load; the others choose it before the load; a printer the
 // printer object refuses gives the default printer.
 void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services);
+// "Preview": the remembered printer selected (the default printer when the
+// list has no such entry), then the layout chooser, with the hourglass on.
+void OpenViewerLayoutChooser(AppState& state);
+// The long-recording items, "Average" and "Condens" of the print menu
+// (PrintAverage, PrintCondens) and "Condens" of the PDF menu (PdfCondens):
+// the record loaded again (the window opens whatever the result), the
+// hourglass on, for the printed ones the remembered printer chosen (the
+// default printer when the printer object refuses it), the window opened.
+void OpenViewerLongRecording(AppState& state, CommandWindow window, const ViewerServices& services);
 
 // --- settings ---------------------------------------------------------------------
 

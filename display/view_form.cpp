@@ -91,7 +91,8 @@ void TViewForm::BuildMenu() {
   item(nullptr, "Ref2", QStringLiteral("Ref"));
   QMenu* print = submenu("Print1", QStringLiteral("P&rint"));
   item(print, "SetupPrint1", QStringLiteral("Select Printer"));
-  item(print, "Preview1", QStringLiteral("Preview"));
+  Connect(item(print, "Preview1", QStringLiteral("Preview")), &QAction::triggered, this,
+          &TViewForm::Preview1Click);
   auto printItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow page) {
     Connect(item(menu, name, caption), &QAction::triggered, this, [this, page] { PrintPageClick(page); });
   };
@@ -99,13 +100,16 @@ void TViewForm::BuildMenu() {
   printItem(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"), CommandWindow::PrintPage5);
   printItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
   printItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
-  item(print, "Average2", QStringLiteral("Average"));
-  item(print, "Condens1", QStringLiteral("Condens"));
+  auto longItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow window) {
+    Connect(item(menu, name, caption), &QAction::triggered, this, [this, window] { LongRecordingClick(window); });
+  };
+  longItem(print, "Average2", QStringLiteral("Average"), CommandWindow::PrintAverage);
+  longItem(print, "Condens1", QStringLiteral("Condens"), CommandWindow::PrintCondens);
   QMenu* pdf = submenu("PrintPDF1", QStringLiteral("PrintPD&F"));
   item(pdf, "PDF25sec1", QStringLiteral("PDF 2.7 sec"));
   item(pdf, "PDF5sec1", QStringLiteral("PDF 5 sec"));
   item(pdf, "Average3", QStringLiteral("Average"));
-  item(pdf, "Condens2", QStringLiteral("Condens"));
+  longItem(pdf, "Condens2", QStringLiteral("Condens"), CommandWindow::PdfCondens);
   item(nullptr, "Extract1", QStringLiteral("Extract"));
   Connect(item(nullptr, "Quit1", QStringLiteral("&Quit")), &QAction::triggered, this,
           &TViewForm::SpeedButton14Click);
@@ -412,6 +416,16 @@ void TViewForm::AVERAGE1Click() {
 
 void TViewForm::PrintPageClick(CommandWindow page) {
   PrintViewerPage(state_, page, services_);
+  FormPaint();
+}
+
+void TViewForm::Preview1Click() {
+  OpenViewerLayoutChooser(state_);
+  FormPaint();
+}
+
+void TViewForm::LongRecordingClick(CommandWindow window) {
+  OpenViewerLongRecording(state_, window, services_);
   FormPaint();
 }
 

@@ -67,6 +67,8 @@ class TViewForm : public TForm {
   // The print menu's pages (Ecg1Click, Ecg6secClick, Ecg10sec1Click,
   // AverageEcg1Click).
   void PrintPageClick(CommandWindow page);
+  void Preview1Click();
+  void LongRecordingClick(CommandWindow window);
   void ST601Click();
   void ST801Click();
   void SpinButton1DownClick();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 
@@ -17,6 +18,14 @@ QString PdfFilePrinterName() { return QStringLiteral("PDF file"); }
 
 int ListedPrinterOrDefault(int index, int count) {
   return index >= 0 && index < count ? index : kDefaultPrinterIndex;
+}
+
+std::optional<int> RunPrinterSetupDialog(PrinterService& printers, int storedIndex) {
+  printers.SelectListedOrDefault(storedIndex);
+  const std::optional<int> chosen = Dialogs().PrinterSetup(printers.PrinterNames(), printers.PrinterIndex());
+  if (!chosen) return std::nullopt;
+  printers.SelectListedOrDefault(*chosen);
+  return printers.PrinterIndex();
 }
 
 // --- PrinterService ------------------------------------------------------------

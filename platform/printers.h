@@ -15,6 +15,7 @@
 // font between jobs, so they may be set before BeginDoc.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -160,6 +161,12 @@ class RecordingPrinter : public PrinterService {
   RecordingCanvas canvas_;
   std::vector<Job> jobs_;
 };
+
+// The printer-setup dialog (Dialogs()) over the printers of `printers`,
+// preset with the stored printer: entry `storedIndex` when the list has it,
+// else the default printer, which becomes the selection. A confirmed choice
+// is selected and its list position returned; nothing when cancelled.
+std::optional<int> RunPrinterSetupDialog(PrinterService& printers, int storedIndex);
 
 // The process-wide printer object: the service SetPrinterService installed
 // (not owned; tests), else the default one (the real printers once a program

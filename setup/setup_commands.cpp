@@ -239,10 +239,7 @@ void AskPenWidth(int& width) {
 
 void ChoosePrinter(Settings& settings) {
   PrinterService& printers = Printers();
-  printers.SelectListedOrDefault(settings.PrinterIndex);
-  if (const std::optional<int> chosen = Dialogs().PrinterSetup(printers.PrinterNames(), printers.PrinterIndex())) {
-    printers.SelectListedOrDefault(*chosen);
-  }
+  RunPrinterSetupDialog(printers, settings.PrinterIndex);
   settings.PrinterIndex = printers.PrinterIndex();
 }
 

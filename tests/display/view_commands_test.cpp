@@ -250,5 +250,63 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
   }
 }
 
+// "Preview" (the chooser) and the long-recording items: which printer is
+// selected when the window opens (the chooser and the printed ones take the
+// remembered printer or the default one, the condensed PDF leaves it), and
+// whether the record is read again first (the chooser reads it itself).
+TEST(ViewPrintCommands, TheChooserAndTheLongRecordingItemsOpenTheirWindows) {
+  struct Case {
+    CommandWindow window;
+    int printerSetting;
+    int loads;
+    bool defaultAtOpen;
+    int indexAtOpen;
+  };
+  const Case cases[] = {
+      {CommandWindow::LayoutChooser, 0, 0, false, 0},
+      {CommandWindow::LayoutChooser, 5, 0, true, 0},
+      {CommandWindow::PrintAverage, 0, 1, false, 0},
+      {CommandWindow::PrintAverage, -1, 1, true, 0},
+      {CommandWindow::PrintCondens, 2, 1, true, 0},
+      {CommandWindow::PdfCondens, 0, 1, false, 1},  // no printer chosen
+  };
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << CommandWindowName(c.window) << " " << c.printerSetting);
+    AppState state;
+    state.settings.PrinterIndex = c.printerSetting;
+    printers.SetIndex(1);
+    int loads = 0;
+    ViewerServices services;
+    services.loadRecord = [&](AppState&) {
+      ++loads;
+      return false;  // the window opens whatever the load gave
+    };
+    std::vector<CommandWindow> opened;
+    bool busy = false;
+    bool defaultSelected = false;
+    int index = -2;
+    SetCommandWindowObserver([&](CommandWindow w) {
+      opened.push_back(w);
+      busy = BusyCursorShown();
+      defaultSelected = printers.DefaultSelected();
+      index = printers.Index();
+      return false;
+    });
+    if (c.window == CommandWindow::LayoutChooser) {
+      OpenViewerLayoutChooser(state);
+    } else {
+      OpenViewerLongRecording(state, c.window, services);
+    }
+    SetCommandWindowObserver(nullptr);
+    EXPECT_EQ(opened, std::vector<CommandWindow>{c.window});
+    EXPECT_EQ(loads, c.loads);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(defaultSelected, c.defaultAtOpen);
+    EXPECT_EQ(index, c.indexAtOpen);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
