@@ -1,6 +1,8 @@
 // The viewer's commands without the window: zones, steps, control states and
 // the settings written.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "display/view_commands.h"
@@ -199,6 +201,29 @@ TEST_F(ViewSettingsTest, UntickedFilterBoxKeepsTheStoredFilter) {
 namespace vantrel {
 namespace {
 
+// What a print item did as its window opened: the windows, whether the
+// hourglass was on, and the printer selected then.
+struct OpenedWindow {
+  std::vector<CommandWindow> opened;
+  bool busy = false;
+  bool defaultSelected = false;
+  int index = -2;
+};
+
+OpenedWindow RunPrintItem(testing::ScopedTestPrinters& printers, const std::function<void()>& item) {
+  OpenedWindow w;
+  SetCommandWindowObserver([&](CommandWindow window) {
+    w.opened.push_back(window);
+    w.busy = BusyCursorShown();
+    w.defaultSelected = printers.DefaultSelected();
+    w.index = printers.Index();
+    return false;
+  });
+  item();
+  SetCommandWindowObserver(nullptr);
+  return w;
+}
+
 // The viewer's print items: the printer each chooses, the record loaded
 // again (through the viewer's loader) and the page opened with the hourglass
 // on.
@@ -228,25 +253,13 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
       ++loads;
       return true;
     };
-    std::vector<CommandWindow> opened;
-    bool busy = false;
-    bool defaultSelected = false;
-    int index = -2;
-    SetCommandWindowObserver([&](CommandWindow w) {
-      opened.push_back(w);
-      busy = BusyCursorShown();
-      defaultSelected = printers.DefaultSelected();
-      index = printers.Index();
-      return false;
-    });
-    PrintViewerPage(state, c.page, services);
-    SetCommandWindowObserver(nullptr);
-    EXPECT_EQ(opened, std::vector<CommandWindow>{c.page});
+    const OpenedWindow w = RunPrintItem(printers, [&] { PrintViewerPage(state, c.page, services); });
+    EXPECT_EQ(w.opened, std::vector<CommandWindow>{c.page});
     EXPECT_EQ(loads, 1);
-    EXPECT_TRUE(busy);
+    EXPECT_TRUE(w.busy);
     EXPECT_FALSE(BusyCursorShown());
-    EXPECT_EQ(defaultSelected, c.defaultAtPage);
-    EXPECT_EQ(index, c.indexAtPage);
+    EXPECT_EQ(w.defaultSelected, c.defaultAtPage);
+    EXPECT_EQ(w.index, c.indexAtPage);
   }
 }
 
@@ -282,29 +295,19 @@ TEST(ViewPrintCommands, TheChooserAndTheLongRecordingItemsOpenTheirWindows) {
       ++loads;
       return false;  // the window opens whatever the load gave
     };
-    std::vector<CommandWindow> opened;
-    bool busy = false;
-    bool defaultSelected = false;
-    int index = -2;
-    SetCommandWindowObserver([&](CommandWindow w) {
-      opened.push_back(w);
-      busy = BusyCursorShown();
-      defaultSelected = printers.DefaultSelected();
-      index = printers.Index();
-      return false;
+    const OpenedWindow w = RunPrintItem(printers, [&] {
+      if (c.window == CommandWindow::LayoutChooser) {
+        OpenViewerLayoutChooser(state);
+      } else {
+        OpenViewerLongRecording(state, c.window, services);
+      }
     });
-    if (c.window == CommandWindow::LayoutChooser) {
-      OpenViewerLayoutChooser(state);
-    } else {
-      OpenViewerLongRecording(state, c.window, services);
-    }
-    SetCommandWindowObserver(nullptr);
-    EXPECT_EQ(opened, std::vector<CommandWindow>{c.window});
+    EXPECT_EQ(w.opened, std::vector<CommandWindow>{c.window});
     EXPECT_EQ(loads, c.loads);
-    EXPECT_TRUE(busy);
+    EXPECT_TRUE(w.busy);
     EXPECT_FALSE(BusyCursorShown());
-    EXPECT_EQ(defaultSelected, c.defaultAtOpen);
-    EXPECT_EQ(index, c.indexAtOpen);
+    EXPECT_EQ(w.defaultSelected, c.defaultAtOpen);
+    EXPECT_EQ(w.index, c.indexAtOpen);
   }
 }
 
