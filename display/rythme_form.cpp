@@ -54,9 +54,7 @@ TRythmeForm::TRythmeForm(AppState& state, QWidget* parent) : TForm(parent), stat
 
 TRythmeForm::~TRythmeForm() { surface_->ShowCanvas(nullptr); }
 
-int TRythmeForm::StoredLead() const {
-  return IniFile(kSettingsFileName).ReadInteger(kSetup, kLeadKey, kDefaultRhythmLead);
-}
+int TRythmeForm::StoredLead() const { return StoredRhythmLead(); }
 
 void TRythmeForm::FormCreate() { rhythmGain_ = EffectiveMagnitude(state_.settings.Magnitude); }
 

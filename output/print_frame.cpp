@@ -39,7 +39,7 @@ void DrawLoop(PrintPage& page, int cx, int cy, int onset, int end) {
 }  // namespace
 
 void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
-                 const std::function<void(PrintPage&)>& draw) {
+                 const std::function<void(PrintPage&)>& draw, PageReport report) {
   const Settings& s = state.settings;
   printer.SetOrientation(PrinterOrientation::Landscape);
   try {
@@ -51,7 +51,7 @@ void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& 
     canvas.SetFont(font);
     PrintPage page{state, canvas};
     page.progress = progress;
-    page.report = ReadReportLines(state);
+    if (report == PageReport::Read) page.report = ReadReportLines(state);
     printer.BeginDoc();
     try {
       page.W = printer.PageWidth();
@@ -71,9 +71,13 @@ void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& 
 }
 
 void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft) {
+  DrawDotGrid(page, rows, blankLowerLeft, page.state.settings.PrinterGrid);
+}
+
+void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft, ColorValue color) {
   Canvas& canvas = page.canvas;
   const Settings& s = page.state.settings;
-  canvas.SetPenColor(s.PrinterGrid);
+  canvas.SetPenColor(color);
   canvas.SetPenWidth(s.PrinterGridPen);
   for (int i = 1; i <= 280; ++i) {
     if (i % 50 == 0 && i <= 200) page.Progress(i / 50);

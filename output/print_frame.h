@@ -40,14 +40,17 @@ struct PrintPage {
   int ReportLineY(int base, int b) const { return MulDiv(base, H, 36) + b * (H / 36); }
 };
 
+// Whether a page shows the protocol window's report (PrintPage::report).
+enum class PageReport { Read, None };
+
 // One page job: landscape, the canvas font from the printer font settings,
-// the report file read, the document begun, pen width 1, `draw`, the
-// document ended, portrait again. A report that cannot be read stops the job
-// before anything is begun; any failure after the begin aborts the document,
-// so no job is left open or half sent. Portrait is set back in every case,
-// and the error goes on to the caller.
+// the report file read (unless `report` is None), the document begun, pen
+// width 1, `draw`, the document ended, portrait again. A report that cannot
+// be read stops the job before anything is begun; any failure after the
+// begin aborts the document, so no job is left open or half sent. Portrait
+// is set back in every case, and the error goes on to the caller.
 void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
-                 const std::function<void(PrintPage&)>& draw);
+                 const std::function<void(PrintPage&)>& draw, PageReport report = PageReport::Read);
 
 // The dot grid: a cross at (i × W / 280, j × H / 200) for columns 1..280 and
 // rows 1..rows, its arms ± 1 dot, ± 4 where (i − 1) and (j − 1) are both
@@ -55,6 +58,8 @@ void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& 
 // points with j > 110 and i < 140 stay blank (the report text goes there).
 // Grid colour and pen; progress 1..4 as columns 50, 100, 150 and 200 begin.
 void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft);
+// The same in `color` instead of PrinterGrid.
+void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft, ColorValue color);
 
 // The trace pen: width PrinterSignalPen, colour `color` (PrinterSignal unless
 // a layout says otherwise).

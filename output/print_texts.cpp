@@ -14,4 +14,20 @@ WindowLocalisation PrintForm6Texts(int taal, int /*screenW*/, int /*screenH*/, B
   return t.Take();
 }
 
+WindowLocalisation LongPrintFormTexts(int taal, int /*screenW*/, int /*screenH*/, Build build,
+                                      const TextLookup& text) {
+  WindowTextsBuilder t(taal, build, text);
+  t.Caption("PrintSpeedButton", t.Stored(30));
+  t.Caption("CancelBitBtn", t.Stored(155));
+  return t.Take();
+}
+
+WindowLocalisation SelectionFormTexts(int taal, int /*screenW*/, int /*screenH*/, Build build,
+                                      const TextLookup& text) {
+  WindowTextsBuilder t(taal, build, text);
+  t.Caption("BitBtn1", t.Stored(253));
+  t.Caption("PrinterButton", t.Stored(30));
+  return t.Take();
+}
+
 }  // namespace vantrel

@@ -9,6 +9,11 @@ namespace vantrel {
 
 // TPrintForm, TPrintForm12 and TPrAvEcgForm: "Busy..wait!" in every language.
 WindowLocalisation PrintFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+// TPrintAverage and TPrintCondens: the print button text 30 ("Printer"),
+// the cancel button text 155 ("&Cancel"), both as stored.
+WindowLocalisation LongPrintFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+// TSelectionForm: the cancel button text 253, the printer button text 30.
+WindowLocalisation SelectionFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
 // TPrintForm6: text 143 of the language ("Some patiency please").
 WindowLocalisation PrintForm6Texts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
 

@@ -15,6 +15,7 @@
 // font between jobs, so they may be set before BeginDoc.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>

@@ -563,21 +563,20 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
   Recording("1.ecg", "Aarts", 40);
   Start();
-  ASSERT_FALSE(CommandWindowAvailable(W::PrintAverage));
+  ASSERT_FALSE(CommandWindowAvailable(W::Upload));
   standIns = false;
-  // The page of a long recording has not arrived.
-  Run("Average1Click");
-  EXPECT_EQ(windows, (QStringList{"TPrintAverage"}));
+  // The upload window has not arrived.
+  Run("ExporterennaarClick");
+  EXPECT_EQ(windows, (QStringList{"TPUTPRO"}));
   EXPECT_FALSE(BusyCursorShown());
 
-  // The averaged print has not arrived: its command ends there, before the
-  // enabling rule runs again.
+  // Its command ends there and leaves the enabling as it was.
   Clear();
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 1 - state.AnalysisEnabled;
   const bool enabled = window->SpeedButton5->isEnabled();
-  Run("Average1Click");
-  EXPECT_EQ(windows, QStringList{"TPrintAverage"});
+  Run("ExporterennaarClick");
+  EXPECT_EQ(windows, QStringList{"TPUTPRO"});
   EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 

@@ -44,7 +44,10 @@
 #include "output/pr_av_ecg_form.h"
 #include "output/print12_form.h"
 #include "output/print6_form.h"
+#include "output/print_average_form.h"
+#include "output/print_condens_form.h"
 #include "output/print_form.h"
+#include "output/selection_form.h"
 #include "patient/interface_form.h"
 #include "patient/naam_form.h"
 #include "platform/controls.h"
@@ -292,6 +295,21 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
     windows.push_back({std::move(print),
                        {{"Progress", p.Progress}, {"Panel1", p.Panel1}, {"Button1", p.Button1}, {"Timer1", p.Timer1}}});
   }
+
+  std::vector<std::unique_ptr<TLongPrintForm>> longPrints;
+  longPrints.push_back(std::make_unique<TPrintAverage>(state));
+  longPrints.push_back(std::make_unique<TPrintCondens>(state));
+  for (auto& print : longPrints) {
+    TLongPrintForm& lp = *print;
+    windows.push_back({std::move(print),
+                       {{"PrintSpeedButton", lp.PrintSpeedButton}, {"CancelBitBtn", lp.CancelBitBtn},
+                        {"ListBox1", lp.ListBox1}, {"Panneel", lp.Panneel}, {"Vooruit", lp.Vooruit}}});
+  }
+  auto chooser = std::make_unique<TSelectionForm>(state);
+  TSelectionForm& ch = *chooser;
+  windows.push_back({std::move(chooser),
+                     {{"Panel1", ch.Panel1}, {"Memo1", ch.Memos[0]}, {"Memo4", ch.Memos[3]}, {"BitBtn1", ch.BitBtn1},
+                      {"Edit1", ch.Edit1}, {"PrinterButton", ch.PrinterButton}}});
 
   // Windows whose controls their own tests name.
   windows.push_back({std::make_unique<TProtocolForm>(state), {}});

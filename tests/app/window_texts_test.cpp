@@ -37,7 +37,10 @@
 #include "output/pr_av_ecg_form.h"
 #include "output/print12_form.h"
 #include "output/print6_form.h"
+#include "output/print_average_form.h"
+#include "output/print_condens_form.h"
 #include "output/print_form.h"
+#include "output/selection_form.h"
 #include "output/print_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/form.h"
@@ -73,6 +76,9 @@ std::vector<WindowRow> Windows() {
       {"TPrintForm6", [](AppState& s) { return std::make_unique<TPrintForm6>(s); }, &PrintForm6Texts},
       {"TPrintForm12", [](AppState& s) { return std::make_unique<TPrintForm12>(s); }, &PrintFormTexts},
       {"TPrAvEcgForm", [](AppState& s) { return std::make_unique<TPrAvEcgForm>(s); }, &PrintFormTexts},
+      {"TPrintAverage", [](AppState& s) { return std::make_unique<TPrintAverage>(s); }, &LongPrintFormTexts},
+      {"TPrintCondens", [](AppState& s) { return std::make_unique<TPrintCondens>(s); }, &LongPrintFormTexts},
+      {"TSelectionForm", [](AppState& s) { return std::make_unique<TSelectionForm>(s); }, &SelectionFormTexts},
       {"TVectorForm", [](AppState& s) { return std::make_unique<TVectorForm>(s); }, &VectorFormTexts},
       {"TSetupProtForm", [](AppState& s) { return std::make_unique<TSetupProtForm>(s); }, &SetupProtFormTexts},
       {"TDesignerForm", [](AppState& s) { return std::make_unique<TDesignerForm>(s); }, &DesignerFormTexts},

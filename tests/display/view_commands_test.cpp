@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,29 @@ TEST_F(ViewSettingsTest, UntickedFilterBoxKeepsTheStoredFilter) {
 namespace vantrel {
 namespace {
 
+// What a print item did as its window opened: the windows, whether the
+// hourglass was on, and the printer selected then.
+struct OpenedWindow {
+  std::vector<CommandWindow> opened;
+  bool busy = false;
+  bool defaultSelected = false;
+  int index = -2;
+};
+
+OpenedWindow RunPrintItem(testing::ScopedTestPrinters& printers, const std::function<void()>& item) {
+  OpenedWindow w;
+  SetCommandWindowObserver([&](CommandWindow window) {
+    w.opened.push_back(window);
+    w.busy = BusyCursorShown();
+    w.defaultSelected = printers.DefaultSelected();
+    w.index = printers.Index();
+    return false;
+  });
+  item();
+  SetCommandWindowObserver(nullptr);
+  return w;
+}
+
 // The viewer's print items: the printer each chooses, the record loaded
 // again (through the viewer's loader) and the page opened with the hourglass
 // on.
@@ -252,10 +276,52 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
     SetCommandWindowObserver(nullptr);
     EXPECT_EQ(opened, std::vector<CommandWindow>{c.page});
     EXPECT_EQ(loads, 1);
-    EXPECT_TRUE(busy);
+    EXPECT_TRUE(w.busy);
     EXPECT_FALSE(BusyCursorShown());
-    EXPECT_EQ(defaultSelected, c.defaultAtPage);
-    EXPECT_EQ(index, c.indexAtPage);
+    EXPECT_EQ(w.defaultSelected, c.defaultAtPage);
+    EXPECT_EQ(w.index, c.indexAtPage);
+  }
+}
+
+// "Preview" (the chooser) and the long-recording items: which printer is
+// selected when the window opens (the chooser and the printed ones take the
+// remembered printer or the default one, the condensed PDF leaves it), and
+// whether the record is read again first (the chooser reads it itself).
+TEST(ViewPrintCommands, TheChooserAndTheLongRecordingItemsOpenTheirWindows) {
+  struct Case {
+    CommandWindow window;
+    int printerSetting;
+    int loads;
+    bool defaultAtOpen;
+    int indexAtOpen;
+  };
+  const Case cases[] = {
+      {CommandWindow::LayoutChooser, 0, 0, false, 0},
+      {CommandWindow::LayoutChooser, 5, 0, true, 0},
+      {CommandWindow::PrintAverage, 0, 1, false, 0},
+      {CommandWindow::PrintAverage, -1, 1, true, 0},
+      {CommandWindow::PrintCondens, 2, 1, true, 0},
+      {CommandWindow::PdfCondens, 0, 1, false, 1},  // no printer chosen
+  };
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << CommandWindowName(c.window) << " " << c.printerSetting);
+    AppState state;
+    state.settings.PrinterIndex = c.printerSetting;
+    printers.SetIndex(1);
+    int loads = 0;
+    ViewerServices services;
+    services.loadRecord = [&](AppState&) {
+      ++loads;
+      return false;  // the window opens whatever the load gave
+    };
+    const OpenedWindow w = RunPrintItem(printers, [&] { OpenViewerOutput(state, c.window, services); });
+    EXPECT_EQ(w.opened, std::vector<CommandWindow>{c.window});
+    EXPECT_EQ(loads, c.loads);
+    EXPECT_TRUE(w.busy);
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(w.defaultSelected, c.defaultAtOpen);
+    EXPECT_EQ(w.index, c.indexAtOpen);
   }
 }
 
