@@ -33,6 +33,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::PdfPage5: return "TPDFForm";
     case W::PdfPage25: return "TPDFForm1";
     case W::PdfCondens: return "TPrintPDFCondens";
+    case W::PdfAverage: return "TPrintPDFAverage";
     case W::LayoutChooser: return "TSelectionForm";
     case W::Upload: return "TPUTPRO";
     case W::InterfaceDialog: return "TInterfaceForm";

@@ -30,6 +30,7 @@ enum class CommandWindow {
   PdfPage5,           // TPDFForm
   PdfPage25,          // TPDFForm1
   PdfCondens,         // TPrintPDFCondens
+  PdfAverage,         // TPrintPDFAverage
   LayoutChooser,      // TSelectionForm
   Upload,             // TPUTPRO
   InterfaceDialog,    // TInterfaceForm

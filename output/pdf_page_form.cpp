@@ -111,14 +111,13 @@ void TPdfPageForm::FormActivate() {
 }
 
 void TPdfPageForm::ChangeColor(int& color) {
-  if (const std::optional<int> chosen = Dialogs().ChooseColor(color)) color = *chosen;
+  ChoosePdfColor(color);
   FormActivate();
 }
 
 void TPdfPageForm::ChangePen(int& pen, const char* caption, const char* prompt) {
-  const QString text = Dialogs().InputBox(QLatin1String(caption), QLatin1String(prompt), QString::number(pen));
   // Not an integer: the conversion error is shown, the value and preview stay.
-  pen = PenWidthFromText(text);
+  AskPdfPen(pen, QLatin1String(caption), QLatin1String(prompt));
   FormActivate();
 }
 
