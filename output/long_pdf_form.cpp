@@ -174,17 +174,10 @@ void TLongPdfForm::PrintSpeedButtonClick() {
   choice.part = std::max(kWholeRecordingPart, ListBox1->currentRow());
   choice.lead = ChosenLead();
   const PdfExportResult result = ExportLongPdf(PdfWriters(), state_, settings_, request, choice, ProgressBar());
-  switch (result.outcome) {
-    case PdfExportResult::Outcome::PasswordMissing:
-      // Nothing written: the user may type the password and export again.
-      Dialogs().MessageDlg(PdfPasswordMissingText(state_.settings.Taal), MsgKind::Warning, mbOK);
-      PassWordEdit->setFocus();
-      return;
-    case PdfExportResult::Outcome::Failed:
-      Dialogs().ShowMessage(result.error);
-      break;
-    case PdfExportResult::Outcome::Written:
-      break;
+  if (!ShowPdfExportOutcome(result, state_.settings.Taal)) {
+    // Nothing written: the user may type the password and export again.
+    PassWordEdit->setFocus();
+    return;
   }
   Close();
 }

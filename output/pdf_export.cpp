@@ -160,4 +160,18 @@ QString PdfPasswordMissingText(int taal) {
   }
 }
 
+bool ShowPdfExportOutcome(const PdfExportResult& result, int taal) {
+  switch (result.outcome) {
+    case PdfExportResult::Outcome::PasswordMissing:
+      Dialogs().MessageDlg(PdfPasswordMissingText(taal), MsgKind::Warning, mbOK);
+      return false;
+    case PdfExportResult::Outcome::Failed:
+      Dialogs().ShowMessage(result.error);
+      return true;
+    case PdfExportResult::Outcome::Written:
+      return true;
+  }
+  return true;
+}
+
 }  // namespace vantrel

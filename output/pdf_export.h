@@ -97,4 +97,9 @@ PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir,
 // The warning for a ticked password box with no password, by Taal.
 QString PdfPasswordMissingText(int taal);
 
+// Tells the user what an export came to: the warning of a missing password
+// (false: nothing was tried, the window waits for the password) or the
+// failure's own message (true, as after a written file).
+bool ShowPdfExportOutcome(const PdfExportResult& result, int taal);
+
 }  // namespace vantrel

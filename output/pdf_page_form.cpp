@@ -146,16 +146,9 @@ void TPdfPageForm::Button1Click() {
   const PdfExportResult result = ExportPdf(PdfWriters(), state_.currentDir, request, [&](PdfWriter& writer) {
     kind_.draw(writer, state_, settings_, grid);
   });
-  switch (result.outcome) {
-    case PdfExportResult::Outcome::PasswordMissing:
-      Dialogs().MessageDlg(PdfPasswordMissingText(state_.settings.Taal), MsgKind::Warning, mbOK);
-      PassWordEdit->setFocus();
-      return;
-    case PdfExportResult::Outcome::Failed:
-      Dialogs().ShowMessage(result.error);
-      break;
-    case PdfExportResult::Outcome::Written:
-      break;
+  if (!ShowPdfExportOutcome(result, state_.settings.Taal)) {
+    PassWordEdit->setFocus();
+    return;
   }
   QuitBitBtn->setFocus();
 }

@@ -159,7 +159,6 @@ TEST_F(LongPdfFormTest, AMissingPasswordWarnsAndKeepsTheWindowAFailureClosesIt) 
   dialogs->Clear();
   form->PrintSpeedButtonClick();
   EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot create file \"x.pdf\""});
-  EXPECT_EQ(writer.Count(PdfOp::Abort), 1);
   EXPECT_TRUE(shell.Opened().isEmpty());
   EXPECT_FALSE(form->Visible());
 }

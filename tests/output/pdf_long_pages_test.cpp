@@ -57,7 +57,7 @@ class PdfLongPagesTest : public testing::LongPdfFixture {
       return s.from.y() == s.to.y() && s.from.x() == 0 && s.to.x() == 6720 && s.from.y() % 80 == 0;
     });
     EXPECT_EQ(vertical, 76);    // x = 0 .. 6675
-    EXPECT_EQ(horizontal, 60);  // y = 0 .. 4720
+    EXPECT_EQ(horizontal, 61);  // y = 0 .. 4720, and the footer band's top edge
     const PdfCall rect = writer.CallsOf(PdfOp::Rectangle).front();
     EXPECT_EQ(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2)), QRect(QPoint(0, 4560), QPoint(6720, 4800)));
     const PdfCall band = writer.CallsOf(PdfOp::FillStroke).front();
@@ -330,6 +330,7 @@ TEST_F(PdfLongPagesTest, AveragedBeatsSumInThirtyTwoBitsAndUseTheLongWindowTable
   // Lead III near 4096 with beats at 120 a minute: 17 beats overflow 16 bits.
   fixtures::SyntheticEcgParams params;
   params.heartRate = 120;
+  params.shape = {-40, -32, -24, -15, -7, 7, 15, 30, 50, 70};  // short beats fit 150 samples apart
   params.leadFactors = {1, 2, 1, 1, 1, 1, 1, 1};
   const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
   ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
