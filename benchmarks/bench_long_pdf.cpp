@@ -35,7 +35,7 @@ void ExportLong(benchmark::State& bench, LongPdfLayout layout) {
   std::vector<EcgRecordData> records;
   for (int k = 0; k < kRecords; ++k) {
     fixtures::SyntheticEcgParams params;
-    params.heartRate = 60 + k;  // an exercise: the rate climbs
+    params.heartRate = 60 + k / 2;  // an exercise: the rate climbs
     params.noiseAmplitude = 6;
     params.noiseSeed = uint32_t(k + 1);
     records.push_back(fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(params)));

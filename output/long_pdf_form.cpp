@@ -34,6 +34,7 @@ TLongPdfForm::TLongPdfForm(AppState& state, LongPdfLayout layout, const char* cl
 
   ListBox1 = new QListWidget(this);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setMinimumWidth(170);  // "COMPLET ( only 10 SEC )" whole
   Vooruit = new QProgressBar(this);
   Vooruit->setTextVisible(false);
   PaintBox1 = new PictureSurface(this);
