@@ -110,13 +110,6 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& v) {
 
 // --- file names and the index --------------------------------------------
 
-QString RecordingFileName(const QDateTime& when) {
-  QString name = DateTimeText(when);
-  name.replace(QLatin1Char(':'), QLatin1Char('_'));
-  name.replace(QLatin1Char('/'), QLatin1Char('_'));
-  return name + QStringLiteral(".ecg");
-}
-
 namespace {
 
 QString NumberedName(const QString& base, int n) {
@@ -136,9 +129,8 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-// Creates the file only when no file of that name exists (any case), so that
-// neither a second recording in the same second nor another program's file is
-// overwritten. Returns the name used.
+}  // namespace
+
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   const QString base = RecordingFileName(when);
   for (int n = 1; n < 10000; ++n) {
@@ -153,16 +145,6 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
 }
 
-}  // namespace
-
-void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-  state.EcgIndexList.append(MakeIndexLine(state, dir, fileName));
-  SortIndexList(state.EcgIndexList);
-  SaveIndexFile(hostDir, state.EcgIndexList);
-}
 
 // --- the session -----------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "platform/serial_port.h"
 #include "core/app_state.h"
 #include "core/ecg_record_format.h"
+#include "core/recording_index.h"
 
 namespace vantrel {
 
@@ -80,17 +81,14 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
 
 // --- file names and the index --------------------------------------------
 
-// "dd_mm_yyyy hh_mm_ss.ecg": the date-and-time text with ":" and "/" as "_".
-QString RecordingFileName(const QDateTime& when);
-// The recording file is created under that name, or when a file of that name
-// (any case) exists already, under the first free of "<name>_2.ecg",
-// "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
-
-// Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
-// it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a
-// temporary file). The text part of record 0 as the file holds it is left in
-// EcgHeader; dir becomes the current directory.
-void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
+// RecordingFileName and AddRecordingToIndex are in core/recording_index.h.
+// Creates an empty file in hostDir under RecordingFileName(when), or when a
+// file of that name (any case) exists already, under the first free of
+// "<name>_2.ecg", "<name>_3.ecg", ..., so that neither a second file in the
+// same second nor another program's file is overwritten (see
+// RecordingSession::ChooseMode). Returns the name used; throws InOutError
+// when it cannot create one.
+QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 
 // --- the session -----------------------------------------------------------
 

@@ -7,10 +7,14 @@
 #include "platform/event_barrier.h"
 #include "platform/message_pump.h"
 #include "platform/screen.h"
+#include "platform/shell_service.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/maker_info.h"
+#include "app/info_commands.h"
 #include "app/main_window_logic.h"
 #include "app/program_definition.h"
+#include "app/recording_file_commands.h"
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
 #include "core/settings.h"
@@ -40,9 +44,6 @@ struct Flow {
   bool Load() { return window.LoadClick(); }
   void Enable() { window.EnableAnalysisCommands(); }
 };
-
-// Filter codes of the twelve leads in LeadBuffers order.
-constexpr std::array<int, 12> kReferenceFilterCodes = {1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 5, 6};
 
 void FilterLeads(AppState& state, std::initializer_list<std::pair<int, int>> leadCodes) {
   for (const auto& [lead, code] : leadCodes) FilterLead(state.LeadBuffers[lead], code, state.settings.Filter);
@@ -101,9 +102,7 @@ void NewRecording(Flow& f) {
 
 void References(Flow& f) {
   if (!f.Load()) return;
-  for (int lead = 0; lead < 12; ++lead) {
-    FilterLead(f.state.LeadBuffers[lead], kReferenceFilterCodes[lead], f.state.settings.Filter);
-  }
+  FilterLeadsForReferenceEditor(f.state);
   if (!f.Open(W::ReferenceEditor)) return;
   f.state.AnalysisEnabled = 1;  // confirmed or cancelled
   f.Enable();
@@ -130,14 +129,15 @@ void VectorLoops(Flow& f) {
   f.Enable();
 }
 
-void Comparator(Flow& f) {
+// The comparator and its calibration need the QRS onset.
+void Comparator(Flow& f, CommandWindow window) {
   LoadSettings(f.state, CurrentPrinterIndex());
   if (!f.Load()) return;
   if (f.state.EcgHeader.RefPoints[2] < 10) {
     Dialogs().ShowMessage(StringText(StringId(259, f.state.settings.Taal)));
   } else {
     f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
-    if (!f.Open(W::Comparator)) return;
+    if (!f.Open(window)) return;
   }
   f.Enable();
 }
@@ -236,6 +236,33 @@ void Upload(Flow& f) {
   f.Open(W::Upload);
 }
 
+// The web documents and the mail go to the desktop's handlers; like the
+// original, nothing is said when there is none.
+void OpenUrl(const QUrl& url) {
+  if (!url.isEmpty()) Shell().OpenDocument(url.toString(QUrl::FullyEncoded));
+}
+
+void Help(Flow&) {
+  if (!Shell().OpenDocument(QString::fromLatin1(kHelpFile))) {
+    Dialogs().ShowMessage(QStringLiteral("The help file \"%1\" cannot be opened").arg(QLatin1String(kHelpFile)));
+  }
+}
+
+void LargestStep(Flow& f) {
+  f.Load();
+  Dialogs().ShowMessage(LargestStepMessage(LargestStepOfLeadII(f.state)));
+}
+
+// The parallel-port program beside this one selects the same grid row of
+// the same work directory. It is started with an argument list, and from the
+// installation folder, never from the data folder.
+void StartSibling(Flow& f) {
+  const QStringList args{QStringLiteral("SetPos"), QString::number(f.window.SelectedGridRow())};
+  if (!Shell().StartProgram(SiblingProgramPath(QString::fromLatin1(kSiblingProgram)), args)) {
+    Dialogs().ShowMessage(QString::fromLatin1(kSiblingMissingMessage));
+  }
+}
+
 // --- the commands ------------------------------------------------------------------
 
 struct CommandEntry {
@@ -250,15 +277,15 @@ const std::vector<CommandEntry>& CommandTable() {
   using L = LoadRule;
   static const std::vector<CommandEntry> table = {
       {C::OpnameClick, L::Ignores, NewRecording},
-      {C::Delete1Click, L::Own, nullptr},
-      {C::Export1Click, L::Own, nullptr},
-      {C::Importeren1Click, L::Own, nullptr},
+      {C::Delete1Click, L::Own, [](Flow& f) { DeleteSelectedRecording(f.state, f.window); }},
+      {C::Export1Click, L::Own, [](Flow& f) { ExportSelectedRecording(f.state, f.window); }},
+      {C::Importeren1Click, L::Own, [](Flow& f) { ImportRecording(f.state, f.window); }},
       {C::ExporterennaarClick, L::Ignores, Upload},
       {C::UpdateSpeedButtonClick, L::None, [](Flow& f) { f.window.UpdateSpeedButtonClick(); }},
       {C::StoppenClick, L::None, [](Flow& f) { f.window.StoppenClick(); }},
       {C::ViewClick, L::Stops, View},
       {C::RefClick, L::Stops, References},
-      {C::ComparatorClick, L::Stops, Comparator},
+      {C::ComparatorClick, L::Stops, [](Flow& f) { Comparator(f, W::Comparator); }},
       {C::ProtocolClick, L::Stops, Protocol},
       {C::SpeedButton11Click, L::Stops, VectorLoops},
       {C::PrintenClick, L::Stops, [](Flow& f) { PrintPage(f, W::PrintPage27, true); }},
@@ -278,12 +305,13 @@ const std::vector<CommandEntry>& CommandTable() {
       {C::SetupProtocol1Click, L::None, ProtocolEditor},
       {C::Interface1Click, L::None, InterfaceDialog},
       {C::Gebruikers1Click, L::None, [](Flow& f) { f.Open(W::UserDialog); }},
-      {C::Onlinehandleiding1Click, L::None, nullptr},
-      {C::Website1Click, L::None, nullptr},
-      {C::Onlinebibliotheek1Click, L::None, nullptr},
-      {C::Emailons1Click, L::None, nullptr},
-      {C::Author1Click, L::None, nullptr},
-      {C::SpeedButton2Click, L::None, nullptr},
+      {C::Onlinehandleiding1Click, L::None, [](Flow& f) { OpenUrl(ManualUrl(f.state.settings.Taal)); }},
+      {C::Website1Click, L::None, [](Flow&) { OpenUrl(WebsiteUrl()); }},
+      {C::Onlinebibliotheek1Click, L::None, [](Flow& f) { OpenUrl(LibraryUrl(f.state.settings.Taal)); }},
+      {C::Emailons1Click, L::None, [](Flow& f) { Shell().OpenDocument(SupportMailUri(f.state.settings)); }},
+      {C::Author1Click, L::None,
+       [](Flow& f) { Dialogs().ShowMessage(AboutText(f.state.settings.Taal, f.state.build)); }},
+      {C::SpeedButton2Click, L::None, Help},
       {C::ManySpeedButtonClick, L::Ignores, MultiView},  // the multi-window view, for now the viewer
   };
   return table;
@@ -305,6 +333,9 @@ const char* MainWindowCallName(MainWindowCall call) {
     case MainWindowCall::EcgList2Click: return "EcgList2Click";
     case MainWindowCall::PrintSpeedButtonClick: return "PrintSpeedButtonClick";
     case MainWindowCall::Button2Click: return "Button2Click";
+    case MainWindowCall::Button1Click: return "Button1Click";
+    case MainWindowCall::Button3Click: return "Button3Click";
+    case MainWindowCall::SpeedButton3Click: return "SpeedButton3Click";
   }
   return "";
 }
@@ -348,23 +379,17 @@ void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window
 
 void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window) {
   if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
+  Flow flow{state, window};
   switch (call) {
-    case MainWindowCall::UserForm:
-      OpenCommandWindow(state, CommandWindow::UserDialog);
-      break;
+    case MainWindowCall::UserForm: flow.Open(W::UserDialog); break;
     case MainWindowCall::Invisible:      // the multi-window view
     case MainWindowCall::EcgList2Click:  // population statistics
       break;
-    case MainWindowCall::PrintSpeedButtonClick: {
-      Flow flow{state, window};
-      LayoutChooser(flow);
-      break;
-    }
-    case MainWindowCall::Button2Click: {
-      Flow flow{state, window};
-      FilterTest(flow);
-      break;
-    }
+    case MainWindowCall::PrintSpeedButtonClick: LayoutChooser(flow); break;
+    case MainWindowCall::Button2Click: FilterTest(flow); break;
+    case MainWindowCall::Button1Click: Comparator(flow, W::ComparatorCalibration); break;
+    case MainWindowCall::Button3Click: LargestStep(flow); break;
+    case MainWindowCall::SpeedButton3Click: StartSibling(flow); break;
   }
 }
 

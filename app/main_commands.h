@@ -27,6 +27,9 @@ enum class MainWindowCall {
   EcgList2Click,  // a click on the statistics grid
   PrintSpeedButtonClick,  // the print button: protocol, then the layout chooser
   Button2Click,  // the hidden filter-test button
+  Button1Click,  // the hidden comparator-calibration button
+  Button3Click,  // the hidden button: largest step of lead II
+  SpeedButton3Click,  // the hidden button that starts the parallel-port program
 };
 
 const char* MainWindowCallName(MainWindowCall call);

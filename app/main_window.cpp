@@ -78,9 +78,12 @@ TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(s
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
   BuildControls();
+  // Windows opened over this one (the viewer's print and reference commands)
+  // load the selected recording again as this window's commands do.
+  state_.loadSelectedRecording = [this] { return LoadClick(); };
 }
 
-TTERMINAL::~TTERMINAL() = default;
+TTERMINAL::~TTERMINAL() { state_.loadSelectedRecording = nullptr; }
 
 QToolButton* TTERMINAL::AddButton(const QString& name, void (TTERMINAL::*handler)()) {
   auto* button = new QToolButton(this);
@@ -179,10 +182,17 @@ void TTERMINAL::BuildControls() {
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->hide();
-  Button2 = new QPushButton(QStringLiteral("NewFilterButton"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->hide();
-  Connect(Button2, &QPushButton::clicked, this, &TTERMINAL::Button2Click);
+  const auto hiddenButton = [this](const char* name, const char* caption, void (TTERMINAL::*handler)()) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->hide();
+    Connect(button, &QPushButton::clicked, this, handler);
+    return button;
+  };
+  Button1 = hiddenButton("Button1", "Button1 DONOTDEL", &TTERMINAL::Button1Click);
+  Button2 = hiddenButton("Button2", "NewFilterButton", &TTERMINAL::Button2Click);
+  Button3 = hiddenButton("Button3", "Button3", &TTERMINAL::Button3Click);
+  SpeedButton3 = hiddenButton("SpeedButton3", "Vantrel16", &TTERMINAL::SpeedButton3Click);
 
   // The designed menu is the English one.
   if (auto menu = MainMenuFor(state_.build, kTaalEnglish)) BuildMenu(*menu);
@@ -451,7 +461,10 @@ void TTERMINAL::PrintSpeedButtonClick() {
   RunMainWindowCall(MainWindowCall::PrintSpeedButtonClick, state_, *this);
 }
 
+void TTERMINAL::Button1Click() { RunMainWindowCall(MainWindowCall::Button1Click, state_, *this); }
 void TTERMINAL::Button2Click() { RunMainWindowCall(MainWindowCall::Button2Click, state_, *this); }
+void TTERMINAL::Button3Click() { RunMainWindowCall(MainWindowCall::Button3Click, state_, *this); }
+void TTERMINAL::SpeedButton3Click() { RunMainWindowCall(MainWindowCall::SpeedButton3Click, state_, *this); }
 
 void TTERMINAL::UpdateSpeedButtonClick() {
   if (state_.ProtocolCancelled) return;
@@ -491,6 +504,8 @@ void TTERMINAL::ListBox1DblClick() {
 }
 
 void TTERMINAL::SelectGridRow(int row) { EcgList->SetRow(row); }
+
+int TTERMINAL::SelectedGridRow() { return EcgList->Row(); }
 
 std::unique_ptr<TTERMINAL> StartMainWindow(AppState& state) {
   // A state that no program filled (tests) gets the shared windows.

@@ -60,8 +60,13 @@ class TTERMINAL : public TForm, public MainWindowHost {
   QToolButton* SpeedButton2 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
   QMenuBar* MainMenu = nullptr;
-  // A maintenance button that is never shown: the filter test window.
+  // Maintenance buttons that are never shown: the comparator calibration,
+  // the filter test window, the largest step of lead II and the start of the
+  // parallel-port program.
+  QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;
 
   // The main menu and caption of the current Taal; any other value keeps
   // what is shown.
@@ -85,6 +90,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
   void InitialiseData() override;
   void SelectGridRow(int row) override;
+  int SelectedGridRow() override;
   // Shows EcgIndexList in the grid, one row per line after the title row.
   void FillRecordingGrid();
   void ApplyLayout();
@@ -102,7 +108,10 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void ProtocolClick() { RunCommand(MainCommand::ProtocolClick); }
   void SpeedButton11Click() { RunCommand(MainCommand::SpeedButton11Click); }
   void PrintSpeedButtonClick();
+  void Button1Click();
   void Button2Click();
+  void Button3Click();
+  void SpeedButton3Click();
   void PDF5sec1Click() { RunCommand(MainCommand::PDF5sec1Click); }
   void SetupClick() { RunCommand(MainCommand::SetupClick); }
   void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }

@@ -12,6 +12,7 @@ set(PLATFORM_GUI canvas colors fonts screen printers shell_service)
 set(PLATFORM_UI form controls qt_dialogs qt_printers qt_services apply_localisation)
 set(SUBSYSTEMS acquisition display analysis output patient setup)
 set(USES_output display analysis)
+set(USES_setup acquisition)
 
 function(platform_level name out)
   if(name IN_LIST PLATFORM_UI)

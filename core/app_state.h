@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -136,6 +137,13 @@ struct AppState {
   uint8_t MultiViewDone = 0;
   uint8_t StatisticsShown = 0;
   uint8_t ProtocolCancelled = 0;
+
+  // --- the main window's loader ----------------------------------------------
+  // Loads the recording selected in the main window again, record
+  // RecordIndex, as the main window's own commands do; false when there was
+  // nothing to load (its message shown). Set by the main window while it
+  // exists, for the windows opened over it; empty without one.
+  std::function<bool()> loadSelectedRecording;
 
   // --- the command line ------------------------------------------------------
   QStringList Arguments;  // without the program name

@@ -130,6 +130,28 @@ QString DateTimeText(const QDateTime& when) {
   return DateText(when.date()) + QLatin1Char(' ') + TimeText(when.time());
 }
 
+QString RecordingFileName(const QDateTime& when) {
+  QString name = DateTimeText(when);
+  name.replace(QLatin1Char(':'), QLatin1Char('_'));
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  return name + QStringLiteral(".ecg");
+}
+
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
+    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  const QString line = MakeIndexLine(state, dir, fileName);
+  const QStringList added = SplitIndexLine(line);
+  state.EcgIndexList.removeIf([&added](const QString& old) {
+    const QStringList fields = SplitIndexLine(old);
+    return CompareWithoutCase(fields[4], added[4]) == 0 && CompareWithoutCase(fields[5], added[5]) == 0;
+  });
+  state.EcgIndexList.append(line);
+  SortIndexList(state.EcgIndexList);
+  SaveIndexFile(hostDir, state.EcgIndexList);
+}
+
 namespace {
 
 // The text block a four-language file shows in the index: the English block

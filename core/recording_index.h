@@ -68,6 +68,19 @@ bool LoadIndexFile(const QString& dir, QStringList& lines);
 // cannot be written (the old file then stays) or dir is empty.
 void SaveIndexFile(const QString& dir, const QStringList& lines);
 
+// "dd_mm_yyyy hh_mm_ss.ecg": the date-and-time text (DateTimeText) with ":"
+// and "/" as "_", the name a new recording or an extract is offered.
+QString RecordingFileName(const QDateTime& when);
+
+// Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
+// it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a
+// temporary file). A line that already names the file (the same folder and
+// file name, without regard to case; the file was replaced) gives way to the
+// new one, so one recording stays one line. The text part of record 0 as the
+// file holds it is left in EcgHeader; dir becomes the current directory.
+// Throws InOutError when dir is no directory or the file cannot be indexed.
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
+
 // Rebuilds the index of the work directory from its recording files: empty
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
 // is left in EcgIndexList. Files whose names cannot be indexed are left out

@@ -6,14 +6,6 @@
 namespace vantrel {
 namespace {
 
-bool IsPlainRecordingName(const QString& name) {
-  if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) return false;
-  if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) return false;  // "C:x.ecg"
-  // Without separators or a drive only "." and ".." could climb, and neither
-  // ends in ".ecg"; ".ecg" alone names no recording.
-  return name.size() > 4 && name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive);
-}
-
 bool IsUnderPrefix(const QString& hostDir) {
   const QString prefix = Prefix();
   return !prefix.isEmpty() && (hostDir == prefix || hostDir.startsWith(prefix + QLatin1Char('/')));
@@ -27,6 +19,14 @@ bool IsConfiguredDirectory(const Settings& settings, const QString& hostDir) {
 }
 
 }  // namespace
+
+bool IsPlainRecordingName(const QString& name) {
+  if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) return false;
+  if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) return false;  // "C:x.ecg"
+  // Without separators or a drive only "." and ".." could climb, and neither
+  // ends in ".ecg"; ".ecg" alone names no recording.
+  return name.size() > 4 && name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive);
+}
 
 IndexedRecording ResolveIndexedRecording(const Settings& settings, const QString& dir, const QString& fileName) {
   if (!IsPlainRecordingName(fileName)) {

@@ -16,6 +16,10 @@ struct IndexedRecording {
   QString hostPath;  // the file in it
 };
 
+// A plain file name ending in ".ecg" (any case) with something before it: no
+// backslash or slash, no drive, so it cannot name a file outside its folder.
+bool IsPlainRecordingName(const QString& name);
+
 // Checks and maps the folder and file-name fields of an index line. The name
 // must be a plain file name ending in ".ecg" (any case): no "\" or "/", no
 // drive, not "." or "..". The folder must map under the prefix (every Windows

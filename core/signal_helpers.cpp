@@ -70,6 +70,13 @@ void FilterLead(LeadSamples& x, int code, int filter) {
   std::fill(x.begin() + 2994, x.end(), x[2993]);
 }
 
+void FilterLeadsForReferenceEditor(AppState& state) {
+  constexpr std::array<int, 12> kCodes = {1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 5, 6};
+  for (int lead = kLeadI; lead <= kLeadV6; ++lead) {
+    FilterLead(state.LeadBuffers[lead], kCodes[lead], state.settings.Filter);
+  }
+}
+
 void FilterBeat(BeatSamples& x, int filter) {
   // The minimum is taken before the jump clamp; the clamp only copies
   // existing values, so no sample falls below it.

@@ -25,6 +25,12 @@ constexpr int kNoSpikeClampCode = 30;
 // 2: five points, other: none), tail 2994..3000 filled from 2993.
 void FilterLead(LeadSamples& x, int code, int filter);
 
+// What the reference-point editor is shown: the twelve leads I to V6 of
+// LeadBuffers filtered in place with FilterLead, codes 1 to 6 for I to aVF
+// and 5, 6, 5, 6, 5, 6 for V1 to V6 (none is 30, so the spike clamp always
+// applies), by the Filter setting.
+void FilterLeadsForReferenceEditor(AppState& state);
+
 // In place on samples 0..300 of an averaged beat: minimum removed, jump clamp,
 // second baseline step, mains mean by Filter, tail 294..300 filled from 293.
 void FilterBeat(BeatSamples& x, int filter);

@@ -46,6 +46,8 @@ const char* CommandWindowName(CommandWindow window) {
     case W::PrinterDialog: return "TNewPrinterSetupForm";
     case W::FilterTest: return "TNewfilterForm";
     case W::ProtocolEditor: return "TSetupProtForm";
+    case W::Extract: return "TExtractForm";
+    case W::ComparatorCalibration: return "TNewVergelijkForm";
   }
   return "";
 }

@@ -43,6 +43,8 @@ enum class CommandWindow {
   PrinterDialog,      // TNewPrinterSetupForm
   FilterTest,         // TNewfilterForm
   ProtocolEditor,     // TSetupProtForm, the conclusion-protocol editor
+  Extract,            // TExtractForm, the current record as a recording of its own
+  ComparatorCalibration,  // TNewVergelijkForm
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

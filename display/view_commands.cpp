@@ -1,9 +1,15 @@
 #include "display/view_commands.h"
 
+#include <optional>
+#include <vector>
+
+#include "platform/colors.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/printers.h"
 #include "platform/screen.h"
 #include "core/recording_loader.h"
+#include "core/signal_helpers.h"
 
 namespace vantrel {
 
@@ -15,15 +21,112 @@ bool LoadViewerRecord(AppState& state, const ViewerServices& services) {
   return services.loadRecord ? services.loadRecord(state) : LoadEcgRecord(state);
 }
 
-void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services) {
+namespace {
+
+// The steps the print and PDF items take before their window.
+enum class OutputStep { ListCheck, ReportText, Hourglass, Load, Fallback };
+
+struct OutputCommand {
+  CommandWindow window;
+  std::vector<OutputStep> steps;
+};
+
+const std::vector<OutputCommand>& OutputCommands() {
+  using S = OutputStep;
+  using W = CommandWindow;
+  static const std::vector<OutputCommand> commands = {
+      {W::PrintPage27, {S::ListCheck, S::ReportText, S::Hourglass, S::Load, S::Fallback}},
+      {W::PrintPage5, {S::ReportText, S::Hourglass, S::Fallback, S::Load}},
+      {W::PrintPage10, {S::ReportText, S::Hourglass, S::Fallback, S::Load}},
+      {W::PrintAverageEcg, {S::ReportText, S::Hourglass, S::Fallback, S::Load}},
+      {W::PrintAverage, {S::Load, S::Hourglass, S::Fallback}},
+      {W::PrintCondens, {S::Load, S::Hourglass, S::Fallback}},
+      {W::LayoutChooser, {S::ListCheck, S::ReportText, S::Hourglass}},
+      {W::PdfPage25, {S::ReportText, S::Load}},
+      {W::PdfPage5, {S::ReportText, S::Load}},
+      {W::PdfAverage, {S::Load, S::Hourglass}},
+      {W::PdfCondens, {S::Load, S::Hourglass}},
+  };
+  return commands;
+}
+
+const OutputCommand* FindOutputCommand(CommandWindow window) {
+  for (const OutputCommand& c : OutputCommands()) {
+    if (c.window == window) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool LoadSelectedForViewer(AppState& state, const ViewerServices& services) {
+  return state.loadSelectedRecording ? state.loadSelectedRecording() : LoadViewerRecord(state, services);
+}
+
+bool IsViewerOutput(CommandWindow window) { return FindOutputCommand(window) != nullptr; }
+
+void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services) {
+  const OutputCommand* command = FindOutputCommand(window);
+  if (command == nullptr) return;
+  std::optional<BusyCursor> busy;
+  for (const OutputStep step : command->steps) {
+    switch (step) {
+      case OutputStep::ListCheck: Printers().SelectListedOrDefault(state.settings.PrinterIndex); break;
+      case OutputStep::ReportText:
+        if (services.refreshReportText) services.refreshReportText();
+        break;
+      case OutputStep::Hourglass: busy.emplace(); break;
+      case OutputStep::Load: LoadSelectedForViewer(state, services); break;
+      case OutputStep::Fallback: Printers().SelectOrDefault(state.settings.PrinterIndex); break;
+    }
+  }
+  OpenCommandWindow(state, window);
+}
+
+void SelectViewerPrinter(AppState& state) {
+  state.settings.PrinterIndex = RunPrinterSetupDialog(Printers(), state.settings.PrinterIndex);
+}
+
+void EditViewerReferencePoints(AppState& state, const ViewerServices& services) {
+  if (!LoadSelectedForViewer(state, services)) return;
+  FilterLeadsForReferenceEditor(state);
+  if (!OpenCommandWindow(state, CommandWindow::ReferenceEditor)) return;
+  state.AnalysisEnabled = 1;  // confirmed or cancelled
+}
+
+ScreenCopyGeometry ScreenCopyGeometryFor(int clientWidth, int pageWidth) {
+  int scale = 1;
+  for (int k = 2; k <= 10; ++k) {
+    if (k * clientWidth < pageWidth) scale = k;
+  }
+  ++scale;
+  return {scale, (pageWidth - scale * clientWidth) / 2};
+}
+
+void PrintScreenCopy(const QImage& picture) {
   PrinterService& printers = Printers();
-  const int index = state.settings.PrinterIndex;
-  if (page == CommandWindow::PrintPage27) printers.SelectListedOrDefault(index);
-  BusyCursor busy;
-  if (page != CommandWindow::PrintPage27) printers.SelectOrDefault(index);
-  LoadViewerRecord(state, services);
-  if (page == CommandWindow::PrintPage27) printers.SelectOrDefault(index);
-  OpenCommandWindow(state, page);
+  const int w = picture.width();
+  const int h = picture.height();
+  try {
+    printers.SetOrientation(PrinterOrientation::Landscape);
+    const ScreenCopyGeometry g = ScreenCopyGeometryFor(w, printers.PageWidth());
+    printers.BeginDoc();
+    Canvas& canvas = printers.Canvas();
+    canvas.SetBrushStyle(BrushStyle::Solid);
+    for (int x = 1; x <= w - 4; ++x) {
+      for (int y = h / 20; y <= h - h / 9; ++y) {
+        if (!picture.valid(x, y)) throw PlatformError(QStringLiteral("The window pixel cannot be read"));
+        canvas.SetBrushColor(FromQColor(picture.pixelColor(x, y)));
+        const int px = g.margin + g.scale * x;
+        const int py = g.margin + g.scale * y;
+        canvas.FillRect(px, py, px + 4, py + 4);
+      }
+    }
+    printers.EndDoc();
+  } catch (const PlatformError&) {
+    // A developer's screen copy: a failure ends the job quietly.
+    if (printers.Printing()) printers.Abort();
+  }
 }
 
 bool IsNarrowViewer(int formWidth, int screenWidth) { return formWidth < screenWidth * 4 / 5; }

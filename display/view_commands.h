@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QString>
 
 #include "display/view_drawing.h"
@@ -75,16 +76,60 @@ int FreqSensUp(int freqSens);
 int ToggledTimeBase(int timeBase);
 QString PlusCaption(int timeBase);
 
-// --- printing ------------------------------------------------------------------------
+// --- print, PDF, reference points, extract ------------------------------------
 
-// The print menu's pages (" Ecg 2.7 sec" PrintPage27, "Ecg 5 sec" PrintPage5,
-// "Ecg 10 sec -" PrintPage10, "Average Ecg" PrintAverageEcg): with the
-// hourglass on, the printer chosen, the record loaded again, the page
-// window opened. The 2.7-second page first checks PrinterIndex against the
-// list (the default printer when it names none) and chooses it once more
-// after the load; the others choose it before the load; a printer the
-// printer object refuses gives the default printer.
-void PrintViewerPage(AppState& state, CommandWindow page, const ViewerServices& services);
+// The selected recording loaded again, record RecordIndex, as the main
+// window's commands load it (state.loadSelectedRecording); without a main
+// window the viewer's own reader. Whether a record was loaded.
+bool LoadSelectedForViewer(AppState& state, const ViewerServices& services);
+
+// The print and PDF menus' items, each named by the window it opens. Each
+// runs its own steps in its own order, then opens the window; the hourglass
+// stays on until the window has closed:
+//   PrintPage27 (" Ecg 2.7 sec"): list check, report text, hourglass, load,
+//     selection with fallback
+//   PrintPage5, PrintPage10, PrintAverageEcg ("Ecg 5 sec", "Ecg 10 sec -",
+//     "Average Ecg"): report text, hourglass, selection with fallback, load
+//   PrintAverage, PrintCondens (print "Average", "Condens"): load, hourglass,
+//     selection with fallback
+//   LayoutChooser ("Preview"): list check, report text, hourglass
+//   PdfPage25, PdfPage5 ("PDF 2.7 sec", "PDF 5 sec"): report text, load
+//   PdfAverage, PdfCondens (PDF "Average", "Condens"): load, hourglass
+// List check: PrinterIndex when it names a printer of the list, else the
+// default printer. Selection with fallback: PrinterIndex, the default
+// printer when the printer object refuses it. Report text:
+// services.refreshReportText. Load: LoadSelectedForViewer; its result is not
+// looked at, the window opens on what the buffers hold. Any other window
+// opens nothing.
+void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services);
+// Whether OpenViewerOutput knows `window`.
+bool IsViewerOutput(CommandWindow window);
+
+// "Select Printer": the printer-setup dialog over the printer list, preset
+// by the list check; PrinterIndex takes the printer object's choice, in
+// memory only (the layout chooser's printer button stores it).
+void SelectViewerPrinter(AppState& state);
+
+// "Ref": the selected recording loaded again (nothing more when there is
+// none), its twelve leads filtered for the editor
+// (FilterLeadsForReferenceEditor), the reference-point editor opened;
+// AnalysisEnabled 1 afterwards, whether it was confirmed or cancelled.
+void EditViewerReferencePoints(AppState& state, const ViewerServices& services);
+
+// The hidden screen-copy button: the scale each window pixel gets on a page
+// `pageWidth` dots wide (one more than the largest k from 2 to 10 with
+// k x clientWidth below the page width; 2 when there is none), and the margin
+// left and above, (pageWidth - scale x clientWidth) / 2.
+struct ScreenCopyGeometry {
+  int scale = 2;
+  int margin = 0;
+};
+ScreenCopyGeometry ScreenCopyGeometryFor(int clientWidth, int pageWidth);
+// Copies `picture` (the client area) to the printer in landscape: for x from
+// 1 to width - 4 and y from height / 20 to height - height / 9 the pixel's
+// colour fills the 4 x 4 dots at (margin + scale x, margin + scale y). Any
+// failure aborts the job and is not reported.
+void PrintScreenCopy(const QImage& picture);
 
 // --- settings ---------------------------------------------------------------------
 

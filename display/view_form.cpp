@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -86,27 +87,27 @@ void TViewForm::BuildMenu() {
   QMenu* graph = submenu("GRAPH1", QStringLiteral("ST  "));
   Connect(item(graph, "ST601", QStringLiteral("ST60")), &QAction::triggered, this, &TViewForm::ST601Click);
   Connect(item(graph, "ST801", QStringLiteral("ST80")), &QAction::triggered, this, &TViewForm::ST801Click);
-  // The reference-point, print, PDF and extract commands are wired by their
-  // own code through MenuItem().
-  item(nullptr, "Ref2", QStringLiteral("Ref"));
-  QMenu* print = submenu("Print1", QStringLiteral("P&rint"));
-  item(print, "SetupPrint1", QStringLiteral("Select Printer"));
-  item(print, "Preview1", QStringLiteral("Preview"));
-  auto printItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow page) {
-    Connect(item(menu, name, caption), &QAction::triggered, this, [this, page] { PrintPageClick(page); });
+  Connect(item(nullptr, "Ref2", QStringLiteral("Ref")), &QAction::triggered, this, &TViewForm::Ref1Click);
+  auto outputItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow window) {
+    Connect(item(menu, name, caption), &QAction::triggered, this, [this, window] { OutputClick(window); });
   };
-  printItem(print, "Ecg1", QStringLiteral(" Ecg 2.7 sec"), CommandWindow::PrintPage27);
-  printItem(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"), CommandWindow::PrintPage5);
-  printItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
-  printItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
-  item(print, "Average2", QStringLiteral("Average"));
-  item(print, "Condens1", QStringLiteral("Condens"));
+  QMenu* print = submenu("Print1", QStringLiteral("P&rint"));
+  Connect(item(print, "SetupPrint1", QStringLiteral("Select Printer")), &QAction::triggered, this,
+          &TViewForm::SelectPrint1Click);
+  outputItem(print, "Preview1", QStringLiteral("Preview"), CommandWindow::LayoutChooser);
+  outputItem(print, "Ecg1", QStringLiteral(" Ecg 2.7 sec"), CommandWindow::PrintPage27);
+  outputItem(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"), CommandWindow::PrintPage5);
+  outputItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
+  outputItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
+  outputItem(print, "Average2", QStringLiteral("Average"), CommandWindow::PrintAverage);
+  outputItem(print, "Condens1", QStringLiteral("Condens"), CommandWindow::PrintCondens);
   QMenu* pdf = submenu("PrintPDF1", QStringLiteral("PrintPD&F"));
-  item(pdf, "PDF25sec1", QStringLiteral("PDF 2.7 sec"));
-  item(pdf, "PDF5sec1", QStringLiteral("PDF 5 sec"));
-  item(pdf, "Average3", QStringLiteral("Average"));
-  item(pdf, "Condens2", QStringLiteral("Condens"));
-  item(nullptr, "Extract1", QStringLiteral("Extract"));
+  outputItem(pdf, "PDF25sec1", QStringLiteral("PDF 2.7 sec"), CommandWindow::PdfPage25);
+  outputItem(pdf, "PDF5sec1", QStringLiteral("PDF 5 sec"), CommandWindow::PdfPage5);
+  outputItem(pdf, "Average3", QStringLiteral("Average"), CommandWindow::PdfAverage);
+  outputItem(pdf, "Condens2", QStringLiteral("Condens"), CommandWindow::PdfCondens);
+  Connect(item(nullptr, "Extract1", QStringLiteral("Extract")), &QAction::triggered, this,
+          &TViewForm::Extract1Click);
   Connect(item(nullptr, "Quit1", QStringLiteral("&Quit")), &QAction::triggered, this,
           &TViewForm::SpeedButton14Click);
 }
@@ -198,6 +199,7 @@ void TViewForm::BuildPanel() {
   button3->setToolTip(QStringLiteral("PrintScreen"));
   button3->hide();
   button3_ = button3;
+  Connect(button3_, &QAbstractButton::clicked, this, [this] { Button3Click(); });
   row->addWidget(button3_);
   speedButton14_ = speedButton("SpeedButton14", QStringLiteral("X"));
   Connect(speedButton14_, &QAbstractButton::clicked, this, [this] { SpeedButton14Click(); });
@@ -410,10 +412,22 @@ void TViewForm::AVERAGE1Click() {
   FormPaint();
 }
 
-void TViewForm::PrintPageClick(CommandWindow page) {
-  PrintViewerPage(state_, page, services_);
+void TViewForm::OutputClick(CommandWindow window) {
+  OpenViewerOutput(state_, window, services_);
   FormPaint();
 }
+
+void TViewForm::SelectPrint1Click() { SelectViewerPrinter(state_); }
+
+void TViewForm::Ref1Click() {
+  EditViewerReferencePoints(state_, services_);
+  // The editor may have moved the points; the leads are shown unfiltered again.
+  FormPaint();
+}
+
+void TViewForm::Extract1Click() { OpenCommandWindow(state_, CommandWindow::Extract); }
+
+void TViewForm::Button3Click() { PrintScreenCopy(surface_->grab().toImage()); }
 
 void TViewForm::ST601Click() {
   if (services_.runProtocolOnce) services_.runProtocolOnce();

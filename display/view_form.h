@@ -64,9 +64,17 @@ class TViewForm : public TForm {
   void SpeedButton21Click();  // background
   void SpeedButton1Click();   // comparison colour
   void AVERAGE1Click();
-  // The print menu's pages (Ecg1Click, Ecg6secClick, Ecg10sec1Click,
-  // AverageEcg1Click).
-  void PrintPageClick(CommandWindow page);
+  // The print and PDF menus' items, by the window each opens (Ecg1Click,
+  // Ecg6secClick, Ecg10sec1Click, AverageEcg1Click, Average2Click,
+  // Condens1Click, Preview1Click, PDF25sec1Click, Preview2Click,
+  // Average3Click, Condens2Click); the page is shown afresh afterwards, since
+  // a page may move PageOffset or RecordIndex.
+  void OutputClick(CommandWindow window);
+  void SelectPrint1Click();  // "Select Printer"
+  void Ref1Click();
+  void Extract1Click();
+  // The hidden screen copy to the printer.
+  void Button3Click();
   void ST601Click();
   void ST801Click();
   void SpinButton1DownClick();

@@ -25,6 +25,11 @@ struct ViewerServices {
   // In the multi-window view: re-runs the activation of the rhythm window
   // and of the protocol window when they are visible, so they follow a page.
   std::function<void()> refreshMultiView;
+  // Has the protocol window shown beside the viewer (the multi-window view)
+  // rewrite Protocol.txt from what it shows, without closing it, before a
+  // page that prints the report. Empty: the pages print the Protocol.txt last
+  // written.
+  std::function<void()> refreshReportText;
   // Runs a protocol window once on the current record (it measures and
   // confirms itself) before the averaged or ST layouts are shown.
   std::function<void()> runProtocolOnce;

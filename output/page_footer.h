@@ -4,10 +4,9 @@
 
 #include <QString>
 
-namespace vantrel {
+#include "core/maker_info.h"
 
-// The maker's web address as the footers show it.
-inline constexpr const char* kMakerWebAddress = "www.vantrel.example";
+namespace vantrel {
 
 // "INFO  " followed by the web address.
 QString PageFooterText();

@@ -412,6 +412,13 @@ bool FileExists(const QString& path) {
   return !path.isEmpty() && StatPath(path, &st) && !S_ISDIR(st.st_mode);
 }
 
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa;
+  struct stat sb;
+  return !a.isEmpty() && !b.isEmpty() && StatPath(a, &sa) && StatPath(b, &sb) && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 bool DirectoryExists(const QString& path) {
   struct stat st;
   return !path.isEmpty() && StatPath(path, &st) && S_ISDIR(st.st_mode);

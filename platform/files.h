@@ -91,6 +91,9 @@ void StoreInt32LE(void* bytes, int32_t value);
 // True for an existing entry that is not a folder (links followed).
 bool FileExists(const QString& path);
 bool DirectoryExists(const QString& path);
+// True when both paths name one existing entry (same device and inode,
+// however reached: links, case, "..").
+bool SameFile(const QString& a, const QString& b);
 // Size in bytes, -1 when the file does not exist.
 qint64 FileSize(const QString& path);
 // Removes a file (never a folder). False when it could not.

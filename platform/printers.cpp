@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 
@@ -17,6 +18,14 @@ QString PdfFilePrinterName() { return QStringLiteral("PDF file"); }
 
 int ListedPrinterOrDefault(int index, int count) {
   return index >= 0 && index < count ? index : kDefaultPrinterIndex;
+}
+
+int RunPrinterSetupDialog(PrinterService& printers, int index) {
+  printers.SelectListedOrDefault(index);
+  if (const std::optional<int> chosen = Dialogs().PrinterSetup(printers.PrinterNames(), printers.PrinterIndex())) {
+    printers.SelectListedOrDefault(*chosen);
+  }
+  return printers.PrinterIndex();
 }
 
 // --- PrinterService ------------------------------------------------------------

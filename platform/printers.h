@@ -38,6 +38,14 @@ QString PdfFilePrinterName();  // "PDF file"
 // `count` printers (0 .. count - 1), else kDefaultPrinterIndex.
 int ListedPrinterOrDefault(int index, int count);
 
+class PrinterService;
+// "Select Printer": selects `index` on the printer object by the list check,
+// shows the printer-setup dialog over the list and selects the printer
+// chosen there (a cancelled dialog keeps the selection). Returns the printer
+// object's index afterwards, the default printer's position while that is
+// selected. Writes no setting: the caller decides what to keep.
+int RunPrinterSetupDialog(PrinterService& printers, int index);
+
 class PrinterService {
  public:
   virtual ~PrinterService() = default;

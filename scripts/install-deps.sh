@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils qpdf x11-apps netpbm
+  python3 python3-pyftpdlib python3-openssl
 )
 
 missing=()

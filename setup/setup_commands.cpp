@@ -237,13 +237,6 @@ void AskPenWidth(int& width) {
   width = PenWidthOf(Dialogs().InputBox(QStringLiteral("PEN"), QStringLiteral("1 - 10"), Number(width)));
 }
 
-void ChoosePrinter(Settings& settings) {
-  PrinterService& printers = Printers();
-  printers.SelectListedOrDefault(settings.PrinterIndex);
-  if (const std::optional<int> chosen = Dialogs().PrinterSetup(printers.PrinterNames(), printers.PrinterIndex())) {
-    printers.SelectListedOrDefault(*chosen);
-  }
-  settings.PrinterIndex = printers.PrinterIndex();
-}
+void ChoosePrinter(Settings& settings) { settings.PrinterIndex = RunPrinterSetupDialog(Printers(), settings.PrinterIndex); }
 
 }  // namespace vantrel

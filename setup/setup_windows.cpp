@@ -3,6 +3,7 @@
 #include "setup/comport_form.h"
 #include "setup/dir_form.h"
 #include "setup/new_printer_setup_form.h"
+#include "setup/put_pro_form.h"
 #include "setup/setup_form.h"
 #include "setup/taal_form.h"
 #include "setup/user_form.h"
@@ -18,6 +19,7 @@ void RegisterSetupWindows(WindowRegistry& registry) {
   registry.Register(W::LanguageDialog, [](AppState& state) { ShowLanguageWindow(state); });
   registry.Register(W::ComportDialog, [](AppState& state) { ShowComportWindow(state); });
   registry.Register(W::PrinterDialog, [](AppState& state) { ShowPrinterWindow(state); });
+  registry.Register(W::Upload, [](AppState& state) { ShowUploadWindow(state); });
 }
 
 }  // namespace vantrel

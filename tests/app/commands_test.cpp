@@ -26,6 +26,7 @@
 #include "platform/ini_file.h"
 #include "platform/printers.h"
 #include "platform/screen.h"
+#include "platform/shell_service.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "analysis/conclusion_protocol.h"
@@ -63,6 +64,9 @@ class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetScreenSizeForTests(1024, 768);
+    // The Info commands hand addresses to the desktop: no browser or mail
+    // program may start from a test.
+    SetShellService(&shell);
     SetMainDispatchObserver([this](const QString& name) { calls << name; });
     SetCommandWindowObserver([this](CommandWindow w) {
       windows << CommandWindowName(w);
@@ -72,6 +76,7 @@ class CommandsTest : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(workDir));
   }
   void TearDown() override {
+    SetShellService(nullptr);
     SetMainDispatchObserver(nullptr);
     SetCommandWindowObserver(nullptr);
     ResetScreenSize();
@@ -132,6 +137,7 @@ class CommandsTest : public ::testing::Test {
 
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
+  RecordingShellService shell;
   testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
   QString workDir = prefix.Path() + "/c/Work";
   AppState state;

@@ -117,6 +117,22 @@ TEST_F(MainWindowTest, StartShowsTheRecordingsOfTheWorkDirectoryFullScreen) {
   EXPECT_FALSE(window->EcgList2->isVisibleTo(window.get()));
 }
 
+// Windows opened over the main window (the viewer's print and "Ref"
+// commands) load the selected row's recording through it, and only while it
+// exists.
+TEST_F(MainWindowTest, WindowsOverItLoadTheSelectedRecordingThroughIt) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  ASSERT_TRUE(state.loadSelectedRecording);
+  window->EcgList->SetRow(2);  // Bakker, 3.ecg
+  state.CurrentEcgFile.clear();
+  EXPECT_TRUE(state.loadSelectedRecording());
+  EXPECT_EQ(state.CurrentEcgFile, "3.ecg");
+  window.reset();
+  EXPECT_FALSE(state.loadSelectedRecording);
+}
+
 TEST_F(MainWindowTest, TheLanguageChoosesMenuCaptionAndTexts) {
   Ini("Taal=2\r\n");
   Start();

@@ -30,6 +30,7 @@
 #include "analysis/vergelijk_form.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "display/extract_form.h"
 #include "display/newfilter_form.h"
 #include "display/rythme_form.h"
 #include "display/vector_form.h"
@@ -51,6 +52,7 @@
 #include "setup/dir_form.h"
 #include "setup/find_form.h"
 #include "setup/new_printer_setup_form.h"
+#include "setup/put_pro_form.h"
 #include "setup/setup_form.h"
 #include "setup/setup_pr_form.h"
 #include "setup/taal_form.h"
@@ -121,6 +123,14 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"CheckBox2", vf.CheckBox2}, {"CheckBox3", vf.CheckBox3}, {"CheckBox4", vf.CheckBox4},
                       {"SpinEdit1", vf.SpinEdit1}, {"SpinButton1", vf.SpinButton1}, {"PaintBox1", vf.PaintBox1()}}});
 
+  auto extract = std::make_unique<TExtractForm>(state);
+  TExtractForm& ex = *extract;
+  windows.push_back({std::move(extract),
+                     {{"Edit5", ex.Edit5}, {"Edit1", ex.Edit1}, {"Edit2", ex.Edit2}, {"Edit3", ex.Edit3},
+                      {"Edit4", ex.Edit4}, {"Label5", ex.Label5}, {"Label1", ex.Label1}, {"Label2", ex.Label2},
+                      {"Label3", ex.Label3}, {"Label4", ex.Label4}, {"BitBtn1", ex.BitBtn1},
+                      {"BitBtn2", ex.BitBtn2}}});
+
   auto filter = std::make_unique<TNewfilterForm>(state);
   TNewfilterForm& nf = *filter;
   windows.push_back({std::move(filter),
@@ -138,7 +148,8 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   windows.push_back({std::move(main),
                      {{"EcgList", t.EcgList}, {"Label1", t.Label1}, {"Edit1", t.Edit1},
                       {"RecSpeedButton", t.RecSpeedButton}, {"SpeedButton6", t.SpeedButton6},
-                      {"Button2", t.Button2}}});
+                      {"Button1", t.Button1}, {"Button2", t.Button2}, {"Button3", t.Button3},
+                      {"SpeedButton3", t.SpeedButton3}}});
 
   auto splash = std::make_unique<TForm9>(state.build);
   TForm9& s = *splash;
@@ -181,6 +192,12 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"Pendikte", pr.Pendikte}, {"GridButton", pr.GridButton},
                       {"GridPenButton", pr.GridPenButton}, {"RadioGroup1", pr.RadioGroup1},
                       {"SpeedButton1", pr.SpeedButton1}}});
+  auto upload = std::make_unique<TPUTPRO>(state);
+  TPUTPRO& up = *upload;
+  windows.push_back({std::move(upload),
+                     {{"Edit1", up.Edit1}, {"Edit5", up.Edit5}, {"Label1", up.Label1}, {"Label5", up.Label5},
+                      {"eMessage", up.eMessage}, {"Connect", up.Connect}, {"Upload", up.Upload},
+                      {"Stop", up.Stop}}});
   auto find = std::make_unique<TFind>(state);
   TFind& fi = *find;
   windows.push_back({std::move(find), {{"Memo1", fi.Memo1}, {"ProgressBar1", fi.ProgressBar1}}});

@@ -1,12 +1,21 @@
 // The viewer's commands without the window: zones, steps, control states and
 // the settings written.
 
+#include <algorithm>
+
+#include <QDir>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "display/view_commands.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
+#include "core/signal_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/printers.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
@@ -239,7 +248,7 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
       index = printers.Index();
       return false;
     });
-    PrintViewerPage(state, c.page, services);
+    OpenViewerOutput(state, c.page, services);
     SetCommandWindowObserver(nullptr);
     EXPECT_EQ(opened, std::vector<CommandWindow>{c.page});
     EXPECT_EQ(loads, 1);
@@ -248,6 +257,193 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
     EXPECT_EQ(defaultSelected, c.defaultAtPage);
     EXPECT_EQ(index, c.indexAtPage);
   }
+}
+
+// Every print and PDF item: which steps it takes in which order, seen from
+// the report service, the main window's loader and the window opened. Each
+// event notes the printer selected then and whether the hourglass is on;
+// the printer object starts on printer 0, the setting names printer 1.
+TEST(ViewPrintCommands, EachItemTakesItsStepsInItsOrder) {
+  using W = CommandWindow;
+  struct Case {
+    CommandWindow window;
+    QStringList events;
+  };
+  const Case cases[] = {
+      {W::PrintPage27, {"report 1", "load 1 busy", "open 1 busy"}},
+      {W::PrintPage5, {"report 0", "load 1 busy", "open 1 busy"}},
+      {W::PrintPage10, {"report 0", "load 1 busy", "open 1 busy"}},
+      {W::PrintAverageEcg, {"report 0", "load 1 busy", "open 1 busy"}},
+      {W::PrintAverage, {"load 0", "open 1 busy"}},
+      {W::PrintCondens, {"load 0", "open 1 busy"}},
+      {W::LayoutChooser, {"report 1", "open 1 busy"}},
+      {W::PdfPage25, {"report 0", "load 0", "open 0"}},
+      {W::PdfPage5, {"report 0", "load 0", "open 0"}},
+      {W::PdfAverage, {"load 0", "open 0 busy"}},
+      {W::PdfCondens, {"load 0", "open 0 busy"}},
+      {W::Viewer, {}},  // not a print or PDF item
+  };
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CommandWindowName(c.window));
+    AppState state;
+    state.settings.PrinterIndex = 1;
+    printers.SetIndex(0);
+    QStringList events;
+    auto note = [&](const QString& what) {
+      events << what + " " + QString::number(printers.Index()) + (BusyCursorShown() ? " busy" : "");
+    };
+    ViewerServices services;
+    services.refreshReportText = [&] { note("report"); };
+    services.loadRecord = [&](AppState&) {
+      ADD_FAILURE() << "the viewer's reader instead of the main window's loader";
+      return true;
+    };
+    state.loadSelectedRecording = [&] {
+      note("load");
+      return false;  // a failed load still opens the window
+    };
+    SetCommandWindowObserver([&](CommandWindow w) {
+      note("open");
+      EXPECT_EQ(w, c.window);
+      return false;
+    });
+    OpenViewerOutput(state, c.window, services);
+    SetCommandWindowObserver(nullptr);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(IsViewerOutput(c.window), !c.events.isEmpty());
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(state.settings.PrinterIndex, 1);
+  }
+}
+
+TEST(ViewPrintCommands, SelectPrinterKeepsTheChoiceInMemoryOnly) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers({"Alpha", "Beta", "PDF file"});
+  printers.Printer().SetDefaultPrinterName("Beta");
+  AppState state;
+  struct Case {
+    int setting;
+    ScriptedAnswer answer;
+    int offered;  // the printer the dialog opens on
+    int chosen;
+  };
+  const Case cases[] = {
+      {0, ScriptedAnswer::Index(2), 0, 2},
+      {3, ScriptedAnswer::Index(0), 1, 0},      // one past the list: the default printer is offered
+      {2, ScriptedAnswer::Cancel(), 2, 2},
+      {-4, ScriptedAnswer::Cancel(), 1, 1},     // the default printer's position
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    dialogs->Clear();
+    dialogs->Answer(c.answer);
+    state.settings.PrinterIndex = c.setting;
+    SelectViewerPrinter(state);
+    ASSERT_EQ(dialogs->CallsOf(DialogCallKind::PrinterSetup).size(), 1u);
+    EXPECT_EQ(dialogs->CallsOf(DialogCallKind::PrinterSetup)[0].number, c.offered);
+    EXPECT_EQ(state.settings.PrinterIndex, c.chosen);
+    EXPECT_EQ(printers.Index(), c.chosen);
+  }
+  EXPECT_TRUE(QDir(prefix.WindowsDir()).entryList(QDir::Files).isEmpty());  // no setting written
+}
+
+// "Ref": the editor sees the filtered leads of a freshly loaded record, and
+// the analysis commands are on afterwards; without a record nothing happens.
+TEST(ViewReferenceCommand, LoadsFiltersOpensTheEditorAndEnablesAnalysis) {
+  AppState state;
+  for (int lead = 0; lead < kLeadCount; ++lead) {
+    for (int i = 0; i < kLeadSamples; ++i) state.LeadBuffers[lead][i] = uint16_t(2000 + (i * (lead + 3)) % 97);
+  }
+  state.LeadBuffers[kLeadII][1500] = 4000;  // a spike for the clamp
+  const LeadBufferSet loaded = state.LeadBuffers;
+  AppState expectedState;
+  expectedState.LeadBuffers = loaded;
+  FilterLeadsForReferenceEditor(expectedState);
+  ASSERT_NE(expectedState.LeadBuffers[kLeadII], loaded[kLeadII]);
+
+  bool loads = false;
+  int loadCalls = 0;
+  state.loadSelectedRecording = [&] {
+    ++loadCalls;
+    state.LeadBuffers = loaded;
+    return loads;
+  };
+  std::vector<LeadBufferSet> seen;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    EXPECT_EQ(w, CommandWindow::ReferenceEditor);
+    seen.push_back(state.LeadBuffers);
+    return false;
+  });
+  ViewerServices services;
+
+  EditViewerReferencePoints(state, services);  // nothing to load
+  EXPECT_EQ(loadCalls, 1);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(state.AnalysisEnabled, 0);
+
+  loads = true;
+  EditViewerReferencePoints(state, services);
+  ASSERT_EQ(seen.size(), 1u);
+  for (int lead = kLeadI; lead <= kLeadV6; ++lead) EXPECT_EQ(seen[0][lead], expectedState.LeadBuffers[lead]) << lead;
+  EXPECT_EQ(seen[0][kLeadAux], loaded[kLeadAux]);
+  EXPECT_EQ(state.AnalysisEnabled, 1);
+  SetCommandWindowObserver(nullptr);
+
+  // A program without the editor: the command ends there.
+  state.AnalysisEnabled = 0;
+  EditViewerReferencePoints(state, services);
+  EXPECT_EQ(state.AnalysisEnabled, 0);
+}
+
+TEST(ViewScreenCopy, ScaleAndMarginFollowThePageWidth) {
+  struct Case {
+    int client, page, scale, margin;
+  };
+  const Case cases[] = {
+      {800, 4677, 6, (4677 - 4800) / 2},  // 5 x 800 fits, then one more
+      {100, 4677, 11, (4677 - 1100) / 2},  // 10 is the most
+      {2400, 4677, 2, (4677 - 4800) / 2},  // no k from 2 fits: 1 + 1
+      {1000, 2000, 2, 0},                  // 2 x 1000 is not below 2000
+  };
+  for (const Case& c : cases) {
+    const ScreenCopyGeometry g = ScreenCopyGeometryFor(c.client, c.page);
+    EXPECT_EQ(g.scale, c.scale) << c.client << " on " << c.page;
+    EXPECT_EQ(g.margin, c.margin) << c.client << " on " << c.page;
+  }
+}
+
+TEST(ViewScreenCopy, EveryPixelOfTheBandBecomesAFourDotSquare) {
+  testing::ScopedTestPrinters printers({"Alpha"});
+  printers.Printer().SetPageSize(500, 800);  // 800 wide in landscape
+  QImage picture(40, 90, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(1, 10, QColor(255, 0, 0));
+  PrintScreenCopy(picture);
+  const RecordingPrinter::Job& job = printers.Printer().LastJob();
+  EXPECT_TRUE(job.ended);
+  EXPECT_EQ(job.orientation, PrinterOrientation::Landscape);
+  ASSERT_EQ(job.pages.size(), 1u);
+  const std::vector<CanvasCall> squares = job.pages[0].CallsOf(CanvasOp::FillRect);
+  // x from 1 to 36, y from 90 / 20 = 4 to 90 - 10 = 80.
+  ASSERT_EQ(squares.size(), 36u * 77u);
+  const ScreenCopyGeometry g = ScreenCopyGeometryFor(40, 800);  // 11, (800 - 440) / 2
+  const CanvasCall& first = squares.front();
+  EXPECT_EQ(QRect(first.x1, first.y1, first.x2 - first.x1, first.y2 - first.y1),
+            QRect(g.margin + g.scale, g.margin + 4 * g.scale, 4, 4));
+  EXPECT_EQ(first.brush.color, clWhite);
+  const auto red = std::find_if(squares.begin(), squares.end(), [](const CanvasCall& c) { return c.brush.color == clRed; });
+  ASSERT_NE(red, squares.end());
+  EXPECT_EQ(red->x1, g.margin + g.scale);
+  EXPECT_EQ(red->y1, g.margin + 10 * g.scale);
+
+  // A job the printer refuses ends quietly.
+  printers.Printer().FailNextBeginDoc("out of paper");
+  const size_t jobs = printers.Printer().Jobs().size();
+  PrintScreenCopy(picture);
+  EXPECT_FALSE(printers.Printer().Printing());
+  EXPECT_LE(printers.Printer().Jobs().size(), jobs + 1);
 }
 
 }  // namespace

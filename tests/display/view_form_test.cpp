@@ -2,6 +2,7 @@
 // the mouse, the check boxes whose handlers run also when code changes them,
 // the option buttons and the settings the window writes.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/printers.h"
 #include "platform/screen.h"
 #include "core/recording_loader.h"
 #include "tests/support/recording_writer.h"
@@ -28,6 +30,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
 
 namespace vantrel {
 namespace {
@@ -228,6 +231,56 @@ TEST_F(ViewFormTest, MultiWindowViewGeometryFromTheBoundsTheProgramSet) {
   EXPECT_FALSE(full->MenuItem("Print1")->isEnabled());
   EXPECT_TRUE(full->MenuItem("Quit1")->isEnabled());
   EXPECT_TRUE(full->MenuItem("AVERAGE1")->isEnabled());  // 12 pages > 8
+}
+
+// Each item of the print, PDF, reference and extract menus reaches its
+// window through the registry, and the picture is drawn afresh afterwards.
+TEST_F(ViewFormTest, MenuItemsOpenTheirWindows) {
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  auto form = Open(1024 * 2 / 3, 768 * 6 / 8);
+  const std::pair<const char*, CommandWindow> items[] = {
+      {"Ref2", CommandWindow::ReferenceEditor},   {"Preview1", CommandWindow::LayoutChooser},
+      {"Ecg1", CommandWindow::PrintPage27},       {"Ecg6sec", CommandWindow::PrintPage5},
+      {"Ecg10sec1", CommandWindow::PrintPage10},  {"AverageEcg1", CommandWindow::PrintAverageEcg},
+      {"Average2", CommandWindow::PrintAverage},  {"Condens1", CommandWindow::PrintCondens},
+      {"PDF25sec1", CommandWindow::PdfPage25},    {"PDF5sec1", CommandWindow::PdfPage5},
+      {"Average3", CommandWindow::PdfAverage},    {"Condens2", CommandWindow::PdfCondens},
+      {"Extract1", CommandWindow::Extract},
+  };
+  std::vector<CommandWindow> opened;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    opened.push_back(w);
+    return false;
+  });
+  for (const auto& [name, window] : items) {
+    SCOPED_TRACE(name);
+    opened.clear();
+    const int before = loads;
+    QAction* action = form->MenuItem(name);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_EQ(opened, std::vector<CommandWindow>{window});
+    if (window != CommandWindow::Extract) {
+      EXPECT_GT(loads, before);
+    }
+  }
+  SetCommandWindowObserver(nullptr);
+  EXPECT_EQ(state.AnalysisEnabled, 1);  // after "Ref"
+
+  dialogs->Answer(ScriptedAnswer::Index(1));
+  form->MenuItem("SetupPrint1")->trigger();
+  EXPECT_EQ(state.settings.PrinterIndex, 1);
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::PrinterSetup).size(), 1u);
+
+  // The hidden screen copy prints the window as it stands (a small one: a
+  // square of dots for every pixel).
+  form->Hide();
+  auto small = Open(200, 160);
+  EXPECT_TRUE(small->Button3()->isHidden());
+  small->Button3()->click();
+  ASSERT_EQ(printers.Printer().Jobs().size(), 1u);
+  EXPECT_TRUE(printers.Printer().LastJob().ended);
+  EXPECT_GT(printers.Printer().LastJob().pages[0].Count(CanvasOp::FillRect), 1000);
 }
 
 TEST_F(ViewFormTest, FilterBoxFollowsTheSettingAndItsHandlerRunsOnCodeChanges) {

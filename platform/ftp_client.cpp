@@ -1,0 +1,185 @@
+#include "platform/ftp_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace vantrel {
+namespace {
+
+// libcurl's global set-up, once per process, before the first handle.
+void InitCurlOnce() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+long Seconds(int ms) { return std::max(1L, (long(ms) + 999) / 1000); }
+
+class CurlFtpClient : public FtpClient {
+ public:
+  explicit CurlFtpClient(const FtpOptions& options) : options_(options) { InitCurlOnce(); }
+  ~CurlFtpClient() override { Close(); }
+
+  FtpResult Connect(const FtpLogin& login) override {
+    Close();
+    const QString authority = Authority(login.host);
+    if (authority.isEmpty()) return Failure(-1, QStringLiteral("Invalid host name \"%1\"").arg(login.host));
+    curl_ = curl_easy_init();
+    if (curl_ == nullptr) return Failure(-1, QStringLiteral("Cannot start the FTP client"));
+    authority_ = authority;
+    serverDir_.clear();
+    greeting_.clear();
+    tls_ = false;
+    if (!options_.logFile.isEmpty()) {
+      log_.setFileName(options_.logFile);
+      log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+    const QByteArray user = login.user.toUtf8();
+    const QByteArray password = login.password.toUtf8();
+    curl_easy_setopt(curl_, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl_, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(options_.connectTimeoutMs));
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(options_.responseTimeoutMs));
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, Seconds(options_.stallTimeoutMs));
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &CurlFtpClient::OnResponse);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
+    if (log_.isOpen()) {
+      curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlFtpClient::OnDebug);
+      curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
+      curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+    }
+    // Login and a look at the start folder; nothing is transferred.
+    const FtpResult result = Perform(DirUrl(serverDir_), /*upload=*/false);
+    if (!result.Ok()) Close();
+    return result;
+  }
+
+  QString ServerText() const override { return greeting_ + (tls_ ? QStringLiteral(" (TLS)") : QString()); }
+
+  FtpResult SetServerDir(const QString& dir) override {
+    if (curl_ == nullptr) return NotConnected();
+    const FtpResult result = Perform(DirUrl(dir), false);
+    if (result.Ok()) serverDir_ = dir;
+    return result;
+  }
+
+  FtpResult PutFile(const QString& localPath) override {
+    if (curl_ == nullptr) return NotConnected();
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+      return Failure(-1, QStringLiteral("Cannot open \"%1\": %2").arg(localPath, file.errorString()));
+    }
+    upload_ = &file;
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &CurlFtpClient::OnRead);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    const FtpResult result = Perform(DirUrl(serverDir_) + Encoded(QFileInfo(localPath).fileName()), true);
+    upload_ = nullptr;
+    return result;
+  }
+
+  void Close() override {
+    if (curl_ != nullptr) {
+      curl_easy_cleanup(curl_);
+      curl_ = nullptr;
+    }
+    if (log_.isOpen()) log_.close();
+  }
+
+ private:
+  static QString Encoded(const QString& segment) { return QString::fromLatin1(QUrl::toPercentEncoding(segment)); }
+
+  // "host" or "host:port" as a URL authority (an IPv6 address in brackets);
+  // empty for anything else, so no user part, path or query can come in
+  // through the setting.
+  static QString Authority(const QString& hostSetting) {
+    static const QRegularExpression kAuthority(
+        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+)(:[0-9]{1,5})?$"));
+    const QString text = hostSetting.trimmed();
+    return kAuthority.match(text).hasMatch() ? text : QString();
+  }
+
+  // The URL of a server folder: empty is the login folder; an absolute
+  // folder starts at the server's root ("%2F", a CWD to "/"), not at the
+  // login folder.
+  QString DirUrl(const QString& dir) const {
+    QString path = QStringLiteral("/");
+    if (dir.startsWith('/')) path += QStringLiteral("%2F/");
+    const QStringList parts = dir.split('/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) path += Encoded(part) + '/';
+    return QStringLiteral("ftp://") + authority_ + path;
+  }
+
+  FtpResult Perform(const QString& url, bool upload) {
+    errorBuffer_[0] = '\0';
+    const QByteArray u = url.toUtf8();
+    curl_easy_setopt(curl_, CURLOPT_URL, u.constData());
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, upload ? 0L : 1L);
+    const CURLcode code = curl_easy_perform(curl_);
+    if (code == CURLE_OK) return {};
+    const QString detail = QString::fromUtf8(errorBuffer_).trimmed();
+    return Failure(-int(code), detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
+  }
+
+  static FtpResult Failure(int code, const QString& text) { return {code, text}; }
+  static FtpResult NotConnected() { return Failure(-1, QStringLiteral("Not connected")); }
+
+  static size_t OnResponse(char* data, size_t size, size_t count, void* self) {
+    auto* client = static_cast<CurlFtpClient*>(self);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (client->greeting_.isEmpty() && line.startsWith("220")) client->greeting_ = QString::fromLatin1(line.mid(4));
+    if (line.startsWith("234")) client->tls_ = true;  // AUTH TLS accepted
+    return size * count;
+  }
+
+  static size_t OnRead(char* buffer, size_t size, size_t count, void* self) {
+    auto* client = static_cast<CurlFtpClient*>(self);
+    if (client->upload_ == nullptr) return 0;
+    const qint64 n = client->upload_->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+  }
+
+  // The engine's log: what was said on the connection, the password masked.
+  static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+    auto* client = static_cast<CurlFtpClient*>(self);
+    if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    QByteArray text(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT && text.toUpper().startsWith("PASS")) text = "PASS ****\r\n";
+    const char* prefix = type == CURLINFO_HEADER_OUT ? "> " : type == CURLINFO_HEADER_IN ? "< " : "* ";
+    client->log_.write(prefix);
+    client->log_.write(text.endsWith('\n') ? text : text + '\n');
+    return 0;
+  }
+
+  FtpOptions options_;
+  CURL* curl_ = nullptr;
+  QString authority_;
+  QString serverDir_;
+  QString greeting_;
+  bool tls_ = false;
+  QFile* upload_ = nullptr;
+  QFile log_;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
+
+std::unique_ptr<FtpClient> MakeCurlFtpClient(const FtpOptions& options) {
+  return std::make_unique<CurlFtpClient>(options);
+}
+
+}  // namespace vantrel

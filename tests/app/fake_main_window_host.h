@@ -1,0 +1,48 @@
+#pragma once
+// The main window as the command flows see it, without a window: each call
+// is logged by name; the loader, the grid fill and Reindex run the real
+// routines on the state unless a test replaces them.
+
+#include <functional>
+
+#include <QStringList>
+
+#include "core/app_state.h"
+#include "core/recording_index.h"
+#include "core/recording_loader.h"
+#include "app/main_window_host.h"
+#include "app/main_window_logic.h"
+
+namespace vantrel {
+
+class FakeMainWindowHost : public MainWindowHost {
+ public:
+  explicit FakeMainWindowHost(AppState& state) : state_(state) {}
+
+  bool LoadClick() override {
+    calls << "LoadClick";
+    return load ? load() : LoadSelectedRecording(state_, row);
+  }
+  void EnableAnalysisCommands() override { calls << "EnableAnalysisCommands"; }
+  void InitialiseData() override {
+    calls << "InitialiseData";
+    InitialiseIndexList(state_);
+  }
+  void SelectGridRow(int r) override { row = r; }
+  int SelectedGridRow() override { return row; }
+  void ApplyLanguage() override { calls << "ApplyLanguage"; }
+  void UpdateSpeedButtonClick() override {
+    calls << "UpdateSpeedButtonClick";
+    ReindexWorkDir(state_);
+  }
+  void StoppenClick() override { calls << "StoppenClick"; }
+
+  int row = 1;  // the selected grid row
+  QStringList calls;
+  std::function<bool()> load;  // replaces the loader when set
+
+ private:
+  AppState& state_;
+};
+
+}  // namespace vantrel

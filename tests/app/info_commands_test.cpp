@@ -1,0 +1,263 @@
+// The Info menu and the hidden maintenance buttons: the addresses handed to
+// the desktop (percent-encoded), the support mail, the about text, the help
+// file, the largest step of lead II and the start of the sibling program.
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include "platform/shell_service.h"
+#include "core/language.h"
+#include "core/maker_info.h"
+#include "app/info_commands.h"
+#include "app/main_commands.h"
+#include "tests/app/fake_main_window_host.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+#include "tests/support/test_printers.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace vantrel {
+namespace {
+
+using C = MainCommand;
+
+TEST(InfoUrls, ManualAndLibraryByLanguage) {
+  const QString host = QStringLiteral("https://") + kMakerWebHost;
+  struct Case {
+    int taal;
+    QString manual;
+    QString library;
+  };
+  const Case cases[] = {
+      {1, "/manuel/nederlandsecg/handleiding.pdf", "/ecgbibnl.htm"},
+      {2, "/manuel/englishecg/manual", "/ecgbibnl.htm"},
+      {3, "/manuel/englishecg/manual", "/ecgbiben.htm"},
+      {4, "/manuel/francaisecg/manuel.pdf", "/ecgbibfr.htm"},
+      {5, "/manuel/englishecg/manual", ""},  // no library above 4
+      {0, "/manuel/englishecg/manual", "/ecgbibnl.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taal);
+    EXPECT_EQ(ManualUrl(c.taal).toString(), host + c.manual);
+    EXPECT_EQ(LibraryUrl(c.taal).toString(), c.library.isEmpty() ? QString() : host + c.library);
+  }
+  EXPECT_EQ(WebsiteUrl().toString(), host + "/");
+}
+
+// The mail's subject and body as the mail program reads them back.
+QUrlQuery MailQuery(const QString& uri) { return QUrlQuery(DocumentUrl(uri).query(QUrl::FullyEncoded)); }
+
+TEST(SupportMail, OneEncodedUriWhoseBodyCarriesTheSettings) {
+  Settings s;
+  s.CurrentUser = QStringLiteral("Dr Peeters");
+  s.Comport = 7;
+  s.EcgType = 1;
+  s.PcType = 1;
+  struct Case {
+    int taal;
+    QString subject;
+    QStringList contains;
+    QStringList lacks;
+  };
+  const Case cases[] = {
+      {3, "Ecg H47",
+       {"EMAIL us for questions\r\nEnter your name and adress :\r\nDr Peeters\r\n\r\n",
+        "Your selection: > 1/1/2000  < 1/7/2004\r\nSelected serial port: 7\r\nCPU speed: < 600 MHZ\r\n",
+        "     ->\r\n     ->\r\n     ->\r\n\r\nAny help is wellcome. Thanks !"},
+       {}},
+      {1,
+       "Ecg H47",
+       {"Dr Peeters...\r\n", "Uw comport instelling is : 7 \r\n", "Uw instelling PC type is: < 600 MHZ"},
+       {}},
+      {2, kGermanMailSubject, {"Comport : 7 \r\n", "Problem :\r\n\r\n\r\n\r\n\r\n\r\n\r\nVielen Dank"}, {"MHZ"}},
+      {4, "Ecg H47", {QStringLiteral("Votre port série :7\r\n"), "  etc.\r\n\r\n\r\nMerci"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taal);
+    s.Taal = c.taal;
+    const QString uri = SupportMailUri(s);
+    EXPECT_TRUE(uri.startsWith(QStringLiteral("mailto:") + kMakerSupportMail + "?Subject=")) << uri.toStdString();
+    // Line breaks are "%0D%0A"; nothing but the unreserved characters is bare.
+    EXPECT_TRUE(uri.contains("%0D%0A"));
+    EXPECT_FALSE(uri.contains(' '));
+    const QUrlQuery query = MailQuery(uri);
+    EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), c.subject);
+    const QString body = query.queryItemValue("Body", QUrl::FullyDecoded);
+    EXPECT_EQ(body, SupportMailBody(s));
+    EXPECT_TRUE(body.endsWith(QStringLiteral("\r\n") + kMakerWebAddress));
+    for (const QString& part : c.contains) EXPECT_TRUE(body.contains(part)) << part.toStdString();
+    for (const QString& part : c.lacks) EXPECT_FALSE(body.contains(part)) << part.toStdString();
+  }
+}
+
+TEST(SupportMail, AUserNameCannotAddFieldsOrCutTheBody) {
+  Settings s;
+  s.Taal = 3;
+  s.CurrentUser = QStringLiteral("A&Bcc=x@evil.example&Body=#\r\nSubject: y%41");
+  const QUrlQuery query = MailQuery(SupportMailUri(s));
+  const auto items = query.queryItems(QUrl::FullyDecoded);
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0].first, "Subject");
+  EXPECT_EQ(items[1].first, "Body");
+  EXPECT_TRUE(items[1].second.contains(s.CurrentUser));
+}
+
+TEST(SupportMail, RecorderTextByEcgType) {
+  Settings s;
+  s.Taal = 3;
+  const std::pair<int, const char*> cases[] = {
+      {0, "Your selection: < 1/1/2000\r\n"}, {2, "Your selection: > 1/7/2004\r\n"}, {9, "Your selection: \r\n"}};
+  for (const auto& [type, text] : cases) {
+    s.EcgType = type;
+    EXPECT_TRUE(SupportMailBody(s).contains(QLatin1String(text))) << type;
+  }
+}
+
+TEST(AboutText, LanguageLinesThenTheMakersAddress) {
+  for (int taal : {1, 2, 3, 4, 7}) {
+    SCOPED_TRACE(taal);
+    const QStringList lines = AboutText(taal, Build::Vantrel32N).split("\r\n");
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], "Vantrel32N");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], kMakerName);
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "INFO");
+    EXPECT_TRUE(lines[10].startsWith("FAX "));
+    EXPECT_EQ(lines[11], (taal == 2 ? QStringLiteral("EMAIL  ") : QStringLiteral("MAILTO  ")) + kMakerSupportMail);
+    EXPECT_EQ(lines[12], QStringLiteral("WEB    ") + kMakerWebAddress);
+  }
+  EXPECT_NE(AboutText(4, Build::Vantrel32), AboutText(3, Build::Vantrel32));
+  EXPECT_EQ(AboutText(7, Build::Vantrel32), AboutText(4, Build::Vantrel32));  // French otherwise
+}
+
+TEST(LargestStep, FirstLargestStepOfLeadIIBetween27And800) {
+  AppState state;
+  EXPECT_EQ(LargestStepOfLeadII(state), (LeadStep{0, 0}));
+  auto& ii = state.LeadBuffers[kLeadII];
+  std::fill(ii.begin(), ii.end(), uint16_t(2000));
+  std::fill(ii.begin() + 400, ii.end(), uint16_t(2200));
+  std::fill(ii.begin() + 600, ii.end(), uint16_t(2400));
+  EXPECT_EQ(LargestStepOfLeadII(state), (LeadStep{400, 200}));
+  // Steps before 27 and after 800 do not count; a fall counts as its size.
+  ii[10] = 0;
+  ii[900] = 0;
+  ii[700] = 2100;
+  EXPECT_EQ(LargestStepOfLeadII(state), (LeadStep{700, 300}));
+  EXPECT_EQ(LargestStepMessage({400, 200}), "afl: 2 loc  400 : 200");
+}
+
+// --- the commands, through the dispatcher --------------------------------------------
+
+class InfoCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SelectStringTable(Build::Vantrel32);
+    SetShellService(&shell);
+    SetCommandWindowObserver([this](CommandWindow w) {
+      windows << CommandWindowName(w);
+      return false;
+    });
+    host.load = [] { return true; };
+  }
+  void TearDown() override {
+    SetShellService(nullptr);
+    SetCommandWindowObserver(nullptr);
+  }
+
+  testing::TempPrefix prefix;
+  testing::ScopedTestPrinters printers{{"Alpha"}};
+  RecordingShellService shell;
+  ScopedScriptedDialogs dialogs;
+  AppState state;
+  FakeMainWindowHost host{state};
+  QStringList windows;
+};
+
+TEST_F(InfoCommandsTest, WebCommandsOpenTheirEncodedAddresses) {
+  state.settings.Taal = 4;
+  for (C c : {C::Onlinehandleiding1Click, C::Website1Click, C::Onlinebibliotheek1Click, C::Emailons1Click}) {
+    RunMainCommand(c, state, host);
+  }
+  EXPECT_EQ(shell.Opened(), (QStringList{ManualUrl(4).toString(QUrl::FullyEncoded),
+                                         WebsiteUrl().toString(QUrl::FullyEncoded),
+                                         LibraryUrl(4).toString(QUrl::FullyEncoded), SupportMailUri(state.settings)}));
+  // Without a browser or mail program nothing is said; above 4 there is no
+  // library to open.
+  shell.SetOpenResult(false);
+  state.settings.Taal = 5;
+  RunMainCommand(C::Onlinebibliotheek1Click, state, host);
+  RunMainCommand(C::Website1Click, state, host);
+  EXPECT_EQ(shell.Opened().size(), 5);
+  EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST_F(InfoCommandsTest, AboutAndHelp) {
+  state.settings.Taal = 2;
+  RunMainCommand(C::Author1Click, state, host);
+  RunMainCommand(C::SpeedButton2Click, state, host);
+  EXPECT_EQ(shell.Opened(), QStringList{kHelpFile});
+  shell.SetOpenResult(false);
+  RunMainCommand(C::SpeedButton2Click, state, host);
+  const QStringList messages = dialogs->Messages();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[0], AboutText(2, Build::Vantrel32));
+  EXPECT_TRUE(messages[1].contains(kHelpFile));
+}
+
+TEST_F(InfoCommandsTest, TheSiblingProgramStartsBesideThisOneWithAnArgumentList) {
+  host.row = 12;
+  RunMainWindowCall(MainWindowCall::SpeedButton3Click, state, host);
+  ASSERT_EQ(shell.Started().size(), 1u);
+  EXPECT_EQ(shell.Started()[0].program, SiblingProgramPath(kSiblingProgram));
+  EXPECT_EQ(shell.Started()[0].args, (QStringList{"SetPos", "12"}));
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+  shell.SetStartResult(false);
+  RunMainWindowCall(MainWindowCall::SpeedButton3Click, state, host);
+  EXPECT_EQ(dialogs->Messages(), QStringList{kSiblingMissingMessage});
+}
+
+TEST_F(InfoCommandsTest, TheLargestStepLoadsAndShowsItsMessage) {
+  auto& ii = state.LeadBuffers[kLeadII];
+  std::fill(ii.begin() + 500, ii.end(), uint16_t(77));
+  host.load = [] { return false; };  // the result is not used
+  RunMainWindowCall(MainWindowCall::Button3Click, state, host);
+  EXPECT_EQ(host.calls, QStringList{"LoadClick"});
+  EXPECT_EQ(dialogs->Messages(), QStringList{"afl: 2 loc  500 : 77"});
+}
+
+TEST_F(InfoCommandsTest, TheCalibrationNeedsTheQrsOnsetAndClampsTheHeartRate) {
+  struct Case {
+    bool loads;
+    int qrsOnset;
+    int heartRate;
+    QStringList windows;
+    int heartRateAfter;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {false, 50, 20, {}, 20, {"LoadClick"}},
+      {true, 9, 20, {}, 20, {"LoadClick", "EnableAnalysisCommands"}},
+      {true, 10, 20, {"TNewVergelijkForm"}, 30, {"LoadClick", "EnableAnalysisCommands"}},
+      {true, 10, 301, {"TNewVergelijkForm"}, 72, {"LoadClick", "EnableAnalysisCommands"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qrsOnset);
+    host.load = [&] { return c.loads; };
+    host.calls.clear();
+    windows.clear();
+    dialogs->Clear();
+    state.EcgHeader.RefPoints[2] = c.qrsOnset;
+    state.HeartRate = c.heartRate;
+    RunMainWindowCall(MainWindowCall::Button1Click, state, host);
+    EXPECT_EQ(windows, c.windows);
+    EXPECT_EQ(state.HeartRate, c.heartRateAfter);
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(dialogs->Messages().size(), c.loads && c.qrsOnset < 10 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

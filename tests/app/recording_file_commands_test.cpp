@@ -1,0 +1,279 @@
+// Delete, export and import of recordings: each command's cancel, existing
+// target, same file, success and failure, and the index lines that may not
+// name what they name.
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "platform/event_barrier.h"
+#include "platform/files.h"
+#include "core/language.h"
+#include "core/recording_index.h"
+#include "core/recording_loader.h"
+#include "app/recording_file_commands.h"
+#include "tests/app/fake_main_window_host.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/temp_prefix.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace vantrel {
+namespace {
+
+using A = ScriptedAnswer;
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SelectStringTable(Build::Vantrel32);
+    ASSERT_TRUE(QDir().mkpath(workDir));
+    ASSERT_TRUE(QDir().mkpath(otherDir));
+    state.settings.WorkDir = QStringLiteral("C:\\Work");
+    state.settings.Dirs = {QStringLiteral("C:\\Work"), QStringLiteral("C:\\Other"), QString(), QString()};
+    state.settings.Taal = 3;
+  }
+  void Recording(const QString& dir, const QString& file, const QString& name) {
+    fixtures::RecordText t;
+    t.name = name;
+    static const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+    fixtures::WriteRecordingFile(dir + "/" + file, {fixtures::MakeRecord(ecg, t)});
+  }
+  // Recordings A, B, C (rows 1 to 3) indexed in the work directory.
+  void ThreeRecordings() {
+    Recording(workDir, "a.ecg", "Adams");
+    Recording(workDir, "b.ecg", "Baker");
+    Recording(workDir, "c.ecg", "Clark");
+    ReindexWorkDir(state);
+    ASSERT_EQ(state.EcgIndexList.size(), 3);
+  }
+  QStringList IndexedFiles() {
+    QStringList lines;
+    if (!LoadIndexFile(workDir, lines)) return {};
+    QStringList files;
+    for (const QString& line : lines) files << SplitIndexLine(line).value(5);
+    return files;
+  }
+  QString Text(int n) const { return StringText(StringId(n, 3)); }
+  void Run(void (*command)(AppState&, MainWindowHost&)) {
+    RunGuarded([&] { command(state, host); });
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  QString workDir = prefix.Path() + "/c/Work";
+  QString otherDir = prefix.Path() + "/c/Other";
+  AppState state;
+  FakeMainWindowHost host{state};
+};
+
+// --- delete -------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, DeleteAsksTwiceWithTheFullNameAndRemovesOnlyAfterTwoYes) {
+  struct Case {
+    const char* what;
+    std::vector<int> answers;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"first No", {mrNo}, false},
+      {"second No", {mrYes, mrNo}, false},
+      {"two Yes", {mrYes, mrYes}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ThreeRecordings();
+    host.row = 2;
+    host.calls.clear();
+    dialogs->Clear();
+    for (int a : c.answers) dialogs->Answer(A::Button(a));
+    Run(DeleteSelectedRecording);
+    const auto asked = dialogs->CallsOf(DialogCallKind::Message);
+    ASSERT_EQ(asked.size(), c.answers.size());
+    EXPECT_EQ(asked[0].text, "Delete Baker Jan 01/02/1950  (b.ecg) ?");
+    EXPECT_EQ(asked[0].buttons, mbYesNo);
+    EXPECT_EQ(FileExists(workDir + "/b.ecg"), !c.deleted);
+    if (c.deleted) {
+      EXPECT_EQ(IndexedFiles(), (QStringList{"a.ecg", "c.ecg"}));
+      EXPECT_EQ(host.calls, (QStringList{"InitialiseData", "LoadClick"}));
+      EXPECT_EQ(state.CurrentEcgFile, "c.ecg");  // row 2 now
+    } else {
+      EXPECT_EQ(IndexedFiles(), (QStringList{"a.ecg", "b.ecg", "c.ecg"}));
+      EXPECT_TRUE(host.calls.isEmpty());
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, DeleteRefusesWhatItMayNotOrCannotDelete) {
+  Recording(otherDir, "x.ecg", "Xavier");
+  struct Case {
+    const char* what;
+    QStringList lines;
+    QString message;
+  };
+  const QString a = "Adams*Jan*01/02/1950*1*C:\\Work*a.ecg*01/01/2020 10:00:00";
+  const QString b = "Baker*Jan*01/02/1950*1*C:\\Work*b.ecg*01/01/2020 10:00:00";
+  const Case cases[] = {
+      {"two recordings", {a, b}, kDeleteAllTracesMessage},
+      // MIJNPAT can be edited: a line naming another folder deletes nothing.
+      {"another folder", {"Xavier*J*1*1*C:\\Other*x.ecg*1", a, b}, "not in the work directory"},
+      {"missing file", {"Zed*J*1*1*C:\\Work*gone.ecg*1", a, b}, kNotDeletedMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording(workDir, "a.ecg", "Adams");
+    state.EcgIndexList = c.lines;
+    SaveIndexFile(workDir, c.lines);
+    host.row = 1;
+    host.calls.clear();
+    dialogs->Clear();
+    dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
+    Run(DeleteSelectedRecording);
+    ASSERT_FALSE(dialogs->Messages().isEmpty());
+    EXPECT_TRUE(dialogs->Messages().last().contains(QLatin1String(c.message)))
+        << dialogs->Messages().join('|').toStdString();
+    EXPECT_TRUE(FileExists(otherDir + "/x.ecg"));
+    EXPECT_TRUE(FileExists(workDir + "/a.ecg"));
+    EXPECT_EQ(state.EcgIndexList, c.lines);
+    QStringList saved;
+    ASSERT_TRUE(LoadIndexFile(workDir, saved));
+    EXPECT_EQ(saved, c.lines);
+    EXPECT_TRUE(host.calls.isEmpty());
+  }
+}
+
+// --- export -------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, ExportCopiesUnderItsOwnNameAndSaysHowItEnded) {
+  struct Case {
+    const char* what;
+    QString existing;          // bytes of a file already at the target; empty: none
+    std::vector<A> answers;    // save dialog, then overwrite question
+    QString chosenFolder;      // where the save dialog points
+    QStringList messages;      // after the dialogs
+    QByteArray targetAfter;    // "" none, "copy" the recording, else as it was
+  };
+  const QString exportDir = prefix.Path() + "/c/Export";
+  const QString ok = StringText(StringId(241, 3));
+  const QString cancelled = StringText(StringId(242, 3));
+  const QString overwrite = StringText(StringId(240, 3));
+  const Case cases[] = {
+      {"dialog cancelled", "", {A::Cancel()}, exportDir, {}, ""},
+      {"new file", "", {A::Text(exportDir + "/other name.ecg")}, exportDir, {ok}, "copy"},
+      {"exists, No", "old", {A::Text(exportDir + "/b.ecg"), A::Button(mrNo)}, exportDir, {overwrite, cancelled}, "old"},
+      {"exists, Yes", "old", {A::Text(exportDir + "/b.ecg"), A::Button(mrYes)}, exportDir, {overwrite, ok}, "copy"},
+      {"missing folder", "", {A::Text(exportDir + "/none/b.ecg")}, exportDir + "/none", {"", cancelled}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(exportDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+    ThreeRecordings();
+    const QByteArray source = ReadWholeFile(workDir + "/b.ecg");
+    if (!c.existing.isEmpty()) prefix.WriteFile("c/Export/b.ecg", c.existing.toUtf8());
+    host.row = 2;
+    host.calls.clear();
+    dialogs->Clear();
+    for (const A& a : c.answers) dialogs->Answer(a);
+    state.currentDir.Set(exportDir);
+    Run(ExportSelectedRecording);
+
+    const auto saves = dialogs->CallsOf(DialogCallKind::SaveFile);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].file.title, kExportDialogTitle);
+    EXPECT_EQ(saves[0].file.fileName, "b.ecg");
+    QStringList messages = dialogs->Messages();
+    if (c.messages.value(0).isEmpty() && !c.messages.isEmpty()) messages[0] = "";  // the platform's own error text
+    EXPECT_EQ(messages, c.messages);
+    const QString target = c.chosenFolder + "/b.ecg";
+    if (c.targetAfter.isEmpty()) {
+      EXPECT_FALSE(FileExists(target));
+    } else {
+      EXPECT_EQ(ReadWholeFile(target), c.targetAfter == "copy" ? source : c.targetAfter);
+    }
+    EXPECT_EQ(ReadWholeFile(workDir + "/b.ecg"), source);
+    EXPECT_EQ(state.currentDir.Path(), workDir);
+    EXPECT_EQ(host.calls, QStringList{"EnableAnalysisCommands"});
+  }
+}
+
+TEST_F(FileCommandsTest, ExportNeverCopiesARecordingOntoItself) {
+  ThreeRecordings();
+  const QByteArray source = ReadWholeFile(workDir + "/b.ecg");
+  host.row = 2;
+  dialogs->Answer(A::Text(workDir + "/b.ecg")).Answer(A::Button(mrYes));
+  Run(ExportSelectedRecording);
+  const QStringList messages = dialogs->Messages();
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_EQ(messages[0], StringText(StringId(240, 3)));
+  EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[1].kind, MsgKind::Error);
+  EXPECT_EQ(messages[2], StringText(StringId(242, 3)));
+  EXPECT_EQ(ReadWholeFile(workDir + "/b.ecg"), source);
+}
+
+TEST_F(FileCommandsTest, ExportWithAnEmptyIndexDoesNothing) {
+  Run(ExportSelectedRecording);
+  EXPECT_TRUE(dialogs->Calls().empty());
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// --- import -------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, ImportCopiesIntoTheWorkDirectoryAndReindexesAfterACopyOnly) {
+  struct Case {
+    const char* what;
+    bool existing;           // d.ecg already in the work directory
+    std::vector<A> answers;  // open dialog, then overwrite question
+    int errors;              // error boxes
+    bool reindexed;
+  };
+  const Case cases[] = {
+      {"dialog cancelled", false, {A::Cancel()}, 0, false},
+      {"new file", false, {A::Text("SOURCE")}, 0, true},
+      {"exists, No", true, {A::Text("SOURCE"), A::Button(mrNo)}, 0, false},
+      {"exists, Yes", true, {A::Text("SOURCE"), A::Button(mrYes)}, 0, true},
+      {"the work directory's own file", true, {A::Text("OWN"), A::Button(mrYes)}, 1, false},
+      {"missing source", false, {A::Text("MISSING")}, 1, false},
+  };
+  Recording(otherDir, "d.ecg", "Dorsey");
+  const QByteArray imported = ReadWholeFile(otherDir + "/d.ecg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(workDir + "/d.ecg");
+    ThreeRecordings();
+    if (c.existing) prefix.WriteFile("c/Work/d.ecg", "old");
+    const QByteArray before = ReadWholeFile(workDir + "/" + (c.existing ? "d.ecg" : "a.ecg"));
+    host.calls.clear();
+    dialogs->Clear();
+    for (A a : c.answers) {
+      if (a.text == "SOURCE") a.text = otherDir + "/d.ecg";
+      if (a.text == "OWN") a.text = workDir + "/d.ecg";
+      if (a.text == "MISSING") a.text = otherDir + "/none.ecg";
+      dialogs->Answer(a);
+    }
+    Run(ImportRecording);
+
+    const auto opens = dialogs->CallsOf(DialogCallKind::OpenFile);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].file.title, StringText(StringId(243, 3)));
+    int errors = 0;
+    for (const DialogCall& call : dialogs->CallsOf(DialogCallKind::Message)) errors += call.kind == MsgKind::Error;
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(host.calls.contains("UpdateSpeedButtonClick"), c.reindexed);
+    EXPECT_EQ(IndexedFiles().contains("d.ecg"), c.reindexed);
+    if (c.reindexed) {
+      EXPECT_EQ(ReadWholeFile(workDir + "/d.ecg"), imported);
+    } else if (c.existing) {
+      EXPECT_EQ(ReadWholeFile(workDir + "/d.ecg"), before);
+    }
+    EXPECT_EQ(state.currentDir.Path(), workDir);
+    // No success message: the grid shows the recording.
+    EXPECT_EQ(dialogs->CallsOf(DialogCallKind::ShowMessage).size(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
