@@ -19,6 +19,13 @@ AveragingWindow AveragingWindowFor(int heartRate) {
   return {40, 88};
 }
 
+AveragingWindow LongRecordAveragingWindowFor(int heartRate) {
+  if (heartRate <= 100) return {60, 120};
+  if (heartRate <= 125) return {50, 100};
+  if (heartRate <= 150) return {46, 94};
+  return {42, 88};
+}
+
 int DetectStateHeartRate(AppState& state) {
   const Settings& s = state.settings;
   return DetectHeartRate(state, BeatDetectionSettings{s.Filter, s.FREQSENS, s.ARSENS}, state.settings.MAXFREQ);

@@ -54,6 +54,10 @@ struct AveragingWindow {
 // By heart rate: up to 100 (60, 120), 101..125 (50, 100), 126..150 (45, 94),
 // above 150 (40, 88).
 AveragingWindow AveragingWindowFor(int heartRate);
+// The long-recording layouts' own table (printed and PDF averaged beats of a
+// long recording): up to 100 (60, 120), 101..125 (50, 100), 126..150
+// (46, 94), above 150 (42, 88).
+AveragingWindow LongRecordAveragingWindowFor(int heartRate);
 
 // The beat detector on the state's current buffers with the state's own
 // settings (Filter, FREQSENS, ARSENS, MAXFREQ), filling RPeaks of the state.

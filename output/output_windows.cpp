@@ -3,6 +3,8 @@
 #include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "output/pr_av_ecg_form.h"
+#include "output/print_pdf_average_form.h"
+#include "output/print_pdf_condens_form.h"
 #include "output/print12_form.h"
 #include "output/print6_form.h"
 #include "output/print_average_form.h"
@@ -50,6 +52,8 @@ void RegisterOutputWindows(WindowRegistry& registry) {
                     [](AppState& state) { OpenLocalisedWindow<TSelectionForm>(state, &SelectionFormTexts); });
   registry.Register(CommandWindow::PdfPage5, [](AppState& state) { ShowPdfForm(state); });
   registry.Register(CommandWindow::PdfPage25, [](AppState& state) { ShowPdfForm1(state); });
+  registry.Register(CommandWindow::PdfCondens, [](AppState& state) { ShowPrintPdfCondens(state); });
+  registry.Register(CommandWindow::PdfAverage, [](AppState& state) { ShowPrintPdfAverage(state); });
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/shell_service.h"
@@ -41,6 +42,19 @@ QString SafeNameCharacters(const QString& text) {
   return out;
 }
 
+// The recording's file name without its last four characters (".ecg").
+QString RecordingStem(const QString& ecgFile) { return ecgFile.left(std::max<qsizetype>(0, ecgFile.size() - 4)); }
+
+// A stem made into a safe file name with ".pdf".
+QString SafePdfFileName(const QString& rawStem) {
+  QString stem = SafeNameCharacters(rawStem);
+  while (!stem.isEmpty() && (stem[0] == QLatin1Char('.') || stem[0] == QLatin1Char(' '))) stem.remove(0, 1);
+  if (IsDeviceName(stem.section(QLatin1Char('.'), 0, 0))) stem.prepend(QLatin1Char('_'));
+  const QString extension = QStringLiteral(".pdf");
+  while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxFileNameBytes) stem.chop(1);
+  return stem + extension;
+}
+
 }  // namespace
 
 PdfSettings ReadPdfSettings() {
@@ -68,20 +82,28 @@ PdfColor PdfColorOf(int color) {
 }
 
 QString PdfDefaultFileName(const QString& patientName, const QString& firstName, const QString& ecgFile) {
-  const QString ecgStem = ecgFile.left(std::max<qsizetype>(0, ecgFile.size() - 4));
-  QString stem = SafeNameCharacters(TrimText(patientName) + QLatin1Char('_') + TrimText(firstName) +
-                                    QLatin1Char('_') + ecgStem);
-  while (!stem.isEmpty() && (stem[0] == QLatin1Char('.') || stem[0] == QLatin1Char(' '))) stem.remove(0, 1);
-  if (IsDeviceName(stem.section(QLatin1Char('.'), 0, 0))) stem.prepend(QLatin1Char('_'));
-  const QString extension = QStringLiteral(".pdf");
-  while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxFileNameBytes) stem.chop(1);
-  return stem + extension;
+  return SafePdfFileName(TrimText(patientName) + QLatin1Char('_') + TrimText(firstName) + QLatin1Char('_') +
+                         RecordingStem(ecgFile));
+}
+
+QString PdfRecordingFileName(const QString& ecgFile) {
+  const QString name = SafePdfFileName(RecordingStem(ecgFile));
+  // No stem left: the box stays empty and the window's default name applies.
+  return name == QLatin1String(".pdf") ? QString() : name;
 }
 
 int PenWidthFromText(const QString& text) {
   int value = 0;
   if (!ParseIniInteger(text, &value)) throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
   return value;
+}
+
+void ChoosePdfColor(int& color) {
+  if (const std::optional<int> chosen = Dialogs().ChooseColor(color)) color = *chosen;
+}
+
+void AskPdfPen(int& pen, const QString& caption, const QString& prompt) {
+  pen = PenWidthFromText(Dialogs().InputBox(caption, prompt, QString::number(pen)));
 }
 
 QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest& request) {
@@ -136,6 +158,20 @@ QString PdfPasswordMissingText(int taal) {
     case 4: return QStringLiteral("Entrez un mot de passe, ou décochez la protection.");
     default: return QStringLiteral("Please type a password, or untick the password box.");
   }
+}
+
+bool ShowPdfExportOutcome(const PdfExportResult& result, int taal) {
+  switch (result.outcome) {
+    case PdfExportResult::Outcome::PasswordMissing:
+      Dialogs().MessageDlg(PdfPasswordMissingText(taal), MsgKind::Warning, mbOK);
+      return false;
+    case PdfExportResult::Outcome::Failed:
+      Dialogs().ShowMessage(result.error);
+      return true;
+    case PdfExportResult::Outcome::Written:
+      return true;
+  }
+  return true;
 }
 
 }  // namespace vantrel

@@ -45,11 +45,23 @@ PdfColor PdfColorOf(int color);
 // device name ("CON", "LPT1", ...) as the stem gets a "_" in front, and the
 // name is cut to 255 bytes, its ".pdf" kept. Letters with accents stay.
 QString PdfDefaultFileName(const QString& patientName, const QString& firstName, const QString& ecgFile);
+// The long-recording windows' proposal: the recording's file name without
+// its last four characters, ".pdf", made safe by the same rules; empty
+// when no character of the name is left.
+QString PdfRecordingFileName(const QString& ecgFile);
 
 // The integer of a pen box's text; ConvertError ("'abc' is not a valid
 // integer value") when it is none. Any integer is taken: the writer keeps the
 // file valid whatever the width (see PdfLineWidthInFile).
 int PenWidthFromText(const QString& text);
+
+// A colour button: the colour dialog preset with `color`; a confirmed choice
+// replaces it, Cancel keeps it.
+void ChoosePdfColor(int& color);
+// A pen button: the input box with its caption, prompt and the current width;
+// the text it returns becomes the width (PenWidthFromText: ConvertError and
+// the width kept when it is no integer; Cancel returns the preset text).
+void AskPdfPen(int& pen, const QString& caption, const QString& prompt);
 
 // What a PDF window's export button asks for.
 struct PdfExportRequest {
@@ -84,5 +96,10 @@ PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir,
 
 // The warning for a ticked password box with no password, by Taal.
 QString PdfPasswordMissingText(int taal);
+
+// Tells the user what an export came to: the warning of a missing password
+// (false: nothing was tried, the window waits for the password) or the
+// failure's own message (true, as after a written file).
+bool ShowPdfExportOutcome(const PdfExportResult& result, int taal);
 
 }  // namespace vantrel

@@ -111,14 +111,13 @@ void TPdfPageForm::FormActivate() {
 }
 
 void TPdfPageForm::ChangeColor(int& color) {
-  if (const std::optional<int> chosen = Dialogs().ChooseColor(color)) color = *chosen;
+  ChoosePdfColor(color);
   FormActivate();
 }
 
 void TPdfPageForm::ChangePen(int& pen, const char* caption, const char* prompt) {
-  const QString text = Dialogs().InputBox(QLatin1String(caption), QLatin1String(prompt), QString::number(pen));
   // Not an integer: the conversion error is shown, the value and preview stay.
-  pen = PenWidthFromText(text);
+  AskPdfPen(pen, QLatin1String(caption), QLatin1String(prompt));
   FormActivate();
 }
 
@@ -147,16 +146,9 @@ void TPdfPageForm::Button1Click() {
   const PdfExportResult result = ExportPdf(PdfWriters(), state_.currentDir, request, [&](PdfWriter& writer) {
     kind_.draw(writer, state_, settings_, grid);
   });
-  switch (result.outcome) {
-    case PdfExportResult::Outcome::PasswordMissing:
-      Dialogs().MessageDlg(PdfPasswordMissingText(state_.settings.Taal), MsgKind::Warning, mbOK);
-      PassWordEdit->setFocus();
-      return;
-    case PdfExportResult::Outcome::Failed:
-      Dialogs().ShowMessage(result.error);
-      break;
-    case PdfExportResult::Outcome::Written:
-      break;
+  if (!ShowPdfExportOutcome(result, state_.settings.Taal)) {
+    PassWordEdit->setFocus();
+    return;
   }
   QuitBitBtn->setFocus();
 }

@@ -14,21 +14,46 @@ WindowLocalisation PdfFormTexts(int taal, int /*screenW*/, int /*screenH*/, Buil
   return t.Take();
 }
 
-WindowLocalisation PdfForm1Texts(int taal, int /*screenW*/, int /*screenH*/, Build build, const TextLookup& text) {
-  WindowTextsBuilder t(taal, build, text);
+namespace {
+
+// Object names of the controls that carry a PDF window's own captions.
+struct OwnCaptionControls {
+  const char* password;
+  const char* fileLabel;
+  const char* grid;
+  const char* signal;
+};
+
+// The captions the PDF windows with their own texts set in Dutch and
+// French; other languages keep the window's English ones.
+void AddOwnCaptions(WindowTextsBuilder& t, int taal, const OwnCaptionControls& c) {
   if (taal == kTaalDutch) {
-    t.Caption("PasswordCheckBox", QStringLiteral("Paswoord:"));
-    t.Caption("Label1", QStringLiteral("Bestandsnaam:"));
-    t.Caption("GridButton", QStringLiteral("Rasterkleur"));
-    t.Caption("SignalColor", QStringLiteral("Signaalkleur"));
+    t.Caption(c.password, QStringLiteral("Paswoord:"));
+    t.Caption(c.fileLabel, QStringLiteral("Bestandsnaam:"));
+    t.Caption(c.grid, QStringLiteral("Rasterkleur"));
+    t.Caption(c.signal, QStringLiteral("Signaalkleur"));
   } else if (taal == kTaalFrench) {
-    t.Caption("PasswordCheckBox", QStringLiteral("Password:"));
-    t.Caption("Label1", QStringLiteral("Fichier:"));
-    t.Caption("GridButton", QStringLiteral("Grille"));
-    t.Caption("SignalColor", QStringLiteral("Signal"));
+    t.Caption(c.password, QStringLiteral("Password:"));
+    t.Caption(c.fileLabel, QStringLiteral("Fichier:"));
+    t.Caption(c.grid, QStringLiteral("Grille"));
+    t.Caption(c.signal, QStringLiteral("Signal"));
     t.Caption("QuitBitBtn", QStringLiteral("Quitter"));
   }
+}
+
+}  // namespace
+
+WindowLocalisation PdfForm1Texts(int taal, int /*screenW*/, int /*screenH*/, Build build, const TextLookup& text) {
+  WindowTextsBuilder t(taal, build, text);
+  AddOwnCaptions(t, taal, {"PasswordCheckBox", "Label1", "GridButton", "SignalColor"});
   t.Caption("RadioGroup1", taal == kTaalFrench ? QStringLiteral("Grille") : QStringLiteral("Grid"));
+  return t.Take();
+}
+
+WindowLocalisation LongPdfFormTexts(int taal, int /*screenW*/, int /*screenH*/, Build build, const TextLookup& text) {
+  WindowTextsBuilder t(taal, build, text);
+  AddOwnCaptions(t, taal, {"PassWordCheckBox", "Label1", "GridColorButton", "SignalColorButton"});
+  t.Caption("CancelBitBtn", t.Stored(155));
   return t.Take();
 }
 

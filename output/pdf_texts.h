@@ -1,5 +1,5 @@
 #pragma once
-// The texts the program gives the one-page PDF windows (see
+// The texts the program gives the PDF windows (see
 // core/window_texts.h), and the items of their grid choice.
 
 #include <QStringList>
@@ -14,6 +14,10 @@ WindowLocalisation PdfFormTexts(int taal, int screenW, int screenH, Build build,
 // TPDFForm1 ("PDF 2.5 sec"): its own Dutch and French captions; other
 // languages keep the window's English ones.
 WindowLocalisation PdfForm1Texts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
+
+// TPrintPDFCondens and TPrintPDFAverage: the same Dutch and French captions
+// on their own controls, and the Cancel button's text 155.
+WindowLocalisation LongPdfFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
 
 // The items of the "Grid" choice: Fine, Line, None.
 QStringList PdfGridItems();

@@ -41,6 +41,8 @@
 #include "display/view_form.h"
 #include "output/pdf1_form.h"
 #include "output/pdf_form.h"
+#include "output/print_pdf_average_form.h"
+#include "output/print_pdf_condens_form.h"
 #include "output/pr_av_ecg_form.h"
 #include "output/print12_form.h"
 #include "output/print6_form.h"
@@ -290,6 +292,21 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
   auto pdf1 = std::make_unique<TPDFForm1>(state);
   TPDFForm1& p1 = *pdf1;
   windows.push_back({std::move(pdf1), {{"PrintSizeCheckBox", p1.PrintSizeCheckBox}, {"Button1", p1.Button1}}});
+  auto condens = std::make_unique<TPrintPDFCondens>(state);
+  TPrintPDFCondens& pc = *condens;
+  windows.push_back({std::move(condens),
+                     {{"ListBox1", pc.ListBox1}, {"Vooruit", pc.Vooruit}, {"PaintBox1", pc.PaintBox1},
+                      {"PrintSpeedButton", pc.PrintSpeedButton}, {"Label1", pc.Label1}, {"Edit1", pc.Edit1},
+                      {"PassWordCheckBox", pc.PassWordCheckBox}, {"PassWordEdit", pc.PassWordEdit},
+                      {"GridColorButton", pc.GridColorButton}, {"GridDikteButton", pc.GridDikteButton},
+                      {"SignalColorButton", pc.SignalColorButton}, {"SignalDikteButton", pc.SignalDikteButton},
+                      {"CancelBitBtn", pc.CancelBitBtn}, {"QuitBitBtn", pc.QuitBitBtn},
+                      {"RadioGroup1", pc.RadioGroup1}}});
+  auto average = std::make_unique<TPrintPDFAverage>(state);
+  TPrintPDFAverage& pa = *average;
+  windows.push_back({std::move(average),
+                     {{"ListBox1", pa.ListBox1}, {"PrintSpeedButton", pa.PrintSpeedButton},
+                      {"PassWordCheckBox", pa.PassWordCheckBox}, {"CancelBitBtn", pa.CancelBitBtn}}});
   for (auto& print : PrintWindows(state)) {
     TPrintProgressForm& p = *print;
     windows.push_back({std::move(print),

@@ -34,6 +34,8 @@
 #include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "output/pdf_texts.h"
+#include "output/print_pdf_average_form.h"
+#include "output/print_pdf_condens_form.h"
 #include "output/pr_av_ecg_form.h"
 #include "output/print12_form.h"
 #include "output/print6_form.h"
@@ -72,6 +74,8 @@ std::vector<WindowRow> Windows() {
       {"TVergelijkForm", [](AppState& s) { return std::make_unique<TVergelijkForm>(s); }, &VergelijkFormTexts},
       {"TPDFForm", [](AppState& s) { return std::make_unique<TPDFForm>(s); }, &PdfFormTexts},
       {"TPDFForm1", [](AppState& s) { return std::make_unique<TPDFForm1>(s); }, &PdfForm1Texts},
+      {"TPrintPDFCondens", [](AppState& s) { return std::make_unique<TPrintPDFCondens>(s); }, &LongPdfFormTexts},
+      {"TPrintPDFAverage", [](AppState& s) { return std::make_unique<TPrintPDFAverage>(s); }, &LongPdfFormTexts},
       {"TPrintForm", [](AppState& s) { return std::make_unique<TPrintForm>(s); }, &PrintFormTexts},
       {"TPrintForm6", [](AppState& s) { return std::make_unique<TPrintForm6>(s); }, &PrintForm6Texts},
       {"TPrintForm12", [](AppState& s) { return std::make_unique<TPrintForm12>(s); }, &PrintFormTexts},

@@ -1,0 +1,400 @@
+// The PDF layouts of a long recording on the recording writer: one page of
+// each with its labels, grid, strip and beat geometry; the export of
+// recordings of 1 to 91 records (every record on its page, the last one
+// included, the state left on the last record drawn, the file untouched);
+// what the record treatment does (despike, 32-bit beat sums); and real
+// multi-page files checked with the PDF tools.
+
+#include <algorithm>
+
+#include <QRect>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "core/fixed_fields.h"
+#include "output/long_record_traces.h"
+#include "output/page_footer.h"
+#include "tests/output/long_pdf_fixture.h"
+#include "tests/support/pdf_tools.h"
+
+namespace vantrel {
+namespace {
+
+using testing::kDarkGreen;
+using testing::kRed;
+using testing::PdfCall;
+using testing::PdfOp;
+using testing::PdfSegment;
+
+class PdfLongPagesTest : public testing::LongPdfFixture {
+ protected:
+  void BeginPage() {
+    writer.BeginDocument({QStringLiteral("/unused.pdf"), {}, true, std::nullopt, true});
+    writer.SetPageWidth(6720);
+    writer.SetPageHeight(4800);
+  }
+  PdfExportResult Export(LongPdfLayout layout, int part = 0, int lead = 1) {
+    PdfExportRequest request;
+    request.defaultName = LongPdfDefaultName(layout);
+    request.title = QStringLiteral("Print");
+    return ExportLongPdf(writer, state, PdfSettings{}, request, LongPdfChoice{layout, part, lead});
+  }
+  // The text at a corner of the document's last page.
+  QString LastTextAt(int x, int y) const {
+    QString last;
+    for (const testing::PdfText& t : writer.Texts()) {
+      if (t.topLeft == QPoint(x, y)) last = t.text;
+    }
+    return last;
+  }
+  // The grid lines and the footer band every long page has.
+  void ExpectPageFrame() const {
+    const std::vector<PdfSegment> grid = SegmentsIn(kDarkGreen, 1);
+    const auto vertical = std::count_if(grid.begin(), grid.end(), [](const PdfSegment& s) {
+      return s.from.x() == s.to.x() && s.from.y() == 0 && s.to.y() == 4560 && s.from.x() % 89 == 0;
+    });
+    const auto horizontal = std::count_if(grid.begin(), grid.end(), [](const PdfSegment& s) {
+      return s.from.y() == s.to.y() && s.from.x() == 0 && s.to.x() == 6720 && s.from.y() % 80 == 0;
+    });
+    EXPECT_EQ(vertical, 76);    // x = 0 .. 6675
+    EXPECT_EQ(horizontal, 61);  // y = 0 .. 4720, and the footer band's top edge
+    const PdfCall rect = writer.CallsOf(PdfOp::Rectangle).front();
+    EXPECT_EQ(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2)), QRect(QPoint(0, 4560), QPoint(6720, 4800)));
+    const PdfCall band = writer.CallsOf(PdfOp::FillStroke).front();
+    EXPECT_EQ(band.state.fill, kPdfWhite);
+    EXPECT_EQ(band.state.stroke, kDarkGreen);
+  }
+};
+
+TEST_F(PdfLongPagesTest, ACondensedPageHasItsLabelsAndTheChosenLeadsStrips) {
+  Recording(61, 45);
+  state.settings.CurrentUser = "Dr. Désiré";
+  BeginPage();
+  DrawPdfCondensPage(writer, state, PdfSettings{}, kLeadAVF, LongRecordPage{1, 30, 30});
+  ExpectPageFrame();
+  const QString patient = "Janssen Jan  01/02/1950  " + QStringLiteral("123456").leftJustified(20);
+  ExpectLabels({{3360, 10, "CONDENS  AVF", 90},
+                {84, 553, "MIN 6", 90},
+                {84, 1440, "MIN 7", 90},
+                {84, 2160, "MIN 8", 90},
+                {84, 2880, "MIN 9", 90},
+                {84, 3600, "MIN 10", 90},
+                {67, 133, patient, 90},
+                {672, 4533, "5 mm / div  5 div / sec", 90},
+                {672, 4666, "Dr. Désiré", 90},
+                {4480, 4666, PageFooterText(), 55}});
+
+  // Thirty strips, strip s of row r at (268 + (s − 1) × 2150, 369 r + 80):
+  // flat records lie on their origin's line.
+  const std::vector<QPoint> starts = TraceStarts().front();
+  ASSERT_EQ(starts.size(), 30u);
+  for (int k = 0; k < 30; ++k) {
+    const QPoint origin(268 + (k % 3) * 2150, (k / 3 + 1) * 369 + 80);
+    if (k != 15) {
+      EXPECT_EQ(starts[size_t(k)], origin) << k;
+    }
+  }
+  // Record 45 (slot 15: row 6, strip 1) is lead aVF of that record, each
+  // sample 4800 / G below the origin, its minimum taken off.
+  state.RecordIndex = 45;
+  ASSERT_TRUE(LoadEcgRecord(state));
+  const CondensedStrip avf = PrepareCondensedStrip(state.LeadBuffers[kLeadAVF], state.settings.Filter);
+  const int gain = 35 * 2400 / 16;
+  const auto y = [&](int i) { return avf.samples[size_t(i)] * 4800 / gain + 6 * 369 + 80 - avf.minimum; };
+  EXPECT_EQ(starts[15], QPoint(268, y(1)));
+  std::vector<QPoint> beatStrip;
+  for (const PdfSegment& s : SegmentsIn(kRed, 8)) {
+    if (s.from.x() < 2150 + 268 && s.from.y() > 6 * 369 && s.from.y() < 7 * 369 + 80) beatStrip.push_back(s.to);
+  }
+  ASSERT_EQ(beatStrip.size(), 2998u);  // samples 2 .. 2999
+  for (int i = 2; i < 3000; i += 499) EXPECT_EQ(beatStrip[size_t(i - 2)], QPoint(268 + i * 2150 / 3000, y(i))) << i;
+  EXPECT_NE(*std::min_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }),
+            *std::max_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }));
+  // Every strip stays on the page: the third ends at 6717.
+  int right = 0;
+  for (const PdfSegment& s : SegmentsIn(kRed, 8)) right = std::max({right, s.from.x(), s.to.x()});
+  EXPECT_EQ(right, 268 + 2 * 2150 + 2999 * 2150 / 3000);
+  // The strips are one path, stroked once after the last.
+  EXPECT_EQ(writer.CallsOf(PdfOp::Stroke).back().state.stroke, kRed);
+}
+
+TEST_F(PdfLongPagesTest, TheCondensedTitleFollowsTheLeadAndAZeroGainDrawsAsTheDefault) {
+  const char* const titles[] = {"CONDENS  D1", "CONDENS  D2", "CONDENS  D3", "CONDENS  AVR",
+                                "CONDENS  AVL", "CONDENS  AVF", "CONDENS  V1", "CONDENS  V2",
+                                "CONDENS  V3", "CONDENS  V4", "CONDENS  V5", "CONDENS  V6"};
+  for (int lead = 0; lead < 12; ++lead) EXPECT_EQ(PdfCondensTitle(lead), titles[lead]);
+  EXPECT_EQ(PdfCondensTitle(-1), "");
+  EXPECT_EQ(PdfCondensTitle(12), "");
+
+  // Magnitude 0 (and a zero divisor) would divide by zero: the default gain
+  // draws instead.
+  Recording(1, 0);
+  std::vector<PdfSegment> reference;
+  for (const auto& [magnitude, divisor] : {std::pair{35, 16}, std::pair{0, 16}, std::pair{35, 0}}) {
+    SCOPED_TRACE(magnitude * 100 + divisor);
+    state.settings.Magnitude = magnitude;
+    state.settings.MagnitudeDivisor = divisor;
+    writer.Clear();
+    BeginPage();
+    DrawPdfCondensPage(writer, state, PdfSettings{}, -1, LongRecordPage{0, 0, 1});
+    EXPECT_FALSE(writer.TextAt(3360, 10).has_value());
+    const std::vector<PdfSegment> strip = SegmentsIn(kRed, 8);
+    ASSERT_EQ(strip.size(), 2998u);
+    if (reference.empty()) reference = strip;
+    for (size_t i = 0; i < strip.size(); i += 300) EXPECT_EQ(strip[i].to, reference[i].to);
+  }
+}
+
+TEST_F(PdfLongPagesTest, AnAveragedPageHasItsLabelsAndOneBeatPerLeadAndRow) {
+  Recording(91, 60);
+  BeginPage();
+  DrawPdfAveragePage(writer, state, PdfSettings{}, LongRecordPage{2, 48, 43});
+  ExpectPageFrame();
+  const char* const leads[] = {"D1", "D2", "D3", "AVR", "AVL", "AVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+  for (int l = 1; l <= 12; ++l) ExpectLabels({{280 + 560 * (l - 1), 10, leads[l - 1], 90}});
+  ExpectLabels({{84, 240, "MIN:", 90}, {84, 480, "9", 90}, {84, 3840, "16", 90},
+                {67, 4266, "Janssen Jan  01/02/1950  " + QStringLiteral("123456").leftJustified(20), 90},
+                {672, 4533, "5 mm / div  5 div / sec", 90}, {4480, 4666, PageFooterText(), 55}});
+
+  // Rows are records 48, 54, .., 90: eight rows of twelve beats, each beat
+  // stroked on its own.
+  const std::vector<QPoint> starts = TraceStarts().front();
+  ASSERT_EQ(starts.size(), 96u);
+  int redStrokes = 0;
+  for (const PdfCall& c : writer.CallsOf(PdfOp::Stroke)) redStrokes += c.state.stroke == kRed ? 1 : 0;
+  EXPECT_EQ(redStrokes, 96);
+  // Flat rows: every beat on its row's top, from the column's left edge.
+  for (int r = 0; r < 8; ++r) {
+    for (int l = 1; l <= 12; ++l) {
+      if (r != 2) {
+        EXPECT_EQ(starts[size_t(12 * r + l - 1)], QPoint(268 * (2 * l - 1), 400 + 480 * r)) << r << l;
+      }
+    }
+  }
+  // Row 2 is record 60, with beats at 60 a minute: window (60, 120), cells
+  // 5 .. 180, each cell one unit per count below the row's top.
+  state.RecordIndex = 60;
+  ASSERT_TRUE(LoadEcgRecord(state));
+  const LongRecordBeat v6 = AverageLongRecordBeat(state, kLeadV6);
+  ASSERT_EQ(v6.window, (AveragingWindow{60, 120}));
+  const int x0 = 268 * 23;
+  const int y0 = 400 + 480 * 2;
+  EXPECT_EQ(starts[2 * 12 + 11], QPoint(x0, v6.cells[5] + y0));
+  std::vector<QPoint> drawn;
+  for (const PdfSegment& s : SegmentsIn(kRed, 8)) {
+    if (s.from.x() >= x0 && s.from.y() >= y0 - 100 && s.from.y() < y0 + 380) drawn.push_back(s.to);
+  }
+  ASSERT_EQ(drawn.size(), 176u);
+  for (int j = 5; j <= 180; j += 25) EXPECT_EQ(drawn[size_t(j - 5)], QPoint(x0 + j * 6720 / 3750, v6.cells[size_t(j)] + y0));
+  EXPECT_NE(v6.cells[60], v6.cells[5]);
+}
+
+TEST_F(PdfLongPagesTest, ARowWhoseRecordDoesNotLoadEndsTheRows) {
+  Recording(13);
+  // The page claims more records than the file holds (the file shrank).
+  BeginPage();
+  DrawPdfAveragePage(writer, state, PdfSettings{}, LongRecordPage{1, 0, 48});
+  EXPECT_EQ(TraceStarts().front().size(), 3u * 12);
+  // The failed load left record 0 in the buffers, and RecordIndex says so.
+  EXPECT_EQ(state.RecordIndex, 0);
+  // All eight row labels are there before any row.
+  EXPECT_TRUE(writer.TextAt(84, 3840).has_value());
+}
+
+// The export of recordings of many lengths: every record on its page.
+TEST_F(PdfLongPagesTest, EveryRecordIsDrawnOnItsPageWhateverTheLength) {
+  for (const int records : {1, 6, 7, 61, 91}) {
+    SCOPED_TRACE(records);
+    // The last record has beats, so the buffers show whether it was read last.
+    Recording(records, records - 1);
+    const QByteArray before = fixtures::ReadBytes(RecordingPath());
+
+    writer.Clear();
+    ASSERT_EQ(Export(LongPdfLayout::Condens).outcome, PdfExportResult::Outcome::Written);
+    const std::vector<std::vector<QPoint>> condensed = TraceStarts();
+    ASSERT_EQ(int(condensed.size()), (records + 29) / 30);
+    for (int k = 0; k < records; ++k) {
+      const std::vector<QPoint>& page = condensed[size_t(k / 30)];
+      const int slot = k % 30;
+      ASSERT_LT(slot, int(page.size()));
+      EXPECT_EQ(page[size_t(slot)].x(), 268 + (slot % 3) * 2150) << k;
+    }
+    int strips = 0;
+    for (const auto& page : condensed) strips += int(page.size());
+    EXPECT_EQ(strips, records);
+    EXPECT_EQ(writer.Count(PdfOp::PageWidth), int(condensed.size()));
+    EXPECT_EQ(LastTextAt(84, 553), "MIN " + QString::number(5 * (int(condensed.size()) - 1) + 1));
+    EXPECT_EQ(state.RecordIndex, records - 1);
+    LeadBufferSet last = state.LeadBuffers;
+    ASSERT_TRUE(LoadEcgRecord(state));
+    EXPECT_EQ(state.LeadBuffers, last);
+
+    writer.Clear();
+    ASSERT_EQ(Export(LongPdfLayout::Average).outcome, PdfExportResult::Outcome::Written);
+    const std::vector<std::vector<QPoint>> averaged = TraceStarts();
+    ASSERT_EQ(int(averaged.size()), (records + 47) / 48);
+    const int rows = (records - 1) / 6 + 1;  // one a minute: records 0, 6, 12, ..
+    int beats = 0;
+    for (const auto& page : averaged) beats += int(page.size());
+    EXPECT_EQ(beats, 12 * rows);
+    EXPECT_EQ(LastTextAt(84, 480), QString::number(8 * (int(averaged.size()) - 1) + 1));
+    EXPECT_EQ(state.RecordIndex, 6 * (rows - 1));
+
+    EXPECT_EQ(fixtures::ReadBytes(RecordingPath()), before);
+    EXPECT_TRUE(dialogs->Messages().isEmpty());
+  }
+}
+
+TEST_F(PdfLongPagesTest, APartIsOnePageAndTheWholeRecordingHasNoPageLimit) {
+  Recording(61, 59);
+  ASSERT_EQ(Export(LongPdfLayout::Condens, 2, kLeadV1).outcome, PdfExportResult::Outcome::Written);
+  EXPECT_EQ(writer.Count(PdfOp::NewPage), 0);
+  EXPECT_EQ(TraceStarts().front().size(), 30u);
+  ExpectLabels({{84, 553, "MIN 6", 90}, {84, 3600, "MIN 10", 90}, {3360, 10, "CONDENS  V1", 90}});
+  EXPECT_EQ(state.RecordIndex, 59);
+  // Part 3 holds only the last record, in the first slot.
+  writer.Clear();
+  ASSERT_EQ(Export(LongPdfLayout::Condens, 3).outcome, PdfExportResult::Outcome::Written);
+  EXPECT_EQ(TraceStarts().front(), (std::vector<QPoint>{QPoint(268, 449)}));
+  EXPECT_EQ(writer.TextAt(84, 553)->text, "MIN 11");
+
+  // Beyond the 17 condensed and 12 averaged pages of a whole-recording pass
+  // that the sibling program stops at: a 600-record file has 20 and 13.
+  fixtures::WriteTruncatedRecordingFile(RecordingPath(), {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg())},
+                                        600LL * kEcgRecordSize);
+  EXPECT_EQ(PlanLongPdf(state, {LongPdfLayout::Condens, 0, 1}).pages.size(), 20u);
+  EXPECT_EQ(PlanLongPdf(state, {LongPdfLayout::Average, 0, 1}).pages.size(), 13u);
+  EXPECT_EQ(PlanLongPdf(state, {LongPdfLayout::Average, 0, 1}).omittedRecords, 0);
+}
+
+TEST_F(PdfLongPagesTest, NoWholeRecordOrNoSuchPartWritesNothingAndSaysSo) {
+  struct Case {
+    const char* what;
+    qint64 size;  // -1: no file
+    int part;
+  };
+  const Case cases[] = {{"missing file", -1, 0}, {"part of a record", 54000, 0}, {"part 4 of 61 records", -2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writer.Clear();
+    if (c.size == -2) {
+      Recording(61);
+    } else {
+      state.CurrentEcgFile = QLatin1String(kFileName);
+      if (c.size < 0) {
+        DeleteFile(RecordingPath());
+      } else {
+        fixtures::WriteTruncatedRecordingFile(RecordingPath(), {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg())},
+                                              c.size);
+      }
+    }
+    const PdfExportResult result = Export(LongPdfLayout::Condens, c.part);
+    EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+    EXPECT_EQ(result.error, kNoEcgFoundMessage);
+    EXPECT_EQ(writer.Count(PdfOp::Abort), 1);
+    EXPECT_EQ(writer.Count(PdfOp::End), 0);
+    EXPECT_TRUE(shell.Opened().isEmpty());
+  }
+}
+
+TEST_F(PdfLongPagesTest, CondensedStripsDespikeJumpsOfMoreThan400) {
+  state.settings.Filter = 0;  // no mains mean, so the step stays a step
+  struct Case {
+    int step;
+    bool kept;
+  };
+  for (const Case& c : {Case{400, true}, Case{401, false}}) {
+    SCOPED_TRACE(c.step);
+    LeadSamples lead;
+    lead.fill(1000);
+    for (int i = 1500; i < kLeadSamples; ++i) lead[size_t(i)] = uint16_t(1000 + c.step);
+    const CondensedStrip strip = PrepareCondensedStrip(lead, state.settings.Filter);
+    // The replaced sample is compared with in turn, so a lasting step of
+    // more than 400 is flattened to its end.
+    EXPECT_EQ(strip.samples[1499], 0);
+    EXPECT_EQ(strip.samples[2500], c.kept ? c.step : 0);
+    EXPECT_EQ(strip.minimum, 0);
+  }
+}
+
+TEST_F(PdfLongPagesTest, AveragedBeatsSumInThirtyTwoBitsAndUseTheLongWindowTable) {
+  struct RateCase {
+    int rate;
+    AveragingWindow window;
+  };
+  for (const RateCase& c : {RateCase{100, {60, 120}}, RateCase{101, {50, 100}}, RateCase{125, {50, 100}},
+                            RateCase{126, {46, 94}}, RateCase{150, {46, 94}}, RateCase{151, {42, 88}}}) {
+    EXPECT_EQ(LongRecordAveragingWindowFor(c.rate), c.window) << c.rate;
+  }
+
+  // Lead III near 4096 with beats at 120 a minute: 17 beats overflow 16 bits.
+  fixtures::SyntheticEcgParams params;
+  params.heartRate = 120;
+  params.shape = {-40, -32, -24, -15, -7, 7, 15, 30, 50, 70};  // short beats fit 150 samples apart
+  params.leadFactors = {1, 2, 1, 1, 1, 1, 1, 1};
+  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
+  ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
+  DeriveLeads(state.LeadBuffers, LeadIIIFallback::KeepSample);
+  for (uint16_t& s : state.LeadBuffers[kLeadIII]) s = uint16_t(s - 250);  // means around 3855
+  const LongRecordBeat beat = AverageLongRecordBeat(state, kLeadIII);
+  const AveragedBeatList used = BeatsToAverage(state.RPeaks, 2750);
+  ASSERT_EQ(used.count, 17);
+  BeatSamples expected{};
+  for (int j = 0; j < kBeatSamples; ++j) {
+    int64_t sum = 0;
+    for (const int r : used.Peaks()) sum += state.LeadBuffers[kLeadIII][size_t(r - 60 + j)];
+    expected[size_t(j)] = uint16_t(sum / 17);
+  }
+  ASSERT_GT(*std::max_element(expected.begin(), expected.end()) * 17, 65535);
+  FilterBeat(expected, state.settings.Filter);
+  EXPECT_EQ(beat.cells, expected);
+}
+
+// Real multi-page files through libharu.
+class PdfLongFileTest : public PdfLongPagesTest {
+ protected:
+  void SetUp() override {
+    PdfLongPagesTest::SetUp();
+    SetPdfWriter(nullptr);
+  }
+};
+
+TEST_F(PdfLongFileTest, WholeRecordingsGiveValidFilesOfEveryPage) {
+  Recording(61, 60);
+  PdfExportRequest request;
+  request.defaultName = LongPdfDefaultName(LongPdfLayout::Condens);
+  request.title = QStringLiteral("Print");
+  ASSERT_EQ(ExportLongPdf(PdfWriters(), state, PdfSettings{}, request, {LongPdfLayout::Condens, 0, 1}).outcome,
+            PdfExportResult::Outcome::Written);
+  const QString path = WorkDir() + "/Condens.pdf";
+  const testing::ToolRun check = testing::QpdfCheck(path);
+  ASSERT_TRUE(check.started) << "qpdf missing: run scripts/install-deps.sh";
+  EXPECT_TRUE(check.Ok()) << check.out.toStdString() << check.err.toStdString();
+  const testing::ToolRun info = testing::PdfInfo(path);
+  EXPECT_EQ(testing::PdfInfoField(info, "Pages"), "3");
+  EXPECT_EQ(testing::PdfInfoField(info, "Page size"), "6720 x 4800 pts");
+  EXPECT_EQ(testing::PdfInfoField(info, "Title"), "Print");
+  const QString text = testing::PdfToText(path).out.simplified();
+  for (const char* expected : {"CONDENS D2", "MIN 1", "MIN 11", "MIN 15", "Janssen Jan"}) {
+    EXPECT_TRUE(text.contains(expected)) << expected;
+  }
+  EXPECT_EQ(shell.Opened(), QStringList{path});
+
+  // The averaged beats, protected by a password.
+  request.defaultName = LongPdfDefaultName(LongPdfLayout::Average);
+  request.passwordChecked = true;
+  request.password = "geheim";
+  ASSERT_EQ(ExportLongPdf(PdfWriters(), state, PdfSettings{}, request, {LongPdfLayout::Average, 0, 1}).outcome,
+            PdfExportResult::Outcome::Written);
+  const QString averaged = WorkDir() + "/Average.pdf";
+  EXPECT_FALSE(testing::PdfInfo(averaged).Ok());
+  EXPECT_TRUE(testing::QpdfCheck(averaged, "geheim").Ok());
+  EXPECT_EQ(testing::PdfInfoField(testing::PdfInfo(averaged, "geheim"), "Pages"), "2");
+  EXPECT_TRUE(testing::PdfToText(averaged, "geheim").out.simplified().contains("MIN: "));
+  // Nothing but the two files in the folder: no temporary file left.
+  EXPECT_EQ(QDir(WorkDir()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden),
+            (QStringList{"Average.pdf", "Condens.pdf"}));
+}
+
+}  // namespace
+}  // namespace vantrel
