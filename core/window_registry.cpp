@@ -62,6 +62,11 @@ void WindowRegistry::RegisterModeless(CommandWindow window, ModelessOpener opene
   modelessOpeners_[window] = std::move(opener);
 }
 
+void WindowRegistry::Unregister(CommandWindow window) {
+  openers_.erase(window);
+  modelessOpeners_.erase(window);
+}
+
 bool WindowRegistry::Empty() const { return openers_.empty() && modelessOpeners_.empty(); }
 
 bool WindowRegistry::HasModeless(CommandWindow window) const {

@@ -73,6 +73,8 @@ class WindowRegistry {
   // A later registration of the same window replaces the earlier one.
   void Register(CommandWindow window, WindowOpener opener);
   void RegisterModeless(CommandWindow window, ModelessOpener opener);
+  // A program without the window: its flows end where they would open it.
+  void Unregister(CommandWindow window);
   bool Has(CommandWindow window) const;
   bool HasModeless(CommandWindow window) const;
   bool Empty() const;

@@ -563,9 +563,10 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   Ini();
   Recording("1.ecg", "Aarts", 40);
   Start();
-  ASSERT_FALSE(CommandWindowAvailable(W::Upload));
+  // A program without the upload window.
+  state.windows.Unregister(W::Upload);
+  ASSERT_FALSE(state.windows.Has(W::Upload));
   standIns = false;
-  // The upload window has not arrived.
   Run("ExporterennaarClick");
   EXPECT_EQ(windows, (QStringList{"TPUTPRO"}));
   EXPECT_FALSE(BusyCursorShown());

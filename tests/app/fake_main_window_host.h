@@ -4,6 +4,7 @@
 // routines on the state unless a test replaces them.
 
 #include <functional>
+#include <vector>
 
 #include <QStringList>
 
@@ -36,6 +37,9 @@ class FakeMainWindowHost : public MainWindowHost {
     ReindexWorkDir(state_);
   }
   void StoppenClick() override { calls << "StoppenClick"; }
+  void RunActivation() override { calls << "RunActivation"; }
+  void ShowStatistics(const std::vector<int>&, const QString&) override { calls << "ShowStatistics"; }
+  void SearchLastName(const QString& name) override { calls << "SearchLastName " + name; }
 
   int row = 1;  // the selected grid row
   QStringList calls;

@@ -261,20 +261,8 @@ TEST(ViewPrintCommands, ChooseThePrinterLoadAndOpenThePage) {
       ++loads;
       return true;
     };
-    std::vector<CommandWindow> opened;
-    bool busy = false;
-    bool defaultSelected = false;
-    int index = -2;
-    SetCommandWindowObserver([&](CommandWindow w) {
-      opened.push_back(w);
-      busy = BusyCursorShown();
-      defaultSelected = printers.DefaultSelected();
-      index = printers.Index();
-      return false;
-    });
-    OpenViewerOutput(state, c.page, services);
-    SetCommandWindowObserver(nullptr);
-    EXPECT_EQ(opened, std::vector<CommandWindow>{c.page});
+    const OpenedWindow w = RunPrintItem(printers, [&] { OpenViewerOutput(state, c.page, services); });
+    EXPECT_EQ(w.opened, std::vector<CommandWindow>{c.page});
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(w.busy);
     EXPECT_FALSE(BusyCursorShown());
