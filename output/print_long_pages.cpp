@@ -61,13 +61,6 @@ qint64 CurrentRecordingSize(const AppState& state) {
 
 // --- averaged beats ------------------------------------------------------------
 
-LongAverageWindow LongAverageWindowFor(int heartRate) {
-  if (heartRate <= 100) return {60, 120};
-  if (heartRate <= 125) return {50, 100};
-  if (heartRate <= 150) return {46, 94};
-  return {42, 88};
-}
-
 QString AverageMinutesWord(int taal) {
   switch (taal) {
     case 1:
@@ -90,7 +83,7 @@ void PrintGridAverage(PrintPage& page, ColorValue gridColor) {
 void PrintBeatAverage(PrintPage& page, int lead, int row, int heartRate, ColorValue color) {
   AppState& state = page.state;
   if (lead < 1 || lead > kLeadsPerRow) return;
-  const LongAverageWindow window = LongAverageWindowFor(heartRate);
+  const AveragingWindow window = LongRecordAveragingWindowFor(heartRate);
   // R lies between 80 and 2750, so R − 60 .. R + 240 stays inside the lead.
   const LeadSamples& x = state.LeadBuffers[lead - 1];
   BeatSamples beat = AverageBeatSamples([&](int n) { return x[LeadIndex(n)]; },

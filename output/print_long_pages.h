@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include "core/beat_averaging.h"
 #include "output/long_record_pages.h"
 #include "output/print_frame.h"
 
@@ -34,15 +35,8 @@ qint64 CurrentRecordingSize(const AppState& state);
 
 // --- averaged beats ------------------------------------------------------------
 
-// Drawn cells of an averaged beat by heart rate: 65 − before .. after + 60.
-// Up to 100 (60, 120), up to 125 (50, 100), up to 150 (46, 94), above
-// (42, 88).
-struct LongAverageWindow {
-  int before;
-  int after;
-  bool operator==(const LongAverageWindow&) const = default;
-};
-LongAverageWindow LongAverageWindowFor(int heartRate);
+// The drawn cells of an averaged beat, 65 − before .. after + 60, follow
+// LongRecordAveragingWindowFor (core/beat_averaging.h), shared with the PDF.
 
 // The word for minutes at the foot of the page: "MINUTEN" (Dutch, German),
 // "MINUTS" (English), "MINUTES" (French); empty for another language.

@@ -177,9 +177,9 @@ TEST_F(LongPrintTest, MinutesWordAndBeatWindowFollowTheirTables) {
   const std::pair<int, const char*> words[] = {{1, "MINUTEN"}, {2, "MINUTEN"}, {3, "MINUTS"},
                                                {4, "MINUTES"}, {5, ""},        {0, ""}};
   for (const auto& [taal, word] : words) EXPECT_EQ(AverageMinutesWord(taal), word) << taal;
-  const std::pair<int, LongAverageWindow> windows[] = {
+  const std::pair<int, AveragingWindow> windows[] = {
       {100, {60, 120}}, {101, {50, 100}}, {125, {50, 100}}, {126, {46, 94}}, {150, {46, 94}}, {151, {42, 88}}};
-  for (const auto& [rate, window] : windows) EXPECT_EQ(LongAverageWindowFor(rate), window) << rate;
+  for (const auto& [rate, window] : windows) EXPECT_EQ(LongRecordAveragingWindowFor(rate), window) << rate;
 }
 
 TEST_F(LongPrintTest, TheBeatSumsInThirtyTwoBitsAndDrawsAtItsCell) {
