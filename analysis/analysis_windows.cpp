@@ -9,6 +9,8 @@
 #include "analysis/vergelijk_form.h"
 #include "analysis/setup_prot_form.h"
 #include "core/multi_view.h"
+#include "platform/errors.h"
+#include "platform/event_barrier.h"
 
 namespace vantrel {
 
@@ -28,6 +30,17 @@ void DestroyWindow(const std::shared_ptr<ModelessWindow>& window) {
   if (window) window->Destroy();
 }
 
+// The protocol window's detection: points the recording refuses to store are
+// reported and kept in memory, and the window goes on to measure with them
+// (the activation would otherwise stop with its fields empty).
+void DetectForProtocol(AppState& state) {
+  try {
+    DetectReferencePoints(state);
+  } catch (const PlatformError& e) {
+    ShowErrorMessage(e.Message());
+  }
+}
+
 // The protocol window of the multi-window view, wired to the view's viewer
 // and rhythm strip. It works on the recording the view was opened on: a
 // write into it (the confirmation, the comparator's closing step, reference
@@ -38,9 +51,9 @@ std::shared_ptr<ModelessWindow> OpenMultiViewProtocol(AppState& state) {
   ProtocolServices services;
   services.detectReferencePoints = [link](AppState& s) {
     if (const auto view = link.lock()) {
-      WithMultiViewRecording(s, *view, [&s] { DetectReferencePoints(s); });
+      WithMultiViewRecording(s, *view, [&s] { DetectForProtocol(s); });
     } else {
-      DetectReferencePoints(s);
+      DetectForProtocol(s);
     }
   };
   services.confirm = [link, &state](TProtocolForm& form) {
@@ -93,7 +106,7 @@ void RegisterAnalysisWindows(WindowRegistry& registry) {
   // The protocol window finds the reference points of a record that has none.
   ProtocolServices protocol;
   protocol.confirm = [](TProtocolForm& form) { form.Confirm(); };
-  protocol.detectReferencePoints = [](AppState& state) { DetectReferencePoints(state); };
+  protocol.detectReferencePoints = &DetectForProtocol;
   registry.Register(CommandWindow::ProtocolWindow,
                     [protocol](AppState& state) { OpenProtocolWindow(state, ProtocolMode::Interactive, protocol); });
   registry.RegisterModeless(CommandWindow::ProtocolWindow, &OpenMultiViewProtocol);

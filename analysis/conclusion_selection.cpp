@@ -73,6 +73,8 @@ void ProposeConclusions(const ConclusionProtocol& protocol, const ConclusionReco
   if (out.empty()) out.push_back({normalLine, std::nullopt});
 }
 
-QString NormalEcgLine(int taal) { return StringText(StringId(156, taal)) + QLatin1Char(' '); }
+QString NormalEcgLine(int taal, const char* suffix) {
+  return StringText(StringId(156, taal)) + QString::fromLatin1(suffix);
+}
 
 }  // namespace vantrel

@@ -61,7 +61,8 @@ ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues&
 void ProposeConclusions(const ConclusionProtocol& protocol, const ConclusionRecord& record,
                         const QString& normalLine, std::vector<ConclusionProposal>& out);
 
-// The "Normal ECG" line of language `taal` (text 156 and one blank).
-QString NormalEcgLine(int taal);
+// The "Normal ECG" line of language `taal`: text 156 and the program's
+// suffix (ProtocolWindowProfile::normalEcgSuffix: one blank, or " ?").
+QString NormalEcgLine(int taal, const char* suffix = " ");
 
 }  // namespace vantrel

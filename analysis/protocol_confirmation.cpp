@@ -290,7 +290,10 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
 
   MakeWorkDirCurrent(state);
   WriteNameFile(state);
-  WriteTextLines(ReportPath(state, "Protocol.txt"), ProtocolTextLines(state, report, ProtocolTextForm::Confirmation));
+  const ProtocolTextForm layout = state.Profile().protocolWindow.confirmationWritesRewriteLayout
+                                      ? ProtocolTextForm::Reduced
+                                      : ProtocolTextForm::Confirmation;
+  WriteTextLines(ReportPath(state, "Protocol.txt"), ProtocolTextLines(state, report, layout));
   AtomicWriteFile(ReportPath(state, "Protocol.xml"), ProtocolXml(state, report));
   state.MultiViewDone = 1;
   if (!notUpdated.isEmpty()) {

@@ -76,7 +76,9 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& report);
 //     one write (the aux channel, the 7 reference points, the text block, or
 //     for a 62668-byte file the four language blocks). The state changes only
 //     once that write succeeded;
-//   - WorkDir becomes the current directory; Name.txt, Protocol.txt and
+//   - WorkDir becomes the current directory; Name.txt, Protocol.txt (in the
+//     reduced form where the program's profile says so,
+//     ProtocolWindowProfile::confirmationWritesRewriteLayout) and
 //     Protocol.xml are written there, each whole or not at all;
 //     MultiViewDone := 1.
 // A recording that cannot be opened for update (missing, read-only, no such

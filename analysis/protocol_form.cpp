@@ -50,9 +50,10 @@ constexpr MenuTexts kMenuTexts[4] = {
     {"&Configuration protocole", "Suggestions", "Conclusions", "&Valeurs"},
 };
 
-// Captions of Label1..Label8 and the normal ranges shown as hints of Edit5..Edit8.
+// Captions of Label1..Label8 and the normal ranges shown as hints of Edit5..Edit7
+// (the QTc's, Edit8, is the program's limit).
 const char* const kValueCaptions[8] = {"Fr", "AS P", "QRS", "T", "PQ", "QRS", "QT", "QTC"};
-const char* const kValueHints[8] = {nullptr, nullptr, nullptr, nullptr, "120-200", "80-115", "320-400", "<460"};
+const char* const kValueHints[8] = {nullptr, nullptr, nullptr, nullptr, "120-200", "80-115", "320-400", nullptr};
 
 constexpr int kFieldLeft = 8;
 constexpr int kFieldStep = 90;
@@ -92,6 +93,7 @@ TProtocolForm::TProtocolForm(AppState& state, QWidget* parent) : TForm(parent), 
   setObjectName(QStringLiteral("TProtocolForm"));
   BuildMenus();
   BuildControls();
+  ValueEdits[kFieldQtc]->setToolTip(QStringLiteral("<%1").arg(state_.Profile().protocolWindow.qtcUpperMs));
 }
 
 TProtocolForm::~TProtocolForm() { Timer1->OnTimer = nullptr; }
@@ -121,9 +123,11 @@ void TProtocolForm::BuildMenus() {
 }
 
 void TProtocolForm::UseMenu(int taal) {
+  // A program whose window has no menu shows none of the four.
+  const bool hasMenu = state_.Profile().protocolWindow.hasMenuAndComparator;
   const int chosen = taal >= 1 && taal <= 4 ? taal - 1 : 0;
-  for (int i = 0; i < 4; ++i) MainMenus[i]->setVisible(i == chosen);
-  static_cast<QVBoxLayout*>(layout())->setMenuBar(MainMenus[chosen]);
+  for (int i = 0; i < 4; ++i) MainMenus[i]->setVisible(hasMenu && i == chosen);
+  static_cast<QVBoxLayout*>(layout())->setMenuBar(hasMenu ? MainMenus[chosen] : nullptr);
 }
 
 void TProtocolForm::BuildControls() {
@@ -232,7 +236,7 @@ void TProtocolForm::ApplyMultiViewLayout(const MultiViewProtocolLayout& layout) 
   SetRect(Edit13, layout.edit13);
   QPushButton* buttons[] = {OKBitBtn, CancelBitBtn, HelpBitBtn, Comp};
   for (int i = 0; i < 4; ++i) SetRect(buttons[i], layout.buttons[i]);
-  Comp->show();
+  Comp->setVisible(state_.Profile().protocolWindow.hasMenuAndComparator);
   Label14->setVisible(layout.doctorShown);
   Edit13->setVisible(layout.doctorShown);
 }
@@ -308,7 +312,7 @@ void TProtocolForm::ShowPatient() {
 }
 
 void TProtocolForm::ShowValues() {
-  const ProtocolFieldTexts texts = ProtocolFieldTextsOf(values_);
+  const ProtocolFieldTexts texts = ProtocolFieldTextsOf(values_, state_.Profile().protocolWindow.qtcUpperMs);
   for (int i = 0; i < kProtocolFieldCount; ++i) {
     SetTextColour(ValueEdits[i], texts[i].flagged ? clRed : clBlack);
     ValueEdits[i]->setText(texts[i].text);
@@ -347,7 +351,8 @@ void TProtocolForm::SelectConclusions() {
       if (p.formula) ListBox2->addItem(*p.formula);
     }
   });
-  ProposeConclusions(protocol_, ConclusionRecordOf(state_, values_), NormalEcgLine(taal), proposals);
+  ProposeConclusions(protocol_, ConclusionRecordOf(state_, values_),
+                     NormalEcgLine(taal, state_.Profile().protocolWindow.normalEcgSuffix), proposals);
 }
 
 void TProtocolForm::Reactivate() {

@@ -2,7 +2,9 @@
 // TProtocolForm: the protocol window. Every activation measures the current
 // record afresh (analysis/protocol_measures.h) and fills the list of the
 // selected tab: the hints (analysis/hint_rules.h) or the conclusions. From
-// its menu it opens the threshold grid and the measured-values table; in the
+// its menu (in the programs whose window has one, with the comparator
+// button: ProtocolWindowProfile) it opens the threshold grid and the
+// measured-values table; in the
 // side-by-side view a click on a hint shows that hint's segment in the
 // viewer, through the highlight state of AppState.
 //

@@ -36,7 +36,7 @@ QString RoundedText(double value) {
   return QString::number(rounded).rightJustified(3, QLatin1Char(' '));
 }
 
-ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& v) {
+ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& v, int qtcUpperMs) {
   auto outside = [](double x, double low, double high) { return x < low || x > high; };
   ProtocolFieldTexts f;
   f[kFieldRate] = {QString::number(v.heartRate), outside(v.heartRate, 60, 100)};
@@ -47,7 +47,7 @@ ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& v) {
   f[kFieldQrs] = {QString::number(v.intervals.qrs), v.intervals.qrs > 115};
   f[kFieldQt] = {QString::number(v.intervals.qt), outside(v.intervals.qt, 320, 420)};
   // The QTc is judged on the number as shown.
-  f[kFieldQtc] = {RoundedText(v.qtc), RoundHalfAway(v.qtc) > 460};
+  f[kFieldQtc] = {RoundedText(v.qtc), RoundHalfAway(v.qtc) > qtcUpperMs};
   return f;
 }
 

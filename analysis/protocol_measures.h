@@ -75,8 +75,9 @@ using ProtocolFieldTexts = std::array<FieldText, kProtocolFieldCount>;
 
 // The texts of Edit1..Edit8 and which of them are red. Normal ranges: rate
 // 60..100, axes 0..90 (the exact value), PQ 120..200, QRS up to 115, QT
-// 320..420, QTc up to 460 (the shown, rounded text).
-ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& values);
+// 320..420, QTc up to qtcUpperMs (the shown, rounded text; the program's
+// ProtocolWindowProfile::qtcUpperMs).
+ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& values, int qtcUpperMs = 460);
 
 // Measures the current record as the protocol window's activation does:
 // DoublePeakValue, PWavePresent (cleared when the stored P onset is below

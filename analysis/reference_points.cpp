@@ -57,13 +57,80 @@ LeadSamples ReferenceSlopeSum(const LeadBufferSet& leads, int filter) {
   return s;
 }
 
-ReferenceDetection FindReferencePoints(const LeadBufferSet& leads, int filter) {
-  return FindReferencePointsInSlope(ReferenceSlopeSum(leads, filter), leads[kLeadII]);
+namespace {
+
+// The slope curve as both detectors read it: d(n, k) is how much the slope
+// changes over k samples (k may be negative), each sample read checked.
+class SlopeChanges {
+ public:
+  explicit SlopeChanges(const LeadSamples& slope) : slope_(slope) {}
+  int operator()(int n, int k) const { return std::abs(Sample(slope_, n) - Sample(slope_, n + k)); }
+
+ private:
+  const LeadSamples& slope_;
+};
+
+// The waves around a QRS onset q, the same in both detectors.
+
+// P base: the first rise above half the largest one in the 61..20 samples
+// before the QRS onset, 8 samples on; 60 before the onset when that comes
+// later than 20 before it.
+int PBaseBefore(const SlopeChanges& d, int q) {
+  int pMax = 0;
+  for (int n = q - 61; n <= q - 20; ++n) pMax = std::max(pMax, d(n, 12));
+  int s = q - 20;
+  for (int n = q - 61; n <= q - 20; ++n) {
+    if (d(n, 12) > pMax / 2) {
+      s = n;
+      break;
+    }
+  }
+  return s + 8 > q - 20 ? q - 60 : s + 8;
+}
+
+// QRS end: where the slope has settled, 31..50 samples after the onset.
+int QrsEndAfter(const SlopeChanges& d, int q) {
+  int f = q + 50;
+  for (int n = q + 31; n <= q + 50; ++n) {
+    if (d(n, 3) < 10) {
+      f = n;
+      break;
+    }
+  }
+  return f - 2;
+}
+
+// T end: the last fall above half the largest one, 80..119 samples after
+// the QRS end.
+int TEndAfter(const SlopeChanges& d, int e) {
+  int tMax = 0;
+  for (int n = e + 80; n <= e + 119; ++n) tMax = std::max(tMax, d(n, -24));
+  int t = e + 80;
+  for (int n = e + 119; n >= e + 80; --n) {
+    if (d(n, -24) > tMax / 2) {
+      t = n;
+      break;
+    }
+  }
+  return t - 16;
+}
+
+// The six points from the P base, QRS onset and end and T end; P end never
+// lies after the QRS onset.
+RefPointSet PointsOf(int p, int q, int e, int tEnd) {
+  return {p + 6, p + 38 > q ? q - 10 : p + 38, q, e, e + 24, tEnd};
+}
+
+}  // namespace
+
+ReferenceDetection FindReferencePoints(const LeadBufferSet& leads, int filter, ReferenceDetector detector) {
+  const LeadSamples slope = ReferenceSlopeSum(leads, filter);
+  return detector == ReferenceDetector::PLevelCheck ? FindReferencePointsByPLevelInSlope(slope, leads[kLeadII])
+                                                    : FindReferencePointsInSlope(slope, leads[kLeadII]);
 }
 
 ReferenceDetection FindReferencePointsInSlope(const LeadSamples& slope, const LeadSamples& two) {
-  // d(n, k): how much the slope changes over k samples (k may be negative).
-  auto d = [&slope](int n, int k) { return std::abs(Sample(slope, n) - Sample(slope, n + k)); };
+  const SlopeChanges d(slope);
   auto leadII = [&two](int i) { return Sample(two, i); };
 
   int b = 0;
@@ -89,42 +156,9 @@ ReferenceDetection FindReferencePointsInSlope(const LeadSamples& slope, const Le
       }
     }
     const int q = j + 10;
-
-    // P: the first rise above half the largest one in the 51..10 samples
-    // before the QRS.
-    int pMax = 0;
-    for (int n = j - 51; n <= j - 10; ++n) pMax = std::max(pMax, d(n, 12));
-    int s = j - 10;
-    for (int n = j - 51; n <= j - 10; ++n) {
-      if (d(n, 12) > pMax / 2) {
-        s = n;
-        break;
-      }
-    }
-    const int p = s + 8 > j - 10 ? j - 50 : s + 8;
-
-    // QRS end: where the slope has settled, 41..60 samples after the rise.
-    int f = j + 60;
-    for (int n = j + 41; n <= j + 60; ++n) {
-      if (d(n, 3) < 10) {
-        f = n;
-        break;
-      }
-    }
-    const int e = f - 2;
-
-    // T end: the last fall above half the largest one, 80..119 samples
-    // after the QRS end.
-    int tMax = 0;
-    for (int n = e + 80; n <= e + 119; ++n) tMax = std::max(tMax, d(n, -24));
-    int t = e + 80;
-    for (int n = e + 119; n >= e + 80; --n) {
-      if (d(n, -24) > tMax / 2) {
-        t = n;
-        break;
-      }
-    }
-    const int tEnd = t - 16;
+    const int p = PBaseBefore(d, q);
+    const int e = QrsEndAfter(d, q);
+    const int tEnd = TEndAfter(d, e);
 
     // Lead II must be level across the P wave, the QRS and the ST-T stretch;
     // late passes are taken as they are.
@@ -139,9 +173,45 @@ ReferenceDetection FindReferencePointsInSlope(const LeadSamples& slope, const Le
 
     found.acceptedStart = passStart;
     found.checked = checked;
-    found.points = {p + 6, p + 38 > q ? q - 10 : p + 38, q, e, e + 24, tEnd};
+    found.points = PointsOf(p, q, e, tEnd);
     return found;
   }
+}
+
+ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, const LeadSamples& two) {
+  const SlopeChanges d(slope);
+  auto leadII = [&two](int i) { return Sample(two, i); };
+
+  // The first pass looks for a rise as steep as the steepest one; later
+  // passes take any rise above 5.
+  int threshold = 0;
+  for (int n = 121; n <= 1000; ++n) threshold = std::max(threshold, d(n, 8));
+
+  ReferenceDetection found;
+  int p = 0;
+  int q = 0;
+  int e = 0;
+  for (int start = 100; start <= 900; start += 10) {
+    ++found.passes;
+    found.acceptedStart = start;
+
+    int j = start + 1;
+    while (j < 1064 && 3 * d(j, 8) / 2 <= threshold) ++j;
+    q = j + 5;
+    p = PBaseBefore(d, q);
+    threshold = 5;
+    e = QrsEndAfter(d, q);
+    if (start >= 900) break;
+
+    // Lead II must be level across the P wave; the pass at 900 is taken as
+    // it is.
+    if (std::abs(leadII(p + 6) - leadII(p + 38)) <= 76) {
+      found.checked = true;
+      break;
+    }
+  }
+  found.points = PointsOf(p, q, e, TEndAfter(d, e));
+  return found;
 }
 
 void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPointArray& refPoints) {
@@ -167,7 +237,8 @@ void WriteRecordRefPoints(const AppState& state) {
 }
 
 void DetectReferencePoints(AppState& state) {
-  const ReferenceDetection found = FindReferencePoints(state.LeadBuffers, state.settings.Filter);
+  const ReferenceDetection found =
+      FindReferencePoints(state.LeadBuffers, state.settings.Filter, state.Profile().referencePoints.detector);
   std::copy(found.points.begin(), found.points.end(), state.EcgHeader.RefPoints.begin());
   WriteRecordRefPoints(state);
 }
@@ -186,7 +257,8 @@ ReferenceLeadPair ReferenceLeadPairOf(int item) {
   return item >= 0 && item < int(kPairs.size()) ? kPairs[item] : kPairs[0];
 }
 
-std::array<IntervalRow, 4> IntervalTable(const RefPointSet& p, IntervalTableMode mode, bool pWave) {
+std::array<IntervalRow, 4> IntervalTable(const RefPointSet& p, IntervalTableMode mode, bool pWave,
+                                         int paintedQtUpperMs) {
   const bool afterClick = mode == IntervalTableMode::AfterClick;
   const qint64 pq = Milliseconds(p[kQrsOnset], p[kPOnset]);
   const qint64 pp = Milliseconds(p[kPEnd], p[kPOnset]);
@@ -197,7 +269,7 @@ std::array<IntervalRow, 4> IntervalTable(const RefPointSet& p, IntervalTableMode
       {QStringLiteral("PP"), ValueText(pp, pp > 120), QStringLiteral("< 120")},
       {QStringLiteral("QRS"), ValueText(qrs, afterClick && (qrs > 115 || qrs < 80)), QStringLiteral("80-115")},
       {QStringLiteral("QT"), ValueText(qt, afterClick && (qt > 400 || qt < 320)),
-       afterClick ? QStringLiteral("320-400") : QStringLiteral("320-420")},
+       QStringLiteral("320-%1").arg(afterClick ? 400 : paintedQtUpperMs)},
   }};
   if (!pWave) {
     const QString dash = QStringLiteral("-");

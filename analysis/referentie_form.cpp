@@ -292,7 +292,8 @@ void TReferentieForm::ShowRowLabels() {
 }
 
 void TReferentieForm::ShowIntervals(IntervalTableMode mode) {
-  const auto rows = IntervalTable(editPoints_, mode, PWaveShown());
+  const auto rows =
+      IntervalTable(editPoints_, mode, PWaveShown(), state_.Profile().referencePoints.paintedQtUpperMs);
   for (int r = 0; r < 4; ++r) {
     StringGrid1->SetCells(0, r, rows[r].label);
     StringGrid1->SetCells(1, r, rows[r].value);
@@ -328,12 +329,16 @@ void TReferentieForm::MarkPoint(int item, int x) {
 void TReferentieForm::FormMouseDown(Qt::MouseButton button, int x, int /*y*/) {
   const int k = std::max(0, RadioGroup1->ItemIndex());
   MarkPoint(k, x);
-  if ((button == Qt::LeftButton && Advance->Checked()) || button == Qt::RightButton) {
+  // Either every button is a left click, or a right click always moves on
+  // and only a left click recomputes the table.
+  const bool anyButton = state_.Profile().referencePoints.clicksIgnoreButton;
+  const bool left = anyButton || button == Qt::LeftButton;
+  if ((left && Advance->Checked()) || (!anyButton && button == Qt::RightButton)) {
     RadioGroup1->SetItemIndex(NextPointItem(k, PWaveShown()));
   }
   ShowPrompt();
   ShowRowLabels();
-  if (button == Qt::LeftButton) {
+  if (left) {
     ShowIntervals(IntervalTableMode::AfterClick);
     if (!PWaveShown()) ApplyNoPWave();
   }

@@ -41,6 +41,24 @@ constexpr ProgramProfile kVantrel32{
             .testWaveOnlyForGeneration2 = false,
             .stopsOnReadFailure = false,
         },
+    .referencePoints =
+        {
+            .detector = ReferenceDetector::ThreeLevelChecks,
+            .paintedQtUpperMs = 420,
+            .clicksIgnoreButton = false,
+        },
+    .heartRate =
+        {
+            .countingMaxFreqDefault = 300,
+            .rhythmMaxFreqDefault = 260,
+        },
+    .protocolWindow =
+        {
+            .qtcUpperMs = 460,
+            .normalEcgSuffix = " ",
+            .confirmationWritesRewriteLayout = false,
+            .hasMenuAndComparator = true,
+        },
 };
 
 constexpr ProgramProfile kVantrel32N = [] {
@@ -86,6 +104,12 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recording.tripleItem0ShowsTripleLabels = true;
   p.recording.testWaveOnlyForGeneration2 = true;
   p.recording.stopsOnReadFailure = true;
+  p.referencePoints = {.detector = ReferenceDetector::PLevelCheck, .paintedQtUpperMs = 400, .clicksIgnoreButton = true};
+  p.heartRate = {.countingMaxFreqDefault = 220, .rhythmMaxFreqDefault = 220};
+  p.protocolWindow = {.qtcUpperMs = 440,
+                      .normalEcgSuffix = " ?",
+                      .confirmationWritesRewriteLayout = true,
+                      .hasMenuAndComparator = false};
   return p;
 }();
 

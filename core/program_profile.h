@@ -28,6 +28,46 @@ struct RecordingWindowProfile {
   bool stopsOnReadFailure;    // a failed block stops the timer and offers Close (one message)
 };
 
+// The automatic detection of a record's six reference points
+// (analysis/reference_points.h): both search the first beat of a slope curve
+// of the eight stored leads and check it on lead II.
+enum class ReferenceDetector {
+  // Passes 100 samples apart from 120, three lead-II level checks (P wave,
+  // QRS, ST-T), the T end sought in every pass.
+  ThreeLevelChecks,
+  // Passes 10 samples apart from 100, the P-wave level check alone, a fixed
+  // search threshold after the first pass, the T end sought once at the end.
+  PLevelCheck,
+};
+
+// What the reference-point detection and its editor do differently.
+struct ReferencePointsProfile {
+  ReferenceDetector detector;
+  int paintedQtUpperMs;  // the QT normal range the editor shows when it paints: 320 to this
+  // Every mouse button marks alike: the selection moves on only with Advance
+  // ticked, and the interval table is recomputed on every click (else a
+  // right click always moves on and only a left click recomputes).
+  bool clicksIgnoreButton;
+};
+
+// The heart-rate detection's MAXFREQ when the setting holds 0 (or less):
+// the counting pass's and the rhythm pass's.
+struct HeartRateProfile {
+  int countingMaxFreqDefault;
+  int rhythmMaxFreqDefault;
+};
+
+// What the protocol window does differently.
+struct ProtocolWindowProfile {
+  int qtcUpperMs;               // a QTc above this is shown red; the QTc field's hint is "<" this
+  const char* normalEcgSuffix;  // after the normal-ECG text when no conclusion applies
+  // The confirmation writes Protocol.txt in the layout of the side-by-side
+  // view's rewrite (birth-date caption, axes as "caption : value" without
+  // degree signs).
+  bool confirmationWritesRewriteLayout;
+  bool hasMenuAndComparator;    // the threshold grid, protocol editor, values table and comparator
+};
+
 struct ProgramProfile {
   Build build;
   const char* name;                    // "Vantrel32"
@@ -61,6 +101,9 @@ struct ProgramProfile {
   // own words by Taal (1 to 4; any other keeps the layout's), not from texts.
   bool dialogsWordedByProgram;
   RecordingWindowProfile recording;    // the serial recording window's differences
+  ReferencePointsProfile referencePoints;
+  HeartRateProfile heartRate;
+  ProtocolWindowProfile protocolWindow;
 };
 
 const ProgramProfile& ProfileOf(Build build);

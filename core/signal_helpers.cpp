@@ -164,7 +164,7 @@ int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& set
     seen = true;
     // A zero MAXFREQ gets its default; so does a negative one, whose
     // backward step would never let the pass end.
-    if (maxFreq <= 0) maxFreq = 300;
+    if (maxFreq <= 0) maxFreq = settings.countingMaxFreqDefault;
     const int step = 18000 / maxFreq;
     if (i < 2920 && i + step < 3000) i = i + step + 1;
     else break;
@@ -190,7 +190,7 @@ int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& set
   // Rhythm pass: intervals between successive beats, stepped by
   // 30000 div MAXFREQ, judged against the mean RR.
   auto rhythmStep = [&] {
-    if (maxFreq <= 0) maxFreq = 260;
+    if (maxFreq <= 0) maxFreq = settings.rhythmMaxFreqDefault;
     return 30000 / maxFreq;
   };
   out.IrregularRhythm = 0;
@@ -228,7 +228,10 @@ int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& set
 }
 
 int DetectHeartRate(AppState& state, const BeatDetectionSettings& settings, int& maxFreq) {
-  return DetectHeartRate(state.LeadBuffers, settings, maxFreq,
+  BeatDetectionSettings own = settings;
+  own.countingMaxFreqDefault = state.Profile().heartRate.countingMaxFreqDefault;
+  own.rhythmMaxFreqDefault = state.Profile().heartRate.rhythmMaxFreqDefault;
+  return DetectHeartRate(state.LeadBuffers, own, maxFreq,
                          {state.RPeaks, state.RPeakMarks, state.RPeakCount, state.IrregularRhythm});
 }
 

@@ -45,6 +45,10 @@ struct BeatDetectionSettings {
   int Filter = 1;
   int FREQSENS = 60;  // threshold, percent of the slope curve's maximum
   int ARSENS = 20;    // RR tolerance of the rhythm test, percent
+  // MAXFREQ in place of a setting of 0 or below: in the counting pass and in
+  // the rhythm test (the program's own, HeartRateProfile).
+  int countingMaxFreqDefault = 300;
+  int rhythmMaxFreqDefault = 260;
 };
 
 // Where the detector leaves its results (normally the AppState fields).
@@ -57,14 +61,19 @@ struct BeatDetectionOutput {
 
 // R-peak detection over leads I, II and V1..V6 of the current record.
 // Returns beats per minute and fills the output. maxFreq is the MAXFREQ
-// setting (highest rate in beats per minute); a value of 0 or below is
-// replaced in place by the detector's defaults (300, or 260 in the rhythm
-// test), as the setting's zero default is.
+// setting (highest rate in beats per minute counted: after a beat the count
+// resumes 18000 div maxFreq samples on); a value of 0 or below is replaced in
+// place by the settings' defaults (countingMaxFreqDefault, or
+// rhythmMaxFreqDefault in the rhythm test), as the setting's zero default is.
+// Every value ends both passes: a step of 0 (a MAXFREQ above 18000) still
+// moves on by a sample.
 int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& settings, int& maxFreq,
                     const BeatDetectionOutput& out);
 
 // The same on the state's current record, filling RPeaks, RPeakMarks,
-// RPeakCount and IrregularRhythm of the state.
+// RPeakCount and IrregularRhythm of the state, with the running program's
+// defaults for a MAXFREQ of 0 (ProgramProfile::heartRate) in place of those
+// `settings` holds.
 int DetectHeartRate(AppState& state, const BeatDetectionSettings& settings, int& maxFreq);
 
 }  // namespace vantrel

@@ -329,6 +329,47 @@ TEST_F(ProtocolReportTest, ProtocolXmlIsWellFormedEscapedAndDeclaresItsEncoding)
   EXPECT_EQ(error, "");
 }
 
+TEST_F(ProtocolReportTest, EachProgramsConfirmationWritesItsOwnProtocolTextLayout) {
+  // Vantrel16 confirms in the rewrite's layout: the birth-date caption on
+  // line 3, the axes as "caption : value" three blanks apart, no degree
+  // signs, a red mark right after its value.
+  ProtocolReport r = WindowReport();
+  r.birthDateCaption = "GEBURSTDATUM";
+  r.fields[kFieldRate].flagged = true;
+  r.fields[kFieldQrsAxis] = {"-30", true};
+  r.fields[kFieldQtc] = {"446", true};
+  struct Case {
+    Build build;
+    int storedPOnset;
+    QStringList lines;  // lines 3 to 6 (1-based) of Protocol.txt
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, 40,
+       {"01/02/1950 (  : 123456 )", "Fr : 75 *",
+        "P 60" + kDegree + "   QRS : -30" + kDegree + " *    T : 40" + kDegree, "PQ : 150 ms"}},
+      {Build::Vantrel16, 40,
+       {"GEBURSTDATUM : 01/02/1950 (  : 123456 )", "Fr : 75 *", "AS P : 60   QRS : -30 *   T : 40",
+        "PQ : 150 ms"}},
+      // No P wave stored (2 or less): line 5 begins with the QRS axis, no PQ.
+      {Build::Vantrel16, 2,
+       {"GEBURSTDATUM : 01/02/1950 (  : 123456 )", "Fr : 75 *", "QRS : -30 *   T : 40", "QRS : 100 ms"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << BuildName(c.build).toStdString() << ", P onset " << c.storedPOnset);
+    state.build = c.build;
+    state.EcgHeader.RefPoints[0] = c.storedPOnset;
+    QFile::remove(WorkFile("Protocol.txt"));
+    // No recording is loaded: the report files are written all the same,
+    // then the missing update is reported.
+    EXPECT_THROW(ConfirmProtocol(state, r), InOutError);
+    const QStringList lines = ReportLines("Protocol.txt");
+    EXPECT_EQ(lines.mid(2, 4), c.lines);
+    EXPECT_EQ(lines.value(0), "Protocol ECG 01/10/2020 10:00:00");
+    EXPECT_EQ(lines.filter("QTC : 446 ms *").size(), 1);
+    EXPECT_EQ(lines.last(), "Left axis");
+  }
+}
+
 TEST_F(ProtocolReportTest, TheReducedWriterRewritesProtocolTextAloneInTheWorkFolder) {
   ProtocolReport r = WindowReport();
   r.fields[kFieldRate].text = "20";

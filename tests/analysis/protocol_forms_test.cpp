@@ -20,15 +20,19 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_windows.h"
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_form.h"
 #include "analysis/protocol_window_rules.h"
+#include "analysis/reference_points.h"
 #include "analysis/setup_grid_form.h"
 #include "analysis/show_val_form.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
+#include "core/language.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
+#include "core/window_registry.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
@@ -486,6 +490,91 @@ TEST_F(ProtocolFormTest, TheInteractiveWindowWaitsForTheUser) {
   });
   EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Interactive, services), mrOk);
   EXPECT_EQ(confirmed, 1);
+}
+
+// --- the window of Vantrel16 -------------------------------------------------------------
+
+class Vantrel16ProtocolFormTest : public ProtocolFormTest {
+ protected:
+  Vantrel16ProtocolFormTest() : previousTable_(SelectedStringTable()) {
+    state.build = Build::Vantrel16;
+    SelectStringTable(Build::Vantrel16);
+  }
+  ~Vantrel16ProtocolFormTest() override { SelectStringTable(previousTable_); }
+
+ private:
+  Build previousTable_;
+};
+
+TEST_F(Vantrel16ProtocolFormTest, NoMenuNoComparatorAndAQtcAbove440IsRed) {
+  state.settings.Taal = 2;
+  auto form = Open();
+  for (QMenuBar* bar : form->MainMenus) EXPECT_TRUE(bar->isHidden()) << bar->objectName().toStdString();
+  EXPECT_TRUE(form->Comp->isHidden());
+  EXPECT_EQ(form->ValueEdits[kFieldQtc]->toolTip(), "<440");
+  // QT 400 ms at 75 per minute: a QTc of 447, red here (black in the
+  // programs whose limit is 460).
+  EXPECT_EQ(form->ValueEdits[kFieldQtc]->text(), "447");
+  EXPECT_EQ(TextColour(form->ValueEdits[kFieldQtc]), clRed);
+  EXPECT_EQ(form->Label12->text(), "GEBURSTDATUM");
+
+  // Nor does the side-by-side view show the comparator.
+  auto view = ShowMultiViewProtocolWindow(state, {});
+  EXPECT_TRUE(view->Form()->Comp->isHidden());
+  for (QMenuBar* bar : view->Form()->MainMenus) EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(Vantrel16ProtocolFormTest, WhenNoConclusionAppliesTheNormalLineAsksAQuestion) {
+  fixtures::SyntheticEcgParams params;
+  params.heartRate = 75;
+  params.leadFactors[2] = -1;  // V1 upside down: its S outweighs its R
+  LoadRecord(params);
+  auto form = Open();
+  ASSERT_LT(state.LeadMeasurements[kRowR][kLeadV1], state.LeadMeasurements[kRowS][kLeadV1]);
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Normal ECG ?"});
+}
+
+TEST_F(Vantrel16ProtocolFormTest, OkWritesProtocolTextInTheRewritesLayout) {
+  QDir().mkpath(prefix.Path() + "/c/work");
+  state.settings.WorkDir = "C:\\WORK";
+  state.settings.Taal = 2;
+  const QString recording = prefix.Path() + "/c/work/PAT1.ECG";
+  fixtures::WriteRecordingFile(recording, {fixtures::MakeRecord(ecg)});
+  state.currentDir.Set(prefix.Path() + "/c/work");
+  state.CurrentEcgFile = "PAT1.ECG";
+  state.RecordIndex = 0;
+  auto form = Open();
+  form->Services().confirm = [](TProtocolForm& f) { f.Confirm(); };
+  form->OKBitBtnClick();
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  const QStringList report = ReadTextLines(prefix.Path() + "/c/work/Protocol.txt");
+  EXPECT_EQ(report.value(2), "GEBURSTDATUM : 01/02/1950 (  : 123456 )");
+  EXPECT_TRUE(report.value(4).startsWith("AS P : ")) << report.value(4).toStdString();
+  EXPECT_FALSE(report.join("").contains(QChar(0xB0)));
+  EXPECT_EQ(report.value(8), "QTC : 447 ms *");
+}
+
+TEST_F(Vantrel16ProtocolFormTest, PointsTheRecordingRefusesAreReportedOnceAndTheRecordIsStillMeasured) {
+  RegisterAnalysisWindows(state.windows);
+  state.currentDir.Set(prefix.Path() + "/c");
+  state.CurrentEcgFile = "GONE.ECG";
+  state.RecordIndex = 0;
+  state.EcgHeader.RefPoints[kQrsOnset] = -1;
+  QString rate;
+  WhenShown<TProtocolForm>([&rate](TProtocolForm& form) {
+    QTimer::singleShot(0, &form, [&rate, &form] {
+      rate = form.ValueEdits[kFieldRate]->text();
+      form.CancelBitBtnClick();
+    });
+  });
+  EXPECT_TRUE(OpenCommandWindow(state, CommandWindow::ProtocolWindow));
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("GONE.ECG")) << dialogs->Messages()[0].toStdString();
+  EXPECT_EQ(rate, "75");
+  // The program's own detector found them; they stay in memory.
+  const RefPointSet found =
+      FindReferencePoints(state.LeadBuffers, state.settings.Filter, ReferenceDetector::PLevelCheck).points;
+  EXPECT_TRUE(std::equal(found.begin(), found.end(), state.EcgHeader.RefPoints.begin()));
 }
 
 // --- the windows of its menu ------------------------------------------------------------

@@ -1,7 +1,8 @@
-// Reference points: the detection's passes on a hand-made slope signal (each
+// Reference points: both detectors' passes on a hand-made slope signal (each
 // branch with numbers worked out by hand), synthetic ECGs with known wave
 // boundaries, records that hold no ECG at all, the write into the loaded
-// recording, and the editor's interval table and point selection.
+// recording with each program's detector, and the editor's interval table
+// and point selection.
 
 #include <algorithm>
 #include <tuple>
@@ -146,6 +147,88 @@ TEST(ReferenceDetectionPasses, PEndNeverLiesAfterTheQrsOnset) {
   EXPECT_EQ(found.points[kPEnd], 288);
 }
 
+// --- the P-level detector on a hand-made slope -----------------------------------------
+//
+// The same staircase: d(n, 8) is 1000 exactly for n = a - 8 .. a - 1, so a
+// beat a is found at j = a - 8 (QRS onset q = a - 3) by the first pass
+// (3 × 1000 div 2 > B = 1000) and by every later one (threshold 5). No P
+// rise: the P base is q - 60; QRS end q + 31 - 2; no T fall: T end 64 after
+// the QRS end. Points a - 57, a - 25, a - 3, a + 26, a + 50, a + 90. The
+// level check reads II[a - 57] against II[a - 25].
+
+RefPointSet PLevelPointsOf(int a) { return {a - 57, a - 25, a - 3, a + 26, a + 50, a + 90}; }
+
+void DisturbPLevel(Staircase& s, int a, int by) { s.leadII[a - 57] = static_cast<uint16_t>(kBase + by); }
+
+// Raises the staircase by `height` from sample m on: a small rise the
+// detectors may or may not take for a wave.
+void AddStep(Staircase& s, int m, int height) {
+  for (int n = m; n < kLeadSamples; ++n) s.slope[n] = static_cast<uint16_t>(s.slope[n] + height);
+}
+
+TEST(ReferenceDetectionByPLevel, PassesStepByTenUntilLeadIIIsLevelAcrossTheP) {
+  struct Case {
+    const char* name;
+    std::vector<int> beats;
+    std::vector<int> disturbed;  // beats whose P-level check fails
+    int by;
+    std::vector<std::pair<int, int>> steps;  // small rises: sample, height
+    int passes;
+    int acceptedStart;
+    bool checked;
+    int acceptedBeat;
+  };
+  const Case cases[] = {
+      {"first beat passes", {300, 500}, {}, 77, {}, 1, 100, true, 300},
+      {"a difference of 76 still passes", {300, 500}, {300}, 76, {}, 1, 100, true, 300},
+      // Starts 100 .. 290 all find the beat at 300 (j = 292); 300 finds 500.
+      {"a failed check tries again 10 samples on", {300, 500}, {300}, 77, {}, 21, 300, true, 500},
+      // After the first pass any rise above 5 (× 3 div 2) is a QRS: a rise
+      // of 4 is found, one of 3 is not.
+      {"later passes take a small rise", {300, 600}, {300}, 77, {{400, 4}}, 21, 300, true, 400},
+      {"but not a smaller one", {300, 600}, {300}, 77, {{400, 3}}, 21, 300, true, 600},
+      // The first pass takes only a rise as steep as the steepest.
+      {"the first pass passes a small rise by", {300, 600}, {}, 77, {{200, 4}}, 1, 100, true, 300},
+      // Every beat fails: the pass at 900 (the 81st) is taken as it is.
+      {"pass 900 unchecked", {300, 500, 700, 900, 1000}, {300, 500, 700, 900, 1000}, 77, {}, 81, 900, false, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Staircase stairs{};  // level, lead II flat
+    for (int a : c.beats) AddStep(stairs, a, 1000);
+    for (const auto& [m, height] : c.steps) AddStep(stairs, m, height);
+    for (int a : c.disturbed) DisturbPLevel(stairs, a, c.by);
+    const ReferenceDetection found = FindReferencePointsByPLevelInSlope(stairs.slope, stairs.leadII);
+    EXPECT_EQ(found.passes, c.passes);
+    EXPECT_EQ(found.acceptedStart, c.acceptedStart);
+    EXPECT_EQ(found.checked, c.checked);
+    EXPECT_EQ(found.points, PLevelPointsOf(c.acceptedBeat));
+  }
+}
+
+TEST(ReferenceDetectionByPLevel, PEndGivesWayToTheQrsOnsetOnlyWhenItLiesBeyondIt) {
+  // A P rise of 200 at m: the P mark is m - 12, the P base m - 4, P end
+  // m + 34, against the QRS onset 297 of the beat at 300.
+  struct Case {
+    int m;
+    RefPointSet points;
+  };
+  const Case cases[] = {
+      {263, {265, 297, 297, 326, 350, 390}},  // P end exactly at the QRS onset stays
+      {264, {266, 287, 297, 326, 350, 390}},  // one beyond it: QRS onset - 10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m);
+    Staircase stairs{};
+    AddStep(stairs, 300, 1000);
+    AddStep(stairs, 600, 1000);
+    AddStep(stairs, c.m, 200);
+    const ReferenceDetection found = FindReferencePointsByPLevelInSlope(stairs.slope, stairs.leadII);
+    EXPECT_TRUE(found.checked);
+    EXPECT_EQ(found.points, c.points);
+  }
+}
+
 // --- synthetic ECGs ---------------------------------------------------------------------
 
 LeadBufferSet LeadsOf(const fixtures::SyntheticEcg& ecg) {
@@ -178,17 +261,25 @@ const fixtures::SyntheticBeat* BeatAt(const fixtures::SyntheticEcg& ecg, int qrs
   return nullptr;
 }
 
+constexpr ReferenceDetector kDetectors[] = {ReferenceDetector::ThreeLevelChecks, ReferenceDetector::PLevelCheck};
+
+const char* DetectorName(ReferenceDetector d) {
+  return d == ReferenceDetector::PLevelCheck ? "P-level check" : "three level checks";
+}
+
 TEST(ReferenceDetectionEcg, SyntheticBeatsAreFoundAtSeveralHeartRates) {
+  for (ReferenceDetector detector : kDetectors) {
   for (int filter : {0, 1, 2}) {
     for (int rate : {45, 60, 75, 90}) {
       for (int firstR : {100, 250}) {
-        SCOPED_TRACE(::testing::Message() << "filter " << filter << ", rate " << rate << ", first R " << firstR);
+        SCOPED_TRACE(::testing::Message() << DetectorName(detector) << ", filter " << filter << ", rate " << rate
+                                          << ", first R " << firstR);
         fixtures::SyntheticEcgParams params;
         params.heartRate = rate;
         params.firstRPeak = firstR;
         const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
         const LeadBufferSet leads = FilteredLeads(LeadsOf(ecg), filter);
-        const ReferenceDetection found = FindReferencePoints(leads, filter);
+        const ReferenceDetection found = FindReferencePoints(leads, filter, detector);
         const fixtures::SyntheticBeat* beat = BeatAt(ecg, found.points[kQrsOnset]);
         ASSERT_NE(beat, nullptr) << found.points[kQrsOnset];
         EXPECT_TRUE(found.checked);
@@ -203,6 +294,7 @@ TEST(ReferenceDetectionEcg, SyntheticBeatsAreFoundAtSeveralHeartRates) {
         EXPECT_LT(found.points[kQrsEnd], found.points[kTOnset]);
       }
     }
+  }
   }
 }
 
@@ -243,17 +335,36 @@ TEST(ReferenceDetectionEcg, AnyRecordGivesPointsInsideTheRecordWithoutReadingOut
       {"full-scale alternation", everyStored([](int n) { return uint16_t(n % 2 ? 65535 : 0); })},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
     const LeadBufferSet leads = c.leads();
-    for (int filter : {0, 1, 2}) {
-      ReferenceDetection found;
-      ASSERT_NO_THROW(found = FindReferencePoints(leads, filter));
-      for (int k = 0; k < 6; ++k) {
-        EXPECT_GE(found.points[k], 10);
-        EXPECT_LE(found.points[k], 2999);
+    for (ReferenceDetector detector : kDetectors) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << DetectorName(detector));
+      for (int filter : {0, 1, 2}) {
+        ReferenceDetection found;
+        ASSERT_NO_THROW(found = FindReferencePoints(leads, filter, detector));
+        for (int k = 0; k < 6; ++k) {
+          EXPECT_GE(found.points[k], 10);
+          EXPECT_LE(found.points[k], 2999);
+        }
+        EXPECT_GE(found.passes, 1);
+        EXPECT_LE(found.passes, detector == ReferenceDetector::PLevelCheck ? 81 : 9);
       }
-      EXPECT_GE(found.passes, 1);
-      EXPECT_LE(found.passes, 9);
+    }
+  }
+}
+
+TEST(ReferenceDetectionEcg, ConstantLeadsGiveTheFixedPointsOfThePLevelDetector) {
+  // No detection point before 1064 (QRS onset 1069), no P mark (P base
+  // 1064 - 55), the QRS end found at once (1064 + 36 - 2), no T mark (64
+  // after the QRS end); lead II is level, so the first pass is taken.
+  for (int value : {0, 2048, 4095, 65535}) {
+    LeadBufferSet leads{};
+    for (LeadSamples& lead : leads) lead.fill(static_cast<uint16_t>(value));
+    for (int filter : {0, 1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "value " << value << ", filter " << filter);
+      const ReferenceDetection found = FindReferencePoints(leads, filter, ReferenceDetector::PLevelCheck);
+      EXPECT_EQ(found.points, (RefPointSet{1015, 1047, 1069, 1098, 1122, 1162}));
+      EXPECT_EQ(found.passes, 1);
+      EXPECT_TRUE(found.checked);
     }
   }
 }
@@ -342,6 +453,62 @@ TEST_F(ReferencePointsFileTest, DetectionRewritesOnlyThePointsOfTheLoadedRecord)
     Load(r);
     EXPECT_EQ(state.EcgHeader.RefPoints, stored);
   }
+}
+
+TEST_F(ReferencePointsFileTest, EachProgramStoresThePointsOfItsOwnDetector) {
+  struct Case {
+    Build build;
+    ReferenceDetector detector;
+  };
+  for (const Case& c : {Case{Build::Vantrel32, ReferenceDetector::ThreeLevelChecks},
+                        Case{Build::Vantrel32N, ReferenceDetector::ThreeLevelChecks},
+                        Case{Build::Vantrel16, ReferenceDetector::PLevelCheck}}) {
+    SCOPED_TRACE(BuildName(c.build).toStdString());
+    fixtures::WriteBytes(path, before);
+    state.build = c.build;
+    Load(1);
+    const RefPointSet expected = FindReferencePoints(state.LeadBuffers, state.settings.Filter, c.detector).points;
+    DetectReferencePoints(state);
+    RefPointArray stored{};
+    std::copy(expected.begin(), expected.end(), stored.begin());
+    stored[6] = 701;
+    ExpectOnlyPointsOf(1, stored);
+  }
+  // The two detectors do differ on this record: the QRS onset lies 5 samples
+  // after the detection point in one, 10 in the other.
+  EXPECT_NE(FindReferencePoints(state.LeadBuffers, 1, ReferenceDetector::ThreeLevelChecks).points,
+            FindReferencePoints(state.LeadBuffers, 1, ReferenceDetector::PLevelCheck).points);
+}
+
+TEST_F(ReferencePointsFileTest, AConstantRecordGetsTheFixedPointsInTheFileItWasLoadedFrom) {
+  // Record 1 of a recording outside the work directory holds constant leads.
+  fixtures::SyntheticEcgParams flat;
+  flat.flatLine = true;
+  const QString other = prefix.Path() + "/c/Other/flat.ecg";
+  QDir().mkpath(prefix.Path() + "/c/Other");
+  fixtures::WriteRecordingFile(other, {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg({}), {}),
+                                       fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(flat), {},
+                                                            RefPointArray{1, 1, 1, 1, 1, 1, 55})});
+  const QByteArray otherBefore = fixtures::ReadBytes(other);
+  state.build = Build::Vantrel16;
+  state.settings.WorkDir = "C:\\Data";
+  state.currentDir.Set(prefix.Path() + "/c/Other");
+  state.CurrentEcgFile = "flat.ecg";
+  state.RecordIndex = 1;
+  ASSERT_TRUE(LoadEcgRecord(state));
+  DetectReferencePoints(state);
+  const RefPointArray expected{1015, 1047, 1069, 1098, 1122, 1162, 55};
+  EXPECT_EQ(state.EcgHeader.RefPoints, expected);
+  EXPECT_EQ(fixtures::RewriteDifference(otherBefore, fixtures::ReadBytes(other), RecordOffset(1) + kRefPointsOffset,
+                                        EncodeRefPoints(expected)),
+            QString());
+  EXPECT_EQ(fixtures::ReadBytes(path), before);  // the work directory's recording is not touched
+
+  // A recording that refuses the points: reported, kept in memory.
+  state.EcgHeader.RefPoints = {1, 1, -1, 1, 1, 1, 55};
+  ASSERT_TRUE(QFile::rename(other, other + ".away"));
+  EXPECT_THROW(DetectReferencePoints(state), InOutError);
+  EXPECT_EQ(state.EcgHeader.RefPoints, expected);
 }
 
 TEST_F(ReferencePointsFileTest, TheFileLoadedIsWrittenNotTheWorkDirectoryOne) {

@@ -210,6 +210,48 @@ TEST_F(ReferentieFormTest, ClicksSetTheSelectedPointAndMoveOn) {
   ExpectFileUnchanged();
 }
 
+TEST_F(ReferentieFormTest, InVantrel16EveryButtonClicksAlikeAndQtReadsUpTo400) {
+  state.build = Build::Vantrel16;
+  auto form = Open(1);
+  // As painted: the QT range is 320-400; the values stay plain.
+  EXPECT_EQ(form->StringGrid1->Cells(2, 3), "320-400");
+  EXPECT_EQ(form->StringGrid1->Cells(1, 3), "450");
+
+  // A right click with Advance ticked sets, moves on and recomputes the
+  // table as a left click does.
+  form->FormMouseDown(Qt::RightButton, 110, 300);
+  EXPECT_EQ(form->EditPoints()[kPOnset], 110);
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+  EXPECT_EQ(form->StatusBar1->text(), Prompt(100));
+  EXPECT_EQ(form->StringGrid1->Cells(1, 0), "126");
+  EXPECT_EQ(form->StringGrid1->Cells(1, 3), "450 *");
+  EXPECT_EQ(form->StringGrid1->Cells(2, 3), "320-400");
+
+  // Without Advance a middle or right click keeps the selection and still
+  // refreshes the table.
+  form->Advance->SetChecked(false);
+  form->FormMouseDown(Qt::MiddleButton, 145, 300);
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+  EXPECT_EQ(form->StringGrid1->Cells(1, 1), "116");
+  form->FormMouseDown(Qt::RightButton, 149, 300);
+  EXPECT_EQ(form->EditPoints()[kPEnd], 149);
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+  EXPECT_EQ(form->StringGrid1->Cells(1, 1), "130 *");
+  ExpectFileUnchanged();
+}
+
+TEST_F(ReferentieFormTest, InVantrel16ARecordWithoutPointsGetsItsOwnDetectorsPoints) {
+  state.build = Build::Vantrel16;
+  auto form = Open(0);
+  const RefPointSet found =
+      FindReferencePoints(state.LeadBuffers, state.settings.Filter, ReferenceDetector::PLevelCheck).points;
+  EXPECT_EQ(form->EditPoints(), found);
+  RefPointArray stored{};
+  std::copy(found.begin(), found.end(), stored.begin());
+  stored[6] = 9;
+  ExpectOnlyPointsOf(0, stored);
+}
+
 TEST_F(ReferentieFormTest, RealMouseAndKeyEventsReachTheHandlers) {
   auto form = Open(1);
   QWidget* surface = form->Surface();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "tests/core/synthetic_record.h"
@@ -438,6 +439,63 @@ TEST_F(DetectHeartRateTest, MaxFreqZeroOrNegativeGetsTheDefault) {
     const Detection d = Detect({}, {}, maxFreq);
     EXPECT_EQ(d.rate, 66);
     EXPECT_EQ(d.maxFreq, 260);
+  }
+}
+
+TEST_F(DetectHeartRateTest, EachProgramHasItsOwnDefaultForAZeroMaxFreq) {
+  // Vantrel16 puts 220 in both passes, the others 300 and 260; the value is
+  // left in memory.
+  struct Case {
+    Build build;
+    bool beats;
+    int maxFreqAfter;
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, true, 300},  {Build::Vantrel32, false, 260}, {Build::Vantrel32N, true, 300},
+      {Build::Vantrel16, true, 220},  {Build::Vantrel16, false, 220},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << BuildName(c.build).toStdString() << (c.beats ? " beats" : " no beats"));
+    state.build = c.build;
+    const Detection d = Detect(c.beats ? RegularBeats(100, 300, 2800) : std::vector<int>{}, {}, 0);
+    EXPECT_EQ(d.maxFreq, c.maxFreqAfter);
+    EXPECT_EQ(d.rate, c.beats ? 60 : 66);
+  }
+}
+
+TEST_F(DetectHeartRateTest, FastRhythmsAreCountedUpToMaxFreqInEveryProgram) {
+  // After a beat the count resumes 18000 div MAXFREQ samples on in every
+  // program: 200 beats per minute (one every 90 samples) read 200 with
+  // MAXFREQ 300 or its zero default, not fewer because beats were skipped.
+  const auto beats = RegularBeats(100, 90, 2800);
+  for (Build build : {Build::Vantrel32, Build::Vantrel16}) {
+    for (int maxFreq : {300, 0}) {
+      SCOPED_TRACE(::testing::Message() << BuildName(build).toStdString() << ", MAXFREQ " << maxFreq);
+      state.build = build;
+      const Detection d = Detect(beats, {}, maxFreq);
+      EXPECT_EQ(d.rate, 200);
+      EXPECT_EQ(state.RPeakCount, int(beats.size()));
+    }
+  }
+  // MAXFREQ 180 counts at most 180: beats of the 200 are skipped.
+  state.build = Build::Vantrel16;
+  EXPECT_LE(Detect(beats, {}, 180).rate, 180);
+}
+
+TEST_F(DetectHeartRateTest, EveryMaxFreqEndsBothPasses) {
+  // Steps of 0 (MAXFREQ above 18000 or 30000) still move on; negative
+  // settings take the default. The calls return with a rate in range.
+  const auto beats = RegularBeats(100, 300, 2800);
+  for (Build build : {Build::Vantrel32, Build::Vantrel16}) {
+    state.build = build;
+    for (int maxFreq : {std::numeric_limits<int>::min(), -1, 0, 1, 59, 18000, 18001, 30000, 30001,
+                        std::numeric_limits<int>::max()}) {
+      SCOPED_TRACE(::testing::Message() << BuildName(build).toStdString() << ", MAXFREQ " << maxFreq);
+      const Detection d = Detect(beats, {}, maxFreq);
+      EXPECT_GT(d.maxFreq, 0);
+      EXPECT_GT(d.rate, 0);
+      EXPECT_LE(d.rate, 6000);
+    }
   }
 }
 
