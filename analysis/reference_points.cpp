@@ -70,14 +70,20 @@ class SlopeChanges {
   const LeadSamples& slope_;
 };
 
+// The largest d(n, k) for n = from..to.
+int LargestChange(const SlopeChanges& d, int from, int to, int k) {
+  int largest = 0;
+  for (int n = from; n <= to; ++n) largest = std::max(largest, d(n, k));
+  return largest;
+}
+
 // The waves around a QRS onset q, the same in both detectors.
 
 // P base: the first rise above half the largest one in the 61..20 samples
 // before the QRS onset, 8 samples on; 60 before the onset when that comes
 // later than 20 before it.
 int PBaseBefore(const SlopeChanges& d, int q) {
-  int pMax = 0;
-  for (int n = q - 61; n <= q - 20; ++n) pMax = std::max(pMax, d(n, 12));
+  const int pMax = LargestChange(d, q - 61, q - 20, 12);
   int s = q - 20;
   for (int n = q - 61; n <= q - 20; ++n) {
     if (d(n, 12) > pMax / 2) {
@@ -103,8 +109,7 @@ int QrsEndAfter(const SlopeChanges& d, int q) {
 // T end: the last fall above half the largest one, 80..119 samples after
 // the QRS end.
 int TEndAfter(const SlopeChanges& d, int e) {
-  int tMax = 0;
-  for (int n = e + 80; n <= e + 119; ++n) tMax = std::max(tMax, d(n, -24));
+  const int tMax = LargestChange(d, e + 80, e + 119, -24);
   int t = e + 80;
   for (int n = e + 119; n >= e + 80; --n) {
     if (d(n, -24) > tMax / 2) {
@@ -133,8 +138,7 @@ ReferenceDetection FindReferencePointsInSlope(const LeadSamples& slope, const Le
   const SlopeChanges d(slope);
   auto leadII = [&two](int i) { return Sample(two, i); };
 
-  int b = 0;
-  for (int n = 121; n <= 1064; ++n) b = std::max(b, d(n, 12));
+  const int b = LargestChange(d, 121, 1064, 12);
 
   ReferenceDetection found;
   int start = 20;
@@ -184,8 +188,7 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
 
   // The first pass looks for a rise as steep as the steepest one; later
   // passes take any rise above 5.
-  int threshold = 0;
-  for (int n = 121; n <= 1000; ++n) threshold = std::max(threshold, d(n, 8));
+  int threshold = LargestChange(d, 121, 1000, 8);
 
   ReferenceDetection found;
   int p = 0;

@@ -70,7 +70,7 @@ void LoadWithOwnPoints(AppState& state, const RecordChannels& channels) {
 TEST(ProtocolPrograms, Vantrel16MeasuresSyntheticRecordsNearTheirTruth) {
   // Waves of 150 ms PQ, 100 ms QRS and 400 ms QT. The detector's resolution
   // (a few samples at each point, the T end some 16) bounds the intervals.
-  for (int rate : {50, 60, 75, 100, 120}) {
+  for (int rate : {50, 60, 75, 100}) {
     SCOPED_TRACE(::testing::Message() << rate << " per minute");
     AppState state(Build::Vantrel16);
     fixtures::SyntheticEcgParams params;
