@@ -553,6 +553,9 @@ void TTERMINAL::FillRecordingGrid() {
     const RecordingGridRow cells = GridRowOf(line);
     return QStringList(cells.begin(), cells.end());
   });
+  // Like the original's grid, the list always has a selected row: the first
+  // one until something else selects another.
+  if (EcgList->Row() < 1) EcgList->SetRow(1);
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -1146,6 +1147,9 @@ TEST_F(ParallelCommandsTest, MenusKeysAndPopUpReachExactlyTheProgramsCommands) {
     std::set<QString> handlers;
     std::map<int, QString> keys;
     for (QAction* item : MenuItems()) {
+      // A new recording leaves the analysis commands off until its points.
+      state.AnalysisEnabled = 1;
+      window->EnableAnalysisCommands();
       const QKeySequence shortcut = item->shortcut();
       const QString handler = HandlerOf([item] { item->trigger(); });
       EXPECT_FALSE(handler.isEmpty()) << item->text().toStdString() << " does nothing";

@@ -18,6 +18,7 @@
 #include "core/language.h"
 #include "app/main_commands.h"
 #include "app/main_window_logic.h"
+#include "app/splash_form.h"
 #include "core/recording_index.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/recording_writer.h"
@@ -484,6 +485,21 @@ TEST_F(ParallelMainWindowTest, NoReindexAtActivationWhateverIndexerenSays) {
   ThreeRecordings();
   Start();
   EXPECT_FALSE(FileExists(workDir + "/MIJNPAT"));
+}
+
+TEST(Splash, SizeAndTimeAreTheProgramsOwn) {
+  struct Case {
+    Build build;
+    int width, height, intervalMs;
+  };
+  for (const Case& c : {Case{Build::Vantrel32, 412, 273, 300}, Case{Build::Vantrel16, 503, 303, 900}}) {
+    SCOPED_TRACE(BuildName(c.build).toStdString());
+    TForm9 splash(c.build);
+    EXPECT_EQ(splash.Width(), c.width);
+    EXPECT_EQ(splash.Height(), c.height);
+    EXPECT_EQ(splash.Picture().size(), QSize(c.width, c.height));  // drawn at its size, not stretched
+    EXPECT_EQ(splash.Timer1->Interval(), c.intervalMs);
+  }
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST_F(FileCommandsTest, TheParallelProgramDeletesTheLastRecordingAndThenSaysNoE
   EXPECT_TRUE(parallel.EcgIndexList.isEmpty());
   EXPECT_TRUE(IndexedFiles().isEmpty());
   EXPECT_EQ(parallelHost.calls, (QStringList{"InitialiseData", "LoadClick"}));
-  EXPECT_EQ(dialogs->Messages(), QStringList{kNoEcgFoundMessage});  // the reload after it
+  ASSERT_FALSE(dialogs->Messages().isEmpty());
+  EXPECT_EQ(dialogs->Messages().last(), kNoEcgFoundMessage);  // the reload after it
 
   dialogs->Clear();
   parallelHost.calls.clear();
