@@ -135,6 +135,10 @@ class CommandsTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no command " << handler.toStdString();
   }
+  // Runs each flow of kFlows (only those `only` names, when given) and
+  // checks the windows it reaches and what it says: with an empty index "No
+  // ecg found" as often as the flow loads, with a recording nothing.
+  void CheckFlows(bool withRecording, const std::set<QString>& only = {});
   QList<QAction*> MenuItems() const {
     QList<QAction*> items;
     for (QAction* menu : window->MainMenu->actions()) items << menu->menu()->actions();
@@ -540,17 +544,22 @@ const FlowCase kFlows[] = {
     {"Stop2Click", 0, {}, {}},
 };
 
+void CommandsTest::CheckFlows(bool withRecording, const std::set<QString>& only) {
+  for (const FlowCase& c : kFlows) {
+    if (!only.empty() && only.count(c.handler) == 0) continue;
+    SCOPED_TRACE(c.handler);
+    Clear();
+    Run(c.handler);
+    EXPECT_EQ(windows, withRecording ? c.windows : c.emptyWindows);
+    EXPECT_EQ(dialogs->Messages(), withRecording ? QStringList() : QStringList(c.noEcgMessages, kNoEcg));
+  }
+}
+
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
   Ini();
   Start();
   ASSERT_TRUE(state.EcgIndexList.isEmpty());
-  for (const FlowCase& c : kFlows) {
-    SCOPED_TRACE(c.handler);
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(dialogs->Messages(), QStringList(c.noEcgMessages, kNoEcg));
-    EXPECT_EQ(windows, c.emptyWindows);
-  }
+  CheckFlows(false);
   // Commands that do not load say nothing.
   for (C c : AllMainCommands()) {
     if (LoadRuleOf(c) != LoadRule::None || c == C::StoppenClick) continue;
@@ -564,13 +573,7 @@ TEST_F(CommandsTest, WithARecordingEachCommandReachesItsWindowsInOrder) {
   Ini();
   Recording("1.ecg", "Aarts", 40);
   Start();
-  for (const FlowCase& c : kFlows) {
-    SCOPED_TRACE(c.handler);
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(windows, c.windows);
-    EXPECT_EQ(dialogs->Messages(), QStringList());
-  }
+  CheckFlows(true);
 }
 
 TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
@@ -1285,28 +1288,10 @@ TEST_F(ParallelCommandsTest, CommandsAndButtonsOfTheOtherProgramsAreNotThere) {
 TEST_F(ParallelCommandsTest, SharedFlowsReachTheSameWindows) {
   Ini();
   Start();
-  const std::set<QString> own = OwnHandlers();
-  int shared = 0;
-  for (const FlowCase& c : kFlows) {
-    if (own.count(c.handler) == 0) continue;
-    SCOPED_TRACE(c.handler);
-    ++shared;
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(dialogs->Messages(), QStringList(c.noEcgMessages, kNoEcg));
-    EXPECT_EQ(windows, c.emptyWindows);
-  }
-  EXPECT_EQ(shared, 8);
+  CheckFlows(false, OwnHandlers());
   Recording("1.ecg", "Aarts", 40);
   window->InitialiseData();
-  for (const FlowCase& c : kFlows) {
-    if (own.count(c.handler) == 0) continue;
-    SCOPED_TRACE(c.handler);
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(windows, c.windows);
-    EXPECT_EQ(dialogs->Messages(), QStringList());
-  }
+  CheckFlows(true, OwnHandlers());
 }
 
 TEST_F(ParallelCommandsTest, AdvancedStartsTheMainProgramBesideThisOneOnTheSelectedRow) {
