@@ -125,7 +125,6 @@ constexpr ProgramProfile kVantrel16 = [] {
                       .normalEcgSuffix = " ?",
                       .confirmationWritesRewriteLayout = true,
                       .hasMenuAndComparator = false};
-        },
   p.mainWindow.siblingProgram = "Vantrel32.exe";
   p.mainWindow.hasHiddenButtons = false;
   p.mainWindow.checksPrinterAtStart = false;
