@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
+#include "tests/analysis/comparator_library_fixture.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -214,35 +215,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, MainWindowDifferences, ::testing::ValuesIn(kP
 
 // --- the comparator, the protocol window and the measurements --------------------------------
 
-// A library C:\ECGLIB of three recordings and the current recording in
-// C:\Vantrel32, loaded.
+// The comparator's small library (C:\ECGLIB) and the current recording,
+// loaded.
 class AnalysisDifferences : public ::testing::TestWithParam<ProgramRow> {
  protected:
-  AnalysisDifferences() {
-    const auto& b = Ecg().beats.at(1);
-    const RefPointArray points{b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd, 0};
-    MakeFolders(library);
-    MakeFolders(work);
-    state.settings.Dirs = {"C:\\Vantrel32", "C:\\ECGLIB", "", ""};
-    state.settings.CompDirNR = 1;
-    state.settings.WorkDir = "C:\\Vantrel32";
-    state.settings.DirectStartComparator = 0;
-    for (int i = 0; i < 3; ++i) WriteRecording(library + QString("/lib%1.ecg").arg(i), QString("Lib%1").arg(i), points);
-    WriteRecording(work + "/cur.ecg", "Current", points);
-    CompareHeaderData header;
-    LoadLibraryRecording(work + "/cur.ecg", 3, state.LeadBuffers, header);
-    state.EcgHeader.RefPoints = points;
-    std::copy_n(points.begin(), 6, state.CurrentRefPoints.begin());
-    state.currentDir.Set("C:\\Vantrel32");
-    state.CurrentEcgFile = "cur.ecg";
-    state.HeartRate = 72;
-  }
-
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
   AppState state{GetParam().build};
-  QString library = prefix.Path() + "/c/ECGLIB";
-  QString work = prefix.Path() + "/c/Vantrel32";
+  testing::ComparatorLibrary fixture{state, prefix.Path()};
 };
 
 TEST_P(AnalysisDifferences, AComparatorRunEndsWithTheCalibrationHistograms) {
