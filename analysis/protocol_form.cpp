@@ -50,10 +50,10 @@ constexpr MenuTexts kMenuTexts[4] = {
     {"&Configuration protocole", "Suggestions", "Conclusions", "&Valeurs"},
 };
 
-// Captions of Label1..Label8 and the normal ranges shown as hints of Edit5..Edit7
-// (the QTc's, Edit8, is the program's limit).
+// Captions of Label1..Label8 and the normal ranges shown as hints of Edit5
+// and Edit6; QT's (Edit7) and the QTc's limit (Edit8) are the program's own.
 const char* const kValueCaptions[8] = {"Fr", "AS P", "QRS", "T", "PQ", "QRS", "QT", "QTC"};
-const char* const kValueHints[8] = {nullptr, nullptr, nullptr, nullptr, "120-200", "80-115", "320-400", nullptr};
+const char* const kValueHints[8] = {nullptr, nullptr, nullptr, nullptr, "120-200", "80-115", nullptr, nullptr};
 
 constexpr int kFieldLeft = 8;
 constexpr int kFieldStep = 90;
@@ -143,6 +143,7 @@ void TProtocolForm::BuildControls() {
     ValueEdits[i]->setAlignment(Qt::AlignRight);
     if (kValueHints[i]) ValueEdits[i]->setToolTip(QString::fromLatin1(kValueHints[i]));
   }
+  ValueEdits[kFieldQt]->setToolTip(QString::fromLatin1(state_.Profile().protocolQtHint));
 
   Label10 = MakeLabel(QStringLiteral("Label10"), QStringLiteral("NAME"), client, 8, 62);
   Edit11 = MakeEdit(QStringLiteral("Edit11"), client, 8, 80, 200);
@@ -540,7 +541,9 @@ std::shared_ptr<OwnedForm<TProtocolForm>> ShowMultiViewProtocolWindow(AppState& 
   form.SetBounds(layout.window.left, layout.window.top, *layout.window.width, *layout.window.height);
   form.ApplyMultiViewLayout(layout);
   ApplyLocalisation(form, RunningTexts(state, &ProtocolFormTexts, ScreenWidth(), ScreenHeight()));
-  form.Show();
+  // Shown here and brought to the front once the viewer and the rhythm
+  // strip stand; a program that shows it once leaves that to the latter.
+  if (!state.Profile().multiViewShowsProtocolOnce) form.Show();
   return handle;
 }
 

@@ -325,12 +325,17 @@ void TVergelijkForm::StartSpeedButtonClick() {
   } else {
     RankedColumns[0]->setFocus();
   }
+  if (!run_.Empty()) {
+    const int item = state_.settings.CompDirNR;
+    const bool bib = item >= 0 && item < ComboBox2->count() && ContainsEcgBib(ComboBox2->itemText(item));
+    SelectRow(bib ? 0 : 1);
+    if (RankedColumns[0]->count() > 2) ListBox6DblClick();
+  }
+  // The run's means on the calibration histograms, as the lamp shows them.
+  if (state_.Profile().comparatorRunEndsWithHistograms) LampSpeedButtonClick();
+  // Armed once the run's last step is done: the automatic close never takes
+  // the window away under a message of the run (a missing calibration file).
   if (state_.settings.DirectStartComparator == 1) Timer1->SetEnabled(true);
-  if (run_.Empty()) return;
-  const int item = state_.settings.CompDirNR;
-  const bool bib = item >= 0 && item < ComboBox2->count() && ContainsEcgBib(ComboBox2->itemText(item));
-  SelectRow(bib ? 0 : 1);
-  if (RankedColumns[0]->count() > 2) ListBox6DblClick();
 }
 
 void TVergelijkForm::ClearRankedColumns() {

@@ -234,6 +234,7 @@ void LayoutChooser(Flow& f) {
 void OpenMultiView(Flow& f) {
   AppState& state = f.state;
   LoadSettings(state, CurrentPrinterIndex());
+  state.SavedGridRow = f.window.SelectedGridRow();
   f.Load();
   const auto view = NewMultiView(state);
   state.multiView = view;
@@ -247,13 +248,21 @@ void OpenMultiView(Flow& f) {
   if (view->protocol) view->protocol->BringToFront();
   state.EcgArgument = 0;
   f.Enable();
+  if (state.Profile().multiViewClosesAtOnce) state.MultiViewDone = 1;
 }
 
-// A click on the main window once the view's protocol was confirmed: the
-// view's windows go and the patient's row is selected again.
+// A click on the main window once the view's protocol was confirmed (or,
+// where the view closes at once, any time after it opened): the view's
+// windows go and the patient's row is selected again. The name field is
+// blank-padded; the search takes it without the padding, which no grid
+// cell holds.
 void CloseView(Flow& f) {
+  const bool announced = f.state.Profile().multiViewClosesAtOnce;
+  if (announced) Dialogs().ShowMessage(QStringLiteral("invisible"));
   CloseMultiView(f.state);
-  f.window.SearchLastName(TrimRightText(FixedFieldToString(f.state.EcgHeader.PatientName)));
+  const QString name = FixedFieldToString(f.state.EcgHeader.PatientName);
+  if (announced) Dialogs().ShowMessage(name);
+  f.window.SearchLastName(TrimRightText(name));
   f.state.MultiViewDone = 0;
 }
 
@@ -279,7 +288,11 @@ void Language(Flow& f) {
 }
 
 void Directories(Flow& f) {
+  const QString before = f.state.settings.WorkDir;
   if (!f.Open(W::DirectoryDialog)) return;
+  // Where the list is refreshed only for another directory, the list and
+  // its selected row stay as they were (compared exactly, as typed).
+  if (f.state.Profile().directoryCommandReindexesOnChangeOnly && f.state.settings.WorkDir == before) return;
   f.window.UpdateSpeedButtonClick();
   if (f.state.EcgIndexList.size() >= 2) f.window.SelectGridRow(1);
 }

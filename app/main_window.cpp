@@ -424,11 +424,13 @@ void TTERMINAL::FormActivate() {
   // A window opened here re-activates the main window when it closes; that
   // activation refreshes the grid but opens nothing, so closing the setup
   // window never opens it again inside itself.
-  if (activationDepth_ > 1) return;
-  // Every click on the main window activates it; the view the argument
-  // opened stays as it is rather than being opened once more.
-  if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0 && !MultiViewOpen(state_)) ManySpeedButtonClick();
-  if (state_.settings.First == 0) SetupClick();
+  if (activationDepth_ == 1) {
+    // Every click on the main window activates it; the view the argument
+    // opened stays as it is rather than being opened once more.
+    if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0 && !MultiViewOpen(state_)) ManySpeedButtonClick();
+    if (state_.settings.First == 0) SetupClick();
+  }
+  if (const int row = SavedGridRowToSelect(state_); row > 0) EcgList->SetRow(row);
 }
 
 void TTERMINAL::SelectSetPosRow() {

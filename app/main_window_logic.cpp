@@ -54,6 +54,7 @@ void ResetStateAtCreation(AppState& state) {
   state.RefEditOffset = 0;
   state.AnalysisEnabled = 1;
   state.MultiViewDone = 0;
+  state.SavedGridRow = 1;
 }
 
 QStringList ApplyFirstLoadFallbacks(AppState& state) {
@@ -152,6 +153,11 @@ void InitialiseIndexList(AppState& state) {
   if (!LoadIndexFile(host, lines)) lines = IndexLinesFromFiles(state, dir);
   SortIndexList(lines);
   state.EcgIndexList = lines;
+}
+
+int SavedGridRowToSelect(const AppState& state) {
+  if (!state.Profile().returnsToMultiViewRow || state.SavedGridRow <= 1) return 0;
+  return std::min(state.SavedGridRow, static_cast<int>(state.EcgIndexList.size()));
 }
 
 void DeleteIdentFile(AppState& state) {

@@ -79,6 +79,13 @@ void ResetStateAtActivation(AppState& state);
 // the program's start (FolderHostPath), at every activation the same.
 void InitialiseIndexList(AppState& state);
 
+// The last step of an activation in a program that returns to the
+// multi-window view's row: SavedGridRow when above 1, held to the last row
+// of the list (it may have shrunk since, by a deletion or another work
+// directory). 0 when the selection stays as it is: another program, a saved
+// row of 1, or an empty list.
+int SavedGridRowToSelect(const AppState& state);
+
 // Removes WorkDir\ident.xml (the interface file of an earlier patient).
 void DeleteIdentFile(AppState& state);
 bool IdentFileExists(const AppState& state);

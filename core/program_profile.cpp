@@ -26,6 +26,12 @@ constexpr ProgramProfile kVantrel32{
     .loadsOwnSettingsOnly = false,
     .compactSetupWindow = false,
     .dialogsWordedByProgram = false,
+    .returnsToMultiViewRow = false,
+    .multiViewShowsProtocolOnce = false,
+    .multiViewClosesAtOnce = false,
+    .directoryCommandReindexesOnChangeOnly = false,
+    .comparatorRunEndsWithHistograms = false,
+    .protocolQtHint = "320-400",
     .recording =
         {
             .timerIntervalMs = 250,
@@ -82,6 +88,12 @@ constexpr ProgramProfile kVantrel32N = [] {
   p.interfaceChoiceTakesEffectAtOnce = true;
   p.leadIBaselineOverSixSamples = true;
   p.hasSetupProtocolMenuItem = true;
+  p.returnsToMultiViewRow = true;
+  p.multiViewShowsProtocolOnce = true;
+  p.multiViewClosesAtOnce = true;
+  p.directoryCommandReindexesOnChangeOnly = true;
+  p.comparatorRunEndsWithHistograms = true;
+  p.protocolQtHint = "320-420";
   return p;
 }();
 

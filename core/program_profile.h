@@ -121,6 +121,22 @@ struct ProgramProfile {
   // The user and patient dialogs caption some controls from the program's
   // own words by Taal (1 to 4; any other keeps the layout's), not from texts.
   bool dialogsWordedByProgram;
+  // Every activation of the main window selects again the grid row the
+  // multi-window view was last opened from (SavedGridRow), when above 1.
+  bool returnsToMultiViewRow;
+  // The multi-window view shows its protocol window once, after the viewer
+  // and the rhythm strip (else also right after creating it).
+  bool multiViewShowsProtocolOnce;
+  // The multi-window view is ready to close as soon as it is open: a click
+  // on the main window closes it without the protocol's OK, with a message
+  // box "invisible" and one showing the patient's 30-character name field.
+  bool multiViewClosesAtOnce;
+  // The work-directory command reindexes only when the directory changed.
+  bool directoryCommandReindexesOnChangeOnly;
+  // A comparator run ends by drawing the calibration histograms (the lamp
+  // button's view).
+  bool comparatorRunEndsWithHistograms;
+  const char* protocolQtHint;          // the protocol window's QT field: its normal range
   RecordingWindowProfile recording;    // the serial recording window's differences
   ReferencePointsProfile referencePoints;
   HeartRateProfile heartRate;

@@ -26,6 +26,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "tests/analysis/comparator_library_fixture.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -300,44 +301,10 @@ struct WindowFixture : ::testing::Test {
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
   AppState state;
-  QString library = prefix.Path() + "/c/ECGLIB";
-  QString work = prefix.Path() + "/c/Vantrel32";
-  QString recording = work + "/cur.ecg";
-  fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
-
-  RefPointArray Points() const {
-    const auto& b = ecg.beats.at(1);
-    return {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd, 0};
-  }
-
-  WindowFixture() {
-    MakeFolders(library);
-    MakeFolders(work);
-    state.settings.Dirs = {"C:\\Vantrel32", "C:\\ECGLIB", "C:\\Other", ""};
-    state.settings.CompDirNR = 1;
-    state.settings.WorkDir = "C:\\Vantrel32";
-    state.settings.DirectStartComparator = 0;
-    for (int i = 0; i < 3; ++i) {
-      fixtures::SyntheticEcgParams p;
-      p.leadFactors.fill(1.0 + 0.25 * i);
-      RecordText text;
-      text.lines = {QString("Library conclusion %1").arg(i)};
-      fixtures::WriteRecordingFile(library + QString("/lib%1.ecg").arg(i),
-                                   {fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(p), text, Points())});
-    }
-    RecordText text;
-    text.lines = {"Current conclusion"};
-    const auto record = fixtures::MakeRecord(ecg, text, Points());
-    fixtures::WriteRecordingFile(recording, {record});
-    CompareHeaderData header;
-    LoadLibraryRecording(recording, 3, state.LeadBuffers, header);
-    state.EcgHeader.RefPoints = Points();
-    std::copy_n(Points().begin(), 6, state.CurrentRefPoints.begin());
-    static_cast<EcgTextBlock&>(state.EcgHeader) = record.Text;
-    state.currentDir.Set("C:\\Vantrel32");
-    state.CurrentEcgFile = "cur.ecg";
-    state.HeartRate = 72;
-  }
+  testing::ComparatorLibrary fixture{state, prefix.Path()};
+  const QString& library = fixture.library;
+  const QString& work = fixture.work;
+  const QString& recording = fixture.recording;
 };
 
 TEST_F(WindowFixture, ActivationFillsTheWindowAndSmoothsTheCurrentLeadsOnce) {
