@@ -17,6 +17,7 @@ constexpr ProgramProfile kVantrel32{
     .leadIBaselineOverSixSamples = false,
     .hasSetupProtocolMenuItem = false,
     .viewerHasOwnMenu = false,
+    .viewerRefRemeasures = false,
     .setupLabelsPortWithLabel6 = false,
     .wordsRecordingModeHint = false,
     .recordsFromParallelPort = false,
@@ -40,6 +41,13 @@ constexpr ProgramProfile kVantrel32{
             .tripleItem0ShowsTripleLabels = false,
             .testWaveOnlyForGeneration2 = false,
             .stopsOnReadFailure = false,
+        },
+    .printing =
+        {
+            .page5LabelsOnTraceRows = false,
+            .averagedPageFromSlopeBeats = false,
+            .averagedWindowWithoutTimer = false,
+            .chooserPicksPrinter = true,
         },
 };
 
@@ -86,6 +94,11 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recording.tripleItem0ShowsTripleLabels = true;
   p.recording.testWaveOnlyForGeneration2 = true;
   p.recording.stopsOnReadFailure = true;
+  p.viewerRefRemeasures = true;
+  p.printing.page5LabelsOnTraceRows = true;
+  p.printing.averagedPageFromSlopeBeats = true;
+  p.printing.averagedWindowWithoutTimer = true;
+  p.printing.chooserPicksPrinter = false;
   return p;
 }();
 
