@@ -21,6 +21,7 @@
 
 #include <QString>
 
+#include "core/signal_helpers.h"
 #include "core/slope_beats.h"
 #include "output/print_frame.h"
 
