@@ -18,17 +18,6 @@ void SmoothSixPoints(std::span<int32_t> a, int n) {
   }
 }
 
-SlopeBeatList SlopeBeatsToAverage(const std::array<int32_t, 5>& averageRPeaks) {
-  SlopeBeatList list;
-  for (const int32_t r : averageRPeaks) {
-    if (r == 99) continue;
-    const auto taken = std::span<const int32_t>(list.rPeaks.data(), size_t(list.count));
-    if (std::find(taken.begin(), taken.end(), r) != taken.end()) continue;
-    list.rPeaks[list.count++] = r;
-  }
-  return list;
-}
-
 bool SlopeAverageSums(const LeadBufferSet& leads, const SlopeBeatList& beats, int triple, SlopeAverageSet& sums) {
   for (SlopeAverage& s : sums) s.fill(0);
   if (beats.count == 0) return false;

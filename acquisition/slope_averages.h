@@ -13,6 +13,7 @@
 #include "acquisition/exercise_averaging.h"
 #include "platform/canvas.h"
 #include "core/app_state.h"
+#include "core/slope_beats.h"
 
 namespace vantrel {
 
@@ -27,15 +28,6 @@ void SubtractMinimum(std::span<int32_t> a, int n);
 // a[i] := (a[i+1] + ... + a[i+6]) div 6 for i = 0..n-6 ascending; the last six
 // stay.
 void SmoothSixPoints(std::span<int32_t> a, int n);
-
-// The beats of AverageRPeaks that are averaged: each place that holds a beat
-// (not 99), once (a search that found nothing may have found the first beat
-// again).
-struct SlopeBeatList {
-  std::array<int32_t, 5> rPeaks{};
-  int count = 0;
-};
-SlopeBeatList SlopeBeatsToAverage(const std::array<int32_t, 5>& averageRPeaks);
 
 // The three sums of the triple (TripleOf(item).averaged; D3 is II - I) over
 // the beats, scaled to five beats, then SubtractMinimum and SmoothSixPoints.

@@ -19,6 +19,7 @@ constexpr ProgramProfile kVantrel32{
     .leadIBaselineOverSixSamples = false,
     .hasSetupProtocolMenuItem = false,
     .viewerHasOwnMenu = false,
+    .viewerRefRemeasures = false,
     .setupLabelsPortWithLabel6 = false,
     .wordsRecordingModeHint = false,
     .recordsFromParallelPort = false,
@@ -77,6 +78,13 @@ constexpr ProgramProfile kVantrel32{
             .activationReadsIdentFile = false,
             .aboutTextEnglishOrFrench = false,
             .designCaption = nullptr,
+        },
+    .printing =
+        {
+            .page5LabelsOnTraceRows = false,
+            .averagedPageFromSlopeBeats = false,
+            .averagedWindowWithoutTimer = false,
+            .chooserPicksPrinter = true,
         },
 };
 
@@ -137,6 +145,11 @@ constexpr ProgramProfile kVantrel16 = [] {
                       .normalEcgSuffix = " ?",
                       .confirmationWritesRewriteLayout = true,
                       .hasMenuAndComparator = false};
+  p.viewerRefRemeasures = true;
+  p.printing.page5LabelsOnTraceRows = true;
+  p.printing.averagedPageFromSlopeBeats = true;
+  p.printing.averagedWindowWithoutTimer = true;
+  p.printing.chooserPicksPrinter = false;
   p.mainWindow.siblingProgram = "Vantrel32.exe";
   p.mainWindow.hasHiddenButtons = false;
   p.mainWindow.checksPrinterAtStart = false;

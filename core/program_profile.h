@@ -10,6 +10,22 @@ namespace vantrel {
 
 enum class Build { Vantrel32, Vantrel32N, Vantrel16 };
 
+// The single-page printed layouts' differences between programs.
+struct SinglePagePrintProfile {
+  // The 5-second page: the busy text "Busy..wait!", traces H / 30 below
+  // their row, each label on its trace's row (3 k × H / 26).
+  bool page5LabelsOnTraceRows;
+  // The averaged-ECG page: the first four beats of the slope-curve detector
+  // averaged over a window the stored reference points set, strips in
+  // 28ths of H over a minimum base, a shorter auxiliary excerpt.
+  bool averagedPageFromSlopeBeats;
+  // The averaged-ECG window: a larger layout without the hidden button and
+  // the closing timer.
+  bool averagedWindowWithoutTimer;
+  // The layout chooser shows and picks the printer (Edit1, PrinterButton).
+  bool chooserPicksPrinter;
+};
+
 // The serial recording window's differences between programs.
 struct RecordingWindowProfile {
   int timerIntervalMs;        // the poll timer
@@ -103,7 +119,15 @@ struct ProgramProfile {
   bool patientWindowShowsUser;         // the patient window's user label
   bool leadIBaselineOverSixSamples;    // lead I's baseline measured over six samples
   bool hasSetupProtocolMenuItem;       // the Dutch menu's protocol item under Setup
-  bool viewerHasOwnMenu;               // the viewer keeps its own smaller menu (no shared menu texts)
+  // The viewer keeps its own smaller menu (no shared menu texts): no
+  // averaged-beat, ST-trend, 10-second, averaged or condensed print, PDF or
+  // extract items and no sensitivity spin; "P&rint" follows the window's
+  // width alone and "&Quit" stays on in the multi-window view.
+  bool viewerHasOwnMenu;
+  // The viewer's "Ref" loads the selected recording again after the editor
+  // (unfiltered, with the points it stored) and, in the multi-window view,
+  // has the protocol window measure them.
+  bool viewerRefRemeasures;
   bool setupLabelsPortWithLabel6;      // the setup window's port texts go on Label6, not PortGroup
   bool wordsRecordingModeHint;         // the recording window's mode hint is worded by the program itself
   bool recordsFromParallelPort;        // Comport above 20 (LPT1..LPT3) records from the parallel-port recorder
@@ -142,6 +166,7 @@ struct ProgramProfile {
   HeartRateProfile heartRate;
   ProtocolWindowProfile protocolWindow;
   MainWindowProfile mainWindow;        // the main window's differences
+  SinglePagePrintProfile printing;     // the single-page printed layouts' differences
 };
 
 const ProgramProfile& ProfileOf(Build build);

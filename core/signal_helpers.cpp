@@ -77,12 +77,12 @@ void FilterLeadsForReferenceEditor(AppState& state) {
   }
 }
 
-void FilterBeat(BeatSamples& x, int filter) {
+void FilterBeat(BeatSamples& x, int filter, int jumpLimit) {
   // The minimum is taken before the jump clamp; the clamp only copies
   // existing values, so no sample falls below it.
   const uint16_t m = *std::min_element(x.begin(), x.end());
   for (int i = 10; i <= kLastBeatSample; ++i) {
-    if (std::abs(x[i] - x[i - 1]) > 800) x[i] = x[i - 1];
+    if (std::abs(x[i] - x[i - 1]) > jumpLimit) x[i] = x[i - 1];
   }
   for (auto& v : x) v = static_cast<uint16_t>(v - m);
 

@@ -31,9 +31,12 @@ void FilterLead(LeadSamples& x, int code, int filter);
 // applies), by the Filter setting.
 void FilterLeadsForReferenceEditor(AppState& state);
 
-// In place on samples 0..300 of an averaged beat: minimum removed, jump clamp,
-// second baseline step, mains mean by Filter, tail 294..300 filled from 293.
-void FilterBeat(BeatSamples& x, int filter);
+// In place on samples 0..300 of an averaged beat: minimum removed, jump clamp
+// (a step of more than jumpLimit counts between neighbours keeps the sample
+// before it), second baseline step, mains mean by Filter, tail 294..300
+// filled from 293.
+inline constexpr int kBeatJumpLimit = 800;
+void FilterBeat(BeatSamples& x, int filter, int jumpLimit = kBeatJumpLimit);
 
 // Minimum / maximum of samples from+10 .. to-10, both ends included; 60000 /
 // 0 when that window is empty. The window is clamped into the array.

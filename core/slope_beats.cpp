@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 namespace vantrel {
 
@@ -49,6 +50,18 @@ int DetectBeats(const LeadBufferSet& leads, int ecgType, std::array<int32_t, 5>&
   for (int k = 1; k < 5; ++k) averageRPeaks[k] = firstAbove(averageRPeaks[k - 1] + limits.refractory);
 
   return beats == 0 ? kNoBeatRate : beats * 6;
+}
+
+SlopeBeatList SlopeBeatsToAverage(const std::array<int32_t, 5>& averageRPeaks, int places) {
+  SlopeBeatList list;
+  for (int place = 0; place < std::min(places, int(averageRPeaks.size())); ++place) {
+    const int32_t r = averageRPeaks[size_t(place)];
+    if (r == kNoAverageRPeak) continue;
+    const auto taken = std::span<const int32_t>(list.rPeaks.data(), size_t(list.count));
+    if (std::find(taken.begin(), taken.end(), r) != taken.end()) continue;
+    list.rPeaks[size_t(list.count++)] = r;
+  }
+  return list;
 }
 
 }  // namespace vantrel

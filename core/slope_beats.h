@@ -48,4 +48,13 @@ void ComputeSlopeCurve(const LeadBufferSet& leads, const SlopeBeatLimits& limits
 // negative ecgType finds nothing.
 int DetectBeats(const LeadBufferSet& leads, int ecgType, std::array<int32_t, 5>& averageRPeaks);
 
+// The beats of the first `places` places of AverageRPeaks that are averaged:
+// each place that holds a beat (not 99), once (a search that found nothing
+// may have found the first beat again).
+struct SlopeBeatList {
+  std::array<int32_t, 5> rPeaks{};
+  int count = 0;
+};
+SlopeBeatList SlopeBeatsToAverage(const std::array<int32_t, 5>& averageRPeaks, int places = 5);
+
 }  // namespace vantrel

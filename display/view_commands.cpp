@@ -87,11 +87,16 @@ void SelectViewerPrinter(AppState& state) {
   state.settings.PrinterIndex = RunPrinterSetupDialog(Printers(), state.settings.PrinterIndex);
 }
 
-void EditViewerReferencePoints(AppState& state, const ViewerServices& services) {
+void EditViewerReferencePoints(AppState& state, const ViewerServices& services, bool besideProtocol) {
+  // A failed load has been reported by the loader; loading again would only
+  // say it a second time.
   if (!LoadSelectedForViewer(state, services)) return;
   FilterLeadsForReferenceEditor(state);
   if (!OpenCommandWindow(state, CommandWindow::ReferenceEditor)) return;
   state.AnalysisEnabled = 1;  // confirmed or cancelled
+  if (!state.Profile().viewerRefRemeasures) return;
+  LoadSelectedForViewer(state, services);
+  if (besideProtocol && services.refreshMultiView) services.refreshMultiView();
 }
 
 ScreenCopyGeometry ScreenCopyGeometryFor(int clientWidth, int pageWidth) {
@@ -131,13 +136,21 @@ void PrintScreenCopy(const QImage& picture) {
 
 bool IsNarrowViewer(int formWidth, int screenWidth) { return formWidth < screenWidth * 4 / 5; }
 
+bool IsBesideProtocolViewer(int formWidth, int screenWidth) { return formWidth < screenWidth * 3 / 4; }
+
 bool IsLowViewer(int formHeight, int screenHeight) { return formHeight < screenHeight * 4 / 5; }
 
-ViewControlStates ViewControlsFor(int viewMode, int pageCount, int formWidth, int screenWidth) {
+ViewControlStates ViewControlsFor(const ProgramProfile& profile, int viewMode, int pageCount, int formWidth,
+                                  int screenWidth) {
   ViewControlStates c;
-  c.averageItems = pageCount > 8;
   c.printMenus = IsNarrowViewer(formWidth, screenWidth);
-  c.quit = !c.printMenus;
+  if (profile.viewerHasOwnMenu) {
+    c.averageItems = false;  // it has none
+    c.quit = true;
+  } else {
+    c.averageItems = pageCount > 8;
+    c.quit = !c.printMenus;
+  }
   c.plus = viewMode == kViewOverview;
   c.gridAndFilter = viewMode != kViewSt60 && viewMode != kViewSt80;
   c.vorige = viewMode <= kViewOverview;

@@ -20,6 +20,10 @@ bool LoadViewerRecord(AppState& state, const ViewerServices& services);
 
 // Narrower than 4/5 of the screen: the print and PDF menus are on, Quit off.
 bool IsNarrowViewer(int formWidth, int screenWidth);
+// Narrower than 3/4 of the screen: "Ref" of a program whose viewer measures
+// again after the editor (ProgramProfile::viewerRefRemeasures) has the
+// protocol window beside it measure.
+bool IsBesideProtocolViewer(int formWidth, int screenWidth);
 // Lower than 4/5 of the screen: paging refreshes the rhythm and protocol windows.
 bool IsLowViewer(int formHeight, int screenHeight);
 
@@ -32,7 +36,11 @@ struct ViewControlStates {
   bool gridAndFilter = true;  // the Grid and Filter boxes
   bool vorige = true;         // the comparison box
 };
-ViewControlStates ViewControlsFor(int viewMode, int pageCount, int formWidth, int screenWidth);
+// A program whose viewer has its own smaller menu (ProgramProfile::
+// viewerHasOwnMenu) has no averaged items, switches only "P&rint" by the
+// width and keeps "&Quit" on.
+ViewControlStates ViewControlsFor(const ProgramProfile& profile, int viewMode, int pageCount, int formWidth,
+                                  int screenWidth);
 
 // --- paging ------------------------------------------------------------------------
 
@@ -111,10 +119,15 @@ bool IsViewerOutput(CommandWindow window);
 void SelectViewerPrinter(AppState& state);
 
 // "Ref": the selected recording loaded again (nothing more when there is
-// none), its twelve leads filtered for the editor
-// (FilterLeadsForReferenceEditor), the reference-point editor opened;
-// AnalysisEnabled 1 afterwards, whether it was confirmed or cancelled.
-void EditViewerReferencePoints(AppState& state, const ViewerServices& services);
+// none: the loader has said so, once), its twelve leads filtered for the
+// editor (FilterLeadsForReferenceEditor), the reference-point editor opened;
+// AnalysisEnabled 1 afterwards, whether it was confirmed or cancelled. Where
+// the program's viewer measures again (ProgramProfile::viewerRefRemeasures)
+// the selected recording is then loaded once more, unfiltered and with the
+// points the editor stored, and a viewer `besideProtocol`
+// (IsBesideProtocolViewer) has the multi-window view's protocol window
+// measure them (services.refreshMultiView).
+void EditViewerReferencePoints(AppState& state, const ViewerServices& services, bool besideProtocol = false);
 
 // The hidden screen-copy button: the scale each window pixel gets on a page
 // `pageWidth` dots wide (one more than the largest k from 2 to 10 with

@@ -83,11 +83,16 @@ void TViewForm::BuildMenu() {
   layoutItem(groups, "AVRAVLAVF2", QStringLiteral("AVRAVLAVF"), 22);
   layoutItem(groups, "V1V2V32", QStringLiteral("V1V2V3"), 23);
   layoutItem(groups, "V4V5V62", QStringLiteral("V4V5V6"), 24);
-  Connect(item(nullptr, "AVERAGE1", QStringLiteral("AVERAGE")), &QAction::triggered, this,
-          &TViewForm::AVERAGE1Click);
-  QMenu* graph = submenu("GRAPH1", QStringLiteral("ST  "));
-  Connect(item(graph, "ST601", QStringLiteral("ST60")), &QAction::triggered, this, &TViewForm::ST601Click);
-  Connect(item(graph, "ST801", QStringLiteral("ST80")), &QAction::triggered, this, &TViewForm::ST801Click);
+  // The smaller menu: no averaged-beat or ST-trend layouts, no 10-second,
+  // averaged or condensed prints, no PDF menu and no extract.
+  const bool full = !state_.Profile().viewerHasOwnMenu;
+  if (full) {
+    Connect(item(nullptr, "AVERAGE1", QStringLiteral("AVERAGE")), &QAction::triggered, this,
+            &TViewForm::AVERAGE1Click);
+    QMenu* graph = submenu("GRAPH1", QStringLiteral("ST  "));
+    Connect(item(graph, "ST601", QStringLiteral("ST60")), &QAction::triggered, this, &TViewForm::ST601Click);
+    Connect(item(graph, "ST801", QStringLiteral("ST80")), &QAction::triggered, this, &TViewForm::ST801Click);
+  }
   Connect(item(nullptr, "Ref2", QStringLiteral("Ref")), &QAction::triggered, this, &TViewForm::Ref1Click);
   auto outputItem = [this, item](QMenu* menu, const char* name, const QString& caption, CommandWindow window) {
     Connect(item(menu, name, caption), &QAction::triggered, this, [this, window] { OutputClick(window); });
@@ -98,17 +103,19 @@ void TViewForm::BuildMenu() {
   outputItem(print, "Preview1", QStringLiteral("Preview"), CommandWindow::LayoutChooser);
   outputItem(print, "Ecg1", QStringLiteral(" Ecg 2.7 sec"), CommandWindow::PrintPage27);
   outputItem(print, "Ecg6sec", QStringLiteral("Ecg 5 sec"), CommandWindow::PrintPage5);
-  outputItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
-  outputItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
-  outputItem(print, "Average2", QStringLiteral("Average"), CommandWindow::PrintAverage);
-  outputItem(print, "Condens1", QStringLiteral("Condens"), CommandWindow::PrintCondens);
-  QMenu* pdf = submenu("PrintPDF1", QStringLiteral("PrintPD&F"));
-  outputItem(pdf, "PDF25sec1", QStringLiteral("PDF 2.7 sec"), CommandWindow::PdfPage25);
-  outputItem(pdf, "PDF5sec1", QStringLiteral("PDF 5 sec"), CommandWindow::PdfPage5);
-  outputItem(pdf, "Average3", QStringLiteral("Average"), CommandWindow::PdfAverage);
-  outputItem(pdf, "Condens2", QStringLiteral("Condens"), CommandWindow::PdfCondens);
-  Connect(item(nullptr, "Extract1", QStringLiteral("Extract")), &QAction::triggered, this,
-          &TViewForm::Extract1Click);
+  if (full) {
+    outputItem(print, "Ecg10sec1", QStringLiteral("Ecg 10 sec -"), CommandWindow::PrintPage10);
+    outputItem(print, "AverageEcg1", QStringLiteral("Average Ecg"), CommandWindow::PrintAverageEcg);
+    outputItem(print, "Average2", QStringLiteral("Average"), CommandWindow::PrintAverage);
+    outputItem(print, "Condens1", QStringLiteral("Condens"), CommandWindow::PrintCondens);
+    QMenu* pdf = submenu("PrintPDF1", QStringLiteral("PrintPD&F"));
+    outputItem(pdf, "PDF25sec1", QStringLiteral("PDF 2.7 sec"), CommandWindow::PdfPage25);
+    outputItem(pdf, "PDF5sec1", QStringLiteral("PDF 5 sec"), CommandWindow::PdfPage5);
+    outputItem(pdf, "Average3", QStringLiteral("Average"), CommandWindow::PdfAverage);
+    outputItem(pdf, "Condens2", QStringLiteral("Condens"), CommandWindow::PdfCondens);
+    Connect(item(nullptr, "Extract1", QStringLiteral("Extract")), &QAction::triggered, this,
+            &TViewForm::Extract1Click);
+  }
   Connect(item(nullptr, "Quit1", QStringLiteral("&Quit")), &QAction::triggered, this,
           &TViewForm::SpeedButton14Click);
 }
@@ -181,19 +188,23 @@ void TViewForm::BuildPanel() {
   Connect(speedButton21_, &QAbstractButton::clicked, this, [this] { SpeedButton21Click(); });
   Connect(speedButton1_, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
 
-  spinButton1_ = new SpinButton(panel1_);
-  spinButton1_->setObjectName(QStringLiteral("SpinButton1"));
-  spinButton1_->setFixedWidth(18);
-  spinButton1_->OnDownClick = [this] { SpinButton1DownClick(); };
-  spinButton1_->OnUpClick = [this] { SpinButton1UpClick(); };
-  spinButton1_->hide();
-  edit1_ = new QLineEdit(panel1_);
-  edit1_->setObjectName(QStringLiteral("Edit1"));
-  edit1_->setReadOnly(true);
-  edit1_->setFixedWidth(40);
-  edit1_->hide();
-  row->addWidget(spinButton1_);
-  row->addWidget(edit1_);
+  // The detection sensitivity of the averaged beats; the smaller viewer has
+  // neither.
+  if (!state_.Profile().viewerHasOwnMenu) {
+    spinButton1_ = new SpinButton(panel1_);
+    spinButton1_->setObjectName(QStringLiteral("SpinButton1"));
+    spinButton1_->setFixedWidth(18);
+    spinButton1_->OnDownClick = [this] { SpinButton1DownClick(); };
+    spinButton1_->OnUpClick = [this] { SpinButton1UpClick(); };
+    spinButton1_->hide();
+    edit1_ = new QLineEdit(panel1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setReadOnly(true);
+    edit1_->setFixedWidth(40);
+    edit1_->hide();
+    row->addWidget(spinButton1_);
+    row->addWidget(edit1_);
+  }
 
   auto* button3 = new QPushButton(QStringLiteral("&P"), panel1_);
   button3->setObjectName(QStringLiteral("Button3"));
@@ -296,12 +307,13 @@ void TViewForm::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
 // --- drawing ------------------------------------------------------------------------
 
 void TViewForm::ApplyControlStates() {
-  const ViewControlStates c = ViewControlsFor(state_.ViewMode, state_.PageCount, Width(), ScreenWidth());
+  const ViewControlStates c =
+      ViewControlsFor(state_.Profile(), state_.ViewMode, state_.PageCount, Width(), ScreenWidth());
   for (const char* name : {"AVERAGE1", "AverageEcg1", "Average2", "Condens1", "Average3", "Condens2"}) {
     if (QAction* a = MenuItem(QString::fromLatin1(name))) a->setEnabled(c.averageItems);
   }
   MenuItem(QStringLiteral("Print1"))->setEnabled(c.printMenus);
-  MenuItem(QStringLiteral("PrintPDF1"))->setEnabled(c.printMenus);
+  if (QAction* pdf = MenuItem(QStringLiteral("PrintPDF1"))) pdf->setEnabled(c.printMenus);
   MenuItem(QStringLiteral("Quit1"))->setEnabled(c.quit);
   plus_->setVisible(c.plus);
   checkBox2_->setVisible(c.gridAndFilter);
@@ -407,8 +419,8 @@ void TViewForm::SpeedButton1Click() {
 // --- averaged beats, ST trends, sensitivity -------------------------------------------
 
 void TViewForm::AVERAGE1Click() {
-  edit1_->show();
-  spinButton1_->show();
+  if (edit1_) edit1_->show();
+  if (spinButton1_) spinButton1_->show();
   if (services_.runProtocolOnce) services_.runProtocolOnce();
   state_.ViewMode = kViewAverage;
   FormPaint();
@@ -422,7 +434,7 @@ void TViewForm::OutputClick(CommandWindow window) {
 void TViewForm::SelectPrint1Click() { SelectViewerPrinter(state_); }
 
 void TViewForm::Ref1Click() {
-  EditViewerReferencePoints(state_, services_);
+  EditViewerReferencePoints(state_, services_, IsBesideProtocolViewer(Width(), ScreenWidth()));
   // The editor may have moved the points; the leads are shown unfiltered again.
   FormPaint();
 }
@@ -443,7 +455,9 @@ void TViewForm::ST801Click() {
   FormPaint();
 }
 
-void TViewForm::ShowFrequencySensitivity() { edit1_->setText(QString::number(state_.settings.FREQSENS)); }
+void TViewForm::ShowFrequencySensitivity() {
+  if (edit1_) edit1_->setText(QString::number(state_.settings.FREQSENS));
+}
 
 void TViewForm::SpinButton1DownClick() {
   state_.settings.FREQSENS = FreqSensDown(state_.settings.FREQSENS);

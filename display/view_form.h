@@ -5,9 +5,15 @@
 // menu, paging by scroll bar, keys and mouse.
 //
 // The geometry rules of the multi-window view (print menus when narrower
-// than 4/5 of the screen, refreshing the neighbours when lower than 4/5) use
-// the size our code gave the window (TForm::Width/Height), whatever a window
-// manager made of it.
+// than 4/5 of the screen, refreshing the neighbours when lower than 4/5, the
+// protocol window measuring after "Ref" when narrower than 3/4) use the size
+// our code gave the window (TForm::Width/Height), whatever a window manager
+// made of it.
+//
+// Vantrel16's viewer is this window with a smaller menu and without the
+// sensitivity spin (ProgramProfile::viewerHasOwnMenu), and its "Ref" loads
+// the record again and has the protocol window measure
+// (ProgramProfile::viewerRefRemeasures).
 
 #include <memory>
 
@@ -96,6 +102,7 @@ class TViewForm : public TForm {
   QAbstractButton* Button1() const { return button1_; }
   QAbstractButton* SpeedButton14() const { return speedButton14_; }
   QAbstractButton* Button3() const { return button3_; }
+  // nullptr in the smaller viewer (ProgramProfile::viewerHasOwnMenu).
   SpinButton* SpinButton1() const { return spinButton1_; }
   QLineEdit* Edit1() const { return edit1_; }
   QMenuBar* MainMenu1() const { return mainMenu1_; }

@@ -15,7 +15,8 @@ struct ViewerServices {
   // Finds and stores the reference points of the loaded record.
   std::function<void(AppState&)> detectReferencePoints;
   // In the multi-window view: re-runs the activation of the rhythm window
-  // and of the protocol window when they are visible, so they follow a page.
+  // and of the protocol window when they are visible, so they follow a page
+  // (or reference points the viewer's "Ref" stored).
   std::function<void()> refreshMultiView;
   // Has the protocol window shown beside the viewer (the multi-window view)
   // rewrite Protocol.txt from what it shows, without closing it, before a

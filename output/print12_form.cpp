@@ -6,7 +6,7 @@
 
 namespace vantrel {
 
-TPrintForm12::TPrintForm12(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm12", parent) {}
+TPrintForm12::TPrintForm12(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm12", {}, parent) {}
 
 void TPrintForm12::Afdrukken() {
   ShowBusy(&PrintFormTexts);

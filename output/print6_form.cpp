@@ -6,7 +6,7 @@
 
 namespace vantrel {
 
-TPrintForm6::TPrintForm6(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm6", parent) {}
+TPrintForm6::TPrintForm6(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm6", {}, parent) {}
 
 void TPrintForm6::Afdrukken() {
   ShowBusy(&PrintForm6Texts);

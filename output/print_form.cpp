@@ -6,7 +6,7 @@
 
 namespace vantrel {
 
-TPrintForm::TPrintForm(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm", parent) {}
+TPrintForm::TPrintForm(AppState& state, QWidget* parent) : TPrintProgressForm(state, "TPrintForm", {}, parent) {}
 
 void TPrintForm::Afdrukken() {
   ShowBusy(&PrintFormTexts);

@@ -21,6 +21,18 @@ bool RightColumn(int step) { return step > kRows; }
 // The trace origin of row k: 3 × k / 26 of H.
 int RowY(const PrintPage& page, int row) { return MulDiv(3 * row, page.H, 26); }
 
+// Where the program puts the traces below their row and the labels: H / 60
+// below, labels in 24ths of H; or (the parallel-port program) H / 30 below,
+// each label on its trace's row.
+struct Page5Placement {
+  int traceOffsetDivisor;
+  int labelRowDivisor;
+};
+Page5Placement PlacementFor(const AppState& state) {
+  if (state.Profile().printing.page5LabelsOnTraceRows) return {30, 26};
+  return {60, 24};
+}
+
 // The base window of the leads: samples from + 110 .. from + 2490, held
 // inside the lead by MinInWindow where it reaches past sample 3000.
 int LeadBase(const LeadSamples& x, int from) { return MinInWindow(x, from + 100, from + 2500); }
@@ -31,7 +43,8 @@ void PrintGrid6(PrintPage& page) {
   DrawDotGrid(page, 140, false);
   for (int step = 1; step <= 12; ++step) {
     const int x = RightColumn(step) ? MulDiv(6, page.W, 8) : page.W / 4;
-    page.canvas.TextOut(x, MulDiv(3 * RowOf(step), page.H, 24), LeadShortName(step));
+    page.canvas.TextOut(x, MulDiv(3 * RowOf(step), page.H, PlacementFor(page.state).labelRowDivisor),
+                        LeadShortName(step));
   }
 }
 
@@ -49,7 +62,7 @@ void PrintLead6(PrintPage& page, int step) {
   const CorrectedLead v = BaselineStep(copy, LeadBase(copy, offset), false);
   const int k = PageAmplitudeDivisor(state.settings, kNormalAmplitudeFactor);
   const int x0 = RightColumn(step) ? MulDiv(2, page.W, 4) : page.W / 30;
-  const int y0 = RowY(page, RowOf(step)) + page.H / 60;
+  const int y0 = RowY(page, RowOf(step)) + page.H / PlacementFor(state).traceOffsetDivisor;
   UseSignalPen(page, state.settings.PrinterSignal);
   DrawTrace(page, x0, y0, v, offset, kFirstSample, kLastSample, k,
             [&](int j) { return x0 + MulDiv(j, page.W, kTimeDivisor); });

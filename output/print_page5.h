@@ -6,6 +6,9 @@
 //
 // Shared state it changes on purpose: PageOffset above 1500 becomes 1500;
 // leads I and aVF are left filtered (vector inset).
+//
+// The parallel-port program places the traces H / 30 below their row and
+// each label on its trace's row (ProgramProfile::printing).
 
 #include "output/print_frame.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,29 +17,34 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kClientWidth = 363;
-constexpr int kClientHeight = 136;
 constexpr int kProgressMax = 19;
 
 }  // namespace
 
-TPrintProgressForm::TPrintProgressForm(AppState& state, const char* className, QWidget* parent)
-    : TForm(parent), state_(state) {
+TPrintProgressForm::TPrintProgressForm(AppState& state, const char* className, const PrintWindowDesign& design,
+                                       QWidget* parent)
+    : TForm(parent), state_(state), design_(design) {
   setObjectName(QString::fromLatin1(className));
   SetCaption(QStringLiteral("Print"));
+  if (design.fontPixelHeight > 0) {
+    QFont f = font();
+    f.setPixelSize(design.fontPixelHeight);
+    setFont(f);
+  }
 
   Panel1 = new QLabel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(32, 16, 297, 41);
+  Panel1->setGeometry(design.panel);
   Panel1->setAlignment(Qt::AlignCenter);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   Progress = new QProgressBar(this);
   Progress->setObjectName(QStringLiteral("Progress"));
-  Progress->setGeometry(32, 88, 297, 25);
+  Progress->setGeometry(design.progress);
   Progress->setRange(0, kProgressMax);
   Progress->setTextVisible(false);
 
+  if (!design.closeButtonAndTimer) return;
   Button1 = new QPushButton(this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->hide();
@@ -87,9 +93,10 @@ PrintProgress TPrintProgressForm::ProgressSetter() {
   };
 }
 
-void PlacePrintWindow(TForm& form) {
-  form.SetBounds((ScreenWidth() - kClientWidth) / 2, (ScreenHeight() - kClientHeight) / 2, kClientWidth,
-                 kClientHeight);
+void PlacePrintWindow(TPrintProgressForm& form) {
+  const QSize client = form.Design().client;
+  form.SetBounds((ScreenWidth() - client.width()) / 2, (ScreenHeight() - client.height()) / 2, client.width(),
+                 client.height());
 }
 
 }  // namespace vantrel

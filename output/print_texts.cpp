@@ -10,7 +10,8 @@ WindowLocalisation PrintFormTexts(int taal, int /*screenW*/, int /*screenH*/, Bu
 
 WindowLocalisation PrintForm6Texts(int taal, int /*screenW*/, int /*screenH*/, Build build, const TextLookup& text) {
   WindowTextsBuilder t(taal, build, text);
-  t.Caption("Panel1", t.Plain(143));
+  // Text 143 of the parallel-port program's table says something else.
+  t.Caption("Panel1", ProfileOf(build).printing.page5LabelsOnTraceRows ? QStringLiteral("Busy..wait!") : t.Plain(143));
   return t.Take();
 }
 
@@ -26,7 +27,7 @@ WindowLocalisation SelectionFormTexts(int taal, int /*screenW*/, int /*screenH*/
                                       const TextLookup& text) {
   WindowTextsBuilder t(taal, build, text);
   t.Caption("BitBtn1", t.Stored(253));
-  t.Caption("PrinterButton", t.Stored(30));
+  if (ProfileOf(build).printing.chooserPicksPrinter) t.Caption("PrinterButton", t.Stored(30));
   return t.Take();
 }
 

@@ -12,9 +12,11 @@ WindowLocalisation PrintFormTexts(int taal, int screenW, int screenH, Build buil
 // TPrintAverage and TPrintCondens: the print button text 30 ("Printer"),
 // the cancel button text 155 ("&Cancel"), both as stored.
 WindowLocalisation LongPrintFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
-// TSelectionForm: the cancel button text 253, the printer button text 30.
+// TSelectionForm: the cancel button text 253, the printer button text 30
+// (none in a program whose chooser has no printer button).
 WindowLocalisation SelectionFormTexts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
-// TPrintForm6: text 143 of the language ("Some patiency please").
+// TPrintForm6: text 143 of the language ("Some patiency please"); in the
+// parallel-port program "Busy..wait!".
 WindowLocalisation PrintForm6Texts(int taal, int screenW, int screenH, Build build, const TextLookup& text = {});
 
 }  // namespace vantrel

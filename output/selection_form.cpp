@@ -104,6 +104,12 @@ TSelectionForm::TSelectionForm(AppState& state, QWidget* parent) : TForm(parent)
 
   BitBtn1 = new QPushButton(QStringLiteral("Cancel"), Panel1);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  Connect(BitBtn1, &QPushButton::clicked, this, &TSelectionForm::BitBtn1Click);
+  // Without the printer choice the cancel button stands a little lower.
+  if (!state_.Profile().printing.chooserPicksPrinter) {
+    BitBtn1->setGeometry(13, 371, 118, 33);
+    return;
+  }
   BitBtn1->setGeometry(13, 347, 118, 33);
 
   Edit1 = new QLineEdit(Panel1);
@@ -117,11 +123,14 @@ TSelectionForm::TSelectionForm(AppState& state, QWidget* parent) : TForm(parent)
   PrinterButton->setObjectName(QStringLiteral("PrinterButton"));
   PrinterButton->setGeometry(168, 320, 137, 25);
 
-  Connect(BitBtn1, &QPushButton::clicked, this, &TSelectionForm::BitBtn1Click);
   Connect(PrinterButton, &QPushButton::clicked, this, &TSelectionForm::PrintButtonClick);
 }
 
-void TSelectionForm::FormActivate() { Edit1->setText(SelectRememberedPrinter(state_)); }
+void TSelectionForm::FormActivate() {
+  // Without the printer choice the layouts print on the printer the command
+  // selected.
+  if (Edit1) Edit1->setText(SelectRememberedPrinter(state_));
+}
 
 void TSelectionForm::Panel1MouseDown(int x, int y) {
   // The chooser closes after any click on the panel, printed or not; a
@@ -140,7 +149,9 @@ void TSelectionForm::Panel1MouseMove(int x, int y) {
   for (size_t i = 0; i < colors.size(); ++i) SetMemoColor(static_cast<int>(i), colors[i]);
 }
 
-void TSelectionForm::PrintButtonClick() { Edit1->setText(ChooserPrinterClick(state_)); }
+void TSelectionForm::PrintButtonClick() {
+  if (Edit1) Edit1->setText(ChooserPrinterClick(state_));
+}
 
 void TSelectionForm::BitBtn1Click() { Close(); }
 

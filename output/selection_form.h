@@ -3,7 +3,9 @@
 // for the four one-page layouts; a click on the panel prints the layout of
 // its quadrant (output/selection_commands.h) and closes the chooser. The
 // printer button picks the printer, which is remembered in the settings.
-// The pictures let the mouse through to the panel beneath.
+// The pictures let the mouse through to the panel beneath. A program whose
+// chooser has no printer choice (ProgramProfile::printing) has no Edit1 and
+// no PrinterButton, and its activation selects no printer.
 
 #include <array>
 
@@ -33,8 +35,8 @@ class TSelectionForm : public TForm {
   QWidget* Panel1 = nullptr;
   std::array<QPlainTextEdit*, 4> Memos{};  // Memo1 .. Memo4
   QPushButton* BitBtn1 = nullptr;          // cancel
-  QLineEdit* Edit1 = nullptr;              // the remembered printer
-  QPushButton* PrinterButton = nullptr;
+  QLineEdit* Edit1 = nullptr;              // the remembered printer (or nullptr)
+  QPushButton* PrinterButton = nullptr;    // or nullptr
 
  protected:
   void FormActivate() override;

@@ -7,10 +7,17 @@
 //     --compare       draw the same recording as the comparison trace
 //     --window        show the viewer window and take its picture from the
 //                     screen (run under Xvfb), instead of drawing directly
+//     --print a,b,..  instead of the viewer, the printed layouts (27, 5, 10,
+//                     avg) on an A4 page of 100 dots a centimetre; the
+//                     report is the recording folder's Protocol.txt
+//     --program P     Vantrel32 (default), Vantrel32N or Vantrel16
 //
-// Writes <output-folder>/view_<mode>.png for each mode.
+// Writes <output-folder>/view_<mode>.png for each mode, or
+// print_<layout>_<page>.png for each printed page.
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -22,10 +29,17 @@
 #include "display/view_commands.h"
 #include "display/view_drawing.h"
 #include "display/view_form.h"
+#include "output/print_average_page.h"
+#include "output/print_page10.h"
+#include "output/print_page27.h"
+#include "output/print_page5.h"
+#include "platform/errors.h"
+#include "platform/printers.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "core/app_state.h"
+#include "core/language.h"
 #include "core/recording_loader.h"
 #include "platform/qt_services.h"
 
@@ -36,8 +50,72 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: render_view [--size WxH] [--page P] [--modes 20,21,2] [--compare] [--window]\n"
+               "                   [--print 27,5,10,avg] [--program Vantrel16]\n"
                "                   <recording.ecg> <output-folder>\n");
   return 2;
+}
+
+// A colour printer whose pages are pictures: A4 at 100 dots a centimetre.
+class ImagePrinter : public PrinterService {
+ public:
+  QStringList PrinterNames() const override { return {QStringLiteral("PNG")}; }
+  QString DefaultPrinterName() const override { return QStringLiteral("PNG"); }
+  int PageWidth() const override { return Orientation() == PrinterOrientation::Landscape ? 2970 : 2100; }
+  int PageHeight() const override { return Orientation() == PrinterOrientation::Landscape ? 2100 : 2970; }
+  ::vantrel::Canvas& Canvas() override { return canvas_; }
+  int ColorCount() const override { return kTrueColorCount; }
+  std::vector<QImage> TakePages() { return std::exchange(pages_, {}); }
+
+ protected:
+  void DoBeginDoc() override { canvas_.Resize(PageWidth(), PageHeight()); }
+  void DoNewPage() override {
+    pages_.push_back(canvas_.Image());
+    canvas_.Resize(PageWidth(), PageHeight());
+  }
+  void DoEndDoc() override { pages_.push_back(canvas_.Image()); }
+  void DoAbort() override {}
+
+ private:
+  ImageCanvas canvas_{16, 16};
+  std::vector<QImage> pages_;
+};
+
+// Prints each layout on the picture printer and writes its pages.
+int RenderPrints(AppState& state, const QStringList& layouts, const QDir& out) {
+  ImagePrinter printer;
+  SetPrinterService(&printer);
+  const int offset = state.PageOffset;
+  for (const QString& layout : layouts) {
+    state.PageOffset = offset;
+    try {
+      if (layout == "27") {
+        PrintEcgPage27(state, printer, {});
+      } else if (layout == "5") {
+        PrintEcgPage5(state, printer, {});
+      } else if (layout == "10") {
+        PrintEcgPages10(state, printer, {});
+      } else if (layout == "avg") {
+        PrintAverageEcgPage(state, printer, {});
+      } else {
+        std::fprintf(stderr, "render_view: no printed layout %s\n", qPrintable(layout));
+        return 2;
+      }
+    } catch (const PlatformError& e) {
+      std::fprintf(stderr, "render_view: %s: %s\n", qPrintable(layout), qPrintable(e.Message()));
+      return 1;
+    }
+    const std::vector<QImage> pages = printer.TakePages();
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const QString name = out.filePath(QString("print_%1_%2.png").arg(layout).arg(p + 1));
+      if (!pages[p].save(name)) {
+        std::fprintf(stderr, "render_view: cannot write %s\n", qPrintable(name));
+        return 1;
+      }
+      std::printf("%s\n", qPrintable(name));
+    }
+  }
+  SetPrinterService(nullptr);
+  return 0;
 }
 
 void Pump(int rounds) {
@@ -56,6 +134,8 @@ int main(int argc, char** argv) {
   int width = 1920, height = 1080, page = 0;
   bool window = false, compare = false;
   QList<int> modes = {20, 21, 23, 2};
+  QStringList prints;
+  Build build = Build::Vantrel32;
   QStringList positional;
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
@@ -69,6 +149,17 @@ int main(int argc, char** argv) {
     } else if (a == "--modes" && i + 1 < args.size()) {
       modes.clear();
       for (const QString& m : args[++i].split(',')) modes << m.toInt();
+    } else if (a == "--print" && i + 1 < args.size()) {
+      prints = args[++i].split(',');
+    } else if (a == "--program" && i + 1 < args.size()) {
+      const QString name = args[++i];
+      if (name == "Vantrel16") {
+        build = Build::Vantrel16;
+      } else if (name == "Vantrel32N") {
+        build = Build::Vantrel32N;
+      } else if (name != "Vantrel32") {
+        return Usage();
+      }
     } else if (a == "--window") {
       window = true;
     } else if (a == "--compare") {
@@ -88,7 +179,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(positional[1]);
   const QDir out(positional[1]);
 
-  AppState state;
+  AppState state(build);
+  SelectStringTable(build);
   state.currentDir.Set(file.absolutePath());
   state.CurrentEcgFile = file.fileName();
   state.PageCount = PageCountOfSize(file.size());
@@ -101,6 +193,8 @@ int main(int argc, char** argv) {
   state.PageOffset = (page % 4) * 750;
   LoadEcgRecord(state);
   if (compare) state.CompareLeadBuffers = state.LeadBuffers;
+
+  if (!prints.isEmpty()) return RenderPrints(state, prints, out);
 
   ViewerServices services;
   services.loadRecord = LoadEcgRecord;

@@ -42,23 +42,6 @@ TEST(SlopeAverages, SmoothSixPointsTakesTheSixThatFollowUnchanged) {
   }
 }
 
-TEST(SlopeAverages, EmptyPlacesAndRepeatedBeatsAreNotAveraged) {
-  struct Case {
-    std::array<int32_t, 5> places;
-    std::vector<int32_t> averaged;
-  };
-  const Case cases[] = {
-      {{300, 600, 900, 1200, 1500}, {300, 600, 900, 1200, 1500}},
-      {{2820, 99, 2820, 99, 2820}, {2820}},
-      {{99, 99, 99, 99, 99}, {}},
-      {{400, 99, 400, 800, 99}, {400, 800}},
-  };
-  for (const Case& c : cases) {
-    const SlopeBeatList list = SlopeBeatsToAverage(c.places);
-    EXPECT_EQ(std::vector<int32_t>(list.rPeaks.begin(), list.rPeaks.begin() + list.count), c.averaged);
-  }
-}
-
 // Buffers where lead L holds 100 × (L + 1) + (i mod 7) at sample i.
 std::unique_ptr<LeadBufferSet> Ramps() {
   auto leads = std::make_unique<LeadBufferSet>();

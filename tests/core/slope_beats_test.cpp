@@ -3,6 +3,7 @@
 #include "core/slope_beats.h"
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,26 @@ TEST(DetectBeats, GenerationZeroUsesItsShorterSpan) {
   EXPECT_EQ(s[991], 100);
   EXPECT_EQ(s[1000], 100);
   EXPECT_EQ(s[1001], 0);
+}
+
+TEST(SlopeBeatsToAverage, EmptyPlacesAndRepeatedBeatsAreNotAveraged) {
+  struct Case {
+    std::array<int32_t, 5> places;
+    int looked;  // the first places looked at
+    std::vector<int32_t> averaged;
+  };
+  const Case cases[] = {
+      {{300, 600, 900, 1200, 1500}, 5, {300, 600, 900, 1200, 1500}},
+      {{2820, 99, 2820, 99, 2820}, 5, {2820}},
+      {{99, 99, 99, 99, 99}, 5, {}},
+      {{400, 99, 400, 800, 99}, 5, {400, 800}},
+      {{300, 600, 900, 1200, 1500}, 4, {300, 600, 900, 1200}},  // the printed average's four
+      {{400, 99, 400, 99, 800}, 4, {400}},
+  };
+  for (const Case& c : cases) {
+    const SlopeBeatList list = SlopeBeatsToAverage(c.places, c.looked);
+    EXPECT_EQ(std::vector<int32_t>(list.rPeaks.begin(), list.rPeaks.begin() + list.count), c.averaged);
+  }
 }
 
 }  // namespace

@@ -59,25 +59,37 @@ TEST(ViewCommandsTest, PenWidthAndSensitivitySteps) {
   EXPECT_EQ(PlusCaption(6), "-");
 }
 
-TEST(ViewCommandsTest, ControlStatesByLayoutLengthAndWindowWidth) {
+TEST(ViewCommandsTest, ControlStatesByProgramLayoutLengthAndWindowWidth) {
+  constexpr Build V32 = Build::Vantrel32;
+  constexpr Build V16 = Build::Vantrel16;
   struct Case {
+    Build build;
     int viewMode, pageCount, formWidth, screenWidth;
     bool average, print, quit, plus, gridFilter, vorige;
   };
   const Case cases[] = {
-      {20, 4, 1024, 1024, false, false, true, true, true, true},  // full screen
-      {20, 12, 682, 1024, true, true, false, true, true, true},   // multi-window view: 2/3 wide
-      {20, 9, 819, 1024, true, false, true, true, true, true},    // 819 = 4/5 of 1024: not narrower
-      {20, 8, 818, 1024, false, true, false, true, true, true},
-      {1, 8, 1920, 1920, false, false, true, false, true, true},
-      {21, 8, 1535, 1920, false, true, false, false, true, false},
-      {50, 40, 1920, 1920, true, false, true, false, false, false},
-      {51, 40, 1920, 1920, true, false, true, false, false, false},
-      {31, 40, 1920, 1920, true, false, true, false, true, false},
+      {V32, 20, 4, 1024, 1024, false, false, true, true, true, true},  // full screen
+      {V32, 20, 12, 682, 1024, true, true, false, true, true, true},   // multi-window view: 2/3 wide
+      {V32, 20, 9, 819, 1024, true, false, true, true, true, true},    // 819 = 4/5 of 1024: not narrower
+      {V32, 20, 8, 818, 1024, false, true, false, true, true, true},
+      {V32, 1, 8, 1920, 1920, false, false, true, false, true, true},
+      {V32, 21, 8, 1535, 1920, false, true, false, false, true, false},
+      {V32, 50, 40, 1920, 1920, true, false, true, false, false, false},
+      {V32, 51, 40, 1920, 1920, true, false, true, false, false, false},
+      {V32, 31, 40, 1920, 1920, true, false, true, false, true, false},
+      // Vantrel16: the length switches nothing on, Quit stays on beside the
+      // protocol window.
+      {V16, 20, 12, 1024, 1024, false, false, true, true, true, true},
+      {V16, 20, 12, 682, 1024, false, true, true, true, true, true},
+      {V16, 20, 9, 819, 1024, false, false, true, true, true, true},
+      {V16, 20, 8, 818, 1024, false, true, true, true, true, true},
+      {V16, 24, 40, 1535, 1920, false, true, true, false, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.viewMode << " " << c.pageCount << " " << c.formWidth);
-    const ViewControlStates s = ViewControlsFor(c.viewMode, c.pageCount, c.formWidth, c.screenWidth);
+    SCOPED_TRACE(::testing::Message() << BuildName(c.build).toStdString() << " " << c.viewMode << " " << c.pageCount
+                                      << " " << c.formWidth);
+    const ViewControlStates s =
+        ViewControlsFor(ProfileOf(c.build), c.viewMode, c.pageCount, c.formWidth, c.screenWidth);
     EXPECT_EQ(s.averageItems, c.average);
     EXPECT_EQ(s.printMenus, c.print);
     EXPECT_EQ(s.quit, c.quit);
@@ -88,6 +100,9 @@ TEST(ViewCommandsTest, ControlStatesByLayoutLengthAndWindowWidth) {
   EXPECT_TRUE(IsLowViewer(576, 768));   // the multi-window view: 3/4 high
   EXPECT_FALSE(IsLowViewer(768, 768));
   EXPECT_FALSE(IsLowViewer(614, 768));  // 4/5 of 768 is 614
+  EXPECT_TRUE(IsBesideProtocolViewer(682, 1024));
+  EXPECT_TRUE(IsBesideProtocolViewer(767, 1024));
+  EXPECT_FALSE(IsBesideProtocolViewer(768, 1024));  // 3/4 of 1024
 }
 
 TEST(ViewCommandsTest, PagesAndMinutes) {
@@ -449,6 +464,54 @@ TEST(ViewReferenceCommand, LoadsFiltersOpensTheEditorAndEnablesAnalysis) {
   state.AnalysisEnabled = 0;
   EditViewerReferencePoints(state, services);
   EXPECT_EQ(state.AnalysisEnabled, 0);
+}
+
+// Vantrel16's "Ref": the record is loaded a second time after the editor,
+// unfiltered, and beside the protocol window that window measures again. A
+// failed load ends the command at once, so the loader's message comes once.
+TEST(ViewReferenceCommand, Vantrel16LoadsAgainAfterTheEditorAndAFailedLoadOnlyOnce) {
+  AppState state(Build::Vantrel16);
+  LeadBufferSet stored{};
+  for (int lead = 0; lead < kLeadCount; ++lead) {
+    for (int i = 0; i < kLeadSamples; ++i) stored[lead][i] = uint16_t(2000 + (i * (lead + 3)) % 97);
+  }
+  bool loads = false;
+  int loadCalls = 0;
+  state.loadSelectedRecording = [&] {
+    ++loadCalls;
+    if (loads) state.LeadBuffers = stored;
+    return loads;
+  };
+  int refreshes = 0;
+  ViewerServices services;
+  services.refreshMultiView = [&] { ++refreshes; };
+  int editors = 0;
+  SetCommandWindowObserver([&](CommandWindow) {
+    ++editors;
+    return false;
+  });
+
+  EditViewerReferencePoints(state, services, true);  // nothing to load
+  EXPECT_EQ(loadCalls, 1);
+  EXPECT_EQ(editors, 0);
+  EXPECT_EQ(refreshes, 0);
+
+  loads = true;
+  struct Case {
+    bool besideProtocol;
+    int refreshes;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    loadCalls = refreshes = editors = 0;
+    state.AnalysisEnabled = 0;
+    EditViewerReferencePoints(state, services, c.besideProtocol);
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(loadCalls, 2);
+    EXPECT_EQ(state.LeadBuffers, stored);  // not left filtered
+    EXPECT_EQ(state.AnalysisEnabled, 1);
+    EXPECT_EQ(refreshes, c.refreshes) << c.besideProtocol;
+  }
+  SetCommandWindowObserver(nullptr);
 }
 
 TEST(ViewScreenCopy, ScaleAndMarginFollowThePageWidth) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -486,6 +487,61 @@ TEST_F(ViewFormTest, PictureOfTheRealRecording) {
     for (int x = 0; x < picture.width(); ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
   }
   EXPECT_GT(red, 5000);
+}
+
+// Vantrel16's viewer: the smaller menu in its order, no sensitivity spin,
+// "P&rint" by the width alone and "&Quit" always on, whatever the length.
+TEST_F(ViewFormTest, Vantrel16ViewerHasItsSmallerMenuAndItsOwnMenuStates) {
+  state.build = Build::Vantrel16;
+  auto full = Open();
+  QStringList top;
+  for (QAction* a : full->TopMenuItems()) top << a->objectName();
+  EXPECT_EQ(top, (QStringList{"D1V62", "D1", "D1D2D31", "Ref2", "Print1", "Quit1"}));
+  QStringList printItems;
+  for (QAction* a : full->MenuItem("Print1")->menu()->actions()) printItems << a->text();
+  EXPECT_EQ(printItems, (QStringList{"Select Printer", "Preview", " Ecg 2.7 sec", "Ecg 5 sec"}));
+  EXPECT_EQ(full->SpinButton1(), nullptr);
+  EXPECT_EQ(full->Edit1(), nullptr);
+  EXPECT_EQ(full->findChild<QLineEdit*>("Edit1"), nullptr);
+  // 12 pages, more than 8: nothing more is switched on.
+  EXPECT_FALSE(full->MenuItem("Print1")->isEnabled());
+  EXPECT_TRUE(full->MenuItem("Quit1")->isEnabled());
+  full->Hide();
+
+  auto multi = Open(1024 * 2 / 3, 768 * 6 / 8);
+  EXPECT_TRUE(multi->MenuItem("Print1")->isEnabled());
+  EXPECT_TRUE(multi->MenuItem("Quit1")->isEnabled());
+  // 819 is 4/5 of 1024: not narrower, so no print menu.
+  multi->Hide();
+  auto wide = Open(819, 768);
+  EXPECT_FALSE(wide->MenuItem("Print1")->isEnabled());
+}
+
+// Vantrel16's "Ref": after the editor the record is loaded again, and only a
+// viewer narrower than 3/4 of the screen has the protocol window measure.
+TEST_F(ViewFormTest, Vantrel16RefLoadsAgainAndRemeasuresBesideTheProtocolWindow) {
+  state.build = Build::Vantrel16;
+  int selectedLoads = 0;
+  state.loadSelectedRecording = [&] {
+    ++selectedLoads;
+    return LoadEcgRecord(state);
+  };
+  SetCommandWindowObserver([](CommandWindow) { return false; });
+  struct Case {
+    int width;
+    int refreshes;
+  };
+  for (const Case c : {Case{1024 * 2 / 3, 1}, Case{767, 1}, Case{768, 0}, Case{1024, 0}}) {
+    SCOPED_TRACE(c.width);
+    auto form = Open(c.width, 768);
+    refreshes = 0;
+    selectedLoads = 0;
+    form->MenuItem("Ref2")->trigger();
+    EXPECT_EQ(selectedLoads, 2);
+    EXPECT_EQ(refreshes, c.refreshes);
+    form->Hide();
+  }
+  SetCommandWindowObserver(nullptr);
 }
 
 }  // namespace

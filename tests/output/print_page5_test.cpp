@@ -8,6 +8,7 @@
 #include "core/fixed_fields.h"
 #include "output/page_report.h"
 #include "output/print_page5.h"
+#include "output/print_texts.h"
 #include "tests/output/print_fixture.h"
 
 namespace vantrel {
@@ -100,6 +101,42 @@ TEST_F(PrintPage5Test, PageOffsetChoosesTheSamplesAndTheBaseWindowStaysInsideThe
       EXPECT_EQ(leadI[1000 - c.after - 7 + 1].y(), c.y1000);
     }
     EXPECT_EQ(leadI.back().y(), c.yLast);
+  }
+}
+
+// What the programs do differently on this page: Vantrel16 puts each label
+// on its trace's row, the traces H / 30 below it, and says "Busy..wait!"
+// (its text 143 is another message).
+TEST_F(PrintPage5Test, EachProgramPlacesTracesAndLabelsOnItsOwnRows) {
+  struct Case {
+    Build build;
+    int traceOffset;    // below the row 3 k × H / 26
+    int labelDivisor;   // labels at 3 k × H / this
+    const char* busy;
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, 2551 / 60, 24, "Some patiency please"},
+      {Build::Vantrel16, 2551 / 30, 26, "Busy..wait!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(BuildName(c.build).toStdString());
+    state.build = c.build;
+    FillPlateauRecord(state.LeadBuffers);
+    Print();
+    const RecordingCanvas& page = Page();
+    const std::vector<CanvasCall> lines = Polylines();
+    ASSERT_GE(lines.size(), 18u);
+    for (int k = 0; k < 6; ++k) {
+      // V1..V6 are at their minimum at sample 7, so the lead-in stands on
+      // the trace's origin (aVR is not: its plateau points down).
+      EXPECT_EQ(lines[size_t(k + 6)].points[0].y(), 3 * k * 2551 / 26 + c.traceOffset) << k;
+      EXPECT_EQ(TextAt(page, 3299 / 4, 3 * k * 2551 / c.labelDivisor), LeadShortName(k + 1)) << k;
+      EXPECT_EQ(TextAt(page, 6 * 3299 / 8, 3 * k * 2551 / c.labelDivisor), LeadShortName(k + 7)) << k;
+      // The pulses keep their origins.
+      EXPECT_EQ(lines[size_t(12 + k)].points[0].y(), (3 * k + 1) * 2551 / 26) << k;
+    }
+    EXPECT_EQ(PrintForm6Texts(3, 1024, 768, c.build).TextsOf("Panel1", LocalisedProperty::Caption),
+              std::vector<QString>{QString::fromUtf8(c.busy)});
   }
 }
 

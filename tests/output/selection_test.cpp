@@ -208,5 +208,32 @@ TEST_F(ChooserTest, TheButtonsCarryTheirTextsAndCancelCloses) {
   EXPECT_TRUE(opened.empty());
 }
 
+// Vantrel16's chooser: no printer name or button, the cancel button lower,
+// and its activation leaves the printer the command selected; a click still
+// prints its quadrant's layout.
+TEST_F(ChooserTest, Vantrel16ChooserHasNoPrinterChoiceAndPrintsOnTheSelectedPrinter) {
+  state.build = Build::Vantrel16;
+  WriteRecording();
+  Printer().SetPrinterIndex(0);
+  state.settings.PrinterIndex = 1;
+  TSelectionForm form(state);
+  form.RunCreate();
+  ApplyLocalisation(form, SelectionFormTexts(4, 1024, 768, Build::Vantrel16));
+  EXPECT_EQ(form.Edit1, nullptr);
+  EXPECT_EQ(form.PrinterButton, nullptr);
+  EXPECT_EQ(form.findChild<QPushButton*>("PrinterButton"), nullptr);
+  EXPECT_EQ(form.BitBtn1->geometry(), QRect(13, 371, 118, 33));
+  EXPECT_EQ(form.BitBtn1->text(), "Annuler");
+  form.Show();
+  form.Activate();
+  EXPECT_EQ(Printer().PrinterIndex(), 0);
+  EXPECT_FALSE(Printer().DefaultSelected());
+  form.Panel1MouseDown(300, 300);
+  EXPECT_EQ(opened, std::vector<CommandWindow>{W::PrintAverageEcg});
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(StoredPrinterKey(), -99);  // never written
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+}
+
 }  // namespace
 }  // namespace vantrel
