@@ -58,6 +58,15 @@ class SetupWindowsTest : public ::testing::Test {
     form->Activate();
     return form;
   }
+  // A program's setup window over this settings file (empty: the file as it is).
+  std::unique_ptr<TSetupForm> OpenSetup(AppState& program, const QByteArray& ini) {
+    if (!ini.isEmpty()) prefix.WriteFile("c/windows/Vantrel32.ini", ini);
+    LoadSettings(program, -1);
+    auto form = CreateForm<TSetupForm>(program);
+    ApplyLocalisation(*form, RunningTexts(program, &SetupFormTexts, 1024, 768));
+    form->Activate();
+    return form;
+  }
 
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
@@ -111,14 +120,7 @@ class CompactSetupWindowTest : public SetupWindowsTest {
     SelectStringTable(Build::Vantrel32);
     SetupWindowsTest::TearDown();
   }
-  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) {
-    if (!ini.isEmpty()) prefix.WriteFile("c/windows/Vantrel32.ini", ini);
-    LoadSettings(v16, -1);
-    auto form = CreateForm<TSetupForm>(v16);
-    ApplyLocalisation(*form, RunningTexts(v16, &SetupFormTexts, 1024, 768));
-    form->Activate();
-    return form;
-  }
+  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) { return OpenSetup(v16, ini); }
   AppState v16{Build::Vantrel16};
 };
 
@@ -183,14 +185,7 @@ TEST_F(CompactSetupWindowTest, ValuesTheGroupsCannotShowSurviveOk) {
 // that switches the comparator's direct start off.
 class SecondBuildSetupWindowTest : public SetupWindowsTest {
  protected:
-  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) {
-    prefix.WriteFile("c/windows/Vantrel32.ini", ini);
-    LoadSettings(v32n, -1);
-    auto form = CreateForm<TSetupForm>(v32n);
-    ApplyLocalisation(*form, RunningTexts(v32n, &SetupFormTexts, 1024, 768));
-    form->Activate();
-    return form;
-  }
+  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) { return OpenSetup(v32n, ini); }
   AppState v32n{Build::Vantrel32N};
 };
 
