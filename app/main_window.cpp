@@ -205,6 +205,7 @@ void TTERMINAL::BuildControls() {
 }
 
 void TTERMINAL::BuildMenu(const MainMenuDef& def) {
+  builtMenuTaal_ = def.taal;
   MainMenu->clear();
   analysisActions_.clear();
   longRecordingActions_.clear();
@@ -231,7 +232,9 @@ void TTERMINAL::SetMenuLanguage() {
   const int taal = state_.settings.Taal;
   const auto menu = MainMenuFor(state_.build, taal);
   if (!menu) return;
-  BuildMenu(*menu);
+  // The bar already holds the designed English menu at start; building it
+  // again would only cost time.
+  if (menu->taal != builtMenuTaal_) BuildMenu(*menu);
   if (const auto caption = MainWindowCaption(taal)) SetCaption(*caption);
 }
 

@@ -175,6 +175,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   std::vector<QAction*> longRecordingActions_;
   QMenu* gridPopup_ = nullptr;
   QMenu* pdfPopup_ = nullptr;
+  int builtMenuTaal_ = 0;  // the language whose menu the bar holds; 0 none
 };
 
 // The start of a program without its message loop: creates the main window

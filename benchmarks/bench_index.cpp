@@ -257,6 +257,22 @@ void BM_LookupMissingName(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupMissingName)->Unit(benchmark::kMicrosecond);
 
+// The same lookup in a folder that has just changed, so nothing found before
+// may be reused: the first lookup after a start or a new recording. Its
+// spellings are tried one by one (before: one pass, ~1x the readdir floor).
+void BM_LookupMissingNameInAChangedFolder(benchmark::State& state) {
+  const QString dir = Work().Dir();
+  const QString touched = dir + QStringLiteral("/touched.tmp");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile(touched).open(QIODevice::WriteOnly);
+    QFile::remove(touched);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(MapWindowsPath("ident.xml", dir));
+  }
+}
+BENCHMARK(BM_LookupMissingNameInAChangedFolder)->Unit(benchmark::kMicrosecond);
+
 // --- Reindex ------------------------------------------------------------------------
 
 // Floor: the folder listed, then per recording open, one read of the header

@@ -26,8 +26,13 @@ CondensedStrip PrepareCondensedStrip(const LeadSamples& lead, int filter) {
 }
 
 LongRecordBeat AverageLongRecordBeat(AppState& state, int lead) {
+  const int heartRate = DetectStateHeartRate(state);
+  return AverageLongRecordBeatOf(state, lead, heartRate);
+}
+
+LongRecordBeat AverageLongRecordBeatOf(const AppState& state, int lead, int heartRate) {
   LongRecordBeat beat;
-  beat.window = LongRecordAveragingWindowFor(DetectStateHeartRate(state));
+  beat.window = LongRecordAveragingWindowFor(heartRate);
   const LeadSamples& x = state.LeadBuffers[static_cast<size_t>(std::clamp(lead, 0, 11))];
   // R < 2750 keeps R + 240 inside the lead.
   beat.cells = AverageBeatSamples([&](int n) { return x[n]; }, BeatsToAverage(state.RPeaks, kLongRecordRLimit).Peaks(),

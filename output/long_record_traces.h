@@ -34,5 +34,8 @@ struct LongRecordBeat {
   AveragingWindow window{60, 120};
 };
 LongRecordBeat AverageLongRecordBeat(AppState& state, int lead);
+// The same without a new detection: the beats RPeaks holds, in the window
+// `heartRate` chooses. The printed rows detect once a record for all leads.
+LongRecordBeat AverageLongRecordBeatOf(const AppState& state, int lead, int heartRate);
 
 }  // namespace vantrel

@@ -1,7 +1,5 @@
 #include "output/print_long_pages.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "core/beat_averaging.h"
@@ -9,6 +7,7 @@
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
 #include "display/rhythm_strip.h"
+#include "output/long_record_traces.h"
 #include "output/page_footer.h"
 #include "output/print_average_page.h"
 #include "platform/files.h"
@@ -20,18 +19,14 @@ namespace {
 constexpr int kSmallFontSize = 8;
 constexpr int kLeadsPerRow = 12;
 
-// Averaged beats: the time scale of a cell, and the last R peak that leaves
-// room for the 240 samples after it.
+// Averaged beats: the time scale of a cell.
 constexpr int kAverageTimeDivisor = 3750;
-constexpr int kAverageRLimit = 2750;
 
-// Condensed strips: the time scale (a strip is a third of the page), the
-// despike jump, the drawn samples and the lowest level held.
+// Condensed strips: the time scale (a strip is a third of the page) and the
+// drawn samples.
 constexpr int kCondensTimeDivisor = 9000;
-constexpr int kCondensJump = 400;
 constexpr int kCondensFirstSample = 9;
 constexpr int kCondensLastSample = 2994;
-constexpr int kCondensMinCeiling = 8000;
 constexpr int kCondensRows = 10;
 constexpr int kCondensStrips = 3;
 
@@ -83,12 +78,9 @@ void PrintGridAverage(PrintPage& page, ColorValue gridColor) {
 void PrintBeatAverage(PrintPage& page, int lead, int row, int heartRate, ColorValue color) {
   AppState& state = page.state;
   if (lead < 1 || lead > kLeadsPerRow) return;
-  const AveragingWindow window = LongRecordAveragingWindowFor(heartRate);
-  // R lies between 80 and 2750, so R − 60 .. R + 240 stays inside the lead.
-  const LeadSamples& x = state.LeadBuffers[lead - 1];
-  BeatSamples beat = AverageBeatSamples([&](int n) { return x[LeadIndex(n)]; },
-                                        BeatsToAverage(state.RPeaks, kAverageRLimit).Peaks(), kBeatSamples);
-  FilterBeat(beat, state.settings.Filter);
+  const LongRecordBeat averaged = AverageLongRecordBeatOf(state, lead - 1, heartRate);
+  const AveragingWindow& window = averaged.window;
+  const BeatSamples& beat = averaged.cells;
   const int k = PageAmplitudeDivisor(state.settings, kNormalAmplitudeFactor);
   const int x0 = (page.W / 25) * (2 * lead - 1);
   const int y0 = page.H / 12 + row * (page.H / 10);
@@ -152,15 +144,11 @@ QString CondensPatientLine(const EcgTextBlock& text) {
 
 void PrintStripCondens(PrintPage& page, int strip, int row, int lead, ColorValue color) {
   AppState& state = page.state;
-  LeadSamples x = state.LeadBuffers[lead >= 1 && lead <= kLeadsPerRow ? lead - 1 : kLeadII];
-  FilterLead(x, 1, state.settings.Filter);
-  // A jump of more than 400 against the sample two back takes the previous
-  // sample's value (already replaced ones included).
-  for (int i = 2; i < kLeadSamples; ++i) {
-    if (std::abs(int(x[i]) - int(x[i - 2])) > kCondensJump) x[i] = x[i - 1];
-  }
-  int low = kCondensMinCeiling;
-  for (int i = 1; i < kLeadSamples; ++i) low = std::min(low, int(x[i]));
+  const CondensedStrip prepared =
+      PrepareCondensedStrip(state.LeadBuffers[lead >= 1 && lead <= kLeadsPerRow ? lead - 1 : kLeadII],
+                            state.settings.Filter);
+  const LeadSamples& x = prepared.samples;
+  const int low = prepared.minimum;
   const int k = PageAmplitudeDivisor(state.settings, kCompressedAmplitudeFactor);
   const int x0 = MulDiv(page.W, strip - 1, 3) + page.W / 25;
   // The lowest sample and the margin are taken as dots.

@@ -33,6 +33,33 @@ bool CaseBlindName::Matches(std::string_view entry) const {
   return valid && name.toCaseFolded() == folded_;
 }
 
+std::vector<QString> CaseSpellings(const QString& name, int maxLetters) {
+  std::vector<qsizetype> letters;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (c >= 0x80) return {};
+    const char16_t lower = FoldAscii(c);
+    if (lower == u'k' || lower == u's') return {};
+    if (lower >= u'a' && lower <= u'z') letters.push_back(i);
+  }
+  if (name.isEmpty() || static_cast<int>(letters.size()) > maxLetters) return {};
+  const size_t count = size_t{1} << letters.size();
+  std::vector<QString> spellings;
+  spellings.reserve(count);
+  // Upper case sorts before lower case, and the first letter decides first:
+  // counting with the first letter as the highest bit gives code-point order.
+  for (size_t n = 0; n < count; ++n) {
+    QString spelling = name;
+    for (size_t j = 0; j < letters.size(); ++j) {
+      const bool lower = (n >> (letters.size() - 1 - j)) & 1;
+      const QChar c = spelling[letters[j]];
+      spelling[letters[j]] = lower ? c.toLower() : c.toUpper();
+    }
+    spellings.push_back(std::move(spelling));
+  }
+  return spellings;
+}
+
 QString DecodeFileName(std::string_view bytes, bool* valid) {
   if (IsAscii(bytes)) {
     *valid = true;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <QFile>
 #include <QString>
@@ -53,6 +54,13 @@ class CaseBlindName {
  private:
   QString folded_;
 };
+
+// Every spelling that CaseBlindName takes for `name`, in code-point order,
+// when they are few: `name` is ASCII, has at most maxLetters letters, and no
+// k or s (the Kelvin sign and the long s fold to those two). Empty when the
+// name does not qualify. Trying these few names costs less than a pass over
+// a large folder.
+std::vector<QString> CaseSpellings(const QString& name, int maxLetters);
 
 // The text of a file name as the file system holds it. Bytes that are not
 // UTF-8 give an empty text and *valid false: no QString names such a file.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -93,11 +94,20 @@ class RememberedSearches {
   std::vector<Search> searches_;
 };
 
+constexpr int kMostSpellingLetters = 8;
+constexpr qint64 kFolderBytesPerSpelling = 128;
+
+qint64 FolderBytes(const QString& dir) {
+  struct stat st;
+  return ::stat(QFile::encodeName(dir).constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+}
+
 // The name under which `name` exists in the folder `dir`, whatever its case;
 // empty when there is none. The exact spelling wins; among other spellings
 // the first in code-point order, whatever order the folder lists them in.
 // A name that is not there costs one lstat and one pass over the folder
-// (one stat while the folder stays as it was at the last pass).
+// (one stat while the folder stays as it was at the last pass), or, for a
+// short name in a large folder, one lstat for each of its spellings.
 QString FindEntry(const QString& dir, const QString& name) {
   if (EntryExists(dir + '/' + name)) return name;
   static RememberedSearches remembered;
@@ -105,19 +115,32 @@ QString FindEntry(const QString& dir, const QString& name) {
   if (remembered.Find(dir, name, &answer)) return answer;
   struct timespec started {};
   ::clock_gettime(CLOCK_REALTIME, &started);
-  const CaseBlindName wanted(name);
-  std::string found;
-  bool any = false;
-  const bool scanned = ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
-    if (wanted.Matches(entry) && (!any || entry < found)) {
-      found.assign(entry);
-      any = true;
-    }
-    return true;
-  });
-  if (any) answer = QFile::decodeName(QByteArray(found.data(), static_cast<qsizetype>(found.size())));
+  bool searched = false;
+  // A short name in a large folder (ident.xml beside thousands of
+  // recordings): its few spellings cost an lstat each, where a pass reads
+  // the whole folder (about 10 ns a byte of the folder's size against about
+  // 1 us a name).
+  const std::vector<QString> spellings = CaseSpellings(name, kMostSpellingLetters);
+  if (!spellings.empty() && FolderBytes(dir) >= static_cast<qint64>(spellings.size()) * kFolderBytesPerSpelling) {
+    const auto it = std::find_if(spellings.begin(), spellings.end(),
+                                 [&](const QString& spelling) { return EntryExists(dir + '/' + spelling); });
+    if (it != spellings.end()) answer = *it;
+    searched = true;
+  } else {
+    const CaseBlindName wanted(name);
+    std::string found;
+    bool any = false;
+    searched = ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
+      if (wanted.Matches(entry) && (!any || entry < found)) {
+        found.assign(entry);
+        any = true;
+      }
+      return true;
+    });
+    if (any) answer = QFile::decodeName(QByteArray(found.data(), static_cast<qsizetype>(found.size())));
+  }
   struct stat st;
-  if (scanned && ::stat(QFile::encodeName(dir).constData(), &st) == 0) {
+  if (searched && ::stat(QFile::encodeName(dir).constData(), &st) == 0) {
     remembered.Keep(dir, name, answer, st, started);
   }
   return answer;

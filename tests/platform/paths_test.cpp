@@ -1,14 +1,17 @@
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include "platform/directory_scan.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -99,6 +102,61 @@ TEST_F(PathsTest, ExactSpellingWinsWhenSeveralCasesExist) {
   };
   for (const MapCase& c : cases) {
     EXPECT_EQ(MapWindowsPath(QString::fromUtf8(c.path)), Expand(c.expected)) << c.path;
+  }
+}
+
+// The spellings tried instead of a pass: all of them, in code-point order,
+// only for names whose every case-blind match is an ASCII spelling.
+TEST(CaseSpellings, ListsEverySpellingInCodePointOrderOrNone) {
+  const struct {
+    const char* name;
+    int maxLetters;
+    std::vector<QString> expected;
+  } cases[] = {
+      {"a1.x", 8, {"A1.X", "A1.x", "a1.X", "a1.x"}},
+      {"Ab", 8, {"AB", "Ab", "aB", "ab"}},
+      {"12_3", 8, {"12_3"}},
+      {"abc", 2, {}},
+      {"ask", 8, {}},  // the Kelvin sign folds to k
+      {"Sa", 8, {}},   // the long s folds to s
+      {"é.x", 8, {}},
+      {"", 8, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CaseSpellings(QString::fromUtf8(c.name), c.maxLetters), c.expected);
+  }
+  const std::vector<QString> ident = CaseSpellings("ident.xml", 8);
+  ASSERT_EQ(ident.size(), 256u);
+  EXPECT_TRUE(std::is_sorted(ident.begin(), ident.end()));
+  EXPECT_EQ(ident.front(), "IDENT.XML");
+  EXPECT_EQ(ident.back(), "ident.xml");
+}
+
+// A large folder, where a short name is looked up by its spellings instead of
+// a pass: the same answers as a pass over the folder gives.
+TEST_F(PathsTest, ShortNamesInALargeFolderFindWhatAPassFinds) {
+  const QString dir = prefix_.Path() + "/c/Big";
+  QDir().mkpath(dir);
+  for (int i = 0; i < 2500; ++i) {
+    QFile file(dir + QStringLiteral("/%1.ecg").arg(i, 5, 10, QLatin1Char('0')));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  for (const char* name : {"Ident.xml", "IDENT.XML", "iDENT.xml", "MIJNPAT", "Ask.X", "aSK.x"}) {
+    prefix_.WriteFile(QStringLiteral("c/Big/") + name, "x");
+  }
+  const MapCase cases[] = {
+      {"ident.xml", "", "{P}/c/Big/IDENT.XML"},
+      {"IDENT.XML", "", "{P}/c/Big/IDENT.XML"},
+      {"Ident.xml", "", "{P}/c/Big/Ident.xml"},
+      {"IdEnT.XmL", "", "{P}/c/Big/IDENT.XML"},
+      {"mijnpat", "", "{P}/c/Big/MIJNPAT"},
+      {"ASK.x", "", "{P}/c/Big/Ask.X"},
+      {"01234.ECG", "", "{P}/c/Big/01234.ecg"},
+      {"other.xml", "", "{P}/c/Big/other.xml"},
+  };
+  for (const MapCase& c : cases) {
+    EXPECT_EQ(MapWindowsPath(QString::fromUtf8(c.path), dir), Expand(c.expected)) << c.path;
   }
 }
 
