@@ -141,7 +141,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   Edit6->setObjectName(QStringLiteral("Edit6"));
   // What is typed here would not be used: the buttons set the value.
   Edit6->setReadOnly(true);
-  Edit6->setGeometry(ScreenWidth() - 58, 2, 41, 21);
+  Edit6->setGeometry(ScreenWidth() - 52, 2, 20, 21);
   if (!Variant().sensitivitySpin) {
     SpinButton1->hide();
     Edit6->hide();
@@ -198,6 +198,8 @@ void TOpnameForm::resizeEvent(QResizeEvent* event) {
   const int h = event->size().height();
   display_->setGeometry(0, 0, w, h);
   SpinButton1->setGeometry(w - 17, 0, 17, 25);
+  // The sensitivity box sits left of its buttons, 52 pixels from the right.
+  Edit6->setGeometry(w - 52, 2, 20, 21);
   const int rowHeight = RowHeight();
   for (int i = 0; i < 9; ++i) TraceLabels[i]->setGeometry(w - kLabelPanelWidth, (i + 1) * rowHeight, kLabelPanelWidth, 20);
   BottomPanel->setGeometry(0, std::max(0, h - 34), w - kLabelPanelWidth, 34);
@@ -446,7 +448,6 @@ void LocaliseOpnameForm(TForm& form, const AppState& state) {
 void ShowRecordingWindow(AppState& state) {
   TOpnameForm form(state);
   LocaliseOpnameForm(form, state);
-  form.Edit6->setGeometry(form.width() - 52, form.Edit6->y(), 20, form.Edit6->height());
   Sleep(10);
   form.ShowModal();
   // Where the window leaves the port open, it is closed here.

@@ -107,9 +107,9 @@ class TOpnameForm : public TForm {
 // Puts the window's texts (OpnameFormTexts) for the running program on it.
 void LocaliseOpnameForm(TForm& form, const AppState& state);
 
-// The new-recording command's window: created, localised, Edit6 sized to the
-// window (left edge at its width - 52, 20 wide), shown modally; the port
-// closed once it has returned.
+// The new-recording command's window: created, localised, shown modally; the
+// port closed once it has returned. Edit6 keeps its left edge at the
+// window's width - 52, 20 wide.
 void ShowRecordingWindow(AppState& state);
 
 }  // namespace vantrel
