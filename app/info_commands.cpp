@@ -118,17 +118,26 @@ QString SupportMailUri(const Settings& s) {
          QString::fromLatin1(QUrl::toPercentEncoding(SupportMailBody(s)));
 }
 
+QString SiblingMissingMessage(const QString& program) { return program + QStringLiteral(" not found"); }
+
 QString AboutText(int taal, Build build) {
   const QString program = BuildName(build);
   QStringList lines;
-  switch (taal) {
-    case 1: lines = {program, "12-kanaals elektrocardiograaf", "Software voor opname en analyse"}; break;
-    case 2: lines = {program, "12-Kanal-Elektrokardiograph", "Software zur Aufnahme und Analyse"}; break;
-    case 3: lines = {program, "12-lead electrocardiograph", "Recording and analysis software"}; break;
-    default:
-      lines = {program, QStringLiteral("Électrocardiographe 12 dérivations"),
-               QStringLiteral("Logiciel d'enregistrement et d'analyse")};
-      break;
+  if (ProfileOf(build).mainWindow.aboutTextEnglishOrFrench) {
+    const bool french = taal == 4;
+    lines = {QStringLiteral("VERSION 10.9  ") + program,
+             french ? QStringLiteral("POUR APPAREIL ECG H47") : QStringLiteral("FOR ECG APPARATUS H47"),
+             french ? QStringLiteral("DATE DU LOGICIEL 10/6/2006") : QStringLiteral("RELEASE 10/6/2006")};
+  } else {
+    switch (taal) {
+      case 1: lines = {program, "12-kanaals elektrocardiograaf", "Software voor opname en analyse"}; break;
+      case 2: lines = {program, "12-Kanal-Elektrokardiograph", "Software zur Aufnahme und Analyse"}; break;
+      case 3: lines = {program, "12-lead electrocardiograph", "Recording and analysis software"}; break;
+      default:
+        lines = {program, QStringLiteral("Électrocardiographe 12 dérivations"),
+                 QStringLiteral("Logiciel d'enregistrement et d'analyse")};
+        break;
+    }
   }
   lines << QString() << QLatin1String(kMakerName) << QLatin1String(kMakerStreet) << QLatin1String(kMakerTown)
         << QLatin1String(kMakerCountry) << QString() << QStringLiteral("INFO")

@@ -29,7 +29,9 @@ QString SupportMailUri(const Settings& settings);
 QString SupportMailBody(const Settings& settings);
 
 // The about message: Dutch (1), German (2), English (3), French otherwise;
-// lines joined by CR LF.
+// lines joined by CR LF. A program whose about text is English or French
+// (Vantrel16) has its version, apparatus and release lines: French for
+// Taal 4, English for every other value.
 QString AboutText(int taal, Build build);
 
 // The largest absolute step |II[i] − II[i − 1]| of lead II for i = 27 to 800
@@ -43,9 +45,8 @@ LeadStep LargestStepOfLeadII(const AppState& state);
 // "afl: 2 loc  <position> : <step>".
 QString LargestStepMessage(const LeadStep& step);
 
-// The sibling program the hidden button starts, and what it says when that
-// fails.
-inline constexpr char kSiblingProgram[] = "Vantrel16.exe";
-inline constexpr char kSiblingMissingMessage[] = "Vantrel16.exe not found";
+// What the sibling start says when the program (its Windows name,
+// "Vantrel16.exe") cannot be started: "Vantrel16.exe not found".
+QString SiblingMissingMessage(const QString& program);
 
 }  // namespace vantrel

@@ -304,9 +304,12 @@ void OpenUrl(const QUrl& url) {
   if (!url.isEmpty()) Shell().OpenDocument(url.toString(QUrl::FullyEncoded));
 }
 
-void Help(Flow&) {
-  if (!Shell().OpenDocument(QString::fromLatin1(kHelpFile))) {
-    Dialogs().ShowMessage(QStringLiteral("The help file \"%1\" cannot be opened").arg(QLatin1String(kHelpFile)));
+// The application's help file (one per language in a program that has
+// them).
+void Help(Flow& f) {
+  const QString file = HelpFilePath(f.state.HelpFile);
+  if (!Shell().OpenDocument(file)) {
+    Dialogs().ShowMessage(QStringLiteral("The help file \"%1\" cannot be opened").arg(file));
   }
 }
 
@@ -315,13 +318,16 @@ void LargestStep(Flow& f) {
   Dialogs().ShowMessage(LargestStepMessage(LargestStepOfLeadII(f.state)));
 }
 
-// The parallel-port program beside this one selects the same grid row of
-// the same work directory. It is started with an argument list, and from the
-// installation folder, never from the data folder.
+// The sibling program beside this one (the parallel-port program, or from
+// it the main program) selects the same grid row of the same work
+// directory. It is started with an argument list, and from the installation
+// folder, never from the data folder: a work directory holding a program of
+// that name must not decide what runs.
 void StartSibling(Flow& f) {
+  const QString program = QString::fromLatin1(f.state.Profile().mainWindow.siblingProgram);
   const QStringList args{QStringLiteral("SetPos"), QString::number(f.window.SelectedGridRow())};
-  if (!Shell().StartProgram(SiblingProgramPath(QString::fromLatin1(kSiblingProgram)), args)) {
-    Dialogs().ShowMessage(QString::fromLatin1(kSiblingMissingMessage));
+  if (!Shell().StartProgram(SiblingProgramPath(program), args)) {
+    Dialogs().ShowMessage(SiblingMissingMessage(program));
   }
 }
 
@@ -397,8 +403,31 @@ const char* MainWindowCallName(MainWindowCall call) {
     case MainWindowCall::Button1Click: return "Button1Click";
     case MainWindowCall::Button3Click: return "Button3Click";
     case MainWindowCall::SpeedButton3Click: return "SpeedButton3Click";
+    case MainWindowCall::AdvancedSpeedButtonClick: return "AdvancedSpeedButtonClick";
   }
   return "";
+}
+
+bool ProgramHasCall(Build build, MainWindowCall call) {
+  switch (call) {
+    case MainWindowCall::UserForm:
+    case MainWindowCall::Invisible: return true;
+    case MainWindowCall::Button1Click:
+    case MainWindowCall::Button2Click:
+    case MainWindowCall::Button3Click:
+    case MainWindowCall::SpeedButton3Click: return ProfileOf(build).mainWindow.hasHiddenButtons;
+    case MainWindowCall::PrintSpeedButtonClick:
+    case MainWindowCall::AdvancedSpeedButtonClick: {
+      const ToolButtonCall wanted = call == MainWindowCall::PrintSpeedButtonClick
+                                        ? ToolButtonCall::PrintSpeedButtonClick
+                                        : ToolButtonCall::AdvancedSpeedButtonClick;
+      for (const ToolButtonDef& button : MainToolButtons(build)) {
+        if (button.call == wanted) return true;
+      }
+      return false;
+    }
+  }
+  return false;
 }
 
 const char* LoadRuleName(LoadRule rule) {
@@ -431,6 +460,9 @@ int ComparatorHeartRate(int heartRate) {
 }
 
 void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window) {
+  // A command of another program is not part of this one: nothing reaches
+  // its handler.
+  if (!ProgramHasCommand(state.build, command)) return;
   if (Observer()) Observer()(QString::fromLatin1(MainCommandName(command)));
   const CommandEntry* entry = FindCommand(command);
   if (entry == nullptr || entry->flow == nullptr) return;
@@ -444,6 +476,7 @@ void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window
 }
 
 void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window) {
+  if (!ProgramHasCall(state.build, call)) return;
   if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
   Flow flow{state, window};
   switch (call) {
@@ -467,7 +500,8 @@ void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& win
       CloseMultiView(state);
       LargestStep(flow);
       break;
-    case MainWindowCall::SpeedButton3Click: StartSibling(flow); break;
+    case MainWindowCall::SpeedButton3Click:
+    case MainWindowCall::AdvancedSpeedButtonClick: StartSibling(flow); break;
   }
 }
 

@@ -29,7 +29,12 @@ enum class MainWindowCall {
   Button1Click,  // the hidden comparator-calibration button
   Button3Click,  // the hidden button: largest step of lead II
   SpeedButton3Click,  // the hidden button that starts the parallel-port program
+  AdvancedSpeedButtonClick,  // the "Advanced" button that starts the main program
 };
+
+// Whether the program's main window has the control that makes `call`
+// (the hidden buttons, the "Advanced" button); the dispatcher runs no other.
+bool ProgramHasCall(Build build, MainWindowCall call);
 
 const char* MainWindowCallName(MainWindowCall call);
 

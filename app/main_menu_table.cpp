@@ -149,15 +149,14 @@ std::vector<Row> ParallelRows() {
 
       Menu({"&Setup", "&Configurieren", "&Setup", "&Configuration"}),
       Item({"Configuratie", "Configuration", "Configuration", "Setup"}, C::SetupClick).Key(11),
-      // Only the French menu holds this item, and it has no handler.
-      Item({nullptr, nullptr, nullptr, "Configuration protocole"}, C::None),
+      // The program has no protocol editor, so the French menu shows no
+      // "Configuration protocole" item that would do nothing.
       Item({"Gebruiker(s)", "Dokters", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
 
       Menu({"&Info", "&Info", "&Info", "&Info"}),
-      // The English help item carries no handler.
-      Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click)
-          .Key(1)
-          .Commands({C::SpeedButton2Click, C::SpeedButton2Click, C::None, C::SpeedButton2Click}),
+      // Help opens the language's help file in every menu, the English one
+      // too (the program's own default language).
+      Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click).Key(1),
       Item({"Auteur", "About", "About", "A propos de..."}, C::Author1Click),
   };
 }
@@ -293,6 +292,93 @@ const std::vector<PopupItemDef>& PdfButtonPopupMenu(Build build) {
   };
   static const std::vector<PopupItemDef> none;
   return build == Build::Vantrel16 ? none : shared;
+}
+
+const std::vector<ToolButtonDef>& MainToolButtons(Build build) {
+  using T = ToolButtonCall;
+  const auto button = [](const char* name, const char* caption, MainCommand command, int hintText,
+                         const char* fixedHint = "") {
+    ToolButtonDef def;
+    def.name = QString::fromLatin1(name);
+    def.caption = QString::fromLatin1(caption);
+    def.command = command;
+    def.hintText = hintText;
+    def.fixedHint = QString::fromLatin1(fixedHint);
+    return def;
+  };
+  static const std::vector<ToolButtonDef> shared = [&] {
+    std::vector<ToolButtonDef> list = {
+        button("RecSpeedButton", "Record", C::OpnameClick, 4),
+        button("SpeedButton4", "View", C::ViewClick, 7),
+        button("SpeedButton9", "References", C::RefClick, 14),
+        button("SpeedButton5", "Protocol", C::ProtocolClick, 12),
+        button("SpeedButton10", "Comparator", C::ComparatorClick, 0, "Comparator engine"),
+        button("SpeedButton11", "Vector", C::SpeedButton11Click, 15),
+        button("ManySpeedButton", "Multi", C::ManySpeedButtonClick, 0, "Multi"),
+        button("PrintSpeedButton", "Print", C::None, 18),
+        button("SpeedButton1", "PDF", C::PDF5sec1Click, 0),
+        button("UpdateSpeedButton", "Reindex", C::UpdateSpeedButtonClick, 0),
+        button("SpeedButton8", "Setup", C::SetupClick, 26),
+        button("SpeedButton2", "Help", C::SpeedButton2Click, 265),
+        button("SpeedButton6", "Quit", C::StoppenClick, 3),
+    };
+    list[7].call = T::PrintSpeedButtonClick;
+    return list;
+  }();
+  // Vantrel16's bar: seven buttons at fixed places, worded by language; the
+  // last starts the main program.
+  static const std::vector<ToolButtonDef> parallel = [&] {
+    struct Place {
+      ToolButtonDef def;
+      int left, width;
+      std::array<const char*, 4> captions;
+    };
+    const std::vector<Place> places = {
+        {button("RecSpeedButton", "Opname", C::OpnameClick, 4), 8, 113,
+         {"Opname", "Aufnahme", "Record", "Enregistrer"}},
+        {button("ManySpeedButton", "Multi", C::ManySpeedButtonClick, 0, "Multi"), 120, 97,
+         {"Multi", "Multi", "Multi", "Multi"}},
+        {button("ViewSpeedButton", "View", C::ViewClick, 7), 216, 113, {"Bekijken", "Ansicht", "View", "Vue"}},
+        {button("SetupSpeedButton", "Setup", C::SetupClick, 26), 328, 129,
+         {"Setup", "Configurieren", "Setup", "Configuration"}},
+        {button("PrintSpeedButton", "&Print", C::None, 18), 456, 105,
+         {"Afdrukken", "Drucken", "Print", "Imprimer"}},
+        {button("StopSpeedButton", "Stop", C::StoppenClick, 3), 560, 121, {"Stop", "Beenden", "Quit", "Quitter"}},
+        {button("AdvancedSpeedButton", "Advanced", C::None, 0), 680, 97,
+         {"Advanced", "Advanced", "Advanced", "Avancé"}},
+    };
+    std::vector<ToolButtonDef> list;
+    for (const Place& place : places) {
+      ToolButtonDef def = place.def;
+      def.left = place.left;
+      def.width = place.width;
+      for (int l = 0; l < 4; ++l) def.captions[size_t(l)] = QString::fromUtf8(place.captions[size_t(l)]);
+      list.push_back(def);
+    }
+    list[4].call = T::PrintSpeedButtonClick;
+    list[6].call = T::AdvancedSpeedButtonClick;
+    list[6].emphasised = true;
+    return list;
+  }();
+  return build == Build::Vantrel16 ? parallel : shared;
+}
+
+bool ProgramHasCommand(Build build, MainCommand command) {
+  if (command == C::None) return false;
+  for (const MainMenuDef& menu : MainMenus(build)) {
+    for (const MenuDef& top : menu.menus) {
+      for (const MenuItemDef& item : top.items) {
+        if (item.command == command) return true;
+      }
+    }
+  }
+  for (const PopupItemDef& item : GridPopupMenu(build)) {
+    if (item.command == command) return true;
+  }
+  for (const ToolButtonDef& button : MainToolButtons(build)) {
+    if (button.call == ToolButtonCall::Command && button.command == command) return true;
+  }
+  return false;
 }
 
 }  // namespace vantrel

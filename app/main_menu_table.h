@@ -5,6 +5,7 @@
 // programs. The main window builds its menus from these tables; captions are
 // fixed per menu, not taken from the string table.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -104,5 +105,39 @@ struct PopupItemDef {
 const std::vector<PopupItemDef>& GridPopupMenu(Build build);
 // The PDF tool button's pop-up menu (empty in Vantrel16, which has no PDF button).
 const std::vector<PopupItemDef>& PdfButtonPopupMenu(Build build);
+
+// What a tool button calls: a command of the menus, or one of the main
+// window's own buttons.
+enum class ToolButtonCall {
+  Command,                  // ToolButtonDef::command
+  PrintSpeedButtonClick,    // the layout chooser after the automatic protocol
+  AdvancedSpeedButtonClick, // starts the sibling program on the selected row
+};
+
+struct ToolButtonDef {
+  QString name;     // object name ("RecSpeedButton")
+  QString caption;  // the designed face
+  MainCommand command = MainCommand::None;
+  ToolButtonCall call = ToolButtonCall::Command;
+  int hintText = 0;   // the hint is LoadCaption(hintText); 0: fixedHint
+  QString fixedHint;  // the hint in every language (empty: none)
+  // The face by Taal 1 to 4 (any other value keeps `caption`); all empty:
+  // the face shows the hint's words while the language has them.
+  std::array<QString, 4> captions;
+  // A fixed place: left edge and width in pixels; width 0 lays the button
+  // out in one row with the others.
+  int left = 0;
+  int width = 0;
+  bool emphasised = false;  // green bold 19-pixel serif face
+};
+
+// The main window's tool buttons, left to right.
+const std::vector<ToolButtonDef>& MainToolButtons(Build build);
+// The height of a tool button with a fixed place.
+inline constexpr int kFixedToolButtonHeight = 33;
+
+// Whether the program has `command`: an item of one of its four menus or of
+// its grid pop-up menu, or a tool button. The dispatcher runs no other.
+bool ProgramHasCommand(Build build, MainCommand command);
 
 }  // namespace vantrel

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "platform/fonts.h"
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
@@ -91,50 +92,63 @@ TTERMINAL::~TTERMINAL() {
   state_.loadSelectedRecording = nullptr;
 }
 
-QToolButton* TTERMINAL::AddButton(const QString& name, void (TTERMINAL::*handler)()) {
+void TTERMINAL::AddToolButton(const ToolButtonDef& def) {
   auto* button = new QToolButton(this);
-  button->setObjectName(name);
+  button->setObjectName(def.name);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setAutoRaise(false);
-  Connect(button, &QToolButton::clicked, this, handler);
+  // The designed face; LocaliseMainForm puts the language's words on it.
+  button->setText(def.caption);
+  if (!def.fixedHint.isEmpty()) button->setToolTip(def.fixedHint);
+  const bool worded =
+      std::any_of(def.captions.begin(), def.captions.end(), [](const QString& c) { return !c.isEmpty(); });
+  if (worded && !def.emphasised) {
+    QFont font = button->font();
+    font.setPixelSize(16);
+    button->setFont(font);
+  }
+  if (def.emphasised) {
+    QFont font = button->font();
+    font.setFamily(MapFontFamily(QStringLiteral("Times New Roman")));
+    font.setPixelSize(19);
+    font.setBold(true);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: #008000; }"));
+  }
+  switch (def.call) {
+    case ToolButtonCall::Command: {
+      const MainCommand command = def.command;
+      Connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+      break;
+    }
+    case ToolButtonCall::PrintSpeedButtonClick:
+      Connect(button, &QToolButton::clicked, this, &TTERMINAL::PrintSpeedButtonClick);
+      break;
+    case ToolButtonCall::AdvancedSpeedButtonClick:
+      Connect(button, &QToolButton::clicked, this, &TTERMINAL::AdvancedSpeedButtonClick);
+      break;
+  }
+  const std::map<QString, QToolButton**> members = {
+      {QStringLiteral("RecSpeedButton"), &RecSpeedButton},     {QStringLiteral("SpeedButton4"), &SpeedButton4},
+      {QStringLiteral("SpeedButton9"), &SpeedButton9},         {QStringLiteral("SpeedButton5"), &SpeedButton5},
+      {QStringLiteral("SpeedButton10"), &SpeedButton10},       {QStringLiteral("SpeedButton11"), &SpeedButton11},
+      {QStringLiteral("ManySpeedButton"), &ManySpeedButton},   {QStringLiteral("PrintSpeedButton"), &PrintSpeedButton},
+      {QStringLiteral("SpeedButton1"), &SpeedButton1},         {QStringLiteral("UpdateSpeedButton"), &UpdateSpeedButton},
+      {QStringLiteral("SpeedButton8"), &SpeedButton8},         {QStringLiteral("SpeedButton2"), &SpeedButton2},
+      {QStringLiteral("SpeedButton6"), &SpeedButton6},         {QStringLiteral("ViewSpeedButton"), &ViewSpeedButton},
+      {QStringLiteral("SetupSpeedButton"), &SetupSpeedButton}, {QStringLiteral("StopSpeedButton"), &StopSpeedButton},
+      {QStringLiteral("AdvancedSpeedButton"), &AdvancedSpeedButton},
+  };
+  if (const auto it = members.find(def.name); it != members.end()) *it->second = button;
   toolButtons_.push_back(button);
-  return button;
+  toolButtonDefs_.push_back(def);
 }
 
 void TTERMINAL::BuildControls() {
   MainMenu = new QMenuBar(this);
   MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
-  RecSpeedButton = AddButton(QStringLiteral("RecSpeedButton"), &TTERMINAL::OpnameClick);
-  SpeedButton4 = AddButton(QStringLiteral("SpeedButton4"), &TTERMINAL::ViewClick);
-  SpeedButton9 = AddButton(QStringLiteral("SpeedButton9"), &TTERMINAL::RefClick);
-  SpeedButton5 = AddButton(QStringLiteral("SpeedButton5"), &TTERMINAL::ProtocolClick);
-  SpeedButton10 = AddButton(QStringLiteral("SpeedButton10"), &TTERMINAL::ComparatorClick);
-  SpeedButton11 = AddButton(QStringLiteral("SpeedButton11"), &TTERMINAL::SpeedButton11Click);
-  ManySpeedButton = AddButton(QStringLiteral("ManySpeedButton"), &TTERMINAL::ManySpeedButtonClick);
-  PrintSpeedButton = AddButton(QStringLiteral("PrintSpeedButton"), &TTERMINAL::PrintSpeedButtonClick);
-  SpeedButton1 = AddButton(QStringLiteral("SpeedButton1"), &TTERMINAL::PDF5sec1Click);
-  UpdateSpeedButton = AddButton(QStringLiteral("UpdateSpeedButton"), &TTERMINAL::ReindexButtonClick);
-  SpeedButton8 = AddButton(QStringLiteral("SpeedButton8"), &TTERMINAL::SetupClick);
-  SpeedButton2 = AddButton(QStringLiteral("SpeedButton2"), &TTERMINAL::SpeedButton2Click);
-  SpeedButton6 = AddButton(QStringLiteral("SpeedButton6"), &TTERMINAL::QuitButtonClick);
-
-  // The designed faces; LocaliseMainForm puts the language's words on them.
-  RecSpeedButton->setText(QStringLiteral("Record"));
-  SpeedButton4->setText(QStringLiteral("View"));
-  SpeedButton9->setText(QStringLiteral("References"));
-  SpeedButton5->setText(QStringLiteral("Protocol"));
-  SpeedButton10->setText(QStringLiteral("Comparator"));
-  SpeedButton10->setToolTip(QStringLiteral("Comparator engine"));
-  SpeedButton11->setText(QStringLiteral("Vector"));
-  ManySpeedButton->setText(QStringLiteral("Multi"));
-  ManySpeedButton->setToolTip(QStringLiteral("Multi"));
-  PrintSpeedButton->setText(QStringLiteral("Print"));
-  SpeedButton1->setText(QStringLiteral("PDF"));
-  UpdateSpeedButton->setText(QStringLiteral("Reindex"));
-  SpeedButton8->setText(QStringLiteral("Setup"));
-  SpeedButton2->setText(QStringLiteral("Help"));
-  SpeedButton6->setText(QStringLiteral("Quit"));
+  for (const ToolButtonDef& def : MainToolButtons(state_.build)) AddToolButton(def);
 
   pdfPopup_ = new QMenu(this);
   for (const PopupItemDef& item : PdfButtonPopupMenu(state_.build)) {
@@ -142,9 +156,7 @@ void TTERMINAL::BuildControls() {
     const MainCommand command = item.command;
     Connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
-  if (pdfPopup_->isEmpty()) {
-    SpeedButton1->hide();  // no PDF output in this program
-  } else {
+  if (SpeedButton1 != nullptr && !pdfPopup_->isEmpty()) {
     SpeedButton1->setMenu(pdfPopup_);
     SpeedButton1->setPopupMode(QToolButton::MenuButtonPopup);
   }
@@ -195,13 +207,16 @@ void TTERMINAL::BuildControls() {
     Connect(button, &QPushButton::clicked, this, handler);
     return button;
   };
-  Button1 = hiddenButton("Button1", "Button1 DONOTDEL", &TTERMINAL::Button1Click);
-  Button2 = hiddenButton("Button2", "NewFilterButton", &TTERMINAL::Button2Click);
-  Button3 = hiddenButton("Button3", "Button3", &TTERMINAL::Button3Click);
-  SpeedButton3 = hiddenButton("SpeedButton3", "Vantrel16", &TTERMINAL::SpeedButton3Click);
+  if (state_.Profile().mainWindow.hasHiddenButtons) {
+    Button1 = hiddenButton("Button1", "Button1 DONOTDEL", &TTERMINAL::Button1Click);
+    Button2 = hiddenButton("Button2", "NewFilterButton", &TTERMINAL::Button2Click);
+    Button3 = hiddenButton("Button3", "Button3", &TTERMINAL::Button3Click);
+    SpeedButton3 = hiddenButton("SpeedButton3", "Vantrel16", &TTERMINAL::SpeedButton3Click);
+  }
 
   // The designed menu is the English one.
   if (auto menu = MainMenuFor(state_.build, kTaalEnglish)) BuildMenu(*menu);
+  if (const char* caption = state_.Profile().mainWindow.designCaption) SetCaption(QString::fromLatin1(caption));
 }
 
 void TTERMINAL::BuildMenu(const MainMenuDef& def) {
@@ -236,23 +251,28 @@ void TTERMINAL::SetMenuLanguage() {
   // again would only cost time.
   if (menu->taal != builtMenuTaal_) BuildMenu(*menu);
   if (const auto caption = MainWindowCaption(taal)) SetCaption(*caption);
+  if (state_.Profile().mainWindow.helpFilePerLanguage) {
+    if (const auto help = LanguageHelpFile(taal)) state_.HelpFile = *help;
+  }
 }
 
 void TTERMINAL::LocaliseMainForm() {
   const int taal = state_.settings.Taal;
-  struct Hint {
-    QToolButton* button;
-    int text;
-  };
-  const Hint hints[] = {{RecSpeedButton, 4},  {SpeedButton4, 7},     {SpeedButton9, 14},
-                        {SpeedButton5, 12},   {PrintSpeedButton, 18}, {SpeedButton8, 26},
-                        {SpeedButton6, 3},    {SpeedButton11, 15},    {SpeedButton2, 265}};
-  for (const Hint& h : hints) {
-    const QString hint = LoadCaption(h.text, taal);
-    h.button->setToolTip(hint);
-    // The buttons carry words instead of pictures: the hint, or the designed
-    // word while the language has no text for it.
-    if (!hint.isEmpty()) h.button->setText(hint);
+  for (size_t i = 0; i < toolButtons_.size(); ++i) {
+    const ToolButtonDef& def = toolButtonDefs_[i];
+    QToolButton* button = toolButtons_[i];
+    const QString hint = def.hintText != 0 ? LoadCaption(def.hintText, taal) : def.fixedHint;
+    if (def.hintText != 0) button->setToolTip(hint);
+    const bool worded = std::any_of(def.captions.begin(), def.captions.end(),
+                                    [](const QString& c) { return !c.isEmpty(); });
+    if (worded) {
+      // The program's own words by language; any other Taal keeps the face.
+      if (taal >= kTaalDutch && taal <= kTaalFrench) button->setText(def.captions[size_t(taal - 1)]);
+    } else if (def.hintText != 0 && !hint.isEmpty()) {
+      // The buttons carry words instead of pictures: the hint, or the
+      // designed word while the language has no text for it.
+      button->setText(hint);
+    }
   }
   Label1->setText(StringText(StringId(268, taal)));
   Edit1->setToolTip(StringText(StringId(149, taal)));
@@ -268,9 +288,9 @@ void TTERMINAL::LocaliseMainForm() {
 
 void TTERMINAL::EnableAnalysisCommands() {
   const bool enabled = state_.AnalysisEnabled != 0;
-  SpeedButton5->setEnabled(enabled);
-  SpeedButton10->setEnabled(enabled);
-  SpeedButton11->setEnabled(enabled);
+  for (QToolButton* button : {SpeedButton5, SpeedButton10, SpeedButton11}) {
+    if (button != nullptr) button->setEnabled(enabled);
+  }
   for (QAction* action : analysisActions_) action->setEnabled(enabled);
 }
 
@@ -287,7 +307,9 @@ bool TTERMINAL::LoadClick() {
 void TTERMINAL::ApplyLayout() {
   const int menuHeight = MainMenu->sizeHint().height();
   const int buttonTop = menuHeight + 4;
-  const int labelTop = buttonTop + kButtonHeight + 6;
+  const bool fixedBar = std::any_of(toolButtonDefs_.begin(), toolButtonDefs_.end(),
+                                    [](const ToolButtonDef& d) { return d.width > 0; });
+  const int labelTop = buttonTop + (fixedBar ? kFixedToolButtonHeight : kButtonHeight) + 6;
   const int searchTop = labelTop + kSearchLabelHeight;
   const int gridTop = searchTop + kSearchBoxHeight + 4;
   const MainLayout l =
@@ -295,16 +317,7 @@ void TTERMINAL::ApplyLayout() {
   SetBounds(l.window.left, l.window.top, l.window.width, l.window.height);
   MainMenu->setGeometry(0, 0, l.window.width, menuHeight);
 
-  // One row of buttons across the window, as wide as the screen allows.
-  const int shown = static_cast<int>(
-      std::count_if(toolButtons_.begin(), toolButtons_.end(), [](QToolButton* b) { return !b->isHidden(); }));
-  const int buttonWidth = std::clamp((l.window.width - 2 * kMargin) / std::max(shown, 1) - 2, 48, kButtonWidth);
-  int x = kMargin;
-  for (QToolButton* button : toolButtons_) {
-    if (button->isHidden()) continue;
-    button->setGeometry(x, buttonTop, buttonWidth, kButtonHeight);
-    x += buttonWidth + 2;
-  }
+  LayOutToolButtons(buttonTop, l.window.width);
 
   EcgList->setGeometry(l.grid.left, l.grid.top, l.grid.width, l.grid.height);
   for (int c = 0; c < kRecordingGridColumns; ++c) EcgList->SetColWidth(c, l.gridColumns[c]);
@@ -324,12 +337,32 @@ void TTERMINAL::ApplyLayout() {
   Label2->setVisible(l.statsVisible);
 }
 
+void TTERMINAL::LayOutToolButtons(int top, int windowWidth) {
+  // Buttons with a place of their own stand there; the others share one row
+  // across the window, as wide as the screen allows.
+  const int flowing = static_cast<int>(std::count_if(toolButtonDefs_.begin(), toolButtonDefs_.end(),
+                                                     [](const ToolButtonDef& d) { return d.width == 0; }));
+  const int buttonWidth = std::clamp((windowWidth - 2 * kMargin) / std::max(flowing, 1) - 2, 48, kButtonWidth);
+  int x = kMargin;
+  for (size_t i = 0; i < toolButtons_.size(); ++i) {
+    const ToolButtonDef& def = toolButtonDefs_[i];
+    if (def.width > 0) {
+      toolButtons_[i]->setGeometry(def.left, top, def.width, kFixedToolButtonHeight);
+      continue;
+    }
+    toolButtons_[i]->setGeometry(x, top, buttonWidth, kButtonHeight);
+    x += buttonWidth + 2;
+  }
+}
+
 void TTERMINAL::ShowMessages(const QStringList& messages) {
   for (const QString& message : messages) Dialogs().ShowMessage(message);
 }
 
 void TTERMINAL::FormCreate() {
-  if (!AnyPrinterInstalled()) Dialogs().ShowMessage(QStringLiteral("Please install first any printer"));
+  if (state_.Profile().mainWindow.checksPrinterAtStart && !AnyPrinterInstalled()) {
+    Dialogs().ShowMessage(QStringLiteral("Please install first any printer"));
+  }
   ResetStateAtCreation(state_);
   SetBounds(1, 1, ScreenWidth(), ScreenHeight());
   LoadSettings(state_, CurrentPrinterIndex());
@@ -362,11 +395,20 @@ void TTERMINAL::FormActivate() {
     ~Depth() { --depth; }
   } depth(activationDepth_);
 
+  const bool readsIdentFile = state_.Profile().mainWindow.activationReadsIdentFile;
+  // Three or four patient arguments decide the patient: an ident.xml of an
+  // earlier patient goes before anything reads it.
+  if (readsIdentFile && state_.Arguments.size() > 2) DeleteIdentFile(state_);
   ResetStateAtActivation(state_);
   ApplyLayout();
   LoadSettings(state_, CurrentPrinterIndex());
   InitialiseData();
-  if (state_.settings.Interfacing == 0) {
+  if (readsIdentFile) {
+    if (ActivationLooksUpPatient(state_)) {
+      LoadInterfacePatient(state_);
+      SearchLastName(state_.LookupName);
+    }
+  } else if (state_.settings.Interfacing == 0) {
     DeleteIdentFile(state_);
     state_.EcgArgument = HasEcgArgument(state_.Arguments) ? 1 : 0;
     EcgList->SetRow(EcgArgumentRow(state_.EcgIndexList, state_.Arguments));
@@ -377,8 +419,8 @@ void TTERMINAL::FormActivate() {
   EcgList->setFocus();
   EcgList->SetRow(StepToLookupRow(state_.EcgIndexList, EcgList->Row(), state_));
   LoadInterfacePatient(state_);
-  if (state_.SetPosRow > 0) EcgList->SetRow(state_.SetPosRow);
-  if (state_.settings.Indexeren == 1) UpdateSpeedButtonClick();
+  SelectSetPosRow();
+  if (!readsIdentFile && state_.settings.Indexeren == 1) UpdateSpeedButtonClick();
   // A window opened here re-activates the main window when it closes; that
   // activation refreshes the grid but opens nothing, so closing the setup
   // window never opens it again inside itself.
@@ -387,6 +429,15 @@ void TTERMINAL::FormActivate() {
   // opened stays as it is rather than being opened once more.
   if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0 && !MultiViewOpen(state_)) ManySpeedButtonClick();
   if (state_.settings.First == 0) SetupClick();
+}
+
+void TTERMINAL::SelectSetPosRow() {
+  if (state_.SetPosRow <= 0) return;
+  if (EcgList->SetRow(state_.SetPosRow) || setPosReported_) return;
+  // The sibling program's row may name a recording this list does not have
+  // (another work directory): the selection stays, and that is said once.
+  setPosReported_ = true;
+  Dialogs().ShowMessage(SetPosPastGridMessage(state_.SetPosRow, int(state_.EcgIndexList.size())));
 }
 
 void TTERMINAL::FormClose(CloseAction& action) {
@@ -505,6 +556,9 @@ void TTERMINAL::FillRecordingGrid() {
     const RecordingGridRow cells = GridRowOf(line);
     return QStringList(cells.begin(), cells.end());
   });
+  // Like the original's grid, the list always has a selected row: the first
+  // one until something else selects another.
+  if (EcgList->Row() < 1) EcgList->SetRow(1);
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {
@@ -519,6 +573,9 @@ void TTERMINAL::Button1Click() { RunMainWindowCall(MainWindowCall::Button1Click,
 void TTERMINAL::Button2Click() { RunMainWindowCall(MainWindowCall::Button2Click, state_, *this); }
 void TTERMINAL::Button3Click() { RunMainWindowCall(MainWindowCall::Button3Click, state_, *this); }
 void TTERMINAL::SpeedButton3Click() { RunMainWindowCall(MainWindowCall::SpeedButton3Click, state_, *this); }
+void TTERMINAL::AdvancedSpeedButtonClick() {
+  RunMainWindowCall(MainWindowCall::AdvancedSpeedButtonClick, state_, *this);
+}
 
 void TTERMINAL::UpdateSpeedButtonClick() {
   if (state_.ProtocolCancelled) return;

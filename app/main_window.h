@@ -59,19 +59,28 @@ class TTERMINAL : public TForm, public MainWindowHost {
   QToolButton* SpeedButton8 = nullptr;
   QToolButton* SpeedButton2 = nullptr;
   QToolButton* SpeedButton6 = nullptr;
+  // Vantrel16's own buttons (view, setup and quit under their own names, and
+  // "Advanced", which starts the main program); the buttons a program lacks
+  // are not created and stay nullptr (app/main_menu_table.h,
+  // MainToolButtons).
+  QToolButton* ViewSpeedButton = nullptr;
+  QToolButton* SetupSpeedButton = nullptr;
+  QToolButton* StopSpeedButton = nullptr;
+  QToolButton* AdvancedSpeedButton = nullptr;
   QMenuBar* MainMenu = nullptr;
   // Maintenance buttons that are never shown: the comparator calibration,
   // the filter test window, the largest step of lead II and the start of the
-  // parallel-port program.
+  // parallel-port program (none of them in Vantrel16).
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* SpeedButton3 = nullptr;
 
-  // The main menu and caption of the current Taal; any other value keeps
-  // what is shown.
+  // The main menu and caption (and in Vantrel16 the help file) of the
+  // current Taal; any other value keeps what is shown.
   void SetMenuLanguage();
-  // Hints, search-box texts and grid titles of the current language.
+  // Hints (and Vantrel16's button captions), search-box texts and grid
+  // titles of the current language.
   void LocaliseMainForm();
   // SetMenuLanguage, then LocaliseMainForm.
   void ApplyLanguage() override {
@@ -117,6 +126,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void Button2Click();
   void Button3Click();
   void SpeedButton3Click();
+  void AdvancedSpeedButtonClick();
   void PDF5sec1Click() { RunCommand(MainCommand::PDF5sec1Click); }
   void SetupClick() { RunCommand(MainCommand::SetupClick); }
   void ManySpeedButtonClick() { RunCommand(MainCommand::ManySpeedButtonClick); }
@@ -163,14 +173,19 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void ShowMessages(const QStringList& messages);
   void EcgListKeyDown(int key, bool& handled);
   void FieldSearch(QLineEdit* box);
-  QToolButton* AddButton(const QString& name, void (TTERMINAL::*handler)());
+  void AddToolButton(const ToolButtonDef& def);
+  void LayOutToolButtons(int top, int windowWidth);
+  // Selects SetPosRow; a row past the grid is ignored and said once.
+  void SelectSetPosRow();
 
   AppState& state_;
   int activationDepth_ = 0;
   // Set once the window is closing: the view's windows going away hand the
   // activation back to it, which must then open nothing.
   bool closing_ = false;
+  bool setPosReported_ = false;
   std::vector<QToolButton*> toolButtons_;
+  std::vector<ToolButtonDef> toolButtonDefs_;  // one per toolButtons_ entry
   std::vector<QAction*> analysisActions_;
   std::vector<QAction*> longRecordingActions_;
   QMenu* gridPopup_ = nullptr;

@@ -155,10 +155,23 @@ void InitialiseIndexList(AppState& state) {
 }
 
 void DeleteIdentFile(AppState& state) {
-  const QString dir = FolderHostPath(state.settings.WorkDir);
-  if (dir.isEmpty()) return;
-  const QString path = MapWindowsPath(QStringLiteral("ident.xml"), dir);
-  if (FileExists(path)) DeleteFile(path);
+  if (IdentFileExists(state)) DeleteFile(IdentXmlPath(state));
+}
+
+bool IdentFileExists(const AppState& state) {
+  const QString path = IdentXmlPath(state);
+  return !path.isEmpty() && FileExists(path);
+}
+
+bool ActivationLooksUpPatient(const AppState& state) {
+  if (HasEcgArgument(state.Arguments)) return false;
+  return state.Arguments.size() >= 2 || IdentFileExists(state);
+}
+
+QString SetPosPastGridMessage(int row, int recordings) {
+  return QStringLiteral("SetPos: row %1 is past the last recording (%2); the argument is ignored.")
+      .arg(row)
+      .arg(recordings);
 }
 
 namespace {

@@ -42,7 +42,7 @@ QStringList ApplyFirstLoadFallbacks(AppState& state);
 // The command-line steps of the creation: an ".ecg" argument switches the
 // patient-data interface off for the run; "SetPos" and a row preselect that
 // row; anything else goes to LoadInterfacePatient. Returns a message for a
-// "SetPos" without a usable row number (the argument is then ignored).
+// "SetPos" without a usable row number (1 or more) (the argument is then ignored).
 QStringList ApplyCommandLine(AppState& state);
 
 // Checks the work directory and creates it with its missing parents. Returns
@@ -81,6 +81,16 @@ void InitialiseIndexList(AppState& state);
 
 // Removes WorkDir\ident.xml (the interface file of an earlier patient).
 void DeleteIdentFile(AppState& state);
+bool IdentFileExists(const AppState& state);
+
+// Vantrel16's activation looks the patient up (LoadInterfacePatient, then
+// the last-name search) unless argument 1 names a recording, when there are
+// two or more arguments or WorkDir\ident.xml exists.
+bool ActivationLooksUpPatient(const AppState& state);
+
+// What a "SetPos" row past the last recording of the grid says (the
+// selection then stays where it is).
+QString SetPosPastGridMessage(int row, int recordings);
 
 // The grid row (1-based) of the recording named by command-line argument 1:
 // the first index line whose file name is the argument's file name (without

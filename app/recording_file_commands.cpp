@@ -71,7 +71,12 @@ QString DeleteQuestion(const QString& indexLine, int taal) {
 }
 
 void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
-  if (state.EcgIndexList.size() < 3) {
+  if (state.Profile().mainWindow.deletesLastRecordings) {
+    if (state.EcgIndexList.isEmpty()) {
+      Dialogs().ShowMessage(QString::fromLatin1(kNoRecordingToDeleteMessage));
+      return;
+    }
+  } else if (state.EcgIndexList.size() < 3) {
     Dialogs().ShowMessage(QString::fromLatin1(kDeleteAllTracesMessage));
     return;
   }

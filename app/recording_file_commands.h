@@ -18,6 +18,8 @@ namespace vantrel {
 
 // Fixed texts (the same in every language).
 inline constexpr char kDeleteAllTracesMessage[] = "Sorry, I dont like that you delete all traces!";
+// Delete with an empty index where the program lets the last recordings go.
+inline constexpr char kNoRecordingToDeleteMessage[] = "No Ecg found";
 inline constexpr char kNotDeletedMessage[] = "not deleted";
 inline constexpr char kExportDialogTitle[] = "Please select Path to export";
 inline constexpr char kRecordingFileFilter[] = "Ecg files (*.ecg)|*.ECG";
@@ -27,7 +29,7 @@ inline constexpr char kRecordingFileFilter[] = "Ecg files (*.ecg)|*.ECG";
 QString DeleteQuestion(const QString& indexLine, int taal);
 
 // Delete (also the grid's Delete key): refused with fewer than three
-// recordings; the selected row's recording, after two Yes answers, is
+// recordings (Vantrel16: only with none, "No Ecg found"); the selected row's recording, after two Yes answers, is
 // removed with its index line, the grid is refilled and the then selected
 // recording loaded.
 void DeleteSelectedRecording(AppState& state, MainWindowHost& window);

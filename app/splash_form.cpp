@@ -10,9 +10,6 @@
 
 namespace vantrel {
 
-constexpr int kSplashWidth = 412;
-constexpr int kSplashHeight = 273;
-
 int SplashInterval(Build build) { return ProfileOf(build).splashIntervalMs; }
 
 QImage MakeSplashPicture(const QString& programName, int width, int height) {
@@ -70,9 +67,12 @@ QImage MakeSplashPicture(const QString& programName, int width, int height) {
 TForm9::TForm9(Build build, QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("TForm9"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  SetBounds((ScreenWidth() - kSplashWidth) / 2, (ScreenHeight() - kSplashHeight) / 2, kSplashWidth,
-            kSplashHeight);
-  picture_ = MakeSplashPicture(BuildName(build), kSplashWidth, kSplashHeight);
+  // The picture is made at the window's size, so it fills the window as the
+  // program's layout has it.
+  const int width = ProfileOf(build).splashWidth;
+  const int height = ProfileOf(build).splashHeight;
+  SetBounds((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height);
+  picture_ = MakeSplashPicture(BuildName(build), width, height);
   Timer1 = new Timer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->SetInterval(SplashInterval(build));
@@ -85,7 +85,7 @@ void TForm9::Timer1Timer() { Timer1->SetEnabled(false); }
 void TForm9::paintEvent(QPaintEvent* event) {
   (void)event;
   QPainter p(this);
-  p.drawImage(rect(), picture_);  // stretched to the window
+  p.drawImage(rect(), picture_);
 }
 
 std::unique_ptr<TForm9> ShowSplash(Build build) {

@@ -13,6 +13,7 @@
 
 #include "platform/paths.h"
 #include "core/program_profile.h"
+#include "core/maker_info.h"
 #include "core/settings.h"
 #include "core/window_registry.h"
 
@@ -166,6 +167,9 @@ struct AppState {
   // --- the command line ------------------------------------------------------
   QStringList Arguments;  // without the program name
   int SetPosRow = 0;
+  // The application's help file as a Windows name; a program that chooses
+  // it by language replaces it when the language changes.
+  QString HelpFile = QString::fromLatin1(kHelpFile);
 
   // --- the patient looked up for a new recording ---------------------------
   QString LookupName;

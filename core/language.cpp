@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/maker_info.h"
 
 namespace vantrel {
 
@@ -79,6 +80,25 @@ std::optional<QString> MainWindowCaption(int taal) {
     case kTaalFrench: return QStringLiteral("        ECG");
     default: return std::nullopt;
   }
+}
+
+std::optional<QString> LanguageHelpFile(int taal) {
+  switch (taal) {
+    case kTaalDutch: return QStringLiteral("ECGNL.HLP");
+    case kTaalGerman: return QStringLiteral("ECGDU.HLP");
+    case kTaalEnglish: return QStringLiteral("ECGEN.HLP");
+    case kTaalFrench: return QStringLiteral("ECGFR.HLP");
+    default: return std::nullopt;
+  }
+}
+
+QString HelpFilePath(const QString& helpFile) {
+  if (helpFile.contains(QLatin1Char('\\')) || helpFile.contains(QLatin1Char('/')) ||
+      helpFile.contains(QLatin1Char(':'))) {
+    return helpFile;
+  }
+  const QString programHelp = QString::fromLatin1(kHelpFile);
+  return programHelp.left(programHelp.lastIndexOf(QLatin1Char('\\')) + 1) + helpFile;
 }
 
 }  // namespace vantrel

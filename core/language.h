@@ -48,6 +48,13 @@ QString LoadCaption(int n, int taal, const std::function<QString(int id)>& looku
 // (the window then keeps the caption it has).
 std::optional<QString> MainWindowCaption(int taal);
 
+// The help file of a language for a program that has one per language, as a
+// bare name ("ECGNL.HLP"); nothing outside Taal 1 to 4 (the help file stays).
+std::optional<QString> LanguageHelpFile(int taal);
+// Where a help file is opened from: a bare name lies beside the program's
+// own help file (kHelpFile's folder); a name with a folder is kept.
+QString HelpFilePath(const QString& helpFile);
+
 // --- the resource format (resources/README.md) ---------------------------
 // Parsed by the platform's string-table reader; these names are kept for the
 // callers that check the resource files.

@@ -10,6 +10,8 @@ constexpr ProgramProfile kVantrel32{
     .stringOverlay = nullptr,
     .lastTextBlock = 4,
     .splashIntervalMs = 300,
+    .splashWidth = 412,
+    .splashHeight = 273,
     .defaultEcgType = 1,
     .alwaysReadsIdentXml = false,
     .interfaceChoiceTakesEffectAtOnce = false,
@@ -62,6 +64,17 @@ constexpr ProgramProfile kVantrel32{
             .captionsFromTexts = false,
             .switchesOffDirectStart = false,
         },
+    .mainWindow =
+        {
+            .siblingProgram = "Vantrel16.exe",
+            .hasHiddenButtons = true,
+            .checksPrinterAtStart = true,
+            .helpFilePerLanguage = false,
+            .deletesLastRecordings = false,
+            .activationReadsIdentFile = false,
+            .aboutTextEnglishOrFrench = false,
+            .designCaption = nullptr,
+        },
 };
 
 constexpr ProgramProfile kVantrel32N = [] {
@@ -101,6 +114,8 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.stringOverlay = ":/resources/strings_vantrel16.txt";
   p.lastTextBlock = 6;
   p.splashIntervalMs = 900;
+  p.splashWidth = 503;
+  p.splashHeight = 303;
   p.alwaysReadsIdentXml = true;
   p.patientWindowShowsUser = false;
   p.viewerHasOwnMenu = true;
@@ -128,8 +143,19 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recording.tripleItem0ShowsTripleLabels = true;
   p.recording.testWaveOnlyForGeneration2 = true;
   p.recording.stopsOnReadFailure = true;
+<<<<<<< HEAD
   p.recording.slopeBeatAverages = true;
   p.setup.reachesLineSettings = false;  // the rest of its window is compactSetupWindow
+=======
+  p.mainWindow.siblingProgram = "Vantrel32.exe";
+  p.mainWindow.hasHiddenButtons = false;
+  p.mainWindow.checksPrinterAtStart = false;
+  p.mainWindow.helpFilePerLanguage = true;
+  p.mainWindow.deletesLastRecordings = true;
+  p.mainWindow.activationReadsIdentFile = true;
+  p.mainWindow.aboutTextEnglishOrFrench = true;
+  p.mainWindow.designCaption = "1234";  // kept while Taal is 5 or 6
+>>>>>>> main
   return p;
 }();
 

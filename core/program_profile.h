@@ -69,6 +69,26 @@ struct SetupWindowProfile {
   bool switchesOffDirectStart;
 };
 
+// The main window's differences between programs.
+struct MainWindowProfile {
+  // The program the main window starts on the selected grid row (the
+  // "Advanced" button, or the hidden sibling button), as a Windows name.
+  const char* siblingProgram;
+  bool hasHiddenButtons;          // the hidden test buttons and the hidden sibling-start button
+  bool checksPrinterAtStart;      // "Please install first any printer" when the printer list is empty
+  bool helpFilePerLanguage;       // the language switch also chooses the help file
+  // Delete is allowed down to the last recording ("No Ecg found" when there
+  // is none); otherwise it is refused below three recordings.
+  bool deletesLastRecordings;
+  // The activation takes the patient from the arguments and ident.xml
+  // whatever Interfacing says, deletes ident.xml only when three or more
+  // patient arguments decide, never selects the row of an .ecg argument and
+  // never reindexes (there is no Indexeren setting).
+  bool activationReadsIdentFile;
+  bool aboutTextEnglishOrFrench;  // the about text: French for Taal 4, else English
+  const char* designCaption;      // the caption before a language sets one; nullptr: none
+};
+
 struct ProgramProfile {
   Build build;
   const char* name;                    // "Vantrel32"
@@ -77,6 +97,7 @@ struct ProgramProfile {
   // Spanish, whose missing numbers read as the English text.
   int lastTextBlock;
   int splashIntervalMs;                // how long the start-up picture stays
+  int splashWidth, splashHeight;       // the start-up picture's client area
   int defaultEcgType;                  // recorder generation before the settings name one
   bool alwaysReadsIdentXml;            // new recordings take the patient from ident.xml whatever Interfacing says
   bool interfaceChoiceTakesEffectAtOnce;  // the interface window's choice is used in memory on Quit
@@ -106,6 +127,7 @@ struct ProgramProfile {
   int newRecordingEcgType;
   RecordingWindowProfile recording;    // the serial recording window's differences
   SetupWindowProfile setup;            // the setup window's differences
+  MainWindowProfile mainWindow;        // the main window's differences
 };
 
 const ProgramProfile& ProfileOf(Build build);

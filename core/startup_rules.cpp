@@ -19,9 +19,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
     result.form = CommandLineForm::SetPos;
     bool ok = false;
     const int row = args.size() > 1 ? args[1].trimmed().toInt(&ok) : 0;
-    // A row that is not a whole number is ignored; the start goes on.
-    result.setPosValid = ok;
-    result.setPosRow = ok ? row : 0;
+    // A row that is not a whole number of a data row (1 on) is ignored; the
+    // start goes on.
+    result.setPosValid = ok && row >= 1;
+    result.setPosRow = result.setPosValid ? row : 0;
     return result;
   }
   result.form = CommandLineForm::PatientFields;

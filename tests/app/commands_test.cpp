@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +47,7 @@
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
+#include "variants/programs.h"
 
 // Readable failures for the texts and lists these tests compare.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -63,6 +66,7 @@ const QString kNoEcg = QString::fromLatin1(kNoEcgFoundMessage);
 // window is stood in for (shown and closed at once), so whole flows run.
 class CommandsTest : public ::testing::Test {
  protected:
+  explicit CommandsTest(Build build = Build::Vantrel32) : state(build) {}
   void SetUp() override {
     SetScreenSizeForTests(1024, 768);
     // The Info commands hand addresses to the desktop: no browser or mail
@@ -119,6 +123,10 @@ class CommandsTest : public ::testing::Test {
       RunGuarded([this] { window->Button1Click(); });
       return;
     }
+    if (handler == "AdvancedSpeedButtonClick") {
+      RunGuarded([this] { window->AdvancedSpeedButtonClick(); });
+      return;
+    }
     for (C c : AllMainCommands()) {
       if (handler == MainCommandName(c)) {
         RunGuarded([this, c] { window->RunCommand(c); });
@@ -127,6 +135,10 @@ class CommandsTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no command " << handler.toStdString();
   }
+  // Runs each flow of kFlows (only those `only` names, when given) and
+  // checks the windows it reaches and what it says: with an empty index "No
+  // ecg found" as often as the flow loads, with a recording nothing.
+  void CheckFlows(bool withRecording, const std::set<QString>& only = {});
   QList<QAction*> MenuItems() const {
     QList<QAction*> items;
     for (QAction* menu : window->MainMenu->actions()) items << menu->menu()->actions();
@@ -157,7 +169,9 @@ class CommandsTest : public ::testing::Test {
 
 // The main window's commands as the program defines them: handler,
 // function key (0 none; the German help item's F1 is checked apart), tool
-// button with its hint text (or fixed hint), and grid pop-up item.
+// button with its hint text (or fixed hint), and grid pop-up item; then
+// whether Vantrel16 has the command ("" without a button of its own, else
+// its button; nullptr: not in Vantrel16).
 struct CommandRow {
   const char* handler;
   int key;
@@ -165,46 +179,49 @@ struct CommandRow {
   int hintText;
   const char* fixedHint;
   const char* gridItem;
+  const char* parallel = nullptr;
 };
 
 const CommandRow kCommandRows[] = {
-    {"OpnameClick", 3, "RecSpeedButton", 4, nullptr, nullptr},
-    {"Delete1Click", 5, nullptr, 0, nullptr, "Delete Ecg"},
+    {"OpnameClick", 3, "RecSpeedButton", 4, nullptr, nullptr, "RecSpeedButton"},
+    {"Delete1Click", 5, nullptr, 0, nullptr, "Delete Ecg", ""},
     {"Export1Click", 0, nullptr, 0, nullptr, "Export Ecg"},
     {"Importeren1Click", 0, nullptr, 0, nullptr, nullptr},
     {"ExporterennaarClick", 0, nullptr, 0, nullptr, nullptr},
-    {"UpdateSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr},
-    {"StoppenClick", 12, "SpeedButton6", 3, nullptr, nullptr},
-    {"ViewClick", 6, "SpeedButton4", 7, nullptr, "View"},
-    {"RefClick", 7, "SpeedButton9", 14, nullptr, "References"},
+    {"UpdateSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr, ""},
+    {"StoppenClick", 12, "SpeedButton6", 3, nullptr, nullptr, "StopSpeedButton"},
+    {"ViewClick", 6, "SpeedButton4", 7, nullptr, "View", "ViewSpeedButton"},
+    {"RefClick", 7, "SpeedButton9", 14, nullptr, "References", ""},
     {"ComparatorClick", 8, "SpeedButton10", 0, "Comparator engine", nullptr},
-    {"ProtocolClick", 9, "SpeedButton5", 12, nullptr, nullptr},
+    {"ProtocolClick", 9, "SpeedButton5", 12, nullptr, nullptr, ""},
     {"SpeedButton11Click", 0, "SpeedButton11", 15, nullptr, "Vectorcardio"},
-    {"PrintenClick", 10, nullptr, 0, nullptr, "Print"},
-    {"Ecg5sec1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"PrintenClick", 10, nullptr, 0, nullptr, "Print", ""},
+    {"Ecg5sec1Click", 0, nullptr, 0, nullptr, nullptr, ""},
     {"Average1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Condens1Click", 0, nullptr, 0, nullptr, nullptr},
     {"PDF27sec1Click", 0, nullptr, 0, nullptr, "PDF2.7"},
     {"PDF5sec1Click", 0, "SpeedButton1", 0, nullptr, "PDF5"},
     {"PDFCondens1Click", 0, nullptr, 0, nullptr, nullptr},
-    {"PrintSpeedButtonClick", 0, "PrintSpeedButton", 18, nullptr, nullptr},
+    {"PrintSpeedButtonClick", 0, "PrintSpeedButton", 18, nullptr, nullptr, "PrintSpeedButton"},
     {"Start1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Stop2Click", 0, nullptr, 0, nullptr, nullptr},
-    {"SetupClick", 11, "SpeedButton8", 26, nullptr, nullptr},
+    {"SetupClick", 11, "SpeedButton8", 26, nullptr, nullptr, "SetupSpeedButton"},
     {"Comport1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Taal1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Directory1Click", 0, nullptr, 0, nullptr, nullptr},
     {"SetupPrinter1Click", 0, nullptr, 0, nullptr, nullptr},
     {"SetupProtocol1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Interface1Click", 0, nullptr, 0, nullptr, nullptr},
-    {"Gebruikers1Click", 0, nullptr, 0, nullptr, nullptr},
+    {"Gebruikers1Click", 0, nullptr, 0, nullptr, nullptr, ""},
     {"Onlinehandleiding1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Website1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Onlinebibliotheek1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Emailons1Click", 0, nullptr, 0, nullptr, nullptr},
-    {"Author1Click", 0, nullptr, 0, nullptr, nullptr},
-    {"SpeedButton2Click", 0, "SpeedButton2", 265, nullptr, nullptr},
-    {"ManySpeedButtonClick", 0, "ManySpeedButton", 0, "Multi", "Protocol"},
+    {"Author1Click", 0, nullptr, 0, nullptr, nullptr, ""},
+    {"SpeedButton2Click", 0, "SpeedButton2", 265, nullptr, nullptr, ""},
+    {"ManySpeedButtonClick", 0, "ManySpeedButton", 0, "Multi", "Protocol", "ManySpeedButton"},
+    // Vantrel16 only: the main program, started on the selected row.
+    {"AdvancedSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr, "AdvancedSpeedButton"},
 };
 
 TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler) {
@@ -241,6 +258,7 @@ TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler)
     for (const CommandRow& row : kCommandRows) {
       const QString h = row.handler;
       const bool noMenu = h == "ManySpeedButtonClick" || h == "PrintSpeedButtonClick" ||
+                          h == "AdvancedSpeedButtonClick" ||
                           (h == "SpeedButton2Click" && taal != 2) ||
                           (h == "SetupProtocol1Click" && taal == 1) ||
                           (h == "SetupPrinter1Click" && taal == 2) ||
@@ -526,17 +544,22 @@ const FlowCase kFlows[] = {
     {"Stop2Click", 0, {}, {}},
 };
 
+void CommandsTest::CheckFlows(bool withRecording, const std::set<QString>& only) {
+  for (const FlowCase& c : kFlows) {
+    if (!only.empty() && only.count(c.handler) == 0) continue;
+    SCOPED_TRACE(c.handler);
+    Clear();
+    Run(c.handler);
+    EXPECT_EQ(windows, withRecording ? c.windows : c.emptyWindows);
+    EXPECT_EQ(dialogs->Messages(), withRecording ? QStringList() : QStringList(c.noEcgMessages, kNoEcg));
+  }
+}
+
 TEST_F(CommandsTest, WithAnEmptyIndexStoppingCommandsSayNoEcgFoundOnceAndOpenNothing) {
   Ini();
   Start();
   ASSERT_TRUE(state.EcgIndexList.isEmpty());
-  for (const FlowCase& c : kFlows) {
-    SCOPED_TRACE(c.handler);
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(dialogs->Messages(), QStringList(c.noEcgMessages, kNoEcg));
-    EXPECT_EQ(windows, c.emptyWindows);
-  }
+  CheckFlows(false);
   // Commands that do not load say nothing.
   for (C c : AllMainCommands()) {
     if (LoadRuleOf(c) != LoadRule::None || c == C::StoppenClick) continue;
@@ -550,13 +573,7 @@ TEST_F(CommandsTest, WithARecordingEachCommandReachesItsWindowsInOrder) {
   Ini();
   Recording("1.ecg", "Aarts", 40);
   Start();
-  for (const FlowCase& c : kFlows) {
-    SCOPED_TRACE(c.handler);
-    Clear();
-    Run(c.handler);
-    EXPECT_EQ(windows, c.windows);
-    EXPECT_EQ(dialogs->Messages(), QStringList());
-  }
+  CheckFlows(true);
 }
 
 TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
@@ -1091,6 +1108,250 @@ TEST_F(NewRecordingEndToEnd, ARecorderThatIsNotConnectedIsReportedAndTheProgramG
   Run("ViewClick");
   EXPECT_EQ(windows, QStringList{"TViewForm"});
   EXPECT_EQ(window->EcgList->RowCount(), 2);
+}
+
+// --- Vantrel16's main window -----------------------------------------------------------
+
+// The same window, the commands and tool bar of Vantrel16, its string table.
+class ParallelCommandsTest : public CommandsTest {
+ protected:
+  ParallelCommandsTest() : CommandsTest(Build::Vantrel16) {}
+  void SetUp() override {
+    CommandsTest::SetUp();
+    SelectStringTable(Build::Vantrel16);
+  }
+  void TearDown() override {
+    SelectStringTable(Build::Vantrel32);
+    CommandsTest::TearDown();
+  }
+  static std::set<QString> OwnHandlers() {
+    std::set<QString> own;
+    for (const CommandRow& row : kCommandRows) {
+      if (row.parallel != nullptr) own.insert(row.handler);
+    }
+    return own;
+  }
+};
+
+TEST_F(ParallelCommandsTest, MenusKeysAndPopUpReachExactlyTheProgramsCommands) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  std::set<QString> menuHandlers = OwnHandlers();
+  for (const char* buttonOnly : {"ManySpeedButtonClick", "PrintSpeedButtonClick", "AdvancedSpeedButtonClick"}) {
+    menuHandlers.erase(buttonOnly);
+  }
+  for (int taal = 1; taal <= 4; ++taal) {
+    SCOPED_TRACE("Taal " + std::to_string(taal));
+    state.settings.Taal = taal;
+    window->SetMenuLanguage();
+    state.AnalysisEnabled = 1;
+    window->EnableAnalysisCommands();
+    std::set<QString> handlers;
+    std::map<int, QString> keys;
+    for (QAction* item : MenuItems()) {
+      // A new recording leaves the analysis commands off until its points.
+      state.AnalysisEnabled = 1;
+      window->EnableAnalysisCommands();
+      const QKeySequence shortcut = item->shortcut();
+      const QString handler = HandlerOf([item] { item->trigger(); });
+      EXPECT_FALSE(handler.isEmpty()) << item->text().toStdString() << " does nothing";
+      handlers.insert(handler);
+      if (!shortcut.isEmpty()) keys[shortcut[0].key() - Qt::Key_F1 + 1] = handler;
+    }
+    EXPECT_EQ(handlers, menuHandlers);
+    std::map<int, QString> expectedKeys = {{1, "SpeedButton2Click"}};
+    for (const CommandRow& row : kCommandRows) {
+      if (row.parallel != nullptr && row.key != 0 && !(taal == 4 && row.key == 12)) expectedKeys[row.key] = row.handler;
+    }
+    EXPECT_EQ(keys, expectedKeys);
+  }
+  std::map<QString, QString> popup;
+  for (QAction* item : window->GridPopup()->actions()) popup[item->text()] = HandlerOf([item] { item->trigger(); });
+  std::map<QString, QString> expectedPopup;
+  for (const CommandRow& row : kCommandRows) {
+    if (row.parallel != nullptr && row.gridItem != nullptr) expectedPopup[row.gridItem] = row.handler;
+  }
+  EXPECT_EQ(popup, expectedPopup);
+}
+
+TEST_F(ParallelCommandsTest, SevenToolButtonsStandWhereTheLayoutPutsThemWithTheLanguagesWords) {
+  Ini("Taal=5\r\n");  // a language without words of its own: the designed faces stay
+  Start();
+  struct Button {
+    const char* name;
+    int left, width;
+    const char* design;
+    std::array<const char*, 4> words;  // Taal 1 to 4
+  };
+  const Button bar[] = {
+      {"RecSpeedButton", 8, 113, "Opname", {"Opname", "Aufnahme", "Record", "Enregistrer"}},
+      {"ManySpeedButton", 120, 97, "Multi", {"Multi", "Multi", "Multi", "Multi"}},
+      {"ViewSpeedButton", 216, 113, "View", {"Bekijken", "Ansicht", "View", "Vue"}},
+      {"SetupSpeedButton", 328, 129, "Setup", {"Setup", "Configurieren", "Setup", "Configuration"}},
+      {"PrintSpeedButton", 456, 105, "&Print", {"Afdrukken", "Drucken", "Print", "Imprimer"}},
+      {"StopSpeedButton", 560, 121, "Stop", {"Stop", "Beenden", "Quit", "Quitter"}},
+      {"AdvancedSpeedButton", 680, 97, "Advanced", {"Advanced", "Advanced", "Advanced", "Avancé"}},
+  };
+  // The layout's caption and English menu stay too.
+  EXPECT_EQ(window->Caption(), "1234");
+  EXPECT_EQ(window->MainMenu->objectName(), "MainMenu3");
+  const QList<QToolButton*> buttons = window->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(buttons.size(), 7);
+  int top = -1;
+  for (const Button& b : bar) {
+    SCOPED_TRACE(b.name);
+    auto* button = window->findChild<QToolButton*>(b.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry().left(), b.left);
+    EXPECT_EQ(button->width(), b.width);
+    EXPECT_EQ(button->height(), 33);
+    if (top < 0) top = button->y();
+    EXPECT_EQ(button->y(), top);
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.design));
+  }
+  // Words and hints by language; the hint texts are those of Vantrel32's
+  // buttons of the same command, "Multi" stays and "Advanced" has none.
+  for (int taal : {1, 2, 3, 4, 6}) {
+    SCOPED_TRACE("Taal " + std::to_string(taal));
+    state.settings.Taal = taal;
+    window->LocaliseMainForm();
+    for (const Button& b : bar) {
+      auto* button = window->findChild<QToolButton*>(b.name);
+      if (taal <= 4) {
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.words[size_t(taal - 1)])) << b.name;
+      } else {
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.words[3])) << b.name;  // kept from Taal 4
+      }
+    }
+    for (const CommandRow& row : kCommandRows) {
+      if (row.parallel == nullptr || *row.parallel == 0) continue;
+      auto* button = window->findChild<QToolButton*>(row.parallel);
+      const QString hint = row.hintText != 0   ? LoadCaption(row.hintText, taal)
+                           : row.fixedHint    ? QString::fromLatin1(row.fixedHint)
+                                              : QString();
+      EXPECT_EQ(button->toolTip(), hint) << row.parallel;
+    }
+  }
+  EXPECT_EQ(window->RecSpeedButton->toolTip(), LoadCaption(4, 6));
+  EXPECT_FALSE(window->RecSpeedButton->toolTip().isEmpty());
+  const QFont advanced = window->AdvancedSpeedButton->font();
+  EXPECT_TRUE(advanced.bold());
+  EXPECT_EQ(advanced.pixelSize(), 19);
+  EXPECT_EQ(window->ViewSpeedButton->font().pixelSize(), 16);
+
+  // Each button reaches its command.
+  for (const CommandRow& row : kCommandRows) {
+    if (row.parallel == nullptr || *row.parallel == 0) continue;
+    SCOPED_TRACE(row.parallel);
+    state.AnalysisEnabled = 1;
+    auto* button = window->findChild<QToolButton*>(row.parallel);
+    EXPECT_EQ(HandlerOf([button] { button->click(); }), row.handler);
+  }
+}
+
+TEST_F(ParallelCommandsTest, CommandsAndButtonsOfTheOtherProgramsAreNotThere) {
+  Ini();
+  Recording("1.ecg", "Aarts", 40);
+  Start();
+  for (const CommandRow& row : kCommandRows) {
+    if (row.button != nullptr && (row.parallel == nullptr || QString(row.parallel) != row.button)) {
+      EXPECT_EQ(window->findChild<QToolButton*>(row.button), nullptr) << row.button;
+    }
+  }
+  for (const char* hidden : {"Button1", "Button2", "Button3", "SpeedButton3", "UpdateSpeedButton"}) {
+    EXPECT_EQ(window->findChild<QWidget*>(hidden), nullptr) << hidden;
+  }
+  // Through the dispatcher too: a command or hidden button of the other
+  // programs runs nothing.
+  for (C c : AllMainCommands()) {
+    if (OwnHandlers().count(MainCommandName(c)) != 0) continue;
+    SCOPED_TRACE(MainCommandName(c));
+    Clear();
+    RunGuarded([&] { window->RunCommand(c); });
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(windows.isEmpty());
+    EXPECT_TRUE(dialogs->Calls().empty());
+  }
+  for (MainWindowCall call : {MainWindowCall::Button1Click, MainWindowCall::Button2Click,
+                              MainWindowCall::Button3Click, MainWindowCall::SpeedButton3Click}) {
+    Clear();
+    RunMainWindowCall(call, state, *window);
+    EXPECT_TRUE(calls.isEmpty()) << MainWindowCallName(call);
+    EXPECT_TRUE(windows.isEmpty());
+  }
+  EXPECT_TRUE(shell.Started().empty());
+}
+
+// The flows Vantrel16 shares with Vantrel32 reach the same windows, and an
+// empty index says "No ecg found" as often.
+TEST_F(ParallelCommandsTest, SharedFlowsReachTheSameWindows) {
+  Ini();
+  Start();
+  CheckFlows(false, OwnHandlers());
+  Recording("1.ecg", "Aarts", 40);
+  window->InitialiseData();
+  CheckFlows(true, OwnHandlers());
+}
+
+TEST_F(ParallelCommandsTest, AdvancedStartsTheMainProgramBesideThisOneOnTheSelectedRow) {
+  Ini();
+  Recording("1.ecg", "Aarts");
+  Recording("2.ecg", "Bakker");
+  // A program of that name in the data folder is never what runs.
+  prefix.WriteFile("c/Work/Vantrel32.exe", "#!/bin/sh\n");
+  prefix.WriteFile("c/Work/Vantrel32", "#!/bin/sh\n");
+  Start();
+  window->EcgList->SetRow(2);
+  EXPECT_EQ(HandlerOf([this] { window->AdvancedSpeedButton->click(); }), "AdvancedSpeedButtonClick");
+  ASSERT_EQ(shell.Started().size(), 1u);
+  EXPECT_EQ(shell.Started()[0].program, QCoreApplication::applicationDirPath() + "/Vantrel32");
+  EXPECT_EQ(shell.Started()[0].args, (QStringList{"SetPos", "2"}));
+  EXPECT_TRUE(dialogs->Calls().empty());
+  EXPECT_TRUE(windows.isEmpty());
+
+  shell.SetStartResult(false);
+  Clear();
+  window->AdvancedSpeedButton->click();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Vantrel32.exe not found"});
+  EXPECT_EQ(window->EcgList->Row(), 2);
+}
+
+TEST_F(ParallelCommandsTest, HelpOpensTheLanguagesHelpFileAndOtherLanguagesKeepIt) {
+  Ini("Taal=2\r\n");
+  Start();
+  EXPECT_EQ(state.HelpFile, "ECGDU.HLP");
+  EXPECT_EQ(window->Caption(), "         EKG");
+  Run("SpeedButton2Click");
+  state.settings.Taal = 5;
+  window->SetMenuLanguage();
+  EXPECT_EQ(state.HelpFile, "ECGDU.HLP");
+  state.settings.Taal = 4;
+  window->SetMenuLanguage();
+  Run("SpeedButton2Click");
+  EXPECT_EQ(shell.Opened(), (QStringList{"C:\\Vantrel32\\ECGDU.HLP", "C:\\Vantrel32\\ECGFR.HLP"}));
+}
+
+TEST(ParallelProgram, HasNoneOfTheWindowsItsCommandsNeverOpen) {
+  AppState state(Build::Vantrel16);
+  InstallProgramWindows(state, Vantrel16Program());
+  using W = CommandWindow;
+  for (W w : {W::Comparator, W::VectorLoops, W::ProtocolEditor, W::PdfPage5, W::PdfPage25, W::PdfCondens,
+              W::PdfAverage, W::PrintAverage, W::PrintCondens, W::FilterTest, W::Upload, W::SelectionDesigner,
+              W::StatisticsRun, W::ComparatorCalibration, W::Extract, W::InterfaceDialog, W::LanguageDialog,
+              W::ComportDialog, W::PrinterDialog, W::DirectoryDialog, W::ComparatorDirectoryDialog}) {
+    EXPECT_FALSE(state.windows.Has(w)) << CommandWindowName(w);
+  }
+  for (W w : {W::PatientWindow, W::RecordingWindow, W::ParallelRecordingWindow, W::ReferenceEditor,
+              W::ProtocolWindow, W::AutomaticProtocol, W::Viewer, W::PrintPage27, W::PrintPage5, W::LayoutChooser,
+              W::SetupWindow, W::UserDialog}) {
+    EXPECT_TRUE(state.windows.Has(w)) << CommandWindowName(w);
+  }
+  EXPECT_TRUE(state.windows.HasModeless(W::RhythmStrip));
+  // The main program keeps them.
+  AppState main(Build::Vantrel32);
+  InstallProgramWindows(main, Vantrel32Program());
+  EXPECT_TRUE(main.windows.Has(W::Comparator));
 }
 
 }  // namespace

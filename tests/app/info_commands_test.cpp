@@ -2,6 +2,7 @@
 // the desktop (percent-encoded), the support mail, the about text, the help
 // file, the largest step of lead II and the start of the sibling program.
 
+#include <QCoreApplication>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -206,16 +207,72 @@ TEST_F(InfoCommandsTest, AboutAndHelp) {
   EXPECT_TRUE(messages[1].contains(kHelpFile));
 }
 
+// Each program starts the other from its own installation folder with an
+// argument list; the work directory (the data folder) never decides what
+// runs, even when it holds a program of that name.
 TEST_F(InfoCommandsTest, TheSiblingProgramStartsBesideThisOneWithAnArgumentList) {
-  host.row = 12;
-  RunMainWindowCall(MainWindowCall::SpeedButton3Click, state, host);
-  ASSERT_EQ(shell.Started().size(), 1u);
-  EXPECT_EQ(shell.Started()[0].program, SiblingProgramPath(kSiblingProgram));
-  EXPECT_EQ(shell.Started()[0].args, (QStringList{"SetPos", "12"}));
-  EXPECT_TRUE(dialogs->Messages().isEmpty());
-  shell.SetStartResult(false);
-  RunMainWindowCall(MainWindowCall::SpeedButton3Click, state, host);
-  EXPECT_EQ(dialogs->Messages(), QStringList{kSiblingMissingMessage});
+  struct Case {
+    Build build;
+    MainWindowCall call;
+    const char* program;  // nullptr: the program has no such control
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, MainWindowCall::SpeedButton3Click, "Vantrel16"},
+      {Build::Vantrel32N, MainWindowCall::SpeedButton3Click, "Vantrel16"},
+      {Build::Vantrel16, MainWindowCall::AdvancedSpeedButtonClick, "Vantrel32"},
+      {Build::Vantrel16, MainWindowCall::SpeedButton3Click, nullptr},
+      {Build::Vantrel32, MainWindowCall::AdvancedSpeedButtonClick, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(BuildName(c.build).toStdString() + " " + MainWindowCallName(c.call));
+    AppState programState(c.build);
+    programState.settings.WorkDir = QStringLiteral("C:\\Work");
+    prefix.WriteFile(QStringLiteral("c/Work/%1").arg(c.program ? c.program : "x"), "#!/bin/sh\n");
+    FakeMainWindowHost programHost{programState};
+    programHost.row = 12;
+    RecordingShellService calls;
+    SetShellService(&calls);
+    dialogs->Clear();
+    RunMainWindowCall(c.call, programState, programHost);
+    if (c.program == nullptr) {
+      EXPECT_TRUE(calls.Started().empty());
+      continue;
+    }
+    ASSERT_EQ(calls.Started().size(), 1u);
+    EXPECT_EQ(calls.Started()[0].program, QCoreApplication::applicationDirPath() + "/" + c.program);
+    EXPECT_EQ(calls.Started()[0].args, (QStringList{"SetPos", "12"}));
+    EXPECT_TRUE(dialogs->Messages().isEmpty());
+    calls.SetStartResult(false);
+    RunMainWindowCall(c.call, programState, programHost);
+    EXPECT_EQ(dialogs->Messages(), QStringList{QString(c.program) + ".exe not found"});
+  }
+  SetShellService(&shell);
+}
+
+// Vantrel16 chooses its help file by language (a bare name beside the
+// program's own help file); any other Taal keeps the file it had.
+TEST_F(InfoCommandsTest, HelpOpensTheHelpFileInForce) {
+  AppState parallel(Build::Vantrel16);
+  FakeMainWindowHost parallelHost{parallel};
+  RunMainCommand(C::SpeedButton2Click, parallel, parallelHost);
+  parallel.HelpFile = *LanguageHelpFile(2);
+  RunMainCommand(C::SpeedButton2Click, parallel, parallelHost);
+  EXPECT_EQ(shell.Opened(), (QStringList{kHelpFile, "C:\\Vantrel32\\ECGDU.HLP"}));
+  EXPECT_EQ(HelpFilePath("D:\\Help\\x.hlp"), "D:\\Help\\x.hlp");
+  EXPECT_FALSE(LanguageHelpFile(5).has_value());
+}
+
+TEST(AboutText, Vantrel16IsFrenchForTaal4AndEnglishOtherwise) {
+  for (int taal : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(taal);
+    const QStringList lines = AboutText(taal, Build::Vantrel16).split("\r\n");
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], "VERSION 10.9  Vantrel16");
+    EXPECT_EQ(lines[1], taal == 4 ? "POUR APPAREIL ECG H47" : "FOR ECG APPARATUS H47");
+    EXPECT_EQ(lines[2], taal == 4 ? "DATE DU LOGICIEL 10/6/2006" : "RELEASE 10/6/2006");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], kMakerName);
+  }
 }
 
 TEST_F(InfoCommandsTest, TheLargestStepLoadsAndShowsItsMessage) {

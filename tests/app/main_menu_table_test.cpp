@@ -117,7 +117,7 @@ TEST(MainMenus, LanguagesOfferTheSameCommandsExceptTheKnownGaps) {
   const auto& third = MainMenus(Build::Vantrel16);
   EXPECT_EQ(CommandsOf(third[0]), parallel);
   EXPECT_EQ(CommandsOf(third[1]), parallel);
-  EXPECT_EQ(CommandsOf(third[2]), Minus(parallel, {C::SpeedButton2Click}));
+  EXPECT_EQ(CommandsOf(third[2]), parallel);
   EXPECT_EQ(CommandsOf(third[3]), parallel);
 }
 
@@ -142,9 +142,7 @@ TEST(MainMenus, FunctionKeysCallTheSameCommandInEveryLanguage) {
   const auto& third = MainMenus(Build::Vantrel16);
   EXPECT_EQ(KeysOf(third[0]), parallel);
   EXPECT_EQ(KeysOf(third[1]), parallel);
-  std::map<int, C> english = parallel;
-  english[1] = C::None;  // the English help item carries the key but no handler
-  EXPECT_EQ(KeysOf(third[2]), english);
+  EXPECT_EQ(KeysOf(third[2]), parallel);  // F1 opens the help in English too
   parallel.erase(12);
   EXPECT_EQ(KeysOf(third[3]), parallel);
 }
@@ -216,8 +214,8 @@ TEST(MainMenus, CaptionsHelpNumbersAndUnboundItems) {
       {Build::Vantrel32, 4, "Bibliothèque", C::Onlinebibliotheek1Click, 0, 0},
       {Build::Vantrel16, 2, "Protokol", C::ProtocolClick, 9, 0},
       {Build::Vantrel16, 2, "Dokters", C::Gebruikers1Click, 0, 0},
-      {Build::Vantrel16, 3, "Help", C::None, 1, 0},
-      {Build::Vantrel16, 4, "Configuration protocole", C::None, 0, 0},
+      {Build::Vantrel16, 3, "Help", C::SpeedButton2Click, 1, 0},
+      {Build::Vantrel16, 4, "Aide", C::SpeedButton2Click, 1, 0},
       {Build::Vantrel16, 2, "About", C::Author1Click, 0, 0},
   };
   for (const Case& c : cases) {
@@ -229,6 +227,11 @@ TEST(MainMenus, CaptionsHelpNumbersAndUnboundItems) {
     EXPECT_EQ(item->functionKey, c.key);
     EXPECT_EQ(item->helpContext, c.help);
   }
+}
+
+TEST(MainMenus, TheParallelProgramHasNoInertProtocolEditorItem) {
+  EXPECT_EQ(FindItem(MainMenus(Build::Vantrel16)[3], QStringLiteral("Configuration protocole")), nullptr);
+  EXPECT_NE(FindItem(MainMenus(Build::Vantrel32)[3], QStringLiteral("Configuration protocole")), nullptr);
 }
 
 TEST(MainMenus, TopLevelMenusInOrder) {

@@ -15,7 +15,10 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
+#include "core/language.h"
 #include "app/main_commands.h"
+#include "app/main_window_logic.h"
+#include "app/splash_form.h"
 #include "core/recording_index.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/recording_writer.h"
@@ -30,6 +33,7 @@ namespace {
 // every call that goes to a window of another file.
 class MainWindowTest : public ::testing::Test {
  protected:
+  explicit MainWindowTest(Build build = Build::Vantrel32) : state(build) {}
   void SetUp() override {
     SetScreenSizeForTests(1024, 768);
     SetMainDispatchObserver([this](const QString& name) { calls << name; });
@@ -344,6 +348,158 @@ TEST_F(MainWindowTest, QuitPutsThePrinterBackAndClosesTheWindow) {
   window->StoppenClick();
   EXPECT_EQ(printers.Index(), 1);
   EXPECT_FALSE(window->Visible());
+}
+
+// --- Vantrel16's start-up -----------------------------------------------------------------
+
+class ParallelMainWindowTest : public MainWindowTest {
+ protected:
+  ParallelMainWindowTest() : MainWindowTest(Build::Vantrel16) {}
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    SelectStringTable(Build::Vantrel16);
+  }
+  void TearDown() override {
+    SelectStringTable(Build::Vantrel32);
+    MainWindowTest::TearDown();
+  }
+  void EightRecordings() {
+    for (int i = 1; i <= 8; ++i) {
+      Recording(QStringLiteral("%1.ecg").arg(i), QStringLiteral("Name%1").arg(i),
+                QStringLiteral("0%1/01/2020 10:00:00").arg(i));
+    }
+  }
+  void Ident(const QByteArray& last, const QByteArray& first) {
+    prefix.WriteFile("c/Work/ident.xml", "<Patient>\r\n<LastName>" + last + "</LastName>\r\n<FirstName>" + first +
+                                             "</FirstName>\r\n</Patient>\r\n");
+  }
+};
+
+TEST_F(ParallelMainWindowTest, StartShowsItsGridWithoutTheStatisticsGrid) {
+  Ini();
+  ThreeRecordings();
+  Start();
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ(Column(0), (QStringList{"Aarts", "Bakker", "Zwart"}));
+  EXPECT_EQ(window->EcgList->height(), 768 * 13 / 20);
+  EXPECT_FALSE(window->EcgList2->isVisibleTo(window.get()));
+  EXPECT_FALSE(window->Label2->isVisibleTo(window.get()));
+  EXPECT_EQ(window->Label1->text(), LoadCaption(268, 3));
+  // The grid stands below the taller tool bar.
+  EXPECT_GT(window->Label1->y(), window->RecSpeedButton->geometry().bottom());
+}
+
+TEST_F(ParallelMainWindowTest, SetPosSelectsItsRowAtEveryActivationAndIsNoPatient) {
+  Ini();
+  EightRecordings();
+  Start({"SetPos", "7"});
+  EXPECT_EQ(window->EcgList->Row(), 7);
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  window->EcgList->SetRow(2);
+  ReturnToMainWindow();
+  EXPECT_EQ(window->EcgList->Row(), 7);
+  // The arguments select a row; they never name a patient.
+  EXPECT_TRUE(window->Edit1->text().isEmpty());
+  EXPECT_NE(state.LookupName, "SetPos");
+  EXPECT_NE(FixedFieldToString(state.EcgHeader.PatientName).trimmed(), "SetPos");
+}
+
+TEST_F(ParallelMainWindowTest, ASetPosRowThatIsNoDataRowIsIgnoredWithOneMessage) {
+  struct Case {
+    QStringList args;
+    QString message;
+  };
+  const Case cases[] = {
+      {{"SetPos", "9"}, SetPosPastGridMessage(9, 3)},
+      {{"SetPos", "seven"}, "SetPos: \"seven\" is not a row number; the argument is ignored."},
+      {{"SetPos", "0"}, "SetPos: \"0\" is not a row number; the argument is ignored."},
+  };
+  Ini();
+  ThreeRecordings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    dialogs->Clear();
+    Start(c.args);
+    EXPECT_EQ(dialogs->Messages(), QStringList{c.message});
+    EXPECT_EQ(window->EcgList->Row(), 1);
+    ReturnToMainWindow();  // said once, not at every activation
+    EXPECT_EQ(dialogs->Messages().size(), 1);
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    window.reset();
+  }
+}
+
+TEST_F(ParallelMainWindowTest, ALowerCaseSetposIsALastAndFirstName) {
+  Ini();
+  ThreeRecordings();
+  Start({"setpos", "2"});
+  EXPECT_EQ(window->Edit1->text(), "setpos");
+  EXPECT_EQ(state.LookupFirstName, "2");
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+}
+
+// ident.xml names the patient to look up whenever it is there (its values
+// replace one or two arguments'); three or four arguments delete it first.
+TEST_F(ParallelMainWindowTest, IdentXmlDecidesUnlessThreePatientArgumentsDo) {
+  struct Case {
+    QStringList args;
+    bool fileKept;
+    const char* searched;  // the last-name search box after start
+    const char* selected;  // the last name of the selected row
+  };
+  const Case cases[] = {
+      {{}, true, "BAKKER", "Bakker"},
+      {{"Zwart"}, true, "BAKKER", "Bakker"},
+      {{"Zwart", "Z"}, true, "BAKKER", "Bakker"},
+      {{"Zwart", "Z", "01/01/1950"}, false, "Zwart", "Zwart"},
+  };
+  Ini();
+  ThreeRecordings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    Ident("Bakker", "B");
+    Start(c.args);
+    EXPECT_EQ(FileExists(workDir + "/ident.xml"), c.fileKept);
+    EXPECT_EQ(window->Edit1->text(), c.searched);
+    EXPECT_EQ(Column(0).value(window->EcgList->Row() - 1), c.selected);
+    window.reset();
+  }
+}
+
+TEST_F(ParallelMainWindowTest, AnEcgArgumentOpensTheMultiViewWithoutMovingTheSelection) {
+  Ini();
+  ThreeRecordings();
+  Ident("Zwart", "Z");
+  Start({prefix.Path() + "/c/Work/3.ecg"});
+  EXPECT_EQ(calls, QStringList{"ManySpeedButtonClick"});
+  EXPECT_EQ(window->EcgList->Row(), 1);  // not Bakker's row: the view shows the file itself
+  EXPECT_TRUE(window->Edit1->text().isEmpty());  // ident.xml is not read
+  EXPECT_TRUE(FileExists(workDir + "/ident.xml"));
+  state.EcgArgumentDone = 1;
+  ReturnToMainWindow();
+  EXPECT_EQ(calls, QStringList{"ManySpeedButtonClick"});
+}
+
+TEST_F(ParallelMainWindowTest, NoReindexAtActivationWhateverIndexerenSays) {
+  Ini("Indexeren=1\r\n");
+  ThreeRecordings();
+  Start();
+  EXPECT_FALSE(FileExists(workDir + "/MIJNPAT"));
+}
+
+TEST(Splash, SizeAndTimeAreTheProgramsOwn) {
+  struct Case {
+    Build build;
+    int width, height, intervalMs;
+  };
+  for (const Case& c : {Case{Build::Vantrel32, 412, 273, 300}, Case{Build::Vantrel16, 503, 303, 900}}) {
+    SCOPED_TRACE(BuildName(c.build).toStdString());
+    TForm9 splash(c.build);
+    EXPECT_EQ(splash.Width(), c.width);
+    EXPECT_EQ(splash.Height(), c.height);
+    EXPECT_EQ(splash.Picture().size(), QSize(c.width, c.height));  // drawn at its size, not stretched
+    EXPECT_EQ(splash.Timer1->Interval(), c.intervalMs);
+  }
 }
 
 }  // namespace

@@ -144,6 +144,31 @@ TEST_F(FileCommandsTest, DeleteRefusesWhatItMayNotOrCannotDelete) {
   }
 }
 
+// Vantrel16 lets the user delete down to the last recording; with none
+// left it says "No Ecg found" and the next load finds nothing.
+TEST_F(FileCommandsTest, TheParallelProgramDeletesTheLastRecordingAndThenSaysNoEcgFound) {
+  AppState parallel(Build::Vantrel16);
+  parallel.settings = state.settings;
+  FakeMainWindowHost parallelHost{parallel};
+  Recording(workDir, "a.ecg", "Adams");
+  ReindexWorkDir(parallel);
+  ASSERT_EQ(parallel.EcgIndexList.size(), 1);
+  dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
+  RunGuarded([&] { DeleteSelectedRecording(parallel, parallelHost); });
+  EXPECT_FALSE(FileExists(workDir + "/a.ecg"));
+  EXPECT_TRUE(parallel.EcgIndexList.isEmpty());
+  EXPECT_TRUE(IndexedFiles().isEmpty());
+  EXPECT_EQ(parallelHost.calls, (QStringList{"InitialiseData", "LoadClick"}));
+  ASSERT_FALSE(dialogs->Messages().isEmpty());
+  EXPECT_EQ(dialogs->Messages().last(), kNoEcgFoundMessage);  // the reload after it
+
+  dialogs->Clear();
+  parallelHost.calls.clear();
+  RunGuarded([&] { DeleteSelectedRecording(parallel, parallelHost); });
+  EXPECT_EQ(dialogs->Messages(), QStringList{kNoRecordingToDeleteMessage});
+  EXPECT_TRUE(parallelHost.calls.isEmpty());
+}
+
 // --- export -------------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, ExportCopiesUnderItsOwnNameAndSaysHowItEnded) {

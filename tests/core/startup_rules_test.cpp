@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"SetPos", "5"}, CommandLineForm::SetPos, 5, true},
         CommandLineCase{{"SetPos", " 12 "}, CommandLineForm::SetPos, 12, true},
         CommandLineCase{{"SetPos", "five"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{{"SetPos", "0"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{{"SetPos", "-3"}, CommandLineForm::SetPos, 0, false},
         CommandLineCase{{"SetPos"}, CommandLineForm::SetPos, 0, false},
         CommandLineCase{{"setpos", "5"}, CommandLineForm::PatientFields, 0, true},
         CommandLineCase{{"Alpha", "Beta", "01/02/1950", "1234"}, CommandLineForm::PatientFields, 0, true}));
