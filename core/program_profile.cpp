@@ -143,10 +143,8 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recording.tripleItem0ShowsTripleLabels = true;
   p.recording.testWaveOnlyForGeneration2 = true;
   p.recording.stopsOnReadFailure = true;
-<<<<<<< HEAD
   p.recording.slopeBeatAverages = true;
   p.setup.reachesLineSettings = false;  // the rest of its window is compactSetupWindow
-=======
   p.mainWindow.siblingProgram = "Vantrel32.exe";
   p.mainWindow.hasHiddenButtons = false;
   p.mainWindow.checksPrinterAtStart = false;
@@ -155,7 +153,6 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.mainWindow.activationReadsIdentFile = true;
   p.mainWindow.aboutTextEnglishOrFrench = true;
   p.mainWindow.designCaption = "1234";  // kept while Taal is 5 or 6
->>>>>>> main
   return p;
 }();
 
