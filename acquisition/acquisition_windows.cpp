@@ -8,12 +8,7 @@
 namespace vantrel {
 
 void RegisterAcquisitionWindows(WindowRegistry& registry) {
-  registry.Register(CommandWindow::RecordingWindow, [](AppState& state) {
-    TOpnameForm form(state);
-    LocaliseOpnameForm(form, state);
-    Sleep(10);
-    form.ShowModal();
-  });
+  registry.Register(CommandWindow::RecordingWindow, &ShowRecordingWindow);
   // Only a program that records from the parallel port opens it (the
   // new-recording flow asks the profile). Creating it claims the port; when
   // that fails the error ends the flow.

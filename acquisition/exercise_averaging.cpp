@@ -58,6 +58,10 @@ int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int 
   return averaged.count;
 }
 
+int RecordingFreqSensDown(int freqSens) { return freqSens > 11 ? freqSens - 9 : freqSens; }
+
+int RecordingFreqSensUp(int freqSens) { return freqSens < 91 ? freqSens + 8 : freqSens; }
+
 int DetectLiveHeartRate(AppState& state) { return DetectStateHeartRate(state); }
 
 int MeasureHeartRate(AppState& state) {

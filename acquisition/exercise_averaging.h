@@ -54,6 +54,11 @@ inline constexpr int kExerciseRLimit = 2800;
 int AverageTripleBeats(const LeadBufferSet& leads, const RPeakList& rPeaks, int triple, int filter,
                        AverageBeatSet& beats);
 
+// The recording window's sensitivity buttons: down 9 while above 11, up 8
+// while below 91 (60 goes up to 92 and down to 6).
+int RecordingFreqSensDown(int freqSens);
+int RecordingFreqSensUp(int freqSens);
+
 // The beat detector's rate on the current buffers (filling RPeaks of the
 // state), or 0 when it found none.
 int DetectLiveHeartRate(AppState& state);

@@ -1,5 +1,6 @@
 #include "acquisition/frame_decoders.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/errors.h"
@@ -331,14 +332,14 @@ QString BatteryVoltText(int64_t numerator, int64_t denominator, const QString& d
 
 SpikeLimits SpikeLimitsOf(const RecordingWindowProfile& p) {
   const int o = p.spikeLimitOthers;
-  return {p.spikeLimitI, o, o, o, o, o, o, o, p.spikeLimitAux};
+  return {{p.spikeLimitI, o, o, o, o, o, o, p.spikeLimitV6, p.spikeLimitAux}, std::max(p.spikeCheckFrom, 2)};
 }
 
 void CheckForSpikes(LeadBufferSet& leads, int index, const SpikeLimits& limits) {
-  if (index < 4) return;
+  if (index < std::max(limits.firstIndex, 2)) return;
   for (size_t ch = 0; ch < kRecorderChannels.size(); ++ch) {
     LeadSamples& x = leads[kRecorderChannels[ch]];
-    if (std::abs(int(x[index]) - int(x[index - 2])) > limits[ch]) x[index] = x[index - 1];
+    if (std::abs(int(x[index]) - int(x[index - 2])) > limits.limit[ch]) x[index] = x[index - 1];
   }
 }
 

@@ -119,10 +119,14 @@ class FrameSink {
   virtual void ShowBattery(const BatteryLabel& label) { (void)label; }
 };
 
-// Spike limits per recorder channel (kRecorderChannels order).
-using SpikeLimits = std::array<int, 9>;
-inline constexpr SpikeLimits kSpikeLimits = {700, 800, 800, 800, 800, 800, 800, 800, 600};
-// The running program's limits: lead I, II and V1..V6, T.
+// Spike limits per recorder channel (kRecorderChannels order) and the first
+// sample index the check looks at.
+struct SpikeLimits {
+  std::array<int, 9> limit;
+  int firstIndex;
+};
+inline constexpr SpikeLimits kSpikeLimits = {{700, 800, 800, 800, 800, 800, 800, 800, 600}, 4};
+// The running program's limits.
 SpikeLimits SpikeLimitsOf(const RecordingWindowProfile& profile);
 
 struct FrameReaderContext {
@@ -158,7 +162,7 @@ ReadResult PicxNieuweData(FrameReaderContext& ctx, int start, int count);
 
 // For each recorder channel: when sample i differs from sample i - 2 by more
 // than the channel's limit, it takes the value of sample i - 1. Indices below
-// 4 are left alone.
+// the limits' first index are left alone.
 void CheckForSpikes(LeadBufferSet& leads, int index, const SpikeLimits& limits = kSpikeLimits);
 
 }  // namespace vantrel

@@ -63,6 +63,25 @@ void DrawLiveSlice(Canvas& canvas, LeadBufferSet& leads, int a, const LiveTraceS
 
   canvas.SetPenColor(s.penColour);
   std::vector<QPoint> points;
+  if (s.shownTriple < 1 && s.lateSmoothed) {
+    if (a <= 36) return;
+    LeadSamples copy;
+    points.reserve(31);
+    for (int row = 1; row <= 8; ++row) {
+      const int lead = kNineTraceLeads[row - 1];
+      const int level = row * rowHeight - s.leadMeans[lead] / 8;
+      const LeadSamples* x = &leads[lead];
+      if (s.filter > 0) {
+        std::copy_n(leads[lead].begin() + (a - 36), 37, copy.begin() + (a - 36));
+        SmoothTail6(copy, a);
+        x = &copy;
+      }
+      points.clear();
+      for (int n = a - 36; n <= a - 6; ++n) points.emplace_back(n * w / b, (*x)[n] / 8 + level);
+      canvas.Polyline(points);
+    }
+    return;
+  }
   if (s.shownTriple < 1) {
     points.reserve(31);
     for (int row = 1; row <= 9; ++row) {
@@ -100,8 +119,9 @@ void DrawLiveSlice(Canvas& canvas, LeadBufferSet& leads, int a, const LiveTraceS
   for (int k = 0; k < 3; ++k) {
     const LeadSamples& x = leads[triple.drawn[k]];
     points.clear();
+    const int raise = s.shownTriple == 1 && k == 2 ? s.d3Raise : 0;
     for (int n = a - 36; n <= a - 6; ++n)
-      points.emplace_back(n * w / b, x[n] / 8 + kRowOffsets[k] * rowHeight);
+      points.emplace_back(n * w / b, x[n] / 8 + kRowOffsets[k] * rowHeight - raise);
     canvas.Polyline(points);
   }
 }

@@ -31,6 +31,12 @@ struct LiveTraceSettings {
   bool ecgMode = false;           // "&ECG" chosen: the sweep clears only its first 300 samples
   int shownTriple = 0;            // 0: nine traces; 1..7: the triple of the choice "Show"
   bool fixedOffsets = false;
+  // The nine-trace view without T, from a = 36 on: each lead six samples
+  // late (a - 36 .. a - 6) from a copy, smoothed as SmoothTail6 does when
+  // filter is above 0; the buffers keep their samples.
+  bool lateSmoothed = false;
+  int filter = 0;                 // Filter
+  int d3Raise = 0;                // pixels the D3 trace of "D1 D2 D3" is moved up
   std::array<int32_t, kLeadCount> leadMeans{};
   int labelPanelWidth = 0;        // the trace labels' panel at the right edge
 };

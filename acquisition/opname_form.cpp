@@ -1,5 +1,6 @@
 #include "acquisition/opname_form.h"
 
+#include <QFont>
 #include <QResizeEvent>
 
 #include "acquisition/opname_texts.h"
@@ -131,11 +132,37 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   Edit4->setGeometry(350, 4, 400, 24);
   BottomPanel->hide();
 
+  SpinButton1 = new SpinButton(this);
+  SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
+  SpinButton1->setGeometry(ScreenWidth() - 17, 0, 17, 25);
+  SpinButton1->OnDownClick = [this] { SpinButton1DownClick(); };
+  SpinButton1->OnUpClick = [this] { SpinButton1UpClick(); };
+  Edit6 = new QLineEdit(this);
+  Edit6->setObjectName(QStringLiteral("Edit6"));
+  // What is typed here would not be used: the buttons set the value.
+  Edit6->setReadOnly(true);
+  Edit6->setGeometry(ScreenWidth() - 52, 2, 20, 21);
+  if (!Variant().sensitivitySpin) {
+    SpinButton1->hide();
+    Edit6->hide();
+  }
+  if (Variant().highResInsteadOfPixels) PixelsCheckBox->hide();  // no pixel mode
+
   const char* traceNames[9] = {"D1", "D2", "V1", "V2", "V3", "V4", "V5", "V6", "T"};
   for (int i = 0; i < 9; ++i) TraceLabels[i] = MakeLabel(QString::fromLatin1(traceNames[i]), this);
   for (int i = 0; i < 3; ++i) {
     TripleLabels[i] = MakeLabel(QString(), this);
+    TripleLabels[i]->setObjectName(QStringLiteral("Label%1").arg(10 + i));
     TripleLabels[i]->hide();
+  }
+  if (Variant().tripleItem0AlsoNamesAverages) {
+    // Over the averaged beats: bold, 16 pixels.
+    for (QLabel* label : TripleLabels) {
+      QFont font = label->font();
+      font.setBold(true);
+      font.setPixelSize(16);
+      label->setFont(font);
+    }
   }
 
   Timer1 = new Timer(this);
@@ -170,6 +197,9 @@ void TOpnameForm::resizeEvent(QResizeEvent* event) {
   const int w = event->size().width();
   const int h = event->size().height();
   display_->setGeometry(0, 0, w, h);
+  SpinButton1->setGeometry(w - 17, 0, 17, 25);
+  // The sensitivity box sits left of its buttons, 52 pixels from the right.
+  Edit6->setGeometry(w - 52, 2, 20, 21);
   const int rowHeight = RowHeight();
   for (int i = 0; i < 9; ++i) TraceLabels[i]->setGeometry(w - kLabelPanelWidth, (i + 1) * rowHeight, kLabelPanelWidth, 20);
   BottomPanel->setGeometry(0, std::max(0, h - 34), w - kLabelPanelWidth, 34);
@@ -188,6 +218,9 @@ LiveTraceSettings TOpnameForm::TraceSettings() const {
   s.screenHeight = ScreenHeight();
   s.rowDivisor = Variant().traceRowDivisor;
   s.fixedOffsets = !Variant().usesLeadMeans;
+  s.lateSmoothed = Variant().lateSmoothedLiveView;
+  s.filter = state_.settings.Filter;
+  s.d3Raise = Variant().d3TraceRaise;
   s.canvasColour = state_.settings.EcgCanvas;
   s.penColour = state_.settings.EcgPenColor;
   s.gridColour = state_.settings.EcgGridColor;
@@ -223,20 +256,21 @@ void TOpnameForm::FormActivate() {
   const int pixelMode = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), 0);
   auto port = std::make_unique<TermiosSerialPort>();
   try {
-    // Without line settings the port runs at the recorder's 115200, no parity.
-    const bool lineSettings = Variant().usesLineSettings;
+    // Without the settings the port runs at the recorder's 115200, no parity.
     port->Open(RecorderLineSettings(driver, state_.settings.Comport,
-                                    lineSettings ? state_.settings.Baudrate : 115200,
-                                    lineSettings ? state_.settings.Parity : 0));
+                                    Variant().usesBaudrateSetting ? state_.settings.Baudrate : 115200,
+                                    Variant().usesParitySetting ? state_.settings.Parity : 0));
   } catch (const PlatformError& e) {
     // The window stays open without a running timer; Close still works.
     portError_ = e.Message();
     ShowErrorMessage(portError_);
     return;
   }
-  PixelsCheckBox->SetChecked(pixelMode == 1);
+  if (!Variant().highResInsteadOfPixels) PixelsCheckBox->SetChecked(pixelMode == 1);
   session_->AttachPort(std::move(port));
   if (state_.settings.EcgType >= 2) Label13->hide();
+  if (Variant().sensitivitySpin) Edit6->setText(QString::number(state_.settings.FREQSENS));
+  PlaceTripleLabels();
   Timer1->SetEnabled(true);
 }
 
@@ -276,29 +310,47 @@ void TOpnameForm::RadioGroup1Click() {
     RadioGroup2->SetItemIndex(-1);
     RadioGroup2->show();
     const int taal = state_.settings.Taal;
-    if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
-    if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+    if (Variant().conclusionCaptionFromTexts) {
+      Label17->setText(StringText(StringId(16, taal)));
+    } else {
+      if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
+      if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+    }
   }
+}
+
+void TOpnameForm::PlaceTripleLabels() {
+  if (Variant().tripleItem0AlsoNamesAverages) {
+    // Beside the rows of the three averaged beats in the right-hand part.
+    const int w = width();
+    const int h = height();
+    constexpr std::array<int, 3> kTwelfths = {1, 4, 7};
+    for (int k = 0; k < 3; ++k) TripleLabels[k]->setGeometry(w * 18 / 20, h * kTwelfths[k] / 12, 40, 20);
+    return;
+  }
+  const int rowHeight = RowHeight();
+  constexpr std::array<int, 3> kRows = {1, 3, 5};  // beside the traces drawn at -1, +1, +3 rows
+  for (int k = 0; k < 3; ++k)
+    TripleLabels[k]->setGeometry(width() - kLabelPanelWidth, kRows[k] * rowHeight, kLabelPanelWidth, 20);
 }
 
 void TOpnameForm::ShowTripleLabels() {
   RadioGroup2->hide();
   // Where the T label stays, it stays with the triple labels.
   const bool keepT = Variant().tripleItem0ShowsTripleLabels;
+  const bool namesItem0 = Variant().tripleItem0AlsoNamesAverages;
   for (int i = 0; i < 9; ++i) TraceLabels[i]->setVisible(keepT && i == 8);
   for (QLabel* l : TripleLabels) l->hide();
   const int item = session_->ShownTriple();
   if (item <= 0 && !keepT) {
     for (QLabel* l : TraceLabels) l->show();
-    return;
+    if (!namesItem0) return;
   }
   // "D1 D2 V1-V6" keeps drawing all leads, yet labels itself D2, V2, V5.
   const LeadTriple& t = TripleOf(item <= 0 ? kItem0LabelTriple : item);
-  const int rowHeight = RowHeight();
-  constexpr std::array<int, 3> kRows = {1, 3, 5};  // beside the traces drawn at -1, +1, +3 rows
+  PlaceTripleLabels();
   for (int k = 0; k < 3; ++k) {
     TripleLabels[k]->setText(QString::fromLatin1(t.names[k]));
-    TripleLabels[k]->setGeometry(width() - kLabelPanelWidth, kRows[k] * rowHeight, kLabelPanelWidth, 20);
     TripleLabels[k]->show();
   }
 }
@@ -347,7 +399,11 @@ void TOpnameForm::Timer1Timer() {
     ShowErrorMessage(out.readError);
   }
   if (out.averaged) {
-    DrawAverageBeats(*canvas_, state_.AverageBeats, out.detectedRate, TraceSettings());
+    if (Variant().slopeBeatAverages)
+      DrawSlopeAverages(*canvas_, session_->SlopeSums(), out.slopeAverageFound,
+                        SlopeAverageLayoutOf(state_.settings, ScreenHeight(), kLabelPanelWidth));
+    else
+      DrawAverageBeats(*canvas_, state_.AverageBeats, out.detectedRate, TraceSettings());
     Label15->setText(QString::number(session_->LiveHeartRate()));
     Label14->setText(QString::number(session_->ExerciseSeconds()));
     ShowTripleLabels();
@@ -369,6 +425,16 @@ void TOpnameForm::CloseSpeedButtonClick() {
   Close();
 }
 
+void TOpnameForm::SpinButton1DownClick() {
+  state_.settings.FREQSENS = RecordingFreqSensDown(state_.settings.FREQSENS);
+  Edit6->setText(QString::number(state_.settings.FREQSENS));
+}
+
+void TOpnameForm::SpinButton1UpClick() {
+  state_.settings.FREQSENS = RecordingFreqSensUp(state_.settings.FREQSENS);
+  Edit6->setText(QString::number(state_.settings.FREQSENS));
+}
+
 void TOpnameForm::FormClose(CloseAction& action) {
   (void)action;
   RunCloseRoutine();
@@ -377,6 +443,15 @@ void TOpnameForm::FormClose(CloseAction& action) {
 
 void LocaliseOpnameForm(TForm& form, const AppState& state) {
   ApplyLocalisation(form, RunningTexts(state, &OpnameFormTexts, ScreenWidth(), ScreenHeight()));
+}
+
+void ShowRecordingWindow(AppState& state) {
+  TOpnameForm form(state);
+  LocaliseOpnameForm(form, state);
+  Sleep(10);
+  form.ShowModal();
+  // Where the window leaves the port open, it is closed here.
+  form.Session().ClosePort();
 }
 
 }  // namespace vantrel

@@ -5,7 +5,10 @@
 // indexes it when it closes. The work is RecordingSession's; the drawing is
 // live_traces.h's, into an image the window shows. What the programs do
 // differently in it (timer, spike limits, trace layout, lead means, line
-// settings, labels, a failed block) is ProgramProfile::recording.
+// settings, labels, a failed block, the sensitivity buttons, HIGHRES) is
+// ProgramProfile::recording. Where the profile has the opener close the port
+// (portClosedByOpener), the window's close leaves it open and
+// ShowRecordingWindow closes it after the modal window has returned.
 //
 //   TOpnameForm form(state);
 //   LocaliseOpnameForm(form, state);
@@ -56,8 +59,10 @@ class TOpnameForm : public TForm {
   QLineEdit* Edit3;             // blood pressure, second number
   QLabel* Label17;              // "BESLUIT"
   QLineEdit* Edit4;             // conclusion
+  SpinButton* SpinButton1;      // FREQSENS down and up (sensitivitySpin only)
+  QLineEdit* Edit6;             // FREQSENS (sensitivitySpin only; never read back)
   std::array<QLabel*, 9> TraceLabels;   // D1, D2, V1..V6, T
-  std::array<QLabel*, 3> TripleLabels;  // the three leads of a triple
+  std::array<QLabel*, 3> TripleLabels;  // Label10..Label12: the three leads of a triple
   Timer* Timer1;
 
   // The handlers.
@@ -66,6 +71,8 @@ class TOpnameForm : public TForm {
   void Button1Click();
   void Timer1Timer();
   void CloseSpeedButtonClick();
+  void SpinButton1DownClick();
+  void SpinButton1UpClick();
 
   RecordingSession& Session() { return *session_; }
   const ImageCanvas& Picture() const { return *canvas_; }
@@ -81,6 +88,7 @@ class TOpnameForm : public TForm {
 
   void RunCloseRoutine();
   void ShowTripleLabels();
+  void PlaceTripleLabels();
   int RowHeight() const;
   const RecordingWindowProfile& Variant() const { return state_.Profile().recording; }
   void FitCanvas();
@@ -96,10 +104,12 @@ class TOpnameForm : public TForm {
   QString portError_;  // why the port could not be opened
 };
 
-// Places the window at (1, 1) over the screen's width and height - 1 and puts
-// the texts of the current language on it.
-
 // Puts the window's texts (OpnameFormTexts) for the running program on it.
 void LocaliseOpnameForm(TForm& form, const AppState& state);
+
+// The new-recording command's window: created, localised, shown modally; the
+// port closed once it has returned. Edit6 keeps its left edge at the
+// window's width - 52, 20 wide.
+void ShowRecordingWindow(AppState& state);
 
 }  // namespace vantrel

@@ -289,13 +289,8 @@ void TParOpnameForm::Timer1Timer() {
   }
   display_->update();
   if (out.averaged) {
-    SlopeAverageLayout layout;
-    layout.rowHeight = ScreenHeight() / 12;
-    layout.labelPanelWidth = kLabelPanelWidth;
-    layout.canvasColour = state_.settings.EcgCanvas;
-    layout.gridColour = state_.settings.EcgGridColor;
-    layout.penColour = state_.settings.EcgPenColor;
-    DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound, layout);
+    DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound,
+                      SlopeAverageLayoutOf(state_.settings, ScreenHeight(), kLabelPanelWidth));
     Label15->setText(QString::number(session_->MonRate()));
     Label14->setText(QString::number(session_->MonSeconds()));
     display_->update();

@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "core/recording_index.h"
 #include "core/settings.h"
+#include "core/slope_beats.h"
 
 namespace vantrel {
 
@@ -210,6 +211,8 @@ RecordingSession::RecordingSession(AppState& state)
     : state_(state), recordSamples_(BlockSamples(state.settings.EcgType)) {
   // Without resends the first failed wait for a frame start ends the block.
   if (!state.Profile().recording.resendsForFrameStart) limits.maxResends = 0;
+  // No beat is known until DetectBeats runs on this window's buffers.
+  if (state.Profile().recording.slopeBeatAverages) state.AverageRPeaks.fill(kNoAverageRPeak);
 }
 
 RecordingSession::~RecordingSession() {
@@ -226,6 +229,9 @@ void RecordingSession::Begin() {
   blockStart_ = 0;
   recordingFileOpen_ = false;
   recordSaved_ = false;
+  if (state_.Profile().recording.highResInsteadOfPixels)
+    highRes_ = IniFile{QLatin1String(kSettingsFileName)}.ReadInteger(QStringLiteral("SETUP"),
+                                                                    QStringLiteral("HIGHRES"), 1);
 }
 
 void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
@@ -282,8 +288,12 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
   ctx.screenHeight = screenHeight;
   ctx.decimalSeparator = QLocale().decimalPoint();
   ctx.limits = limits;
-  ctx.spikeLimits = SpikeLimitsOf(state_.Profile().recording);
-  const ReadResult read = ReadFrames(ChooseFrameReader(ecgType, inputs.pixels), ctx, blockStart_, a);
+  const RecordingWindowProfile& profile = state_.Profile().recording;
+  ctx.spikeLimits = SpikeLimitsOf(profile);
+  // Where HIGHRES replaces the pixel mode there are no pixel readers.
+  const FrameReaderKind reader = ChooseFrameReader(ecgType, inputs.pixels && !profile.highResInsteadOfPixels);
+  if (profile.highResInsteadOfPixels && reader == FrameReaderKind::PicData) highRes_ = 0;
+  const ReadResult read = ReadFrames(reader, ctx, blockStart_, a);
   if (!read.ok) {
     out.readError = read.error;
     return out;
@@ -301,9 +311,18 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
     out.ecgDone = true;
   } else if (mode_ == RecordingMode::Mon && tripleChosen_) {
     recordCompleted_ = true;
-    const int rate = DetectLiveHeartRate(state_);
-    AverageTripleBeats(state_.LeadBuffers, state_.RPeaks, shownTriple_, state_.settings.Filter,
-                       state_.AverageBeats);
+    int rate = 0;
+    if (profile.slopeBeatAverages) {
+      // The averages run the detector and the rate runs it once more on the
+      // same buffers: one run serves both.
+      rate = DetectBeats(state_.LeadBuffers, ecgType, state_.AverageRPeaks);
+      out.slopeAverageFound = SlopeAverageSums(state_.LeadBuffers, SlopeBeatsToAverage(state_.AverageRPeaks),
+                                               shownTriple_, slopeSums_);
+    } else {
+      rate = DetectLiveHeartRate(state_);
+      AverageTripleBeats(state_.LeadBuffers, state_.RPeaks, shownTriple_, state_.settings.Filter,
+                         state_.AverageBeats);
+    }
     out.averaged = true;
     out.detectedRate = rate;
     liveHeartRate_ = rate == 0 ? 72 : rate;
@@ -348,21 +367,32 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   const bool storeMeans = profile.usesLeadMeans && recordCompleted_;
   if (storeMeans) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
   if (mode_ == RecordingMode::Ecg || profile.pixelModeWrittenEveryClose) {
-    try {
-      IniFile ini{QLatin1String(kSettingsFileName)};
-      ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), pixels ? 1 : 0);
-      if (storeMeans && mode_ == RecordingMode::Ecg) {
-        for (int k = 0; k < kLeadCount; ++k) {
-          const int key = k == kLeadAux ? 14 : k + 1;
-          ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Mean%1").arg(key), state_.LeadMeans[k]);
-        }
+    // One rewrite: the mode key, then the means.
+    QList<std::pair<QString, QString>> keys;
+    if (profile.highResInsteadOfPixels)
+      keys.append({QStringLiteral("HIGHRES"), QString::number(highRes_)});
+    else
+      keys.append({QStringLiteral("Pixelmode"), QString::number(pixels ? 1 : 0)});
+    if (storeMeans && mode_ == RecordingMode::Ecg) {
+      for (int k = 0; k < kLeadCount; ++k) {
+        const int key = k == kLeadAux ? 14 : k + 1;
+        keys.append({QStringLiteral("Mean%1").arg(key), QString::number(state_.LeadMeans[k])});
       }
+    }
+    try {
+      IniFile{QLatin1String(kSettingsFileName)}.WriteStrings(QStringLiteral("SETUP"), keys);
     } catch (const PlatformError& e) {
       errors.append(e.Message());
     }
   }
 
-  port_.reset();  // DTR and RTS off, closed
+  if (profile.portClosedByOpener && port_) {
+    // The port stays open until the window's opener closes it.
+    port_->SetRts(false);
+    port_->SetDtr(false);
+  } else {
+    port_.reset();  // DTR and RTS off, closed
+  }
 
   const int32_t battery = decoder_.BatteryLevel;
   out.batteryLow = state_.settings.EcgType < 2 && battery != 0 && battery / 2048 < 7;

@@ -17,6 +17,7 @@
 
 #include "acquisition/exercise_averaging.h"
 #include "acquisition/frame_decoders.h"
+#include "acquisition/slope_averages.h"
 #include "platform/files.h"
 #include "platform/serial_port.h"
 #include "core/app_state.h"
@@ -136,8 +137,10 @@ struct TickOutcome {
   QString readError;             // the block ended early; it is read again next tick
   bool recordComplete = false;   // the tick finished a record (every tick in preview)
   bool ecgDone = false;          // the 10-second ECG is written: close the window
-  bool averaged = false;         // exercise record: AverageBeats and the rate are new
+  bool averaged = false;         // exercise record: the averages and the rate are new
   int detectedRate = 0;          // the detector's rate behind the averages' window (0: none)
+  // With slope-beat averages: whether a beat was found (SlopeSums hold them).
+  bool slopeAverageFound = false;
   bool recordWritten = false;
   QStringList rejectedEntries;   // exercise entries left out of the written record
 };
@@ -163,7 +166,8 @@ class RecordingSession {
   int screenHeight = 768;
   FrameSink* sink = nullptr;  // what the readers draw
 
-  // The window's first activation: DialogCancelled := 1, nothing recorded yet.
+  // The window's first activation: DialogCancelled := 1, nothing recorded
+  // yet; where the program keeps HIGHRES, its stored value (default 1).
   void Begin();
   // Takes the opened port: 27 bytes read and dropped, a 10 ms pause, the test
   // wave for generation 2.
@@ -180,10 +184,13 @@ class RecordingSession {
   // what a complete record asks for.
   TickOutcome Tick(const TickInputs& inputs);
 
-  // The close routine (at most once): lead means, settings, port closed, the
-  // recording file completed and indexed.
+  // The close routine (at most once): lead means, settings, port closed (or,
+  // where the opener closes it, its DTR and RTS lowered), the recording file
+  // completed and indexed.
   CloseOutcome Close(bool pixels);
   bool Closed() const { return closed_; }
+  // Closes the port whoever closes it; safe to repeat.
+  void ClosePort() { port_.reset(); }
 
   RecordingMode Mode() const { return mode_; }
   int BlockStart() const { return blockStart_; }
@@ -192,6 +199,9 @@ class RecordingSession {
   bool TripleChosen() const { return tripleChosen_; }
   int ExerciseSeconds() const { return exerciseSeconds_; }
   int LiveHeartRate() const { return liveHeartRate_; }
+  // The HIGHRES value the window holds (1 until a generation-2 block clears it).
+  int HighRes() const { return highRes_; }
+  const SlopeAverageSet& SlopeSums() const { return slopeSums_; }
   int RecordsWritten() const { return recordsWritten_; }
   const QString& HostFilePath() const { return hostPath_; }
   DecoderState& Decoder() { return decoder_; }
@@ -212,6 +222,8 @@ class RecordingSession {
   bool tripleChosen_ = false;
   int exerciseSeconds_ = 0;
   int liveHeartRate_ = 72;
+  int highRes_ = 1;
+  SlopeAverageSet slopeSums_{};
   bool recordingFileOpen_ = false;
   bool recordSaved_ = false;
   bool recordCompleted_ = false;  // a whole record came in during this window

@@ -58,6 +58,16 @@ std::array<QString, 3> TripleLeadCaptions(int item) {
   return captions;
 }
 
+SlopeAverageLayout SlopeAverageLayoutOf(const Settings& settings, int screenHeight, int labelPanelWidth) {
+  SlopeAverageLayout layout;
+  layout.rowHeight = screenHeight / 12;
+  layout.labelPanelWidth = labelPanelWidth;
+  layout.canvasColour = settings.EcgCanvas;
+  layout.gridColour = settings.EcgGridColor;
+  layout.penColour = settings.EcgPenColor;
+  return layout;
+}
+
 void DrawSlopeAverages(Canvas& canvas, const SlopeAverageSet& sums, bool drawn, const SlopeAverageLayout& layout) {
   const int cw = canvas.Width();
   const int ch = canvas.Height();

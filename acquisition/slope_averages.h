@@ -45,6 +45,10 @@ struct SlopeAverageLayout {
   ColorValue gridColour = 65408;
   ColorValue penColour = 255;
 };
+// The layout of a recording window: row height screen height div 12, the
+// colours of the settings.
+SlopeAverageLayout SlopeAverageLayoutOf(const Settings& settings, int screenHeight, int labelPanelWidth);
+
 // The right fifth of the canvas: framed in blue on the canvas colour, a black
 // line at its left edge, the dotted grid, and the three sums (when drawn is
 // true) at rows 2, 4 and 8.

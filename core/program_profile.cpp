@@ -33,15 +33,19 @@ constexpr ProgramProfile kVantrel32{
     .directoryCommandReindexesOnChangeOnly = false,
     .comparatorRunEndsWithHistograms = false,
     .protocolQtHint = "320-400",
+    .newRecordingEcgType = -1,
     .recording =
         {
             .timerIntervalMs = 250,
             .traceRowDivisor = 11,
             .spikeLimitI = 700,
             .spikeLimitOthers = 800,
+            .spikeLimitV6 = 800,
             .spikeLimitAux = 600,
+            .spikeCheckFrom = 4,
             .usesLeadMeans = true,
-            .usesLineSettings = true,
+            .usesBaudrateSetting = true,
+            .usesParitySetting = true,
             .processesMessagesInTick = true,
             .resendsForFrameStart = true,
             .colouredRateLabels = true,
@@ -49,6 +53,23 @@ constexpr ProgramProfile kVantrel32{
             .tripleItem0ShowsTripleLabels = false,
             .testWaveOnlyForGeneration2 = false,
             .stopsOnReadFailure = false,
+            .slopeBeatAverages = false,
+            .highResInsteadOfPixels = false,
+            .sensitivitySpin = false,
+            .lateSmoothedLiveView = false,
+            .d3TraceRaise = 0,
+            .tripleItem0AlsoNamesAverages = false,
+            .conclusionCaptionFromTexts = false,
+            .portClosedByOpener = false,
+        },
+    .setup =
+        {
+            .listsParallelPorts = true,
+            .showsRecorderGeneration = true,
+            .reachesLineSettings = true,
+            .printerNameLabel = false,
+            .captionsFromTexts = false,
+            .switchesOffDirectStart = false,
         },
     .referencePoints =
         {
@@ -102,6 +123,25 @@ constexpr ProgramProfile kVantrel32N = [] {
   p.directoryCommandReindexesOnChangeOnly = true;
   p.comparatorRunEndsWithHistograms = true;
   p.protocolQtHint = "320-420";
+  // Every recording reads generation-2 frames.
+  p.newRecordingEcgType = 2;
+  p.recording.spikeLimitV6 = 1200;
+  p.recording.spikeLimitAux = 800;
+  p.recording.spikeCheckFrom = 7;
+  p.recording.usesBaudrateSetting = false;
+  p.recording.highResInsteadOfPixels = true;
+  p.recording.sensitivitySpin = true;
+  p.recording.lateSmoothedLiveView = true;
+  p.recording.d3TraceRaise = 128;
+  p.recording.tripleItem0AlsoNamesAverages = true;
+  p.recording.conclusionCaptionFromTexts = true;
+  p.recording.portClosedByOpener = true;
+  p.setup.listsParallelPorts = false;
+  p.setup.showsRecorderGeneration = false;
+  p.setup.reachesLineSettings = false;
+  p.setup.printerNameLabel = true;
+  p.setup.captionsFromTexts = true;
+  p.setup.switchesOffDirectStart = true;
   return p;
 }();
 
@@ -129,9 +169,11 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recording.traceRowDivisor = 12;
   p.recording.spikeLimitI = 400;
   p.recording.spikeLimitOthers = 500;
+  p.recording.spikeLimitV6 = 500;
   p.recording.spikeLimitAux = 500;
   p.recording.usesLeadMeans = false;
-  p.recording.usesLineSettings = false;
+  p.recording.usesBaudrateSetting = false;
+  p.recording.usesParitySetting = false;
   p.recording.processesMessagesInTick = false;
   p.recording.resendsForFrameStart = false;
   p.recording.colouredRateLabels = false;
@@ -150,6 +192,8 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.printing.averagedPageFromSlopeBeats = true;
   p.printing.averagedWindowWithoutTimer = true;
   p.printing.chooserPicksPrinter = false;
+  p.recording.slopeBeatAverages = true;
+  p.setup.reachesLineSettings = false;  // the rest of its window is compactSetupWindow
   p.mainWindow.siblingProgram = "Vantrel32.exe";
   p.mainWindow.hasHiddenButtons = false;
   p.mainWindow.checksPrinterAtStart = false;

@@ -31,10 +31,13 @@ struct RecordingWindowProfile {
   int timerIntervalMs;        // the poll timer
   int traceRowDivisor;        // trace row height = screen height div this
   int spikeLimitI;            // spike limits: lead I,
-  int spikeLimitOthers;       // II and V1..V6,
+  int spikeLimitOthers;       // II and V1..V5,
+  int spikeLimitV6;           // V6,
   int spikeLimitAux;          // T
+  int spikeCheckFrom;         // the first sample index the spike check looks at
   bool usesLeadMeans;         // live traces offset by the lead means; the means computed and stored at closing
-  bool usesLineSettings;      // the port opened at Baudrate and Parity (else 115200, no parity)
+  bool usesBaudrateSetting;   // the port opened at Baudrate (else the recorder's 115200)
+  bool usesParitySetting;     // the port opened with Parity (else none)
   bool processesMessagesInTick;  // a tick first processes pending messages
   bool resendsForFrameStart;  // generation 2: "B" sent and the wait goes on when a frame start does not come
   bool colouredRateLabels;    // seconds and heart rate on yellow
@@ -42,6 +45,44 @@ struct RecordingWindowProfile {
   bool tripleItem0ShowsTripleLabels;  // "D1 D2 V1-V6" labels its traces D2, V2, V5 and keeps T
   bool testWaveOnlyForGeneration2;    // the square-wave T fill only for EcgType 2 (else 2 and above)
   bool stopsOnReadFailure;    // a failed block stops the timer and offers Close (one message)
+  // MON averages: the slope-curve detector's five beats (DetectBeats,
+  // AverageRPeaks set to 99 when the window is created) summed and drawn as
+  // the parallel-port window does; else the R-peak list's beats averaged.
+  bool slopeBeatAverages;
+  // No "Pixels" box and no pixel-mode readers; the HIGHRES setting is read
+  // at activation (default 1), cleared by each generation-2 block and
+  // written with the means when an ECG closes, in place of Pixelmode.
+  bool highResInsteadOfPixels;
+  // The sensitivity FREQSENS shown in Edit6 and stepped in memory by
+  // SpinButton1 while recording.
+  bool sensitivitySpin;
+  // The nine-trace view without T, each lead drawn six samples late from a
+  // copy that is smoothed when Filter is on (the buffers keep the raw
+  // samples), from sample 36 on.
+  bool lateSmoothedLiveView;
+  int d3TraceRaise;           // pixels the D3 trace of "D1 D2 D3" sits above D2's row
+  // "D1 D2 V1-V6" keeps the nine lead labels and also names its averages
+  // D2, V2, V5; the three average labels sit over the averages.
+  bool tripleItem0AlsoNamesAverages;
+  bool conclusionCaptionFromTexts;  // the MON conclusion label is text 16 (else "Besluit"/"Conclusion")
+  // Closing lowers RTS and DTR and leaves the port open; whoever opened the
+  // window closes it once the window has returned.
+  bool portClosedByOpener;
+};
+
+// What the setup window shows and stores differently.
+struct SetupWindowProfile {
+  bool listsParallelPorts;        // the port group's LPT1..LPT3 (else COM1..COM20 in 5 columns)
+  bool showsRecorderGeneration;   // ECGTYPEGROUP and IMAGETYPEGROUP
+  bool reachesLineSettings;       // AdvancedLabel opens the baud-rate and parity dialog
+  // Printerlabel shows "  Printer:  " and the printer's name, and after a
+  // printer choice text 30; Label6 is not there.
+  bool printerNameLabel;
+  // Button1, the preview and the port search are captioned from texts 141,
+  // 82 and 143.
+  bool captionsFromTexts;
+  // Confirming writes DirectStartComparator = 0 (else the loaded value).
+  bool switchesOffDirectStart;
 };
 
 // The automatic detection of a record's six reference points
@@ -161,7 +202,11 @@ struct ProgramProfile {
   // button's view).
   bool comparatorRunEndsWithHistograms;
   const char* protocolQtHint;          // the protocol window's QT field: its normal range
+  // The patient window's OK sets EcgType to this in memory before every new
+  // recording (the file keeps its value); -1: not changed.
+  int newRecordingEcgType;
   RecordingWindowProfile recording;    // the serial recording window's differences
+  SetupWindowProfile setup;            // the setup window's differences
   ReferencePointsProfile referencePoints;
   HeartRateProfile heartRate;
   ProtocolWindowProfile protocolWindow;

@@ -30,6 +30,9 @@ class SerialPort {
   virtual bool WriteString(std::string_view text) = 0;
   // The text of the latest failure.
   virtual QString ErrorText() const = 0;
+  // Line control; no effect where the device has no modem lines.
+  virtual void SetDtr(bool on) { (void)on; }
+  virtual void SetRts(bool on) { (void)on; }
 };
 
 // The text a read reports when no byte came within its time-out.
@@ -102,8 +105,8 @@ class TermiosSerialPort : public SerialPort {
 
   // Line control; no effect where the device has no modem lines (a
   // pseudo-terminal, some adapters).
-  void SetDtr(bool on);
-  void SetRts(bool on);
+  void SetDtr(bool on) override;
+  void SetRts(bool on) override;
   // Drops everything received so far.
   void DiscardInput();
   // Bytes received and not yet read.

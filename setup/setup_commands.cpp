@@ -103,6 +103,7 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   // A port can be configured before its adapter is plugged in. A program
   // without the port search checks nothing (its printer ports are no COM).
   if (!profile.compactSetupWindow) CheckPort(s.Comport);
+  if (profile.setup.switchesOffDirectStart) s.DirectStartComparator = 0;
   WriteSetupKeys(SetupKeyValues(s, profile));
   return true;
 }

@@ -53,6 +53,7 @@ KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile
 // kept; every other value is stored as 115200, the rate the recorder runs at.
 // Vantrel16 (no port search, no baud-rate dialog, no comparator directory in
 // its window) leaves the rate alone, checks no port and keeps CompDirNR.
+// Vantrel32N stores DirectStartComparator = 0 (ProgramProfile::setup).
 bool ConfirmSetup(AppState& state, SetupChoices& choices);
 
 // The row of the teaching library "C:\ECGBIB" among the four boxes (the last

@@ -19,11 +19,11 @@
 namespace vantrel {
 namespace {
 
-QStringList PortItems() {
+QStringList PortItems(bool parallelPorts) {
   QStringList items;
   for (int n = 1; n <= 8; ++n) items << QStringLiteral("COM%1   ").arg(n);
   for (int n = 9; n <= 20; ++n) items << QStringLiteral("COM%1").arg(n);
-  items << QStringLiteral("LPT1") << QStringLiteral("LPT2") << QStringLiteral("LPT3");
+  if (parallelPorts) items << QStringLiteral("LPT1") << QStringLiteral("LPT2") << QStringLiteral("LPT3");
   return items;
 }
 
@@ -51,8 +51,9 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
                        QStringLiteral("FRANCAIS")});
   TAALGROUP->SetColumns(4);
   PortGroup = new RadioGroup(QStringLiteral("PORT"), this);
-  PortGroup->SetItems(PortItems());
-  PortGroup->SetColumns(6);
+  const SetupWindowProfile& variant = state.Profile().setup;
+  PortGroup->SetItems(PortItems(variant.listsParallelPorts));
+  PortGroup->SetColumns(variant.listsParallelPorts ? 6 : 5);
   FILTERGROUP = new RadioGroup(QStringLiteral("&FILTER"), this);
   FILTERGROUP->SetColumns(3);
   ECGTYPEGROUP = new RadioGroup(QStringLiteral("ECGTYPE !!!"), this);
@@ -71,6 +72,11 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   bold.setBold(true);
   Label6->setFont(bold);
   Label1 = new QLabel(QStringLiteral("Printer"), this);
+  Printerlabel = new QLabel(QStringLiteral("   Printer: "), this);
+  QFont large = Printerlabel->font();
+  large.setPixelSize(19);
+  Printerlabel->setFont(large);
+  Printerlabel->setFixedSize(513, 33);
   Printen = new QPushButton(QStringLiteral("Select &Printer"), this);
   Font = new QPushButton(QStringLiteral("&FontPrinter"), this);
   Signalkleur = new QPushButton(QStringLiteral("&Signalcolor"), this);
@@ -106,6 +112,7 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
       {TAALGROUP, "TAALGROUP"},     {PortGroup, "PortGroup"},       {FILTERGROUP, "FILTERGROUP"},
       {ECGTYPEGROUP, "ECGTYPEGROUP"}, {IMAGETYPEGROUP, "IMAGETYPEGROUP"}, {Autolabel, "Autolabel"},
       {AdvancedLabel, "AdvancedLabel"}, {Label6, "Label6"},         {Label1, "Label1"},
+      {Printerlabel, "Printerlabel"},
       {Printen, "Printen"},
       {Font, "Font"},               {Signalkleur, "Signalkleur"},   {GridKleur, "GridKleur"},
       {Signaalpen, "Signaalpen"},   {GridPen, "GridPen"},           {Button1, "Button1"},
@@ -130,6 +137,7 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   auto* printer = new QGridLayout;
   printer->addWidget(Label6, 0, 0);
   printer->addWidget(Label1, 0, 1, 1, 3);
+  printer->addWidget(Printerlabel, 0, 0, 1, 4);
   printer->addWidget(Printen, 1, 0);
   printer->addWidget(Font, 1, 1);
   printer->addWidget(Button1, 1, 2);
@@ -186,12 +194,24 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   } else {
     Label1->hide();
   }
+  if (!variant.showsRecorderGeneration) {
+    ECGTYPEGROUP->hide();
+    IMAGETYPEGROUP->hide();
+  }
+  if (!variant.reachesLineSettings) AdvancedLabel->hide();
+  if (variant.printerNameLabel) {
+    Label6->hide();
+  } else {
+    Printerlabel->hide();
+  }
 }
 
 void TSetupForm::FormCreate() {
   const Settings& s = state_.settings;
   FILTERGROUP->SetItems({StringText(StringId(50, s.Taal)), QStringLiteral("50 HZ"), QStringLiteral("60 HZ")});
-  PortGroup->SetItemIndex(s.Comport - 1);
+  // A port the group does not list (a printer port another program stored)
+  // selects none, so that OK keeps it.
+  SelectItemOrNone(PortGroup, s.Comport - 1);
   TAALGROUP->SetItemIndex(s.Taal - 1);
   FILTERGROUP->SetItemIndex(s.Filter);
   ECGTYPEGROUP->SetItemIndex(s.EcgType);
@@ -231,9 +251,16 @@ void TSetupForm::FormActivate() {
   ApplyLocalisation(*this, RunningTexts(state_, &SetupFormTexts, ScreenWidth(), ScreenHeight()));
   SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));
   Label6->setText(StringText(StringId(30, s.Taal)));
-  Button1->setText(s.Taal == 2   ? QStringLiteral("Rhythmus")
-                   : s.Taal == 3 ? QStringLiteral("Rhythm")
-                                 : QStringLiteral("Rythme"));
+  const SetupWindowProfile& variant = state_.Profile().setup;
+  if (variant.captionsFromTexts) {
+    Button1->setText(StringText(StringId(141, s.Taal)));
+  } else {
+    Button1->setText(s.Taal == 2   ? QStringLiteral("Rhythmus")
+                     : s.Taal == 3 ? QStringLiteral("Rhythm")
+                                   : QStringLiteral("Rythme"));
+  }
+  if (variant.printerNameLabel)
+    Printerlabel->setText(QStringLiteral("  Printer:  ") + SetupPrinterLabel(s.PrinterIndex));
 }
 
 void TSetupForm::FormClose(CloseAction& action) {
@@ -266,6 +293,8 @@ void TSetupForm::BitBtn2Click() {
 void TSetupForm::PrintenClick() {
   ChoosePrinter(state_.settings);
   if (state_.Profile().compactSetupWindow) Label1->setText(SetupPrinterLabel(state_.settings.PrinterIndex));
+  // The name comes back at the next activation.
+  if (state_.Profile().setup.printerNameLabel) Printerlabel->setText(StringText(StringId(30, state_.settings.Taal)));
 }
 
 void TSetupForm::FontClick() {
@@ -293,7 +322,10 @@ void TSetupForm::GridPenClick() {
   PreviewClick();
 }
 
-void TSetupForm::PreviewClick() { ShowPrinterPreview(state_, QStringLiteral("Print preview")); }
+void TSetupForm::PreviewClick() {
+  ShowPrinterPreview(state_, state_.Profile().setup.captionsFromTexts ? StringText(StringId(82, state_.settings.Taal))
+                                                                      : QStringLiteral("Print preview"));
+}
 
 void TSetupForm::Button1Click() { RadioGroup1->show(); }
 
@@ -311,7 +343,11 @@ void TSetupForm::BIBClick() {
 
 void TSetupForm::PortGroupClick() { state_.settings.Comport = PortGroup->ItemIndex() + 1; }
 
-void TSetupForm::AutolabelClick() { ShowPortSearch(state_, SetupFindCaption(state_.settings.Taal)); }
+void TSetupForm::AutolabelClick() {
+  const int taal = state_.settings.Taal;
+  ShowPortSearch(state_, state_.Profile().setup.captionsFromTexts ? StringText(StringId(143, taal))
+                                                                  : SetupFindCaption(taal));
+}
 
 void TSetupForm::AdvancedLabelClick() { ShowLineSettings(state_); }
 

@@ -8,6 +8,9 @@
 // window is the compact one (ProgramProfile::compactSetupWindow): the same
 // class without the port search, the baud-rate dialog, the comparator
 // directory and the picture group, localised once, with the printer's name.
+// Vantrel32N's differences (serial ports only, no recorder generation or
+// baud-rate dialog, the printer label, captions from the texts, the
+// comparator's direct start switched off by OK) are ProgramProfile::setup.
 
 #include <array>
 
@@ -54,6 +57,7 @@ class TSetupForm : public TForm {
   QPushButton* AdvancedLabel;  // " ... ": opens the baud-rate and parity dialog
   QLabel* Label6;              // "Printer"
   QLabel* Label1;              // the printer's name (the compact window only)
+  QLabel* Printerlabel;        // "  Printer:  " and the printer's name, in place of Label6 (printerNameLabel)
   QPushButton* Printen;
   QPushButton* Font;
   QPushButton* Signalkleur;

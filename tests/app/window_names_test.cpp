@@ -100,7 +100,9 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                       {"CloseSpeedButton", o.CloseSpeedButton}, {"Label13", o.Label13},
                       {"Label14", o.Label14}, {"Label15", o.Label15}, {"RadioGroup2", o.RadioGroup2},
                       {"Label8", o.Label8}, {"Edit1", o.Edit1}, {"Label16", o.Label16}, {"Edit2", o.Edit2},
-                      {"Edit3", o.Edit3}, {"Label17", o.Label17}, {"Edit4", o.Edit4}, {"Timer1", o.Timer1}}});
+                      {"Edit3", o.Edit3}, {"Label17", o.Label17}, {"Edit4", o.Edit4}, {"Timer1", o.Timer1},
+                      {"SpinButton1", o.SpinButton1}, {"Edit6", o.Edit6}, {"Label10", o.TripleLabels[0]},
+                      {"Label12", o.TripleLabels[2]}}});
 
   // The parallel-port window claims its port when it is created.
   ScopedParallelPort parallelPort(std::make_shared<SimulatedParallelRecorder>(
@@ -185,7 +187,7 @@ TEST(WindowNames, WindowsCarryTheirClassNameAndControlsTheirDesignedNames) {
                      {{"TAALGROUP", su.TAALGROUP}, {"PortGroup", su.PortGroup}, {"FILTERGROUP", su.FILTERGROUP},
                       {"ECGTYPEGROUP", su.ECGTYPEGROUP}, {"IMAGETYPEGROUP", su.IMAGETYPEGROUP},
                       {"Autolabel", su.Autolabel}, {"AdvancedLabel", su.AdvancedLabel}, {"Label6", su.Label6},
-                      {"Label1", su.Label1}, {"Printen", su.Printen}, {"Font", su.Font}, {"Signalkleur", su.Signalkleur},
+                      {"Label1", su.Label1}, {"Printerlabel", su.Printerlabel}, {"Printen", su.Printen}, {"Font", su.Font}, {"Signalkleur", su.Signalkleur},
                       {"GridKleur", su.GridKleur}, {"Signaalpen", su.Signaalpen}, {"GridPen", su.GridPen},
                       {"Button1", su.Button1}, {"RadioGroup1", su.RadioGroup1}, {"Label3", su.Label3},
                       {"Label2", su.Label2}, {"DirGroup", su.DirGroup}, {"Edit2", su.DirEdits[0]},

@@ -90,11 +90,12 @@ TEST_F(SetupCommandsTest, EachProgramsOkKeepsWhatItDoesNotOwn) {
     Build build;
     QStringList messages;  // the port check (Vantrel16 checks none)
     const char* compDirNR;
+    const char* directStart;  // the comparator's direct start, loaded as 1
   };
   const Row rows[] = {
-      {Build::Vantrel32, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0"},
-      {Build::Vantrel16, {}, "3"},
-      {Build::Vantrel32N, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0"},
+      {Build::Vantrel32, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0", "1"},
+      {Build::Vantrel16, {}, "3", "1"},
+      {Build::Vantrel32N, {"COMPORT COM22 IN SETUP IS NOT OK !"}, "0", "0"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(BuildName(row.build).toStdString());
@@ -113,7 +114,7 @@ TEST_F(SetupCommandsTest, EachProgramsOkKeepsWhatItDoesNotOwn) {
     EXPECT_EQ(dialogs->Messages(), row.messages);
     ExpectSetupKeys({{"Comport", "22"}, {"Taal", "5"}, {"Protocol", "EcgPrtPt.ini"}, {"Baudrate", "57600"},
                      {"Parity", "1"}, {"CompDirNR", row.compDirNR}, {"Mean1", "2000"}, {"Delay", "33"},
-                     {"Interfacing", "2"}});
+                     {"Interfacing", "2"}, {"DirectStartComparator", row.directStart}});
   }
   // The serial-port dialog of Vantrel32 has no LPT items: with none chosen
   // the port stays.

@@ -58,6 +58,15 @@ class SetupWindowsTest : public ::testing::Test {
     form->Activate();
     return form;
   }
+  // A program's setup window over this settings file (empty: the file as it is).
+  std::unique_ptr<TSetupForm> OpenSetup(AppState& program, const QByteArray& ini) {
+    if (!ini.isEmpty()) prefix.WriteFile("c/windows/Vantrel32.ini", ini);
+    LoadSettings(program, -1);
+    auto form = CreateForm<TSetupForm>(program);
+    ApplyLocalisation(*form, RunningTexts(program, &SetupFormTexts, 1024, 768));
+    form->Activate();
+    return form;
+  }
 
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
@@ -111,14 +120,7 @@ class CompactSetupWindowTest : public SetupWindowsTest {
     SelectStringTable(Build::Vantrel32);
     SetupWindowsTest::TearDown();
   }
-  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) {
-    if (!ini.isEmpty()) prefix.WriteFile("c/windows/Vantrel32.ini", ini);
-    LoadSettings(v16, -1);
-    auto form = CreateForm<TSetupForm>(v16);
-    ApplyLocalisation(*form, RunningTexts(v16, &SetupFormTexts, 1024, 768));
-    form->Activate();
-    return form;
-  }
+  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) { return OpenSetup(v16, ini); }
   AppState v16{Build::Vantrel16};
 };
 
@@ -176,6 +178,66 @@ TEST_F(CompactSetupWindowTest, ValuesTheGroupsCannotShowSurviveOk) {
   EXPECT_EQ(form->DirGroup->ItemIndex(), 2);
   EXPECT_EQ(form->ModalResult(), mrOk);
   ExpectSetupKeys({{"Taal", "6"}, {"Comport", "30"}, {"EcgType", "7"}, {"DirNR", "2"}});
+}
+
+// Vantrel32N's setup window: serial ports only, no recorder generation or
+// baud-rate dialog, the printer's name, captions from the texts, and an OK
+// that switches the comparator's direct start off.
+class SecondBuildSetupWindowTest : public SetupWindowsTest {
+ protected:
+  std::unique_ptr<TSetupForm> Open(const QByteArray& ini) { return OpenSetup(v32n, ini); }
+  AppState v32n{Build::Vantrel32N};
+};
+
+TEST_F(SecondBuildSetupWindowTest, ShowsItsLayoutAndItsOkKeepsAPrinterPortAndSwitchesOffTheDirectStart) {
+  // No EcgType key: the newest generation; LPT1 stored by Vantrel16.
+  auto form = Open("[SETUP]\r\nTaal=4\r\nComport=21\r\nPrinter=1\r\nDirectStartComparator=1\r\n");
+  EXPECT_EQ(form->PortGroup->Items().size(), 20);
+  EXPECT_EQ(form->PortGroup->ItemIndex(), -1);  // no item for LPT1: OK keeps it
+  for (QWidget* absent : std::initializer_list<QWidget*>{form->ECGTYPEGROUP, form->IMAGETYPEGROUP,
+                                                         form->AdvancedLabel, form->Label6, form->Label1}) {
+    EXPECT_TRUE(absent->isHidden()) << absent->objectName().toStdString();
+  }
+  EXPECT_FALSE(form->Autolabel->isHidden());
+  EXPECT_FALSE(form->Printerlabel->isHidden());
+  EXPECT_EQ(form->Printerlabel->text(), "  Printer:  Beta");
+  EXPECT_EQ(form->Button1->text(), "TESTE");
+
+  QString previewCaption;
+  WhenShown<TSetupPrForm>([&](TSetupPrForm& preview) {
+    previewCaption = preview.Caption();
+    preview.BitBtn1Click();
+  });
+  dialogs->Answer(ScriptedAnswer::Color(0x0000FF));
+  form->SignalkleurClick();
+  EXPECT_EQ(previewCaption, "Imprimer vue globale");
+
+  dialogs->Answer(ScriptedAnswer::Index(0));
+  form->PrintenClick();
+  EXPECT_EQ(form->Printerlabel->text(), "IMPRIMANTE");  // the name comes back at the next activation
+  form->Activate();
+  EXPECT_EQ(form->Printerlabel->text(), "  Printer:  Alpha");
+
+  form->OKBitBtnClick();
+  ExpectSetupKeys({{"Comport", "21"}, {"EcgType", "2"}, {"DirectStartComparator", "0"}, {"Printer", "0"}});
+  EXPECT_EQ(v32n.settings.DirectStartComparator, 0);
+
+  // A port the user picks is stored.
+  form = Open(ReadIni(prefix));
+  form->PortGroup->SetItemIndex(2);
+  form->OKBitBtnClick();
+  ExpectSetupKeys({{"Comport", "3"}, {"EcgType", "2"}});
+}
+
+TEST_F(SecondBuildSetupWindowTest, ThePortSearchIsCaptionedFromTheTexts) {
+  auto form = Open("[SETUP]\r\nTaal=3\r\n");
+  QString caption;
+  WhenShown<TFind>([&](TFind& find) {
+    caption = find.Caption();
+    find.Close();
+  });
+  form->AutolabelClick();
+  EXPECT_EQ(caption, "Some patiency please");
 }
 
 TEST_F(CompactSetupWindowTest, TheUserWindowWordsItsLabelsByLanguage) {
