@@ -21,6 +21,7 @@
 #include "analysis/protocol_form.h"
 #include "analysis/vergelijk_form.h"
 #include "app/main_commands.h"
+#include "app/main_menu_table.h"
 #include "app/main_window.h"
 #include "app/main_window_logic.h"
 #include "core/fixed_fields.h"
@@ -42,6 +43,7 @@ namespace {
 struct ProgramRow {
   Build build;
   bool returnsToViewRow;        // activation selects the row the view was opened from
+  bool activationKeepsRow;      // activation selects no row of its own (the grid keeps its row)
   bool protocolShownOnce;       // the view's protocol window is shown only after the other two
   bool viewClosesAtOnce;        // a click on the main window closes a view just opened
   bool directoryKeepsList;      // confirming an unchanged work directory refreshes nothing
@@ -51,9 +53,9 @@ struct ProgramRow {
 };
 
 const ProgramRow kPrograms[] = {
-    {Build::Vantrel32, false, false, false, false, false, "320-400", 600},
-    {Build::Vantrel32N, true, true, true, true, true, "320-420", 700},
-    {Build::Vantrel16, false, false, false, false, false, "320-400", 600},
+    {Build::Vantrel32, false, false, false, false, false, false, "320-400", 600},
+    {Build::Vantrel32N, true, false, true, true, true, true, "320-420", 700},
+    {Build::Vantrel16, false, true, false, false, false, false, "320-400", 600},
 };
 
 std::string RowName(const ::testing::TestParamInfo<ProgramRow>& info) {
@@ -128,14 +130,14 @@ TEST_P(MainWindowDifferences, ActivationReturnsToTheViewsRowHeldToTheList) {
   window->OpnameClick();
   SetCommandWindowObserver(nullptr);
   EXPECT_EQ(Row(), 7);
-  window->RunActivation();  // activation of Part 0.1 alone selects row 1
-  EXPECT_EQ(Row(), p.returnsToViewRow ? 5 : 1);
+  window->RunActivation();  // Vantrel32's activation alone selects row 1
+  EXPECT_EQ(Row(), p.returnsToViewRow ? 5 : (p.activationKeepsRow ? 7 : 1));
 
   // The list shrank below the saved row: its last row.
   for (int n : {4, 5, 6, 7}) ASSERT_TRUE(QFile::remove(File(n)));
   window->RunActivation();
   EXPECT_EQ(window->EcgList->RowCount(), 4);
-  EXPECT_EQ(Row(), p.returnsToViewRow ? 3 : 1);
+  EXPECT_EQ(Row(), p.returnsToViewRow || p.activationKeepsRow ? 3 : 1);
   EXPECT_EQ(state.SavedGridRow, 5);  // kept for a list that grows again
   EXPECT_EQ(SavedGridRowToSelect(state), p.returnsToViewRow ? 3 : 0);
 
@@ -194,6 +196,15 @@ TEST_P(MainWindowDifferences, TheDirectoryCommandRefreshesForAnotherDirectory) {
     return false;
   });
   window->EcgList->SetRow(4);
+  if (!ProgramHasCommand(p.build, MainCommand::Directory1Click)) {
+    // A program without the command: nothing opens, nothing changes.
+    bool opened = false;
+    SetCommandWindowObserver([&](CommandWindow) { return opened = true; });
+    window->RunCommand(MainCommand::Directory1Click);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Row(), 4);
+    return;
+  }
   window->RunCommand(MainCommand::Directory1Click);
   // Reindex writes MIJNPAT and the list selects row 1 afterwards.
   EXPECT_EQ(FileExists(workDir + "/MIJNPAT"), !p.directoryKeepsList);
