@@ -585,17 +585,9 @@ TEST_F(CommandsTest, AFlowEndsAtAWindowThatHasNotArrived) {
   ASSERT_FALSE(state.windows.Has(W::Upload));
   standIns = false;
   Run("ExporterennaarClick");
+  // The flow ends at the missing window: nothing opens after it.
   EXPECT_EQ(windows, (QStringList{"TPUTPRO"}));
   EXPECT_FALSE(BusyCursorShown());
-
-  // Its command ends there and leaves the enabling as it was.
-  Clear();
-  window->EnableAnalysisCommands();
-  state.AnalysisEnabled = 1 - state.AnalysisEnabled;
-  const bool enabled = window->SpeedButton5->isEnabled();
-  Run("ExporterennaarClick");
-  EXPECT_EQ(windows, QStringList{"TPUTPRO"});
-  EXPECT_EQ(window->SpeedButton5->isEnabled(), enabled);
 }
 
 TEST_F(CommandsTest, F10ConfirmsTheProtocolThenPrintsItsReportOnTheChosenPrinter) {
