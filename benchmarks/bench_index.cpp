@@ -348,7 +348,9 @@ void BM_Floor_BareQtWindowWithTheRows(benchmark::State& state) {
 BENCHMARK(BM_Floor_BareQtWindowWithTheRows)->Unit(benchmark::kMillisecond);
 
 // StartMainWindow: creation, settings, first activation with the grid fill,
-// shown and painted.
+// shown and painted. Before: ~2.4x the bare program; 1.3-1.6x while the
+// grid's scroll bars were drawn by the default style, whose gradient fills
+// wake worker threads at every paint.
 void StartAndShow(benchmark::State& state) {
   App();
   ScopedScriptedDialogs dialogs;
