@@ -278,14 +278,7 @@ void TOpnameForm::Timer1Timer() {
   inputs.pixels = PixelsCheckBox->Checked();
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  TickOutcome out;
-  try {
-    out = session_->Tick(inputs);
-  } catch (const PlatformError&) {
-    StopTicks();  // the record cannot be stored
-    throw;
-  }
-  display_->update();
+  const TickOutcome out = TickSession(*session_, inputs);
   if (!out.readError.isEmpty()) {
     // One message for a failing recorder: no tick queues another.
     if (Variant().stopsOnReadFailure) StopTicks();

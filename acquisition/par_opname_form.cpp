@@ -187,14 +187,7 @@ void TParOpnameForm::Timer1Timer() {
   ParallelTickInputs inputs;
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  ParallelTickOutcome out;
-  try {
-    out = session_->Tick(inputs);
-  } catch (const PlatformError&) {
-    StopTicks();  // the record cannot be stored
-    throw;
-  }
-  display_->update();
+  const ParallelTickOutcome out = TickSession(*session_, inputs);
   if (out.averaged) {
     DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound,
                       SlopeAverageLayoutOf(state_.settings, ScreenHeight(), kLabelPanelWidth));

@@ -67,8 +67,7 @@ void ParallelRecordingSession::ChooseMode(ParallelMode mode) {
 }
 
 void ParallelRecordingSession::ChooseTriple(int item) {
-  state_.MonModeActive = 1;
-  showTriple_ = item < 0 || item >= kTripleItemCount ? 0 : item;
+  showTriple_ = ChooseExerciseTriple(state_, item);
   tripleChosen_ = true;
 }
 

@@ -21,6 +21,7 @@
 #include "acquisition/recording_session.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "core/app_state.h"
@@ -108,6 +109,19 @@ class TRecordingForm : public TForm {
   // at every tick, and a recorder that fails would be reported at every
   // tick: the timer stops and the window offers Close.
   void StopTicks();
+  // The session's tick, then the picture repainted. A record that cannot be
+  // stored stops the ticks; its error goes on to the event barrier.
+  template <class Session, class Inputs>
+  auto TickSession(Session& session, const Inputs& inputs) {
+    try {
+      auto out = session.Tick(inputs);
+      display_->update();
+      return out;
+    } catch (const PlatformError&) {
+      StopTicks();
+      throw;
+    }
+  }
   void ReportRejectedEntries(const QStringList& rejected);
   // The bottom panel's entries as a record takes them, with the rate shown.
   ExerciseEntries Entries() const;

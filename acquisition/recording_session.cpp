@@ -312,9 +312,13 @@ void RecordingSession::ChooseMode(RecordingMode mode) {
   }
 }
 
+int ChooseExerciseTriple(AppState& state, int item) {
+  state.MonModeActive = 1;
+  return item < 0 || item >= kTripleItemCount ? 0 : item;
+}
+
 void RecordingSession::ChooseTriple(int item) {
-  state_.MonModeActive = 1;
-  shownTriple_ = item < 0 || item >= kTripleItemCount ? 0 : item;
+  shownTriple_ = ChooseExerciseTriple(state_, item);
   tripleChosen_ = true;
 }
 

@@ -172,6 +172,10 @@ void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, co
 
 enum class RecordingMode { None, Ecg, Mon };
 
+// A lead triple chosen in "Show" (item 0..7; another counts as 0): from now
+// on the exercise passes are averaged (MonModeActive := 1). Returns the item.
+int ChooseExerciseTriple(AppState& state, int item);
+
 struct TickInputs {
   bool pixels = false;      // the "Pixels" box
   bool save = true;         // the "Save" box (exercise mode)
