@@ -35,7 +35,7 @@ ParallelRecordingSession::ParallelRecordingSession(AppState& state, std::unique_
     : monotonicMs(&SteadyMs), state_(state), port_(std::move(port)) {
   if (port_) portName_ = port_->Name();
   // No beat is known until DetectBeats runs on this window's buffers.
-  state_.AverageRPeaks.fill(99);
+  state_.AverageRPeaks.fill(kNoAverageRPeak);
 }
 
 ParallelRecordingSession::~ParallelRecordingSession() {
