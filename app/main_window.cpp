@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,26 @@ constexpr int kSearchBoxHeight = 24;
 
 // The grid titles and their text numbers.
 constexpr std::array<int, kRecordingGridColumns> kGridTitleTexts = {149, 150, 113, 112, 211};
+
+// A caption wider than its button (a long word on a narrow screen) gets a
+// smaller font, down to 7/10 of the designed size, so that the whole word
+// shows instead of its middle; a wider button gets the designed font back.
+void FitCaption(QToolButton* button, const QFont& designed) {
+  const int room = button->width() - 8;  // the button's frame and some air
+  const bool pixels = designed.pixelSize() > 0;
+  const qreal full = pixels ? designed.pixelSize() : designed.pointSizeF();
+  const qreal step = pixels ? 1 : 0.5;
+  QFont font = designed;
+  for (qreal size = full; size >= full * 0.7; size -= step) {
+    if (pixels) {
+      font.setPixelSize(static_cast<int>(size));
+    } else {
+      font.setPointSizeF(size);
+    }
+    if (QFontMetrics(font).horizontalAdvance(button->text()) <= room) break;
+  }
+  if (font != button->font()) button->setFont(font);
+}
 
 void SetupGrid(StringGrid* grid) {
   grid->SetColCount(kRecordingGridColumns);
@@ -142,6 +163,7 @@ void TTERMINAL::AddToolButton(const ToolButtonDef& def) {
   if (const auto it = members.find(def.name); it != members.end()) *it->second = button;
   toolButtons_.push_back(button);
   toolButtonDefs_.push_back(def);
+  toolButtonFonts_.push_back(button->font());
 }
 
 void TTERMINAL::BuildControls() {
@@ -351,6 +373,7 @@ void TTERMINAL::LayOutToolButtons(int top, int windowWidth) {
       continue;
     }
     toolButtons_[i]->setGeometry(x, top, buttonWidth, kButtonHeight);
+    FitCaption(toolButtons_[i], toolButtonFonts_[i]);
     x += buttonWidth + 2;
   }
 }

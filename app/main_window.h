@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include <QFont>
 #include <QString>
 
 #include "platform/form.h"
@@ -186,6 +187,7 @@ class TTERMINAL : public TForm, public MainWindowHost {
   bool setPosReported_ = false;
   std::vector<QToolButton*> toolButtons_;
   std::vector<ToolButtonDef> toolButtonDefs_;  // one per toolButtons_ entry
+  std::vector<QFont> toolButtonFonts_;         // the designed font of each
   std::vector<QAction*> analysisActions_;
   std::vector<QAction*> longRecordingActions_;
   QMenu* gridPopup_ = nullptr;

@@ -19,6 +19,7 @@
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace {
 
@@ -66,10 +67,4 @@ void BM_LongPdfAveragedWholeRecording60(benchmark::State& bench) { ExportLong(be
 BENCHMARK(BM_LongPdfCondensedWholeRecording60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongPdfAveragedWholeRecording60)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QCoreApplication>(argc, argv); }

@@ -15,6 +15,7 @@
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace {
 
@@ -43,13 +44,4 @@ void BM_CondensedWholeRecordingOnRecordingPrinter(benchmark::State& bench) {
 
 BENCHMARK(BM_CondensedWholeRecordingOnRecordingPrinter)->Unit(benchmark::kMillisecond);
 
-// BENCHMARK_MAIN with a Qt application around it: the printer needs fonts.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QApplication>(argc, argv); }

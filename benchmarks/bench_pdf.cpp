@@ -18,6 +18,7 @@
 #include "output/pdf_page5.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace {
 
@@ -66,10 +67,4 @@ BENCHMARK(BM_Pdf5SecondPageFineGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pdf5SecondPageNoGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pdf5SecondPageLineGridEncrypted)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QCoreApplication>(argc, argv); }

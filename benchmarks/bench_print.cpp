@@ -16,6 +16,7 @@
 #include "platform/printers.h"
 #include "platform/qt_printers.h"
 #include "tests/support/synthetic_ecg.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace {
 
@@ -63,13 +64,4 @@ void BM_Page27OnPdfFilePrinter(benchmark::State& bench) {
 BENCHMARK(BM_Page27OnRecordingPrinter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Page27OnPdfFilePrinter)->Unit(benchmark::kMillisecond);
 
-// BENCHMARK_MAIN with a Qt application around it: the printer needs fonts.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QApplication>(argc, argv); }

@@ -27,6 +27,7 @@
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace vantrel {
 namespace {
@@ -162,12 +163,4 @@ BENCHMARK(BM_TickWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 }  // namespace vantrel
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QApplication>(argc, argv); }

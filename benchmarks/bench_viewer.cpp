@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/ecg_record_format.h"
 #include "tests/support/synthetic_ecg.h"
+#include "benchmarks/qt_benchmark_main.h"
 
 namespace {
 
@@ -63,13 +64,4 @@ BENCHMARK(BM_OverviewRepaintSixSecondGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverviewRepaintWithComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleLeadRepaint1920x1080)->Unit(benchmark::kMillisecond);
 
-// BENCHMARK_MAIN with a Qt GUI application around it: the labels need fonts.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QGuiApplication>(argc, argv); }

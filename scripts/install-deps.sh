@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshots need.
 # Only what is missing is installed; sudo is used when not running as root.
+#   scripts/install-deps.sh           what the build and the tests need
+#   scripts/install-deps.sh --look    also a window manager and xdotool, to
+#                                     click through the programs under Xvfb
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +16,9 @@ PACKAGES=(
   xvfb xauth poppler-utils qpdf x11-apps netpbm
   python3 python3-pyftpdlib python3-openssl
 )
+if [ "${1:-}" = "--look" ]; then
+  PACKAGES+=(openbox xdotool)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,27 @@ TEST_F(MainWindowTest, StartShowsTheRecordingsOfTheWorkDirectoryFullScreen) {
   EXPECT_EQ(window->Label1->text(), "Search Patient :");
   EXPECT_TRUE(window->SpeedButton5->isEnabled());
   EXPECT_FALSE(window->EcgList2->isVisibleTo(window.get()));
+}
+
+// A caption too wide for its button shows whole in a smaller font, and gets
+// its font back when a wider screen gives the button room again.
+TEST_F(MainWindowTest, ToolButtonCaptionsShrinkToFitAndGrowBack) {
+  const auto advance = [](const QToolButton* b) { return QFontMetrics(b->font()).horizontalAdvance(b->text()); };
+  Ini();
+  SetScreenSizeForTests(1280, 1024);
+  Start();
+  ASSERT_EQ(window->SpeedButton11->text(), "Vectorcardiogram");
+  for (const QToolButton* button : window->findChildren<QToolButton*>()) {
+    if (!button->isVisibleTo(window.get())) continue;
+    EXPECT_LE(advance(button), button->width() - 8) << button->text().toStdString();
+  }
+  const qreal narrow = window->SpeedButton11->font().pointSizeF();
+  EXPECT_LT(narrow, window->UpdateSpeedButton->font().pointSizeF());  // "Reindex" fits as designed
+
+  SetScreenSizeForTests(1920, 1080);
+  ReturnToMainWindow();
+  EXPECT_GT(window->SpeedButton11->font().pointSizeF(), narrow);
+  EXPECT_LE(advance(window->SpeedButton11), window->SpeedButton11->width() - 8);
 }
 
 // Windows opened over the main window (the viewer's print and "Ref"
