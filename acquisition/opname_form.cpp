@@ -17,32 +17,17 @@
 
 namespace vantrel {
 
-// What the frame readers draw while a block comes in.
-class TOpnameForm::Sink : public FrameSink {
+// The live traces follow the frames as a block comes in.
+class TOpnameForm::Sink : public CanvasSink {
  public:
-  explicit Sink(TOpnameForm& form) : form_(form) {}
+  explicit Sink(TOpnameForm& form) : CanvasSink(form), window_(form) {}
   void FrameDecoded(int index) override {
     if (index < 30 || index % 30 != 0) return;
-    DrawLiveSlice(*form_.canvas_, form_.state_.LeadBuffers, index, form_.TraceSettings());
-  }
-  void EraseStrip(int xFrom, int xTo, int yTo) override {
-    ImageCanvas& c = *form_.canvas_;
-    const ColorValue colour = form_.state_.settings.EcgCanvas;
-    c.SetBrush({colour, BrushStyle::Solid});
-    c.SetPenColor(colour);
-    c.Rectangle(xFrom, 0, xTo, yTo);
-  }
-  void PlotPixel(int x, int y, uint32_t colour) override {
-    form_.canvas_->SetPixel(x, y, static_cast<ColorValue>(colour));
-  }
-  void ShowBattery(const BatteryLabel& label) override {
-    form_.Label13->setText(label.text);
-    form_.Label13->setStyleSheet(label.colour == kColourRed ? QStringLiteral("color: red")
-                                                            : QStringLiteral("color: black"));
+    DrawLiveSlice(*window_.canvas_, window_.state_.LeadBuffers, index, window_.TraceSettings());
   }
 
  private:
-  TOpnameForm& form_;
+  TOpnameForm& window_;
 };
 
 namespace {
@@ -51,24 +36,12 @@ namespace {
 // triple "D2 V2 V5".
 constexpr int kItem0LabelTriple = 6;
 
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAutoFillBackground(false);
-  return label;
-}
-
 }  // namespace
 
 TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
-    : TForm(parent),
-      state_(state),
-      session_(std::make_unique<RecordingSession>(state)),
-      canvas_(std::make_unique<ImageCanvas>(std::max(1, ScreenWidth()), std::max(1, ScreenHeight()),
-                                            state.settings.EcgCanvas)) {
+    : TRecordingForm(state, kLabelPanelWidth, parent), session_(std::make_unique<RecordingSession>(state)) {
   setObjectName(QStringLiteral("TOpnameForm"));
   sink_ = std::make_unique<Sink>(*this);
-  display_ = new PictureSurface(this);
-  display_->ShowCanvas(canvas_.get());
 
   RadioGroup1 = new RadioGroup(QString(), this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -88,49 +61,19 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), this);
   CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
   CloseSpeedButton->setGeometry(104, 64, 90, 26);
-  Label13 = MakeLabel(QString(), this);
-  Label13->setObjectName(QStringLiteral("Label13"));
+  Label13 = MakeLabel(QStringLiteral("Label13"), QString(), this);
   Label13->setGeometry(200, 8, 90, 20);
-  Label14 = MakeLabel(QString(), this);
-  Label14->setObjectName(QStringLiteral("Label14"));
-  if (Variant().colouredRateLabels) Label14->setStyleSheet(QStringLiteral("background: yellow"));
+  Label14 = MakeRateLabel(QStringLiteral("Label14"), QString(), Variant().colouredRateLabels, this);
   Label14->setGeometry(200, 32, 60, 20);
-  Label14->hide();
-  Label15 = MakeLabel(QString(), this);
-  Label15->setObjectName(QStringLiteral("Label15"));
-  if (Variant().colouredRateLabels) Label15->setStyleSheet(QStringLiteral("background: yellow"));
+  Label15 = MakeRateLabel(QStringLiteral("Label15"), QString(), Variant().colouredRateLabels, this);
   Label15->setGeometry(200, 56, 60, 20);
-  Label15->hide();
   RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   RadioGroup2->SetItems(TripleChoiceItems());
   RadioGroup2->setGeometry(300, 8, 140, 230);
   RadioGroup2->hide();
 
-  BottomPanel = new QWidget(this);
-  BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
-  Label8 = MakeLabel(QStringLiteral("Watt"), BottomPanel);
-  Label8->setObjectName(QStringLiteral("Label8"));
-  Label8->setGeometry(8, 6, 40, 20);
-  Edit1 = new QLineEdit(BottomPanel);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(50, 4, 60, 24);
-  Label16 = MakeLabel(QStringLiteral("RR"), BottomPanel);
-  Label16->setObjectName(QStringLiteral("Label16"));
-  Label16->setGeometry(120, 6, 30, 20);
-  Edit2 = new QLineEdit(BottomPanel);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setGeometry(150, 4, 50, 24);
-  Edit3 = new QLineEdit(BottomPanel);
-  Edit3->setObjectName(QStringLiteral("Edit3"));
-  Edit3->setGeometry(206, 4, 50, 24);
-  Label17 = MakeLabel(QStringLiteral("BESLUIT"), BottomPanel);
-  Label17->setObjectName(QStringLiteral("Label17"));
-  Label17->setGeometry(266, 6, 80, 20);
-  Edit4 = new QLineEdit(BottomPanel);
-  Edit4->setObjectName(QStringLiteral("Edit4"));
-  Edit4->setGeometry(350, 4, 400, 24);
-  BottomPanel->hide();
+  BottomPanel = MakeEntryPanel({"BottomPanel", /*labelTop=*/6, /*editHeight=*/24, /*filled=*/false});
 
   SpinButton1 = new SpinButton(this);
   SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
@@ -149,10 +92,9 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   if (Variant().highResInsteadOfPixels) PixelsCheckBox->hide();  // no pixel mode
 
   const char* traceNames[9] = {"D1", "D2", "V1", "V2", "V3", "V4", "V5", "V6", "T"};
-  for (int i = 0; i < 9; ++i) TraceLabels[i] = MakeLabel(QString::fromLatin1(traceNames[i]), this);
+  for (int i = 0; i < 9; ++i) TraceLabels[i] = MakeLabel(QString(), QString::fromLatin1(traceNames[i]), this);
   for (int i = 0; i < 3; ++i) {
-    TripleLabels[i] = MakeLabel(QString(), this);
-    TripleLabels[i]->setObjectName(QStringLiteral("Label%1").arg(10 + i));
+    TripleLabels[i] = MakeLabel(QStringLiteral("Label%1").arg(10 + i), QString(), this);
     TripleLabels[i]->hide();
   }
   if (Variant().tripleItem0AlsoNamesAverages) {
@@ -165,11 +107,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
     }
   }
 
-  Timer1 = new Timer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->SetInterval(Variant().timerIntervalMs);
-  Timer1->SetEnabled(false);
-  Timer1->OnTimer = [this] { Timer1Timer(); };
+  MakeTimer(Variant().timerIntervalMs);
 
   RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
   RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
@@ -179,8 +117,7 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
 
 TOpnameForm::~TOpnameForm() {
   // The close routine is bound to the window's destruction too.
-  RunGuarded([this] { RunCloseRoutine(); });
-  Timer1->OnTimer = nullptr;
+  CloseOnDestruction();
 }
 
 int TOpnameForm::RowHeight() const { return ScreenHeight() / Variant().traceRowDivisor; }
@@ -193,16 +130,13 @@ void TOpnameForm::FormCreate() {
 }
 
 void TOpnameForm::resizeEvent(QResizeEvent* event) {
-  TForm::resizeEvent(event);
+  TRecordingForm::resizeEvent(event);
   const int w = event->size().width();
-  const int h = event->size().height();
-  display_->setGeometry(0, 0, w, h);
   SpinButton1->setGeometry(w - 17, 0, 17, 25);
   // The sensitivity box sits left of its buttons, 52 pixels from the right.
   Edit6->setGeometry(w - 52, 2, 20, 21);
   const int rowHeight = RowHeight();
   for (int i = 0; i < 9; ++i) TraceLabels[i]->setGeometry(w - kLabelPanelWidth, (i + 1) * rowHeight, kLabelPanelWidth, 20);
-  BottomPanel->setGeometry(0, std::max(0, h - 34), w - kLabelPanelWidth, 34);
 }
 
 void TOpnameForm::FitCanvas() {
@@ -229,19 +163,6 @@ LiveTraceSettings TOpnameForm::TraceSettings() const {
   s.leadMeans = state_.LeadMeans;
   s.labelPanelWidth = kLabelPanelWidth;
   return s;
-}
-
-ExerciseEntries TOpnameForm::Entries() const {
-  ExerciseEntries e;
-  e.workloadCaption = Label8->text();
-  e.workload = Edit1->text();
-  e.bloodPressureCaption = Label16->text();
-  e.bloodPressureFirst = Edit2->text();
-  e.bloodPressureSecond = Edit3->text();
-  e.conclusionCaption = Label17->text();
-  e.conclusion = Edit4->text();
-  e.heartRate = Label15->text();
-  return e;
 }
 
 void TOpnameForm::FormActivate() {
@@ -294,29 +215,8 @@ void TOpnameForm::RadioGroup1Click() {
   }
   PixelsCheckBox->hide();
   RadioGroup1->hide();
-  if (mode == RecordingMode::Ecg) {
-    CloseSpeedButton->hide();
-    SaveCheckBox->hide();
-    Label14->hide();
-    Label15->hide();
-    RadioGroup2->hide();
-    BottomPanel->hide();
-  } else {
-    CloseSpeedButton->show();
-    SaveCheckBox->show();
-    Label14->show();
-    Label15->show();
-    BottomPanel->show();
-    RadioGroup2->SetItemIndex(-1);
-    RadioGroup2->show();
-    const int taal = state_.settings.Taal;
-    if (Variant().conclusionCaptionFromTexts) {
-      Label17->setText(StringText(StringId(16, taal)));
-    } else {
-      if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
-      if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
-    }
-  }
+  ShowExerciseControls(mode == RecordingMode::Mon);
+  if (mode == RecordingMode::Mon) NameConclusion(Variant().conclusionCaptionFromTexts);
 }
 
 void TOpnameForm::PlaceTripleLabels() {
@@ -378,24 +278,10 @@ void TOpnameForm::Timer1Timer() {
   inputs.pixels = PixelsCheckBox->Checked();
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  TickOutcome out;
-  try {
-    out = session_->Tick(inputs);
-  } catch (const PlatformError&) {
-    // A record that cannot be stored (disk full, folder gone) would fail
-    // again at every record: stop and let the user close the window.
-    Timer1->SetEnabled(false);
-    CloseSpeedButton->show();
-    throw;
-  }
-  display_->update();
+  const TickOutcome out = TickSession(*session_, inputs);
   if (!out.readError.isEmpty()) {
-    if (Variant().stopsOnReadFailure) {
-      // One message for a failing recorder: the timer stays off (no tick
-      // queues another message) and the window offers Close.
-      Timer1->SetEnabled(false);
-      CloseSpeedButton->show();
-    }
+    // One message for a failing recorder: no tick queues another.
+    if (Variant().stopsOnReadFailure) StopTicks();
     ShowErrorMessage(out.readError);
   }
   if (out.averaged) {
@@ -408,7 +294,7 @@ void TOpnameForm::Timer1Timer() {
     Label14->setText(QString::number(session_->ExerciseSeconds()));
     ShowTripleLabels();
   }
-  if (!out.rejectedEntries.isEmpty()) ShowErrorMessage(RejectedEntriesText(out.rejectedEntries));
+  ReportRejectedEntries(out.rejectedEntries);
   if (out.ecgDone) CloseSpeedButtonClick();
 }
 
@@ -420,11 +306,6 @@ void TOpnameForm::RunCloseRoutine() {
   if (out.batteryLow) Dialogs().ShowMessage(out.batteryWarning);
 }
 
-void TOpnameForm::CloseSpeedButtonClick() {
-  RunCloseRoutine();
-  Close();
-}
-
 void TOpnameForm::SpinButton1DownClick() {
   state_.settings.FREQSENS = RecordingFreqSensDown(state_.settings.FREQSENS);
   Edit6->setText(QString::number(state_.settings.FREQSENS));
@@ -433,11 +314,6 @@ void TOpnameForm::SpinButton1DownClick() {
 void TOpnameForm::SpinButton1UpClick() {
   state_.settings.FREQSENS = RecordingFreqSensUp(state_.settings.FREQSENS);
   Edit6->setText(QString::number(state_.settings.FREQSENS));
-}
-
-void TOpnameForm::FormClose(CloseAction& action) {
-  (void)action;
-  RunCloseRoutine();
 }
 
 

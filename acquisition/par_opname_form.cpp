@@ -11,67 +11,32 @@
 
 namespace vantrel {
 
-// What the sample reader draws while a block comes in.
-class TParOpnameForm::Sink : public FrameSink {
+// The tick holds the thread for its whole block; the picture is put on the
+// screen as it grows, so the sweep is seen during the pass.
+class TParOpnameForm::Sink : public CanvasSink {
  public:
-  explicit Sink(TParOpnameForm& form) : form_(form) {}
+  explicit Sink(TParOpnameForm& form) : CanvasSink(form), window_(form) {}
   void FrameDecoded(int index) override {
-    // The tick holds the thread for its whole block; the picture is put on
-    // the screen as it grows, so the sweep is seen during the pass.
-    if (index % kRepaintSamples == 0) form_.display_->repaint();
-  }
-  void EraseStrip(int xFrom, int xTo, int yTo) override {
-    ImageCanvas& c = *form_.canvas_;
-    const ColorValue colour = form_.state_.settings.EcgCanvas;
-    c.SetBrush({colour, BrushStyle::Solid});
-    c.SetPenColor(colour);
-    c.Rectangle(xFrom, 0, xTo, yTo);
-  }
-  void PlotPixel(int x, int y, uint32_t colour) override {
-    form_.canvas_->SetPixel(x, y, static_cast<ColorValue>(colour));
-  }
-  void ShowBattery(const BatteryLabel& label) override {
-    form_.Label13->setText(label.text);
-    form_.Label13->setStyleSheet(label.colour == kColourRed ? QStringLiteral("color: red")
-                                                            : QStringLiteral("color: black"));
+    if (index % kRepaintSamples == 0) window_.display_->repaint();
   }
 
  private:
   static constexpr int kRepaintSamples = 30;
-  TParOpnameForm& form_;
+  TParOpnameForm& window_;
 };
 
-namespace {
-
-QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QLineEdit* MakeEdit(const QString& name, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  return edit;
-}
-
-}  // namespace
-
+// The port first: a port that cannot be opened leaves no window.
 TParOpnameForm::TParOpnameForm(AppState& state, QWidget* parent)
-    : TForm(parent),
-      state_(state),
-      // The port first: a port that cannot be opened leaves no window.
-      session_(std::make_unique<ParallelRecordingSession>(
-          state, OpenParallelPort(ParallelPortBase(state.settings.Comport)))),
-      canvas_(std::make_unique<ImageCanvas>(std::max(1, ScreenWidth()), std::max(1, ScreenHeight()),
-                                            state.settings.EcgCanvas)) {
+    : TParOpnameForm(state, OpenParallelPort(ParallelPortBase(state.settings.Comport)), parent) {}
+
+TParOpnameForm::TParOpnameForm(AppState& state, std::unique_ptr<ParallelPort> port, QWidget* parent)
+    : TRecordingForm(state, kLabelPanelWidth, parent),
+      session_(std::make_unique<ParallelRecordingSession>(state, std::move(port))) {
   setObjectName(QStringLiteral("TParOpnameForm"));
   // No system menu and no close box: the window ends through Close or by
   // itself after an ECG.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint);
   sink_ = std::make_unique<Sink>(*this);
-  display_ = new PictureSurface(this);
-  display_->ShowCanvas(canvas_.get());
 
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -81,14 +46,10 @@ TParOpnameForm::TParOpnameForm(AppState& state, QWidget* parent)
   CloseSpeedButton->setGeometry(4, 6, 80, 28);
   Label13 = MakeLabel(QStringLiteral("Label13"), QString(12, QLatin1Char(' ')), Panel1);
   Label13->setGeometry(92, 10, 90, 20);
-  Label14 = MakeLabel(QStringLiteral("Label14"), QString(7, QLatin1Char(' ')), Panel1);
-  Label14->setStyleSheet(QStringLiteral("background: yellow"));
+  Label14 = MakeRateLabel(QStringLiteral("Label14"), QString(7, QLatin1Char(' ')), /*yellow=*/true, Panel1);
   Label14->setGeometry(186, 10, 56, 20);
-  Label14->hide();
-  Label15 = MakeLabel(QStringLiteral("Label15"), QString(7, QLatin1Char(' ')), Panel1);
-  Label15->setStyleSheet(QStringLiteral("background: yellow"));
+  Label15 = MakeRateLabel(QStringLiteral("Label15"), QString(7, QLatin1Char(' ')), /*yellow=*/true, Panel1);
   Label15->setGeometry(246, 10, 56, 20);
-  Label15->hide();
   RadioGroup1 = new RadioGroup(QString(), Panel1);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->SetColumns(2);
@@ -123,30 +84,9 @@ TParOpnameForm::TParOpnameForm(AppState& state, QWidget* parent)
   RadioGroup2->setGeometry(8, kTopPanelHeight + 8, 150, 230);
   RadioGroup2->hide();
 
-  Panel3 = new QWidget(this);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setAutoFillBackground(true);
-  Label8 = MakeLabel(QStringLiteral("Label8"), QStringLiteral("Watt"), Panel3);
-  Label8->setGeometry(8, 7, 40, 20);
-  Edit1 = MakeEdit(QStringLiteral("Edit1"), Panel3);
-  Edit1->setGeometry(50, 4, 60, 26);
-  Label16 = MakeLabel(QStringLiteral("Label16"), QStringLiteral("RR"), Panel3);
-  Label16->setGeometry(120, 7, 30, 20);
-  Edit2 = MakeEdit(QStringLiteral("Edit2"), Panel3);
-  Edit2->setGeometry(150, 4, 50, 26);
-  Edit3 = MakeEdit(QStringLiteral("Edit3"), Panel3);
-  Edit3->setGeometry(206, 4, 50, 26);
-  Label17 = MakeLabel(QStringLiteral("Label17"), QStringLiteral("BESLUIT"), Panel3);
-  Label17->setGeometry(266, 7, 80, 20);
-  Edit4 = MakeEdit(QStringLiteral("Edit4"), Panel3);
-  Edit4->setGeometry(350, 4, 400, 26);
-  Panel3->hide();
+  Panel3 = MakeEntryPanel({"Panel3", /*labelTop=*/7, /*editHeight=*/26, /*filled=*/true});
 
-  Timer1 = new Timer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->SetInterval(kTimerInterval);
-  Timer1->SetEnabled(false);
-  Timer1->OnTimer = [this] { Timer1Timer(); };
+  MakeTimer(kTimerInterval);
 
   RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
   RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
@@ -155,8 +95,7 @@ TParOpnameForm::TParOpnameForm(AppState& state, QWidget* parent)
 
 TParOpnameForm::~TParOpnameForm() {
   // The close routine is bound to the window's destruction too.
-  RunGuarded([this] { RunCloseRoutine(); });
-  Timer1->OnTimer = nullptr;
+  CloseOnDestruction();
 }
 
 void TParOpnameForm::FormCreate() {
@@ -167,14 +106,12 @@ void TParOpnameForm::FormCreate() {
 }
 
 void TParOpnameForm::resizeEvent(QResizeEvent* event) {
-  TForm::resizeEvent(event);
+  TRecordingForm::resizeEvent(event);
   const int w = event->size().width();
   const int h = event->size().height();
-  display_->setGeometry(0, 0, w, h);
   Panel1->setGeometry(0, 0, w, kTopPanelHeight);
   Panel2->setGeometry(std::max(0, w - kLabelPanelWidth), kTopPanelHeight, kLabelPanelWidth,
                       std::max(0, h - kTopPanelHeight));
-  Panel3->setGeometry(0, std::max(0, h - kBottomPanelHeight), std::max(0, w - kLabelPanelWidth), kBottomPanelHeight);
   // The picture takes the client area until a recording draws on it.
   if (session_->Mode() == ParallelMode::None && w > 1 && h > 1 &&
       (w != canvas_->Width() || h != canvas_->Height()))
@@ -195,19 +132,6 @@ void TParOpnameForm::PlaceLeadLabels() {
     TripleLabels[i]->setGeometry(4, kFactors[i] * averageRow - kTopPanelHeight, kLabelPanelWidth - 4, 16);
 }
 
-ExerciseEntries TParOpnameForm::Entries() const {
-  ExerciseEntries e;
-  e.workloadCaption = Label8->text();
-  e.workload = Edit1->text();
-  e.bloodPressureCaption = Label16->text();
-  e.bloodPressureFirst = Edit2->text();
-  e.bloodPressureSecond = Edit3->text();
-  e.conclusionCaption = Label17->text();
-  e.conclusion = Edit4->text();
-  e.heartRate = Label15->text();
-  return e;
-}
-
 void TParOpnameForm::FormActivate() {
   // Once: a second activation would restart the pass under an open file.
   if (activated_) return;
@@ -226,25 +150,11 @@ void TParOpnameForm::RadioGroup1Click() {
   RadioGroup1->hide();
   const ParallelMode mode = item == 0 ? ParallelMode::Ecg : ParallelMode::Mon;
   session_->ChooseMode(mode);
+  ShowExerciseControls(mode == ParallelMode::Mon);
   if (mode == ParallelMode::Mon) {
-    CloseSpeedButton->show();
-    SaveCheckBox->show();
-    Label14->show();
-    Label15->show();
-    RadioGroup2->SetItemIndex(-1);
-    RadioGroup2->show();
     RadioGroup2->raise();
-    Panel3->show();
-    const int taal = state_.settings.Taal;
-    if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
-    if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+    NameConclusion(/*fromStringTable=*/false);  // this window is not localised
   } else {
-    CloseSpeedButton->hide();
-    SaveCheckBox->hide();
-    Label14->hide();
-    Label15->hide();
-    RadioGroup2->hide();
-    Panel3->hide();
     Timer1->SetEnabled(true);
   }
 }
@@ -277,17 +187,7 @@ void TParOpnameForm::Timer1Timer() {
   ParallelTickInputs inputs;
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  ParallelTickOutcome out;
-  try {
-    out = session_->Tick(inputs);
-  } catch (const PlatformError&) {
-    // A record that cannot be stored (disk full, folder gone) would fail
-    // again at every pass: stop and let the user close the window.
-    Timer1->SetEnabled(false);
-    CloseSpeedButton->show();
-    throw;
-  }
-  display_->update();
+  const ParallelTickOutcome out = TickSession(*session_, inputs);
   if (out.averaged) {
     DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound,
                       SlopeAverageLayoutOf(state_.settings, ScreenHeight(), kLabelPanelWidth));
@@ -310,21 +210,6 @@ void TParOpnameForm::RunCloseRoutine() {
   const ParallelCloseOutcome out = session_->Close(Entries());
   ReportRejectedEntries(out.rejectedEntries);
   if (!out.errors.isEmpty()) ShowErrorMessage(out.errors.join(QLatin1Char('\n')));
-}
-
-void TParOpnameForm::ReportRejectedEntries(const QStringList& rejected) {
-  if (rejected.isEmpty()) return;
-  ShowErrorMessage(RejectedEntriesText(rejected));
-}
-
-void TParOpnameForm::CloseSpeedButtonClick() {
-  RunCloseRoutine();
-  Close();
-}
-
-void TParOpnameForm::FormClose(CloseAction& action) {
-  (void)action;
-  RunCloseRoutine();
 }
 
 }  // namespace vantrel

@@ -6,7 +6,6 @@
 #include "acquisition/parallel_reading.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
-#include "platform/paths.h"
 #include "core/settings.h"
 #include "core/slope_beats.h"
 
@@ -36,7 +35,7 @@ ParallelRecordingSession::ParallelRecordingSession(AppState& state, std::unique_
     : monotonicMs(&SteadyMs), state_(state), port_(std::move(port)) {
   if (port_) portName_ = port_->Name();
   // No beat is known until DetectBeats runs on this window's buffers.
-  state_.AverageRPeaks.fill(99);
+  state_.AverageRPeaks.fill(kNoAverageRPeak);
 }
 
 ParallelRecordingSession::~ParallelRecordingSession() {
@@ -58,17 +57,7 @@ void ParallelRecordingSession::Activate() {
 
 void ParallelRecordingSession::ChooseMode(ParallelMode mode) {
   if (mode_ != ParallelMode::None || mode == ParallelMode::None || closed_) return;
-  if (!fileNamed_) {
-    // The file itself is created with its first record, so that a window
-    // closed without one leaves no empty recording behind.
-    hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
-    nameTime_ = now();
-    const QString name = FreeRecordingFileName(hostDir_, nameTime_);
-    hostPath_ = MapWindowsPath(name, hostDir_);
-    previousEcgFile_ = state_.CurrentEcgFile;
-    state_.CurrentEcgFile = name;
-    fileNamed_ = true;
-  }
+  if (!file_.Named()) file_.Name(now());
   mode_ = mode;
   if (mode == ParallelMode::Ecg) {
     state_.MonModeActive = 0;
@@ -78,8 +67,7 @@ void ParallelRecordingSession::ChooseMode(ParallelMode mode) {
 }
 
 void ParallelRecordingSession::ChooseTriple(int item) {
-  state_.MonModeActive = 1;
-  showTriple_ = item < 0 || item >= kTripleItemCount ? 0 : item;
+  showTriple_ = ChooseExerciseTriple(state_, item);
   tripleChosen_ = true;
 }
 
@@ -146,17 +134,10 @@ void ParallelRecordingSession::StoreDelay(ParallelTickOutcome& out) {
 }
 
 QStringList ParallelRecordingSession::WriteRecord(const ExerciseEntries& entries) {
-  if (!fileNamed_) throw InOutError(QStringLiteral("No recording file is open"));
+  file_.RequireName();
   const WindowRecord record =
       BuildWindowRecord(state_, mode_ == ParallelMode::Mon, entries, now(), LongExerciseLine::Cut);
-  if (!file_.IsOpen()) {
-    const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
-    hostPath_ = MapWindowsPath(name, hostDir_);
-    state_.CurrentEcgFile = name;
-    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
-  }
-  AppendWindowRecord(file_, hostPath_, recordsWritten_, record.bytes);
-  ++recordsWritten_;
+  file_.Append(record.bytes);
   return record.rejected;
 }
 
@@ -168,11 +149,11 @@ ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entr
     port_->WriteData(0);
     port_.reset();  // released for other programs at once
   }
-  if (!fileNamed_) return out;
+  if (!file_.Named()) return out;
 
   // MON without a stored record: the buffers as the last whole pass left
   // them, when it had a signal (with "Save" unticked, say).
-  if (recordsWritten_ == 0 && mode_ == ParallelMode::Mon && wholePasses_ > 0 && lastPassHadSignal_) {
+  if (file_.RecordsWritten() == 0 && mode_ == ParallelMode::Mon && wholePasses_ > 0 && lastPassHadSignal_) {
     try {
       ExerciseEntries withRate = entries;
       withRate.heartRate = QString::number(monRate_);
@@ -182,28 +163,9 @@ ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entr
     }
   }
 
-  fileNamed_ = false;
-  const bool created = file_.IsOpen();
-  if (created && recordsWritten_ > 0) {
-    try {
-      file_.Sync();
-    } catch (const PlatformError& e) {
-      out.errors.append(e.Message());
-    }
-  }
-  file_.Close();
-  if (recordsWritten_ == 0) {
-    if (created) DeleteFile(hostPath_);
-    state_.CurrentEcgFile = previousEcgFile_;
-    if (mode_ == ParallelMode::Ecg) state_.DialogCancelled = 1;
-    return out;
-  }
-  try {
-    AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
-    out.indexed = true;
-  } catch (const PlatformError& e) {
-    out.errors.append(e.Message());
-  }
+  const WindowRecordingFile::End end = file_.Finish(out.errors);
+  out.indexed = end.indexed;
+  if (end.discarded && mode_ == ParallelMode::Ecg) state_.DialogCancelled = 1;
   return out;
 }
 

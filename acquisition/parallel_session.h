@@ -111,11 +111,11 @@ class ParallelRecordingSession {
   int64_t DelayLoops() const { return delayLoops_; }
   int MonSeconds() const { return monSeconds_; }
   int MonRate() const { return monRate_; }
-  int RecordsWritten() const { return recordsWritten_; }
+  int RecordsWritten() const { return file_.RecordsWritten(); }
   int32_t BatteryLevel() const { return batteryLevel_; }
   const SlopeAverageSet& Sums() const { return sums_; }
   QString PortName() const { return portName_; }
-  const QString& HostFilePath() const { return hostPath_; }
+  const QString& HostFilePath() const { return file_.HostPath(); }
 
  private:
   // Bewaren: one record from the buffers; returns the exercise entries left out.
@@ -138,14 +138,8 @@ class ParallelRecordingSession {
   SlopeAverageSet sums_{};
   int wholePasses_ = 0;           // MON passes of 3000 samples since the choice
   bool lastPassHadSignal_ = false;
-  bool fileNamed_ = false;        // EcgFileOpen
-  int recordsWritten_ = 0;
   bool closed_ = false;
-  BinaryFile file_;
-  QString hostDir_;
-  QString hostPath_;
-  QDateTime nameTime_;
-  QString previousEcgFile_;
+  WindowRecordingFile file_{state_};  // named: EcgFileOpen
 };
 
 }  // namespace vantrel

@@ -157,6 +157,63 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
   return hostDir;
 }
 
+void WindowRecordingFile::Name(const QDateTime& when) {
+  if (named_) return;
+  hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
+  nameTime_ = when;
+  const QString name = FreeRecordingFileName(hostDir_, nameTime_);
+  hostPath_ = MapWindowsPath(name, hostDir_);
+  previousEcgFile_ = state_.CurrentEcgFile;
+  state_.CurrentEcgFile = name;
+  named_ = true;
+}
+
+void WindowRecordingFile::RequireName() const {
+  if (!named_) throw InOutError(QStringLiteral("No recording file is open"));
+}
+
+void WindowRecordingFile::Append(const QByteArray& record) {
+  RequireName();
+  if (!file_.IsOpen()) {
+    const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
+    hostPath_ = MapWindowsPath(name, hostDir_);
+    state_.CurrentEcgFile = name;
+    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
+  }
+  AppendWindowRecord(file_, hostPath_, recordsWritten_, record);
+  ++recordsWritten_;
+}
+
+WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
+  End end;
+  if (!named_) return end;
+  named_ = false;
+  const bool created = file_.IsOpen();
+  if (created && recordsWritten_ > 0) {
+    try {
+      file_.Sync();
+    } catch (const PlatformError& e) {
+      errors.append(e.Message());
+    }
+  }
+  file_.Close();
+  if (recordsWritten_ == 0) {
+    // Nothing was recorded whole: no recording rather than one made of
+    // whatever the buffers held.
+    if (created) DeleteFile(hostPath_);
+    state_.CurrentEcgFile = previousEcgFile_;
+    end.discarded = true;
+    return end;
+  }
+  try {
+    AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
+    end.indexed = true;
+  } catch (const PlatformError& e) {
+    errors.append(e.Message());
+  }
+  return end;
+}
+
 // --- the record ------------------------------------------------------------
 
 WindowRecord BuildWindowRecord(AppState& state, bool exercise, const ExerciseEntries& entries,
@@ -227,8 +284,6 @@ RecordingSession::~RecordingSession() {
 void RecordingSession::Begin() {
   state_.DialogCancelled = 1;
   blockStart_ = 0;
-  recordingFileOpen_ = false;
-  recordSaved_ = false;
   if (state_.Profile().recording.highResInsteadOfPixels)
     highRes_ = IniFile{QLatin1String(kSettingsFileName)}.ReadInteger(QStringLiteral("SETUP"),
                                                                     QStringLiteral("HIGHRES"), 1);
@@ -249,17 +304,7 @@ void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
 
 void RecordingSession::ChooseMode(RecordingMode mode) {
   if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
-  if (!recordingFileOpen_) {
-    // The file itself is created with its first record: an empty file would
-    // be deleted by a reindex of a sibling program sharing the directory.
-    hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);
-    startTime_ = now();
-    const QString name = FreeRecordingFileName(hostDir_, startTime_);
-    hostPath_ = MapWindowsPath(name, hostDir_);
-    previousEcgFile_ = state_.CurrentEcgFile;
-    state_.CurrentEcgFile = name;
-    recordingFileOpen_ = true;
-  }
+  if (!file_.Named()) file_.Name(now());
   mode_ = mode;
   if (mode == RecordingMode::Ecg) {
     state_.MonModeActive = 0;
@@ -267,9 +312,13 @@ void RecordingSession::ChooseMode(RecordingMode mode) {
   }
 }
 
+int ChooseExerciseTriple(AppState& state, int item) {
+  state.MonModeActive = 1;
+  return item < 0 || item >= kTripleItemCount ? 0 : item;
+}
+
 void RecordingSession::ChooseTriple(int item) {
-  state_.MonModeActive = 1;
-  shownTriple_ = item < 0 || item >= kTripleItemCount ? 0 : item;
+  shownTriple_ = ChooseExerciseTriple(state_, item);
   tripleChosen_ = true;
 }
 
@@ -338,20 +387,11 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
 }
 
 QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
-  if (!recordingFileOpen_) throw InOutError(QStringLiteral("No recording file is open"));
+  file_.RequireName();
   if (state_.settings.EcgType == 0) StretchGeneration0(state_.LeadBuffers);
   const WindowRecord record =
       BuildWindowRecord(state_, mode_ == RecordingMode::Mon, entries, now(), LongExerciseLine::FirstCharacter);
-
-  if (!file_.IsOpen()) {
-    const QString name = CreateFreeRecordingFile(hostDir_, startTime_);
-    hostPath_ = MapWindowsPath(name, hostDir_);
-    state_.CurrentEcgFile = name;
-    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
-  }
-  AppendWindowRecord(file_, hostPath_, recordsWritten_, record.bytes);
-  ++recordsWritten_;
-  recordSaved_ = true;
+  file_.Append(record.bytes);
   return record.rejected;
 }
 
@@ -398,33 +438,9 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   out.batteryLow = state_.settings.EcgType < 2 && battery != 0 && battery / 2048 < 7;
   if (out.batteryLow) out.batteryWarning = StringText(StringId(126, state_.settings.Taal));
 
-  if (recordingFileOpen_) {
-    const bool created = file_.IsOpen();
-    if (created && recordsWritten_ > 0) {
-      try {
-        file_.Sync();
-      } catch (const PlatformError& e) {
-        errors.append(e.Message());
-      }
-    }
-    file_.Close();
-    recordingFileOpen_ = false;
-    recordSaved_ = false;
-    if (recordsWritten_ == 0) {
-      // Nothing was recorded whole: no recording rather than one made of
-      // whatever the buffers held.
-      if (created) DeleteFile(hostPath_);
-      state_.CurrentEcgFile = previousEcgFile_;
-      if (mode_ == RecordingMode::Ecg) state_.DialogCancelled = 1;
-    } else {
-      try {
-        AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
-        out.indexed = true;
-      } catch (const PlatformError& e) {
-        errors.append(e.Message());
-      }
-    }
-  }
+  const WindowRecordingFile::End end = file_.Finish(errors);
+  out.indexed = end.indexed;
+  if (end.discarded && mode_ == RecordingMode::Ecg) state_.DialogCancelled = 1;
   if (!errors.isEmpty()) out.errors = errors;
   return out;
 }

@@ -100,6 +100,52 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 // and returns its host path. Throws InOutError when it does not exist.
 QString EnterRecordingFolder(AppState& state, const QString& dir);
 
+// The new recording file of a recording window. Named when a mode is chosen:
+// WorkDir becomes the current directory, the file takes a free name after
+// that moment and CurrentEcgFile that name. The file itself is created with
+// its first record, so that a window closed without one leaves no empty
+// recording behind (a reindex of a sibling program sharing the directory
+// would delete it). Finish completes and indexes it, or, without a record,
+// removes what was created and gives CurrentEcgFile back.
+class WindowRecordingFile {
+ public:
+  explicit WindowRecordingFile(AppState& state) : state_(state) {}
+  WindowRecordingFile(const WindowRecordingFile&) = delete;
+  WindowRecordingFile& operator=(const WindowRecordingFile&) = delete;
+
+  // Keeps a name it has. Throws InOutError when WorkDir cannot be used; then
+  // nothing is named.
+  void Name(const QDateTime& when);
+  bool Named() const { return named_; }
+  // Throws InOutError when no file is named.
+  void RequireName() const;
+  // Writes `record` as record RecordsWritten() (AppendWindowRecord), creating
+  // the file with the first one under the first free name
+  // (CreateFreeRecordingFile), which CurrentEcgFile then takes. Throws
+  // InOutError; nothing of a failed record stays.
+  void Append(const QByteArray& record);
+  int RecordsWritten() const { return recordsWritten_; }
+  const QString& HostPath() const { return hostPath_; }
+
+  struct End {
+    bool discarded = false;  // no record: nothing left, CurrentEcgFile given back
+    bool indexed = false;    // completed and its index line saved
+  };
+  // The file closed (synced first when it holds records); a sync or index
+  // failure is appended to `errors`. Nothing happens to a file not named.
+  End Finish(QStringList& errors);
+
+ private:
+  AppState& state_;
+  bool named_ = false;
+  int recordsWritten_ = 0;
+  BinaryFile file_;
+  QString hostDir_;
+  QDateTime nameTime_;
+  QString hostPath_;
+  QString previousEcgFile_;
+};
+
 // --- the record ------------------------------------------------------------
 
 // What an exercise header line (Watt, RR, conclusion) longer than its 80
@@ -125,6 +171,10 @@ void AppendWindowRecord(BinaryFile& file, const QString& hostPath, int index, co
 // --- the session -----------------------------------------------------------
 
 enum class RecordingMode { None, Ecg, Mon };
+
+// A lead triple chosen in "Show" (item 0..7; another counts as 0): from now
+// on the exercise passes are averaged (MonModeActive := 1). Returns the item.
+int ChooseExerciseTriple(AppState& state, int item);
 
 struct TickInputs {
   bool pixels = false;      // the "Pixels" box
@@ -202,8 +252,8 @@ class RecordingSession {
   // The HIGHRES value the window holds (1 until a generation-2 block clears it).
   int HighRes() const { return highRes_; }
   const SlopeAverageSet& SlopeSums() const { return slopeSums_; }
-  int RecordsWritten() const { return recordsWritten_; }
-  const QString& HostFilePath() const { return hostPath_; }
+  int RecordsWritten() const { return file_.RecordsWritten(); }
+  const QString& HostFilePath() const { return file_.HostPath(); }
   DecoderState& Decoder() { return decoder_; }
 
   // Appends one record built from the buffers (Bewaren). Exercise entries
@@ -224,16 +274,9 @@ class RecordingSession {
   int liveHeartRate_ = 72;
   int highRes_ = 1;
   SlopeAverageSet slopeSums_{};
-  bool recordingFileOpen_ = false;
-  bool recordSaved_ = false;
   bool recordCompleted_ = false;  // a whole record came in during this window
-  int recordsWritten_ = 0;
   bool closed_ = false;
-  BinaryFile file_;
-  QString hostDir_;
-  QDateTime startTime_;
-  QString hostPath_;
-  QString previousEcgFile_;
+  WindowRecordingFile file_{state_};
 };
 
 }  // namespace vantrel

@@ -10,21 +10,12 @@
 #include "acquisition/par_opname_form.h"
 #include "acquisition/parallel_reading.h"
 #include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/ini_file.h"
-#include "platform/screen.h"
-#include "core/ecg_record_format.h"
-#include "core/fixed_fields.h"
-#include "core/settings.h"
+#include "tests/acquisition/recording_window_fixture.h"
 #include "tests/support/parallel_recorder_simulator.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/temp_prefix.h"
 
 namespace vantrel {
 namespace {
 
-const QDateTime kWhen(QDate(2009, 2, 3), QTime(14, 5, 9));
-const QString kFileName = QStringLiteral("03_02_2009 14_05_09.ecg");
 const QString kIndexLine = "Smith*John*01/01/1950*12345*C:\\DATA*" + kFileName + "*03/02/2009 14:05:09";
 
 // The synthetic recorder signal with one spike of +600 in V3 at stream
@@ -42,32 +33,14 @@ class SpikySource : public RecorderSampleSource {
   SyntheticRecorderSource base_;
 };
 
-class ParallelWindow : public ::testing::Test {
+class ParallelWindow : public RecordingWindowState {
  protected:
   void SetUp() override {
-    SetScreenSizeForTests(800, 600);
-    ASSERT_TRUE(MakeFolders(WorkDir()));
-    state = std::make_unique<AppState>(Build::Vantrel16);
-    Settings& s = state->settings;
-    s.WorkDir = "C:\\DATA";
-    s.CurrentUser = "DrX";
-    s.Taal = 3;
-    s.Comport = 21;
-    // What the new-recording command leaves before it opens the window.
-    for (int lead : kRecorderChannels) state->LeadBuffers[lead].fill(400);
-    static_cast<EcgTextBlock&>(state->EcgHeader) = BlankTextBlock();
-    StrToFixedField("Smith", state->EcgHeader.PatientName);
-    StrToFixedField("John", state->EcgHeader.PatientFirstName);
-    StrToFixedField("01/01/1950", state->EcgHeader.PatientBirthDate);
-    StrToFixedField("12345", state->EcgHeader.PatientNumber);
-    StrToFixedField("DrX", state->EcgHeader.HeaderLines[10]);
-    state->CurrentEcgFile = "old.ecg";
-    state->AnalysisEnabled = 1;
+    ASSERT_NO_FATAL_FAILURE(Prepare(Build::Vantrel16));
+    state->settings.Comport = 21;
     SetDelay(0);
   }
-  void TearDown() override { ResetScreenSize(); }
 
-  QString WorkDir() const { return prefix.Path() + "/c/data"; }
   static void SetDelay(int delay) { IniFile{QLatin1String(kSettingsFileName)}.WriteInteger("SETUP", "Delay", delay); }
   static int StoredDelay() { return IniFile{QLatin1String(kSettingsFileName)}.ReadInteger("SETUP", "Delay", -1); }
 
@@ -86,16 +59,6 @@ class ParallelWindow : public ::testing::Test {
     form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
     form->Show();
     return form;
-  }
-
-  // Ticks until the window closes itself, at most `max`; returns the count.
-  static int Ticks(TParOpnameForm& form, int max) {
-    int n = 0;
-    while (!form.Session().Closed() && n < max) {
-      EXPECT_TRUE(form.Timer1->Fire());
-      ++n;
-    }
-    return n;
   }
 
   // A pass read from stream sample 0 on, as the Parts' arithmetic stores it:
@@ -117,31 +80,9 @@ class ParallelWindow : public ::testing::Test {
     return leads;
   }
 
-  static ChannelSamples Rebased(const LeadSamples& x) {
-    int m = 65535;
-    for (int i = 80; i <= 2900; ++i) m = std::min<int>(m, x[i]);
-    ChannelSamples out;
-    for (int i = 0; i < 3000; ++i) out[i] = x[i] >= m ? uint16_t(x[i] - m + 60) : x[i];
-    return out;
-  }
-
-  EcgTextBlock ExpectedText() const {
-    EcgTextBlock t = BlankTextBlock();
-    StrToFixedField("Smith", t.PatientName);
-    StrToFixedField("John", t.PatientFirstName);
-    StrToFixedField("01/01/1950", t.PatientBirthDate);
-    StrToFixedField("12345", t.PatientNumber);
-    StrToFixedField("03/02/2009 14:05:09", t.HeaderLines[9]);
-    StrToFixedField("DrX ", t.HeaderLines[10]);
-    return t;
-  }
-
   QStringList EcgFiles() const { return ListFiles(WorkDir(), "*.ecg"); }
 
-  testing::TempPrefix prefix;
-  ScopedScriptedDialogs dialogs;
   ScopedParallelPort port{nullptr};
-  std::unique_ptr<AppState> state;
   std::shared_ptr<SimulatedParallelRecorder> sim;
   int64_t clockMs = 1000;
 };
@@ -174,16 +115,7 @@ TEST_P(ParallelEcg, TheRecordIndexLineAndDelayAreExact) {
   EXPECT_EQ(sim->SamplesSent(), 3010);
 
   auto pass = ExpectedPass();
-  EcgRecordData expected;
-  for (int ch = 0; ch < 9; ++ch) expected.Channels[ch] = Rebased((*pass)[kChannelLeads[ch]]);
-  expected.Text = ExpectedText();
-  const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
-  ASSERT_EQ(bytes.size(), kEcgRecordSize);
-  const EcgRecordData written = DecodeRecord(bytes);
-  for (int ch = 0; ch < 9; ++ch)
-    for (int i = 0; i < 3000; ++i)
-      ASSERT_EQ(written.Channels[ch][i], expected.Channels[ch][i]) << "channel " << ch << " sample " << i;
-  EXPECT_EQ(bytes, EncodeRecord(expected));
+  ASSERT_NO_FATAL_FAILURE(ExpectOneRecordOf(*pass));
   // The spike came in at sample 1500 of V3 and was replaced by sample 1499.
   EXPECT_EQ((*pass)[kLeadV3][1500], (*pass)[kLeadV3][1499]);
 

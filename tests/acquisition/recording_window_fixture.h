@@ -1,7 +1,10 @@
 #pragma once
-// The recording window against a simulated recorder on a pseudo-terminal:
-// the timer's handler is called directly, so every run takes only as long as
-// the frames need to come through the terminal.
+// What the tests of both recording windows start from (the state the
+// new-recording command leaves before it opens the window, in a temporary
+// prefix with the work folder made) and what a record written from it holds;
+// and the serial recording window against a simulated recorder on a
+// pseudo-terminal. The timer's handler is called directly, so every run takes
+// only as long as the frames need to come through the terminal.
 
 #include <memory>
 #include <vector>
@@ -27,9 +30,8 @@ namespace vantrel {
 inline const QDateTime kWhen(QDate(2009, 2, 3), QTime(14, 5, 9));
 inline const QString kFileName = QStringLiteral("03_02_2009 14_05_09.ecg");
 
-class RecordingWindow : public ::testing::Test {
+class RecordingWindowState : public ::testing::Test {
  protected:
-  void SetUp() override { Prepare(Build::Vantrel32); }
   // The state the new-recording command leaves before it opens the window,
   // for one program.
   void Prepare(Build build) {
@@ -55,41 +57,15 @@ class RecordingWindow : public ::testing::Test {
 
   QString WorkDir() const { return prefix.Path() + "/c/data"; }
 
-  void StartRecorder(int generation, int batteryWord = 1700) {
-    sim.reset();
-    RecorderSimulatorOptions o;
-    o.generation = generation;
-    sim = std::make_unique<RecorderSimulator>(std::make_shared<SyntheticRecorderSource>(batteryWord), o);
-    sim->Start();
-    IniFile{QLatin1String(kSettingsFileName)}.WriteString("SETUP", "ComportDriver", sim->SlaveDevicePath());
-    state->settings.EcgType = generation;
-  }
-
-  std::unique_ptr<TOpnameForm> OpenWindow() {
-    auto form = std::make_unique<TOpnameForm>(*state);
-    LocaliseOpnameForm(*form, *state);
-    form->Session().now = [] { return kWhen; };
-    form->Show();
-    return form;
-  }
-
   // Ticks until the window closes itself, at most `max`; returns the count.
-  static int Ticks(TOpnameForm& form, int max) {
+  template <class Form>
+  static int Ticks(Form& form, int max) {
     int n = 0;
     while (!form.Session().Closed() && n < max) {
       EXPECT_TRUE(form.Timer1->Fire());
       ++n;
     }
     return n;
-  }
-
-  // The samples the decoders store for one channel: the frames sent whole
-  // after the 27 bytes the window drops, from frame `first` on.
-  std::vector<RecorderFrame> FramesAfterStart() const {
-    std::vector<RecorderFrame> frames;
-    for (const SentFrame& f : sim->IntactFrames())
-      if (f.byteOffset >= 27) frames.push_back(f.frame);
-    return frames;
   }
 
   static ChannelSamples Rebased(const LeadSamples& x) {
@@ -111,9 +87,57 @@ class RecordingWindow : public ::testing::Test {
     return t;
   }
 
+  // The new recording holds one record: the channels of `leads` re-based,
+  // under ExpectedText(). Call it in ASSERT_NO_FATAL_FAILURE.
+  void ExpectOneRecordOf(const LeadBufferSet& leads) const {
+    EcgRecordData expected;
+    for (int ch = 0; ch < 9; ++ch) expected.Channels[ch] = Rebased(leads[kChannelLeads[ch]]);
+    expected.Text = ExpectedText();
+    const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
+    ASSERT_EQ(bytes.size(), kEcgRecordSize);
+    const EcgRecordData written = DecodeRecord(bytes);
+    for (int ch = 0; ch < 9; ++ch)
+      for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(written.Channels[ch][i], expected.Channels[ch][i]) << "channel " << ch << " sample " << i;
+    EXPECT_EQ(bytes, EncodeRecord(expected));
+  }
+
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
   std::unique_ptr<AppState> state;
+};
+
+class RecordingWindow : public RecordingWindowState {
+ protected:
+  void SetUp() override { Prepare(Build::Vantrel32); }
+
+  void StartRecorder(int generation, int batteryWord = 1700) {
+    sim.reset();
+    RecorderSimulatorOptions o;
+    o.generation = generation;
+    sim = std::make_unique<RecorderSimulator>(std::make_shared<SyntheticRecorderSource>(batteryWord), o);
+    sim->Start();
+    IniFile{QLatin1String(kSettingsFileName)}.WriteString("SETUP", "ComportDriver", sim->SlaveDevicePath());
+    state->settings.EcgType = generation;
+  }
+
+  std::unique_ptr<TOpnameForm> OpenWindow() {
+    auto form = std::make_unique<TOpnameForm>(*state);
+    LocaliseOpnameForm(*form, *state);
+    form->Session().now = [] { return kWhen; };
+    form->Show();
+    return form;
+  }
+
+  // The samples the decoders store for one channel: the frames sent whole
+  // after the 27 bytes the window drops, from frame `first` on.
+  std::vector<RecorderFrame> FramesAfterStart() const {
+    std::vector<RecorderFrame> frames;
+    for (const SentFrame& f : sim->IntactFrames())
+      if (f.byteOffset >= 27) frames.push_back(f.frame);
+    return frames;
+  }
+
   std::unique_ptr<RecorderSimulator> sim;
 };
 

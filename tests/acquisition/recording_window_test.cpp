@@ -37,16 +37,7 @@ TEST_P(EcgRun, TheRecordFileIndexLineAndMeansAreExact) {
       for (int i = 0; i <= 3000; ++i) (*buffers)[lead][i] = y[3 * i / 4];
     }
   }
-  EcgRecordData expected;
-  for (int ch = 0; ch < 9; ++ch) expected.Channels[ch] = Rebased((*buffers)[kChannelLeads[ch]]);
-  expected.Text = ExpectedText();
-  const QByteArray bytes = ReadWholeFile(WorkDir() + "/" + kFileName);
-  ASSERT_EQ(bytes.size(), kEcgRecordSize);
-  const EcgRecordData written = DecodeRecord(bytes);
-  for (int ch = 0; ch < 9; ++ch)
-    for (int i = 0; i < 3000; ++i)
-      ASSERT_EQ(written.Channels[ch][i], expected.Channels[ch][i]) << "channel " << ch << " sample " << i;
-  EXPECT_EQ(bytes, EncodeRecord(expected));
+  ASSERT_NO_FATAL_FAILURE(ExpectOneRecordOf(*buffers));
 
   // The index line, in memory and in MIJNPAT.
   const QString line = "Smith*John*01/01/1950*12345*C:\\DATA*" + kFileName + "*03/02/2009 14:05:09";
