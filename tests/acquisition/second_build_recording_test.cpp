@@ -185,7 +185,9 @@ TEST(SecondBuildLiveView, DrawsEightLeadsLateFromSmoothedCopies) {
     DrawLiveSlice(canvas, *leads, 90, s);
     // Sample 70 is 106 pixels raw, 103 smoothed (row 1 at 60).
     EXPECT_EQ(canvas.Pixel(70, 106 + 60) == pen, filter == 0);
-    if (filter == 1) EXPECT_EQ(canvas.Pixel(70, 103 + 60), pen);
+    if (filter == 1) {
+      EXPECT_EQ(canvas.Pixel(70, 103 + 60), pen);
+    }
     EXPECT_NE(canvas.Pixel(88, 106 + 60), pen);  // samples after a - 6 wait for the next slice
     EXPECT_EQ(canvas.Pixel(70, 100 + 8 * 60), pen);  // V6, row 8
     EXPECT_FALSE(anyPen(canvas, 100 + 9 * 60));       // no T
