@@ -6,33 +6,78 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace vantrel {
 namespace {
 
-// libcurl's global set-up, once per process, before the first handle.
-void InitCurlOnce() {
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
+// libcurl, opened at the first connection rather than at the program's
+// start: with the TLS, Kerberos and directory libraries it brings, linking it
+// cost every start ~20 ms of processor time for a command most sessions
+// never use.
+struct CurlLibrary {
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  QString error;  // why it could not be opened; empty when it was
+};
+
+template <typename Function>
+bool Resolve(QLibrary& library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(library.resolve(name));
+  return *function != nullptr;
+}
+
+// Loaded and set up once per process (libcurl's global set-up comes before
+// the first handle), never unloaded.
+const CurlLibrary& Curl() {
+  static const CurlLibrary curl = [] {
+    CurlLibrary c;
+    QLibrary library(QStringLiteral("curl"), 4);
+    if (!library.load()) {
+      library.setFileName(QStringLiteral("curl"));
+      if (!library.load()) {
+        c.error = library.errorString();
+        return c;
+      }
+    }
+    decltype(&::curl_global_init) globalInit = nullptr;
+    if (!Resolve(library, "curl_global_init", &globalInit) || !Resolve(library, "curl_easy_init", &c.easy_init) ||
+        !Resolve(library, "curl_easy_setopt", &c.easy_setopt) ||
+        !Resolve(library, "curl_easy_perform", &c.easy_perform) ||
+        !Resolve(library, "curl_easy_cleanup", &c.easy_cleanup) ||
+        !Resolve(library, "curl_easy_strerror", &c.easy_strerror)) {
+      const QString error = library.errorString();
+      c = {};
+      c.error = error;
+      return c;
+    }
+    globalInit(CURL_GLOBAL_DEFAULT);
+    return c;
   }();
-  (void)done;
+  return curl;
 }
 
 long Seconds(int ms) { return std::max(1L, (long(ms) + 999) / 1000); }
 
 class CurlFtpClient : public FtpClient {
  public:
-  explicit CurlFtpClient(const FtpOptions& options) : options_(options) { InitCurlOnce(); }
+  explicit CurlFtpClient(const FtpOptions& options) : options_(options) {}
   ~CurlFtpClient() override { Close(); }
 
   FtpResult Connect(const FtpLogin& login) override {
     Close();
     const QString authority = Authority(login.host);
     if (authority.isEmpty()) return Failure(-1, QStringLiteral("Invalid host name \"%1\"").arg(login.host));
-    curl_ = curl_easy_init();
+    const CurlLibrary& lib = Curl();
+    if (lib.easy_init == nullptr) {
+      return Failure(-1, QStringLiteral("Cannot start the FTP client: %1").arg(lib.error));
+    }
+    curl_ = lib.easy_init();
     if (curl_ == nullptr) return Failure(-1, QStringLiteral("Cannot start the FTP client"));
     authority_ = authority;
     serverDir_.clear();
@@ -44,22 +89,22 @@ class CurlFtpClient : public FtpClient {
     }
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();
-    curl_easy_setopt(curl_, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl_, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(options_.connectTimeoutMs));
-    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(options_.responseTimeoutMs));
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, Seconds(options_.stallTimeoutMs));
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &CurlFtpClient::OnResponse);
-    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
+    Set(CURLOPT_USERNAME, user.constData());
+    Set(CURLOPT_PASSWORD, password.constData());
+    Set(CURLOPT_PROTOCOLS_STR, "ftp");
+    Set(CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    Set(CURLOPT_NOSIGNAL, 1L);
+    Set(CURLOPT_CONNECTTIMEOUT_MS, long(options_.connectTimeoutMs));
+    Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(options_.responseTimeoutMs));
+    Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Set(CURLOPT_LOW_SPEED_TIME, Seconds(options_.stallTimeoutMs));
+    Set(CURLOPT_ERRORBUFFER, errorBuffer_);
+    Set(CURLOPT_HEADERFUNCTION, &CurlFtpClient::OnResponse);
+    Set(CURLOPT_HEADERDATA, this);
     if (log_.isOpen()) {
-      curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlFtpClient::OnDebug);
-      curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
-      curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+      Set(CURLOPT_DEBUGFUNCTION, &CurlFtpClient::OnDebug);
+      Set(CURLOPT_DEBUGDATA, this);
+      Set(CURLOPT_VERBOSE, 1L);
     }
     // Login and a look at the start folder; nothing is transferred.
     const FtpResult result = Perform(DirUrl(serverDir_), /*upload=*/false);
@@ -83,9 +128,9 @@ class CurlFtpClient : public FtpClient {
       return Failure(-1, QStringLiteral("Cannot open \"%1\": %2").arg(localPath, file.errorString()));
     }
     upload_ = &file;
-    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &CurlFtpClient::OnRead);
-    curl_easy_setopt(curl_, CURLOPT_READDATA, this);
-    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    Set(CURLOPT_READFUNCTION, &CurlFtpClient::OnRead);
+    Set(CURLOPT_READDATA, this);
+    Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     const FtpResult result = Perform(DirUrl(serverDir_) + Encoded(QFileInfo(localPath).fileName()), true);
     upload_ = nullptr;
     return result;
@@ -93,7 +138,7 @@ class CurlFtpClient : public FtpClient {
 
   void Close() override {
     if (curl_ != nullptr) {
-      curl_easy_cleanup(curl_);
+      Curl().easy_cleanup(curl_);
       curl_ = nullptr;
     }
     if (log_.isOpen()) log_.close();
@@ -126,13 +171,20 @@ class CurlFtpClient : public FtpClient {
   FtpResult Perform(const QString& url, bool upload) {
     errorBuffer_[0] = '\0';
     const QByteArray u = url.toUtf8();
-    curl_easy_setopt(curl_, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl_, CURLOPT_UPLOAD, upload ? 1L : 0L);
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, upload ? 0L : 1L);
-    const CURLcode code = curl_easy_perform(curl_);
+    Set(CURLOPT_URL, u.constData());
+    Set(CURLOPT_UPLOAD, upload ? 1L : 0L);
+    Set(CURLOPT_NOBODY, upload ? 0L : 1L);
+    const CURLcode code = Curl().easy_perform(curl_);
     if (code == CURLE_OK) return {};
     const QString detail = QString::fromUtf8(errorBuffer_).trimmed();
-    return Failure(-int(code), detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
+    return Failure(-int(code), detail.isEmpty() ? QString::fromUtf8(Curl().easy_strerror(code)) : detail);
+  }
+
+  // One option of the handle; the values are of the types the option takes
+  // (long, curl_off_t, a pointer or a callback), as the call passes them on.
+  template <typename Value>
+  void Set(CURLoption option, Value value) {
+    Curl().easy_setopt(curl_, option, value);
   }
 
   static FtpResult Failure(int code, const QString& text) { return {code, text}; }
