@@ -54,3 +54,16 @@ function(vantrel_subsystem folder)
     set(VANTREL_SUBSYSTEM_UI_LIBRARIES ${VANTREL_SUBSYSTEM_UI_LIBRARIES} vantrel_${folder} CACHE INTERNAL "")
   endif()
 endfunction()
+
+# vantrel_soname(var library): the name the shared library file `library`
+# (as found by the build, usually the development link libNAME.so) is loaded
+# by at run time: libNAME.so.MAJOR of the file it points to.
+function(vantrel_soname var library)
+  list(GET library 0 first)
+  file(REAL_PATH "${first}" real)
+  get_filename_component(name "${real}" NAME)
+  if(NOT name MATCHES "^(lib[^/]+\\.so\\.[0-9]+)")
+    message(FATAL_ERROR "No soname for ${first} (${real})")
+  endif()
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()

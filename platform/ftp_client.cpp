@@ -10,13 +10,12 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/shared_library.h"
+
 namespace vantrel {
 namespace {
 
-// libcurl, opened at the first connection rather than at the program's
-// start: with the TLS, Kerberos and directory libraries it brings, linking it
-// cost every start ~20 ms of processor time for a command most sessions
-// never use.
+// libcurl, opened at the first connection (see shared_library.h).
 struct CurlLibrary {
   decltype(&::curl_easy_init) easy_init = nullptr;
   decltype(&::curl_easy_setopt) easy_setopt = nullptr;
@@ -26,36 +25,21 @@ struct CurlLibrary {
   QString error;  // why it could not be opened; empty when it was
 };
 
-template <typename Function>
-bool Resolve(QLibrary& library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(library.resolve(name));
-  return *function != nullptr;
-}
-
 // Loaded and set up once per process (libcurl's global set-up comes before
 // the first handle), never unloaded.
 const CurlLibrary& Curl() {
   static const CurlLibrary curl = [] {
     CurlLibrary c;
-    QLibrary library(QStringLiteral("curl"), 4);
-    if (!library.load()) {
-      library.setFileName(QStringLiteral("curl"));
-      if (!library.load()) {
-        c.error = library.errorString();
-        return c;
-      }
-    }
+    QLibrary library;
+    if (!OpenSharedLibrary(library, VANTREL_CURL_LIBRARY, &c.error)) return c;
     decltype(&::curl_global_init) globalInit = nullptr;
-    if (!Resolve(library, "curl_global_init", &globalInit) || !Resolve(library, "curl_easy_init", &c.easy_init) ||
-        !Resolve(library, "curl_easy_setopt", &c.easy_setopt) ||
-        !Resolve(library, "curl_easy_perform", &c.easy_perform) ||
-        !Resolve(library, "curl_easy_cleanup", &c.easy_cleanup) ||
-        !Resolve(library, "curl_easy_strerror", &c.easy_strerror)) {
-      const QString error = library.errorString();
-      c = {};
-      c.error = error;
-      return c;
-    }
+    ResolveFunction(library, "curl_global_init", &globalInit, &c.error);
+    ResolveFunction(library, "curl_easy_init", &c.easy_init, &c.error);
+    ResolveFunction(library, "curl_easy_setopt", &c.easy_setopt, &c.error);
+    ResolveFunction(library, "curl_easy_perform", &c.easy_perform, &c.error);
+    ResolveFunction(library, "curl_easy_cleanup", &c.easy_cleanup, &c.error);
+    ResolveFunction(library, "curl_easy_strerror", &c.easy_strerror, &c.error);
+    if (!c.error.isEmpty()) return CurlLibrary{.error = c.error};
     globalInit(CURL_GLOBAL_DEFAULT);
     return c;
   }();

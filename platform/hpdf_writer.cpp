@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#define POINTERHOLDER_TRANSITION 4  // qpdf: std::shared_ptr only
 #include <hpdf.h>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <qpdf/qpdf-c.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/font_style.h"
+#include "platform/shared_library.h"
 #include "platform/text_codec.h"
 
 namespace vantrel {
@@ -53,23 +50,71 @@ std::string RandomOwnerPassword() {
   return owner;
 }
 
+// qpdf, opened the first time a document is encrypted (see
+// shared_library.h).
+struct QpdfLibrary {
+  decltype(&::qpdf_init) init = nullptr;
+  decltype(&::qpdf_cleanup) cleanup = nullptr;
+  decltype(&::qpdf_set_suppress_warnings) suppress_warnings = nullptr;
+  decltype(&::qpdf_read_memory) read_memory = nullptr;
+  decltype(&::qpdf_init_write_memory) init_write_memory = nullptr;
+  decltype(&::qpdf_set_r6_encryption_parameters2) set_r6_encryption_parameters = nullptr;
+  decltype(&::qpdf_write) write = nullptr;
+  decltype(&::qpdf_get_buffer_length) get_buffer_length = nullptr;
+  decltype(&::qpdf_get_buffer) get_buffer = nullptr;
+  decltype(&::qpdf_get_error) get_error = nullptr;
+  decltype(&::qpdf_get_error_full_text) get_error_full_text = nullptr;
+  QString error;  // why it could not be opened; empty when it was
+};
+
+const QpdfLibrary& Qpdf() {
+  static const QpdfLibrary qpdf = [] {
+    QpdfLibrary q;
+    QLibrary library;
+    if (!OpenSharedLibrary(library, VANTREL_QPDF_LIBRARY, &q.error)) return q;
+    ResolveFunction(library, "qpdf_init", &q.init, &q.error);
+    ResolveFunction(library, "qpdf_cleanup", &q.cleanup, &q.error);
+    ResolveFunction(library, "qpdf_set_suppress_warnings", &q.suppress_warnings, &q.error);
+    ResolveFunction(library, "qpdf_read_memory", &q.read_memory, &q.error);
+    ResolveFunction(library, "qpdf_init_write_memory", &q.init_write_memory, &q.error);
+    ResolveFunction(library, "qpdf_set_r6_encryption_parameters2", &q.set_r6_encryption_parameters, &q.error);
+    ResolveFunction(library, "qpdf_write", &q.write, &q.error);
+    ResolveFunction(library, "qpdf_get_buffer_length", &q.get_buffer_length, &q.error);
+    ResolveFunction(library, "qpdf_get_buffer", &q.get_buffer, &q.error);
+    ResolveFunction(library, "qpdf_get_error", &q.get_error, &q.error);
+    ResolveFunction(library, "qpdf_get_error_full_text", &q.get_error_full_text, &q.error);
+    if (!q.error.isEmpty()) return QpdfLibrary{.error = q.error};
+    return q;
+  }();
+  return qpdf;
+}
+
 QByteArray EncryptAes256(const QByteArray& plain, const QString& userPassword) {
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("document", plain.constData(), static_cast<size_t>(plain.size()));
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    const std::string user = userPassword.toUtf8().toStdString();
-    const std::string owner = RandomOwnerPassword();
-    writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true, true,
-                                     qpdf_r3p_full, true);
-    writer.write();
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), static_cast<qsizetype>(out->getSize()));
-  } catch (const std::exception& e) {
-    Fail(QStringLiteral("the document could not be encrypted (%1)").arg(QString::fromLocal8Bit(e.what())));
-  }
+  const QpdfLibrary& lib = Qpdf();
+  if (!lib.error.isEmpty()) Fail(QStringLiteral("the document could not be encrypted (%1)").arg(lib.error));
+  qpdf_data pdf = lib.init();
+  struct Cleanup {
+    const QpdfLibrary& lib;
+    qpdf_data& pdf;
+    ~Cleanup() { lib.cleanup(&pdf); }
+  } cleanup{lib, pdf};
+  // The first error the library recorded, as its text.
+  const auto failed = [&](QPDF_ERROR_CODE code) {
+    if ((code & QPDF_ERRORS) == 0) return;
+    const qpdf_error error = lib.get_error(pdf);
+    const QString text = error != nullptr ? QString::fromLocal8Bit(lib.get_error_full_text(pdf, error)) : QString();
+    Fail(QStringLiteral("the document could not be encrypted (%1)").arg(text));
+  };
+  lib.suppress_warnings(pdf, QPDF_TRUE);
+  failed(lib.read_memory(pdf, "document", plain.constData(), static_cast<unsigned long long>(plain.size()), nullptr));
+  failed(lib.init_write_memory(pdf));
+  const std::string user = userPassword.toUtf8().toStdString();
+  const std::string owner = RandomOwnerPassword();
+  lib.set_r6_encryption_parameters(pdf, user.c_str(), owner.c_str(), QPDF_TRUE, QPDF_TRUE, QPDF_TRUE, QPDF_TRUE,
+                                   QPDF_TRUE, QPDF_TRUE, qpdf_r3p_full, QPDF_TRUE);
+  failed(lib.write(pdf));
+  return QByteArray(reinterpret_cast<const char*>(lib.get_buffer(pdf)),
+                    static_cast<qsizetype>(lib.get_buffer_length(pdf)));
 }
 
 // Web addresses in a line of text: from "http://", "https://" or "www." to

@@ -1,0 +1,30 @@
+#pragma once
+// Libraries that only a rarely used command needs (the FTP upload, the
+// encryption of PDF files) are opened when that command first runs, not
+// linked into the program: with the TLS and other libraries they bring they
+// cost every start of the program tens of milliseconds. The build passes the
+// name each library is loaded by (its soname).
+
+#include <QLibrary>
+#include <QString>
+
+namespace vantrel {
+
+// Opens `fileName` into `library`; false, with the reason in *error, when it
+// cannot be loaded.
+inline bool OpenSharedLibrary(QLibrary& library, const char* fileName, QString* error) {
+  library.setFileName(QString::fromLatin1(fileName));
+  if (library.load()) return true;
+  *error = library.errorString();
+  return false;
+}
+
+// Looks up the function `name` into *function. The first one missing leaves
+// its reason in *error, so a run of lookups is checked once at its end.
+template <typename Function>
+void ResolveFunction(QLibrary& library, const char* name, Function* function, QString* error) {
+  *function = reinterpret_cast<Function>(library.resolve(name));
+  if (*function == nullptr && error->isEmpty()) *error = library.errorString();
+}
+
+}  // namespace vantrel
