@@ -1,10 +1,13 @@
 #include "platform/paths.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,9 +39,9 @@ bool IsDir(const QString& hostPath) {
 // activation) costs one status call instead of a pass over thousands of
 // entries. Every entry added, removed or renamed in a folder sets the
 // folder's change time to the time of the change, and no program can set it
-// back. A folder changed less than kSettled before the pass is not kept: a
-// later change within the same tick of the file system's clock (a jiffy;
-// seconds on some file systems) could leave the change time as it was.
+// back. A folder changed less than SettleTime before the pass is not kept: a
+// later change within the same tick of the file system's clock could leave
+// the change time as it was.
 class RememberedSearches {
  public:
   // The answer for `name` in dir while dir is as it was; false when unknown.
@@ -59,7 +62,7 @@ class RememberedSearches {
   // now, st) had settled by then.
   void Keep(const QString& dir, const QString& name, const QString& found, const struct stat& st,
             const struct timespec& started) {
-    if (st.st_ctim.tv_sec + kSettled.count() >= started.tv_sec) return;
+    if (Nanoseconds(st.st_ctim) + SettleTime(dir).count() >= Nanoseconds(started)) return;
     Search search{dir, name, found, st.st_dev, st.st_ino, st.st_ctim};
     const std::lock_guard lock(mutex_);
     for (Search& s : searches_) {
@@ -73,7 +76,31 @@ class RememberedSearches {
   }
 
  private:
-  static constexpr std::chrono::seconds kSettled{3};
+  static std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  }
+
+  // The tick of the clock that stamps changes in dir, with room to spare.
+  // The local file systems of Linux stamp them from the kernel's clock,
+  // which ticks at least every 10 ms; network shares and FAT may count in
+  // seconds, or by another machine's clock.
+  static std::chrono::nanoseconds SettleTime(const QString& dir) {
+    struct statfs fs;
+    if (::statfs(QFile::encodeName(dir).constData(), &fs) == 0) {
+      switch (fs.f_type) {
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+          return std::chrono::milliseconds(50);
+        default:
+          break;
+      }
+    }
+    return std::chrono::seconds(3);
+  }
   static constexpr size_t kKept = 16;
 
   struct Search {
