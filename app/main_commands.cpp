@@ -151,8 +151,6 @@ void Comparator(Flow& f, CommandWindow window) {
   f.Enable();
 }
 
-void Comparator(Flow& f) { Comparator(f, W::Comparator); }
-
 // The population statistics: the selected recording is confirmed by the
 // automatic protocol (its report files are then current), the designer
 // takes the selection, and the walk measures every row of the list.

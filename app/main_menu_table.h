@@ -5,6 +5,7 @@
 // programs. The main window builds its menus from these tables; captions are
 // fixed per menu, not taken from the string table.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -129,6 +130,10 @@ struct ToolButtonDef {
   int left = 0;
   int width = 0;
   bool emphasised = false;  // green bold 19-pixel serif face
+
+  bool Worded() const {
+    return std::any_of(captions.begin(), captions.end(), [](const QString& c) { return !c.isEmpty(); });
+  }
 };
 
 // The main window's tool buttons, left to right.

@@ -121,9 +121,7 @@ void TTERMINAL::AddToolButton(const ToolButtonDef& def) {
   // The designed face; LocaliseMainForm puts the language's words on it.
   button->setText(def.caption);
   if (!def.fixedHint.isEmpty()) button->setToolTip(def.fixedHint);
-  const bool worded =
-      std::any_of(def.captions.begin(), def.captions.end(), [](const QString& c) { return !c.isEmpty(); });
-  if (worded && !def.emphasised) {
+  if (def.Worded() && !def.emphasised) {
     QFont font = button->font();
     font.setPixelSize(16);
     button->setFont(font);
@@ -149,21 +147,28 @@ void TTERMINAL::AddToolButton(const ToolButtonDef& def) {
       Connect(button, &QToolButton::clicked, this, &TTERMINAL::AdvancedSpeedButtonClick);
       break;
   }
-  const std::map<QString, QToolButton**> members = {
-      {QStringLiteral("RecSpeedButton"), &RecSpeedButton},     {QStringLiteral("SpeedButton4"), &SpeedButton4},
-      {QStringLiteral("SpeedButton9"), &SpeedButton9},         {QStringLiteral("SpeedButton5"), &SpeedButton5},
-      {QStringLiteral("SpeedButton10"), &SpeedButton10},       {QStringLiteral("SpeedButton11"), &SpeedButton11},
-      {QStringLiteral("ManySpeedButton"), &ManySpeedButton},   {QStringLiteral("PrintSpeedButton"), &PrintSpeedButton},
-      {QStringLiteral("SpeedButton1"), &SpeedButton1},         {QStringLiteral("UpdateSpeedButton"), &UpdateSpeedButton},
-      {QStringLiteral("SpeedButton8"), &SpeedButton8},         {QStringLiteral("SpeedButton2"), &SpeedButton2},
-      {QStringLiteral("SpeedButton6"), &SpeedButton6},         {QStringLiteral("ViewSpeedButton"), &ViewSpeedButton},
-      {QStringLiteral("SetupSpeedButton"), &SetupSpeedButton}, {QStringLiteral("StopSpeedButton"), &StopSpeedButton},
-      {QStringLiteral("AdvancedSpeedButton"), &AdvancedSpeedButton},
+  // The buttons the handlers know by name.
+  static const std::map<QString, QToolButton* TTERMINAL::*> kMembers = {
+      {QStringLiteral("RecSpeedButton"), &TTERMINAL::RecSpeedButton},
+      {QStringLiteral("SpeedButton4"), &TTERMINAL::SpeedButton4},
+      {QStringLiteral("SpeedButton9"), &TTERMINAL::SpeedButton9},
+      {QStringLiteral("SpeedButton5"), &TTERMINAL::SpeedButton5},
+      {QStringLiteral("SpeedButton10"), &TTERMINAL::SpeedButton10},
+      {QStringLiteral("SpeedButton11"), &TTERMINAL::SpeedButton11},
+      {QStringLiteral("ManySpeedButton"), &TTERMINAL::ManySpeedButton},
+      {QStringLiteral("PrintSpeedButton"), &TTERMINAL::PrintSpeedButton},
+      {QStringLiteral("SpeedButton1"), &TTERMINAL::SpeedButton1},
+      {QStringLiteral("UpdateSpeedButton"), &TTERMINAL::UpdateSpeedButton},
+      {QStringLiteral("SpeedButton8"), &TTERMINAL::SpeedButton8},
+      {QStringLiteral("SpeedButton2"), &TTERMINAL::SpeedButton2},
+      {QStringLiteral("SpeedButton6"), &TTERMINAL::SpeedButton6},
+      {QStringLiteral("ViewSpeedButton"), &TTERMINAL::ViewSpeedButton},
+      {QStringLiteral("SetupSpeedButton"), &TTERMINAL::SetupSpeedButton},
+      {QStringLiteral("StopSpeedButton"), &TTERMINAL::StopSpeedButton},
+      {QStringLiteral("AdvancedSpeedButton"), &TTERMINAL::AdvancedSpeedButton},
   };
-  if (const auto it = members.find(def.name); it != members.end()) *it->second = button;
-  toolButtons_.push_back(button);
-  toolButtonDefs_.push_back(def);
-  toolButtonFonts_.push_back(button->font());
+  if (const auto it = kMembers.find(def.name); it != kMembers.end()) this->*(it->second) = button;
+  toolButtons_.push_back({button, def, button->font()});
 }
 
 void TTERMINAL::BuildControls() {
@@ -280,14 +285,10 @@ void TTERMINAL::SetMenuLanguage() {
 
 void TTERMINAL::LocaliseMainForm() {
   const int taal = state_.settings.Taal;
-  for (size_t i = 0; i < toolButtons_.size(); ++i) {
-    const ToolButtonDef& def = toolButtonDefs_[i];
-    QToolButton* button = toolButtons_[i];
+  for (const auto& [button, def, designedFont] : toolButtons_) {
     const QString hint = def.hintText != 0 ? LoadCaption(def.hintText, taal) : def.fixedHint;
     if (def.hintText != 0) button->setToolTip(hint);
-    const bool worded = std::any_of(def.captions.begin(), def.captions.end(),
-                                    [](const QString& c) { return !c.isEmpty(); });
-    if (worded) {
+    if (def.Worded()) {
       // The program's own words by language; any other Taal keeps the face.
       if (taal >= kTaalDutch && taal <= kTaalFrench) button->setText(def.captions[size_t(taal - 1)]);
     } else if (def.hintText != 0 && !hint.isEmpty()) {
@@ -329,8 +330,8 @@ bool TTERMINAL::LoadClick() {
 void TTERMINAL::ApplyLayout() {
   const int menuHeight = MainMenu->sizeHint().height();
   const int buttonTop = menuHeight + 4;
-  const bool fixedBar = std::any_of(toolButtonDefs_.begin(), toolButtonDefs_.end(),
-                                    [](const ToolButtonDef& d) { return d.width > 0; });
+  const bool fixedBar = std::any_of(toolButtons_.begin(), toolButtons_.end(),
+                                    [](const ToolButton& b) { return b.def.width > 0; });
   const int labelTop = buttonTop + (fixedBar ? kFixedToolButtonHeight : kButtonHeight) + 6;
   const int searchTop = labelTop + kSearchLabelHeight;
   const int gridTop = searchTop + kSearchBoxHeight + 4;
@@ -362,18 +363,17 @@ void TTERMINAL::ApplyLayout() {
 void TTERMINAL::LayOutToolButtons(int top, int windowWidth) {
   // Buttons with a place of their own stand there; the others share one row
   // across the window, as wide as the screen allows.
-  const int flowing = static_cast<int>(std::count_if(toolButtonDefs_.begin(), toolButtonDefs_.end(),
-                                                     [](const ToolButtonDef& d) { return d.width == 0; }));
+  const int flowing = static_cast<int>(std::count_if(toolButtons_.begin(), toolButtons_.end(),
+                                                     [](const ToolButton& b) { return b.def.width == 0; }));
   const int buttonWidth = std::clamp((windowWidth - 2 * kMargin) / std::max(flowing, 1) - 2, 48, kButtonWidth);
   int x = kMargin;
-  for (size_t i = 0; i < toolButtons_.size(); ++i) {
-    const ToolButtonDef& def = toolButtonDefs_[i];
+  for (const auto& [button, def, designedFont] : toolButtons_) {
     if (def.width > 0) {
-      toolButtons_[i]->setGeometry(def.left, top, def.width, kFixedToolButtonHeight);
+      button->setGeometry(def.left, top, def.width, kFixedToolButtonHeight);
       continue;
     }
-    toolButtons_[i]->setGeometry(x, top, buttonWidth, kButtonHeight);
-    FitCaption(toolButtons_[i], toolButtonFonts_[i]);
+    button->setGeometry(x, top, buttonWidth, kButtonHeight);
+    FitCaption(button, designedFont);
     x += buttonWidth + 2;
   }
 }

@@ -185,9 +185,12 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // activation back to it, which must then open nothing.
   bool closing_ = false;
   bool setPosReported_ = false;
-  std::vector<QToolButton*> toolButtons_;
-  std::vector<ToolButtonDef> toolButtonDefs_;  // one per toolButtons_ entry
-  std::vector<QFont> toolButtonFonts_;         // the designed font of each
+  struct ToolButton {
+    QToolButton* button;
+    ToolButtonDef def;
+    QFont designedFont;  // what a narrow button's caption shrinks from
+  };
+  std::vector<ToolButton> toolButtons_;
   std::vector<QAction*> analysisActions_;
   std::vector<QAction*> longRecordingActions_;
   QMenu* gridPopup_ = nullptr;

@@ -49,9 +49,10 @@ void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& 
     font.size = s.PrinterFontSize;
     font.color = s.PrinterFontColor;
     canvas.SetFont(font);
-    PrintPage page{state, canvas};
-    page.progress = progress;
-    if (report == PageReport::Read) page.report = ReadReportLines(state);
+    PrintPage page{.state = state,
+                   .canvas = canvas,
+                   .report = report == PageReport::Read ? ReadReportLines(state) : QStringList(),
+                   .progress = progress};
     printer.BeginDoc();
     try {
       page.W = printer.PageWidth();

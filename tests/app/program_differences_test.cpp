@@ -124,7 +124,9 @@ TEST_P(MainWindowDifferences, ActivationReturnsToTheViewsRowHeldToTheList) {
       WriteRecording(File(7), "Zeeman");
       state.CurrentEcgFile = "7.ecg";
     }
-    if (w == CommandWindow::ReferenceEditor) EXPECT_EQ(Row(), 7);
+    if (w == CommandWindow::ReferenceEditor) {
+      EXPECT_EQ(Row(), 7);
+    }
     return false;
   });
   window->OpnameClick();

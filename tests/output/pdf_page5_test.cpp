@@ -81,7 +81,9 @@ TEST_F(PdfPage5Test, CaptionsFollowLanguageAndFilter) {
     EXPECT_EQ(caption->text, StringText(StringId(c.captionText, c.taal)));
     const std::optional<testing::PdfText> legend = writer.TextAt(5376, 4666);
     EXPECT_EQ(legend.has_value(), c.legend != nullptr);
-    if (legend && c.legend) EXPECT_EQ(legend->text, QString::fromUtf8(c.legend));
+    if (legend && c.legend) {
+      EXPECT_EQ(legend->text, QString::fromUtf8(c.legend));
+    }
   }
 }
 

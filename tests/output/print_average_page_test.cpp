@@ -319,7 +319,9 @@ TEST_F(PrintAveragePageTest, EachProgramsStripsAndAuxiliaryExcerpt) {
       const std::vector<QPoint>& strip = lines[size_t(step - 1)].points;
       const int top = std::min_element(strip.begin(), strip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); })->y();
       above = above || top < origin;
-      if (!c.aboveOrigin) EXPECT_GE(top, origin) << step;
+      if (!c.aboveOrigin) {
+        EXPECT_GE(top, origin) << step;
+      }
     }
     EXPECT_EQ(above, c.aboveOrigin);
     EXPECT_EQ(lines[12].points.size(), c.auxPoints);
