@@ -139,6 +139,13 @@ class CommandsTest : public ::testing::Test {
   // checks the windows it reaches and what it says: with an empty index "No
   // ecg found" as often as the flow loads, with a recording nothing.
   void CheckFlows(bool withRecording, const std::set<QString>& only = {});
+  // The menus of language `taal`, the analysis commands enabled or not.
+  void ShowMenusIn(int taal, bool analysisEnabled = true) {
+    state.settings.Taal = taal;
+    window->SetMenuLanguage();
+    state.AnalysisEnabled = analysisEnabled ? 1 : 0;
+    window->EnableAnalysisCommands();
+  }
   QList<QAction*> MenuItems() const {
     QList<QAction*> items;
     for (QAction* menu : window->MainMenu->actions()) items << menu->menu()->actions();
@@ -233,10 +240,7 @@ TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler)
 
   for (int taal = 1; taal <= 4; ++taal) {
     SCOPED_TRACE("Taal " + std::to_string(taal));
-    state.settings.Taal = taal;
-    window->SetMenuLanguage();
-    state.AnalysisEnabled = 1;
-    window->EnableAnalysisCommands();
+    ShowMenusIn(taal);
     std::map<int, QString> keys;  // function key -> handler
     QStringList handlers;
     for (QAction* item : MenuItems()) {
@@ -338,10 +342,7 @@ TEST_F(CommandsTest, AnalysisCommandsFollowAnalysisEnabledInEveryMenuAndPrintsSt
   for (int enabled : {0, 1}) {
     for (int taal = 1; taal <= 4; ++taal) {
       SCOPED_TRACE("Taal " + std::to_string(taal) + ", enabled " + std::to_string(enabled));
-      state.settings.Taal = taal;
-      window->SetMenuLanguage();
-      state.AnalysisEnabled = uint8_t(enabled);
-      window->EnableAnalysisCommands();
+      ShowMenusIn(taal, enabled != 0);
       for (QToolButton* b : {window->SpeedButton5, window->SpeedButton10, window->SpeedButton11}) {
         EXPECT_EQ(b->isEnabled(), enabled == 1) << b->objectName().toStdString();
       }
@@ -1135,10 +1136,7 @@ TEST_F(ParallelCommandsTest, MenusKeysAndPopUpReachExactlyTheProgramsCommands) {
   }
   for (int taal = 1; taal <= 4; ++taal) {
     SCOPED_TRACE("Taal " + std::to_string(taal));
-    state.settings.Taal = taal;
-    window->SetMenuLanguage();
-    state.AnalysisEnabled = 1;
-    window->EnableAnalysisCommands();
+    ShowMenusIn(taal);
     std::set<QString> handlers;
     std::map<int, QString> keys;
     for (QAction* item : MenuItems()) {
