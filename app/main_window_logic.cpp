@@ -161,7 +161,8 @@ int SavedGridRowToSelect(const AppState& state) {
 }
 
 void DeleteIdentFile(AppState& state) {
-  if (IdentFileExists(state)) DeleteFile(IdentXmlPath(state));
+  const QString path = IdentXmlPath(state);
+  if (!path.isEmpty() && FileExists(path)) DeleteFile(path);
 }
 
 bool IdentFileExists(const AppState& state) {
