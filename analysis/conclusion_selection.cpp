@@ -57,8 +57,11 @@ ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues&
 
 void ProposeConclusions(const ConclusionProtocol& protocol, const ConclusionRecord& record,
                         const QString& normalLine, std::vector<ConclusionProposal>& out) {
+  // Nothing is taken from a damaged file, not even "normal".
+  if (!protocol.damage.isEmpty()) return;
   const ConclusionBoundRules& rules = ProtocolWindowBoundRules();
   for (const ConclusionPathology& pathology : protocol.pathologies) {
+    CheckPathologyLimits(pathology);
     // The bounds are read before the formula is evaluated, so a bad bound
     // is reported even for a pathology whose formula fails.
     const ConclusionBounds bounds = ResolveBounds(pathology, rules);

@@ -54,10 +54,11 @@ ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues&
 // formula; then the "V1 : R>S" line; then, when `out` is still empty,
 // `normalLine` (the language's "Normal ECG" text and one blank).
 //
-// A pathology that cannot be judged (a bound that is no integer, a formula
-// the evaluator refuses) stops the selection with the error, its message
-// naming the pathology; the proposals before it stay in `out` and nothing is
-// added after it, so the list never calls such a record normal.
+// A pathology that cannot be judged (over the limits, a bound that is no
+// integer, a formula the evaluator refuses) stops the selection with the
+// error, its message naming the pathology; the proposals before it stay in
+// `out` and nothing is added after it, so the list never calls such a record
+// normal. A damaged protocol (its `damage` set) proposes nothing at all.
 void ProposeConclusions(const ConclusionProtocol& protocol, const ConclusionRecord& record,
                         const QString& normalLine, std::vector<ConclusionProposal>& out);
 

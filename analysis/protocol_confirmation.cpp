@@ -197,8 +197,11 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   const ReportPatient p = PatientOf(state);
   const bool pWave = ReportPWave(state);
   const auto& f = r.fields;
-  QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
+  // The declaration as outside programs expect it, word for word: no
+  // encoding named (an XML reader then takes UTF-8, which the writer writes).
+  QByteArray bytes = "<?xml version=\"1.0\" standalone=\"yes\"?>";
+  QByteArray body;
+  QXmlStreamWriter xml(&body);
   xml.setAutoFormatting(false);
   // One element a line, indented as outside programs read it.
   auto line = [&](int indent) { xml.writeCharacters(QStringLiteral("\r\n") + QString(indent, QLatin1Char(' '))); };
@@ -208,7 +211,6 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   };
   auto valueText = [&](int i, bool ms) { return Value(f[i]) + Mark(f[i]) + (ms ? QStringLiteral(" ms") : QString()); };
 
-  xml.writeStartDocument(QStringLiteral("1.0"), true);
   line(0);
   xml.writeComment(QStringLiteral(" XML OUTPUT PROTOCOL ECG H47 "));
   line(0);
@@ -242,8 +244,7 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   xml.writeEndElement();
   // The document is complete; the writer's end of document would add a bare
   // line feed.
-  bytes += "\r\n";
-  return bytes;
+  return bytes + body + "\r\n";
 }
 
 void ConfirmProtocol(AppState& state, ProtocolReport& report) {

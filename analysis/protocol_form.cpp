@@ -338,9 +338,8 @@ void TProtocolForm::FillHints() {
 
 void TProtocolForm::SelectConclusions() {
   const int taal = state_.settings.Taal;
-  if (protocol_.pathologies.empty()) {
-    const QString missing = ConclusionProtocolNotFoundMessage(taal);
-    if (!missing.isEmpty()) Dialogs().ShowMessage(missing);
+  if (const QString problem = ConclusionProtocolProblem(protocol_, taal); !problem.isEmpty()) {
+    Dialogs().ShowMessage(problem);
   }
   std::vector<ConclusionProposal> proposals;
   // A pathology that cannot be judged stops the selection with its error;

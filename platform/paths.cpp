@@ -255,6 +255,20 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
   return steps.back().host;
 }
 
+QString WindowsPathOf(const QString& hostPath) {
+  if (!hostPath.startsWith('/')) return hostPath;
+  const QString path = QDir::cleanPath(hostPath);
+  const QString prefix = Prefix();
+  if (!path.startsWith(prefix + '/')) return hostPath;
+  const QString rest = path.mid(prefix.size() + 1);  // "c/Prot/Mine.ini"
+  // Drives are the one-letter folders MapWindowsPath makes: lower case.
+  const QChar drive = rest.isEmpty() ? QChar() : rest[0];
+  if (drive < QLatin1Char('a') || drive > QLatin1Char('z') || (rest.size() > 1 && rest[1] != '/')) return hostPath;
+  QString windows = QString(drive.toUpper()) + QStringLiteral(":\\") + rest.mid(2);
+  windows.replace('/', '\\');
+  return windows;
+}
+
 QString FolderHostPath(const QString& dir) {
   if (TrimText(dir).isEmpty()) return {};
   return MapWindowsPath(dir);

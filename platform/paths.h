@@ -28,6 +28,12 @@ QString WindowsDirectory();
 //   path gives an empty string, so no name can reach outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
+// The drive form of a host path, as the user sees paths and as settings keep
+// them: <prefix>/c/Prot/Mine.ini gives "C:\Prot\Mine.ini", the drive folder
+// itself "C:\". A path outside the drives under the prefix (or a relative
+// or empty one) is returned as it is, since it has no drive form.
+QString WindowsPathOf(const QString& hostPath);
+
 // Host path of a folder named in the settings, an index line or on the
 // command line. A relative name is taken from where the program starts (the
 // root of drive C, where CurrentDirectory starts), never from the current
