@@ -62,7 +62,7 @@ void SamplePace::BeforeSample(int index) {
     passStartUs_ = now;
     return;
   }
-  const int64_t due = passStartUs_ + int64_t(index) * kPassUs / kPassSamples;
+  const int64_t due = passStartUs_ + int64_t(index) * kPassUs / kParPassSamples;
   if (due <= now) return;
   clock_.waitUs(due - now);
   waitedUs_ += clock_.nowUs() - now;

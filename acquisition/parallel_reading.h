@@ -73,6 +73,11 @@ BatteryLabel ParallelBatteryLabel(int32_t batteryLevel, const QString& decimalSe
 // The sample at which the label is updated (in a block starting at 0).
 inline constexpr int kParBatterySample = 100;
 
+// A timer tick reads a block of 300 samples (and one more); a pass is ten
+// blocks, 3000 samples in 10 seconds.
+inline constexpr int kParBlockSamples = 300;
+inline constexpr int kParPassSamples = 3000;
+
 // A clock that never goes back, in microseconds, and a wait of about so many
 // microseconds (tests put a simulated time in place of both).
 struct MonotonicClock {
@@ -96,7 +101,6 @@ class SamplePace {
   int64_t WaitedUs() const { return waitedUs_; }
 
   static constexpr int64_t kPassUs = 10'000'000;
-  static constexpr int kPassSamples = 3000;
 
  private:
   const MonotonicClock& clock_;

@@ -27,8 +27,6 @@
 
 namespace vantrel {
 
-inline constexpr int kParBlockSamples = 300;
-inline constexpr int kParPassSamples = 3000;
 inline constexpr int kDefaultDelay = 70;
 // Delay is held to 1..kMaxDelay when it is calibrated, so Delay × 10000 and
 // the busy-wait lengths stay far inside 64 bits.
