@@ -27,12 +27,6 @@
 namespace vantrel {
 namespace {
 
-template <class T>
-T* FormOf(const std::shared_ptr<ModelessWindow>& handle) {
-  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
-  return owned ? owned->Form() : nullptr;
-}
-
 const RefPointArray kUnset{1, 1, 1, 1, 1, 1, 1};
 
 // One recording C:\Work\1.ecg of synthetic records, English, on a
@@ -54,12 +48,17 @@ class MultiViewMeasuresTest : public ::testing::Test {
     fixtures::WriteRecordingFile(workDir + "/1.ecg", records);
   }
   void Protocol(const QByteArray& text) { prefix.WriteFile("c/windows/EcgPrtEn.ini", text); }
+  // The view's protocol window (nullptr when the view did not open).
   TProtocolForm* OpenView() {
     window = StartMainWindow(state);
     window->ManySpeedButtonClick();
-    return state.multiView ? FormOf<TProtocolForm>(state.multiView->protocol) : nullptr;
+    if (!state.multiView) return nullptr;
+    const auto protocol = std::dynamic_pointer_cast<OwnedForm<TProtocolForm>>(state.multiView->protocol);
+    return protocol ? protocol->Form() : nullptr;
   }
-  TViewForm* Viewer() const { return FormOf<TViewForm>(state.multiView->viewer); }
+  TViewForm* Viewer() const {
+    return std::dynamic_pointer_cast<OwnedForm<TViewForm>>(state.multiView->viewer)->Form();
+  }
   static QStringList Proposals(const TProtocolForm* protocol) {
     QStringList lines;
     for (int i = 0; i < protocol->ListBox1->count(); ++i) lines << protocol->ListBox1->item(i)->text();
