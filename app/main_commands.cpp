@@ -94,8 +94,12 @@ void NewRecording(Flow& f) {
     // without the parallel-port recorder then opens no recording window.
     if (state.settings.Comport > 20) {
       if (state.Profile().recordsFromParallelPort && !f.Open(W::ParallelRecordingWindow)) return;
-    } else if (!f.Open(W::RecordingWindow)) {
-      return;
+    } else {
+      // The patient window's close re-activated this window, whose settings
+      // load put back the generation the file names: a program that records
+      // only the newest frames must not read the recorder by that one.
+      UseNewRecordingGeneration(state);
+      if (!f.Open(W::RecordingWindow)) return;
     }
     f.window.InitialiseData();
     f.Enable();

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
+#include "platform/folder_entry.h"
 #include "platform/modal_result.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
@@ -116,7 +117,7 @@ void ExportSelectedRecording(AppState& state, MainWindowHost& window) {
   const QString chosen = Dialogs().SaveFile(options);
   if (!chosen.isEmpty()) {
     // Only the folder is taken: the copy keeps the recording's own name.
-    const QString target = QFileInfo(chosen).absolutePath() + '/' + f.value(5);
+    const QString target = FolderEntryPath(QFileInfo(chosen).absolutePath(), f.value(5));
     bool copied = false;
     if (MayReplace(state, target)) {
       BusyCursor busy;
@@ -136,7 +137,9 @@ void ImportRecording(AppState& state, MainWindowHost& window) {
     if (workDir.isEmpty() || !DirectoryExists(workDir)) {
       throw InOutError(QStringLiteral("The work directory \"%1\" does not exist").arg(state.settings.WorkDir));
     }
-    const QString target = workDir + '/' + QFileInfo(source).fileName();
+    // A recording of the same name in another case is the same recording:
+    // it is asked for and replaced, never put beside it.
+    const QString target = FolderEntryPath(workDir, QFileInfo(source).fileName());
     BusyCursor busy;
     if (MayReplace(state, target)) {
       try {

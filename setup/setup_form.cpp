@@ -27,11 +27,7 @@ QStringList PortItems(bool parallelPorts) {
   return items;
 }
 
-// Selects the item of a stored value, or none for a value the group has no
-// item for, so that OK keeps that value rather than store the nearest item.
-void SelectItemOrNone(RadioGroup* group, int item) {
-  group->SetItemIndex(item >= 0 && item < group->Items().size() ? item : -1);
-}
+void SelectItemOrNone(RadioGroup* group, int item) { group->SetItemIndex(ItemOrNone(item, group->Items().size())); }
 
 QPushButton* FlatButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);

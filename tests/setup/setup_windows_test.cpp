@@ -372,6 +372,39 @@ TEST_F(SetupWindowsTest, TheSerialPortDialogsSearchKeepsItsChoice) {
   EXPECT_EQ(ReadIni(prefix), "[SETUP]\r\nComport=1\r\n");
 }
 
+// Opens a dialog of the main window and confirms it untouched; the item it
+// showed.
+template <class Form>
+int ConfirmUntouched(AppState& state, void (*show)(AppState&)) {
+  int shown = -2;
+  WhenShown<Form>([&](Form& form) {
+    shown = form.RadioGroup1->ItemIndex();
+    form.SpeedButton1Click();
+  });
+  show(state);
+  return shown;
+}
+
+// A value the dialog has no item for (a printer port of Vantrel16, a
+// language of Vantrel16) selects none, and OK untouched keeps it.
+TEST_F(SetupWindowsTest, TheSerialPortAndLanguageDialogsKeepAValueTheyHaveNoItemFor) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    int (*confirm)(AppState&, void (*)(AppState&));
+    void (*show)(AppState&);
+  };
+  for (const Case& c : {Case{"Comport", "22", &ConfirmUntouched<TComportForm>, &ShowComportWindow},
+                        Case{"Taal", "5", &ConfirmUntouched<TTaalForm>, &ShowLanguageWindow}}) {
+    SCOPED_TRACE(c.key);
+    dialogs->Clear();
+    Ini(QByteArray("[SETUP]\r\n") + c.key + "=" + c.stored + "\r\nProtocol=EcgPrtPt.ini\r\n");
+    EXPECT_EQ(c.confirm(state, c.show), -1);
+    ExpectSetupKeys({{c.key, c.stored}, {"Protocol", "EcgPrtPt.ini"}});
+    for (const QString& message : dialogs->Messages()) EXPECT_FALSE(message.contains("COM20")) << message.toStdString();
+  }
+}
+
 TEST_F(SetupWindowsTest, TheLineDialogOpensOverTheSetupWindowAndStopSetsTheGlobals) {
   state.settings.Baudrate = 115200;
   state.settings.Parity = 2;
