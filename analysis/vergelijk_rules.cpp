@@ -5,6 +5,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/record_update.h"
 #include "core/settings.h"
 #include "core/signal_helpers.h"
 #include "platform/canvas.h"
@@ -125,13 +126,11 @@ void ApplyComparatorEdits(const ComparatorEdits& edits, EcgTextBlock& text) {
 }
 
 void StoreComparatorEdits(AppState& state, const QString& hostPath, const ComparatorEdits& edits) {
-  BinaryFile file(hostPath, BinaryFile::Mode::ReadWrite);
+  BinaryFile file;
+  if (!OpenLoadedRecordForUpdate(file, hostPath, state.RecordIndex, kTextBlockOffset))
+    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(hostPath));
   const qint64 recordStart = RecordOffset(state.RecordIndex);
   const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
-  // A file replaced or cut since it was loaded is not written into.
-  if (state.RecordIndex < 0 || file.SizeAtOpen() < recordStart + kTextBlockOffset) {
-    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(hostPath));
-  }
   EcgHeaderData header = state.EcgHeader;
   ApplyComparatorEdits(edits, header);
   EcgTextBlock dutch = state.DutchTexts;
