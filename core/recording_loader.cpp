@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include "platform/dialogs.h"
@@ -214,6 +216,15 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
   return loaded;
 }
 
+bool LoadRecordingFile(AppState& state, const QString& hostPath) {
+  const QFileInfo file(hostPath);
+  RecordingChoice choice;
+  choice.dir = file.absolutePath();
+  choice.hostDir = choice.dir;
+  choice.fileName = file.fileName();
+  return LoadChosenRecording(state, choice);
+}
+
 namespace {
 
 bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
@@ -281,6 +292,16 @@ bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCoun
 
 bool LoadEcgRecord(AppState& state) {
   return LoadEcgRecordFrom(state, state.currentDir.Resolve(state.CurrentEcgFile));
+}
+
+void KeepingLoadedFile(AppState& state, const std::function<void()>& work) {
+  const QString dir = state.currentDir.Path();
+  const QString file = state.CurrentEcgFile;
+  const auto putBack = qScopeGuard([&] {
+    state.currentDir.Set(dir);
+    state.CurrentEcgFile = file;
+  });
+  work();
 }
 
 bool LoadEcgRecordFrom(AppState& state, const QString& hostPath) {

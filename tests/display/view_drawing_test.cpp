@@ -502,9 +502,9 @@ TEST_F(ViewDrawingTest, OtherViewModesPaintOnlyTheBackground) {
   }
 }
 
-TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndGoBackToTheFirstRecord) {
-  // A recording of two records: every record is loaded once for the trend,
-  // then the viewer starts again from the first record.
+TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndStayOnTheRecordShown) {
+  // A recording of two records: every record is loaded once for the trend;
+  // the viewer stays on its record, so a confirmation goes to it.
   state.PageCount = 8;
   for (const int mode : {kViewSt60, kViewSt80}) {
     SCOPED_TRACE(mode);
@@ -521,7 +521,7 @@ TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndGoBackToTheFirstRecord) {
     RecordingCanvas canvas(1000, 520);
     DrawView(canvas, state, o);
     EXPECT_EQ(loads, (std::vector<int>{0, 1}));
-    EXPECT_EQ(state.RecordIndex, 0);
+    EXPECT_EQ(state.RecordIndex, 1);
     // Fifteen panels, laid out by the window's size, not the canvas's.
     const auto frames = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(frames.size(), 15u);
