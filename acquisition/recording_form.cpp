@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 
+#include "acquisition/exercise_averaging.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
@@ -40,6 +41,41 @@ TRecordingForm::TRecordingForm(AppState& state, int labelPanelWidth, QWidget* pa
 }
 
 TRecordingForm::~TRecordingForm() = default;
+
+void TRecordingForm::MakeModeChoice(QWidget* parent, const QRect& place, int columns) {
+  RadioGroup1 = new RadioGroup(QString(), parent);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->SetColumns(columns);
+  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
+  RadioGroup1->setGeometry(place);
+}
+
+void TRecordingForm::MakeSaveBox(QWidget* parent, const QRect& place) {
+  SaveCheckBox = new CheckBox(QStringLiteral("Save"), parent);
+  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
+  SaveCheckBox->SetChecked(true);
+  SaveCheckBox->setGeometry(place);
+  SaveCheckBox->hide();
+}
+
+void TRecordingForm::MakeCloseButton(QWidget* parent, const QRect& place) {
+  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), parent);
+  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
+  CloseSpeedButton->setGeometry(place);
+}
+
+void TRecordingForm::MakeTripleChoice(const QRect& place, QWidget* labelParent,
+                                      const std::array<QString, 3>& labelTexts) {
+  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  RadioGroup2->SetItems(TripleChoiceItems());
+  RadioGroup2->setGeometry(place);
+  RadioGroup2->hide();
+  for (int i = 0; i < 3; ++i) {
+    TripleLabels[i] = MakeLabel(QStringLiteral("Label%1").arg(10 + i), labelTexts[i], labelParent);
+    TripleLabels[i]->hide();
+  }
+}
 
 QLabel* TRecordingForm::MakeLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);

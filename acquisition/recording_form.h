@@ -79,6 +79,20 @@ class TRecordingForm : public TForm {
     TRecordingForm& form_;
   };
 
+  // The controls both windows have, each made where the window calls for it
+  // (the order of making is the order of the Tab key) on `parent` at
+  // `place`. RadioGroup1: "&ECG" and "&MON" in `columns` columns, nothing
+  // chosen.
+  void MakeModeChoice(QWidget* parent, const QRect& place, int columns);
+  // SaveCheckBox "Save", ticked, hidden.
+  void MakeSaveBox(QWidget* parent, const QRect& place);
+  // CloseSpeedButton "&Close".
+  void MakeCloseButton(QWidget* parent, const QRect& place);
+  // The choice of a lead triple: RadioGroup2 "Show" with the eight triples,
+  // hidden, on the window at `place`; and TripleLabels (Label10..Label12),
+  // hidden, on `labelParent` with `labelTexts` (placed by the window).
+  void MakeTripleChoice(const QRect& place, QWidget* labelParent, const std::array<QString, 3>& labelTexts);
+
   // A label named `name` (no name: left unnamed).
   static QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
   // Label14 or Label15: hidden until the exercise mode, on yellow where
