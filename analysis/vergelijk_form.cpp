@@ -126,8 +126,9 @@ void TVergelijkForm::BuildControls() {
   AlertSpeedButton->setToolTip(QStringLiteral("NORMALISATION POSITION !!!"));
 
   CheckBox1 = MakeCheckBox("CheckBox1", QStringLiteral("D1-V6"), Panel1);
-  CheckBox1->setGeometry(4, 34, 60, 22);
-  x = 66;
+  // Wide enough for "D1-V6" whole; the lead boxes follow it.
+  CheckBox1->setGeometry(4, 34, 62, 22);
+  x = 68;
   for (int i = 0; i < kComparedLeadCount; ++i) {
     LeadBoxes[i] = MakeCheckBox(kLeadBoxNames[i], QString::fromLatin1(kLeadBoxNames[i]), Panel1);
     LeadBoxes[i]->setGeometry(x, 34, 50, 22);

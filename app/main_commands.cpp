@@ -10,6 +10,7 @@
 #include "platform/shell_service.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/maker_info.h"
 #include "app/info_commands.h"
 #include "analysis/population_statistics.h"
@@ -147,7 +148,7 @@ void Comparator(Flow& f, CommandWindow window) {
   LoadSettings(f.state, CurrentPrinterIndex());
   if (!f.Load()) return;
   if (f.state.EcgHeader.RefPoints[2] < 10) {
-    Dialogs().ShowMessage(StringText(StringId(259, f.state.settings.Taal)));
+    Dialogs().ShowMessage(MessageText(259, f.state.settings.Taal));
   } else {
     f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
     if (!f.Open(window)) return;

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/screen.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -25,7 +26,7 @@ constexpr int kExportSucceededText = 241;
 constexpr int kExportCanceledText = 242;
 constexpr int kImportTitleText = 243;
 
-QString Text(const AppState& state, int n) { return StringText(StringId(n, state.settings.Taal)); }
+QString Text(const AppState& state, int n) { return MessageText(n, state.settings.Taal); }
 
 // The index line of the selected grid row (row − 1, at least line 0); empty
 // when the list has no such line.
@@ -67,7 +68,7 @@ FileDialogOptions RecordingDialog(const QString& title, const AppState& state) {
 
 QString DeleteQuestion(const QString& indexLine, int taal) {
   const QStringList f = SplitIndexLine(indexLine);
-  return StringText(StringId(kDeleteText, taal)) + ' ' + f.value(0) + ' ' + f.value(1) + ' ' + f.value(2) + ' ' +
+  return MessageText(kDeleteText, taal) + ' ' + f.value(0) + ' ' + f.value(1) + ' ' + f.value(2) + ' ' +
          QStringLiteral(" (") + f.value(5) + QStringLiteral(") ?");
 }
 

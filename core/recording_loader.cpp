@@ -16,6 +16,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -239,7 +240,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
   if (size < kMinimumRecordingFileSize) {
     // Refused: the recording loaded before stays loaded, under its own name.
     file.Close();
-    Dialogs().ShowMessage(StringText(StringId(kOldEcgFormatText, state.settings.Taal)));
+    Dialogs().ShowMessage(MessageText(kOldEcgFormatText, state.settings.Taal));
     CopyLanguageSet(state);
     return false;
   }

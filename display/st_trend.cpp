@@ -277,9 +277,13 @@ void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<S
 void DrawStTrend(Canvas& canvas, AppState& state, int viewMode, int windowWidth, int windowHeight,
                  const std::function<bool(AppState&)>& load) {
   const int offset = viewMode == 51 ? kSt80Offset : kSt60Offset;
-  PrepareStTrendPaint(canvas, state, windowWidth, windowHeight, StTrendRecordCount(state.PageCount));
+  // The page is laid out on the window's width, which takes in its frame: the
+  // canvas inside is narrower, and the fourth column would end past its right
+  // edge. The page takes the narrower of the two.
+  const int width = std::min(windowWidth, canvas.Width());
+  PrepareStTrendPaint(canvas, state, width, windowHeight, StTrendRecordCount(state.PageCount));
   const std::vector<StTrendRecord> records = MeasureStTrend(state, offset, load);
-  DrawStTrendLines(canvas, state, records, windowWidth, windowHeight);
+  DrawStTrendLines(canvas, state, records, width, windowHeight);
 }
 
 }  // namespace vantrel

@@ -29,6 +29,9 @@ QStringList PortItems(bool parallelPorts) {
 
 void SelectItemOrNone(RadioGroup* group, int item) { group->SetItemIndex(ItemOrNone(item, group->Items().size())); }
 
+constexpr int kTallAutolabelWidth = 170;
+constexpr int kTallAutolabelHeight = 57;
+
 QPushButton* FlatButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFlat(true);
@@ -248,6 +251,9 @@ void TSetupForm::FormActivate() {
   SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));
   Label6->setText(StringText(StringId(30, s.Taal)));
   const SetupWindowProfile& variant = state_.Profile().setup;
+  // The layout that names the printer in Printerlabel gives the Autodetect
+  // link a fixed 170 × 57; a flat button centres its text vertically in it.
+  if (variant.printerNameLabel) Autolabel->setFixedSize(kTallAutolabelWidth, kTallAutolabelHeight);
   if (variant.captionsFromTexts) {
     Button1->setText(StringText(StringId(141, s.Taal)));
   } else {

@@ -199,6 +199,7 @@ TEST_F(SecondBuildSetupWindowTest, ShowsItsLayoutAndItsOkKeepsAPrinterPortAndSwi
     EXPECT_TRUE(absent->isHidden()) << absent->objectName().toStdString();
   }
   EXPECT_FALSE(form->Autolabel->isHidden());
+  EXPECT_EQ(form->Autolabel->size(), QSize(170, 57));
   EXPECT_FALSE(form->Printerlabel->isHidden());
   EXPECT_EQ(form->Printerlabel->text(), "  Printer:  Beta");
   EXPECT_EQ(form->Button1->text(), "TESTE");
@@ -232,12 +233,15 @@ TEST_F(SecondBuildSetupWindowTest, ShowsItsLayoutAndItsOkKeepsAPrinterPortAndSwi
 TEST_F(SecondBuildSetupWindowTest, ThePortSearchIsCaptionedFromTheTexts) {
   auto form = Open("[SETUP]\r\nTaal=3\r\n");
   QString caption;
+  QString captionWhenDone;
   WhenShown<TFind>([&](TFind& find) {
-    caption = find.Caption();
+    caption = find.SearchCaption();
+    captionWhenDone = find.Caption();
     find.Close();
   });
   form->AutolabelClick();
   EXPECT_EQ(caption, "Some patiency please");
+  EXPECT_EQ(captionWhenDone, "Autodetect");  // the search is through: no more "wait"
 }
 
 TEST_F(CompactSetupWindowTest, TheUserWindowWordsItsLabelsByLanguage) {
@@ -340,7 +344,10 @@ TEST_F(SetupWindowsTest, PrinterColoursPensAndFontShowThePreview) {
 TEST_F(SetupWindowsTest, ThePortSearchListsThePortsAndLeavesItsBarFull) {
   probe.presentPorts = {1, 3};
   auto form = CreateForm<TFind>(state);
+  form->SetSearchCaption("Please wait..");
+  EXPECT_EQ(form->Caption(), "Please wait..");
   form->Activate();
+  EXPECT_EQ(form->Caption(), "Autodetect");  // at 100% the window no longer asks to wait
   const QStringList lines = form->Lines().split('\n');
   ASSERT_EQ(lines.size(), 16);
   EXPECT_EQ(lines[0], "COM1 ok");
@@ -359,7 +366,7 @@ TEST_F(SetupWindowsTest, TheSerialPortDialogsSearchKeepsItsChoice) {
   WhenShown<TComportForm>([&](TComportForm& form) {
     EXPECT_EQ(form.RadioGroup1->ItemIndex(), 1);
     WhenShown<TFind>([&](TFind& find) {
-      caption = find.Caption();
+      caption = find.SearchCaption();
       find.CloseButton->click();
     });
     form.Button1Click();
