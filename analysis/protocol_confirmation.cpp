@@ -5,6 +5,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
+#include "core/record_update.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -111,13 +112,10 @@ QString OpenRecording(const AppState& state, BinaryFile& file) {
   const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
   if (path.isEmpty()) return QStringLiteral("No recording is loaded.");
   try {
-    file.Open(path, BinaryFile::Mode::ReadWrite);
+    if (!OpenLoadedRecordForUpdate(file, path, state.RecordIndex, kShortRecordSize))
+      return QStringLiteral("The recording \"%1\" holds no record %2.").arg(path).arg(state.RecordIndex + 1);
   } catch (const InOutError& e) {
     return e.Message();
-  }
-  if (state.RecordIndex < 0 || file.Size() < RecordOffset(state.RecordIndex) + kShortRecordSize) {
-    file.Close();
-    return QStringLiteral("The recording \"%1\" holds no record %2.").arg(path).arg(state.RecordIndex + 1);
   }
   return {};
 }
