@@ -7,6 +7,7 @@
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_window_rules.h"
 #include "core/language.h"
+#include "core/window_registry.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
@@ -105,8 +106,6 @@ void TSetupGridForm::OkBitBtnClick() {
 
 void TSetupGridForm::CancelBitBtnClick() { SetModalResult(mrCancel); }
 
-void TSetupGridForm::HelpBitBtnClick() {
-  // The program has no help pages yet.
-}
+void TSetupGridForm::HelpBitBtnClick() { OpenCommandWindow(state_, CommandWindow::HelpDocument); }
 
 }  // namespace vantrel
