@@ -24,6 +24,7 @@
 #include "analysis/protocol_texts.h"
 #include "analysis/vergelijk_form.h"
 #include "core/window_texts.h"
+#include "core/window_registry.h"
 #include "platform/apply_localisation.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
@@ -371,9 +372,7 @@ void TProtocolForm::ArrowBitBtnClick() {
   Memo1->appendPlainText(ListBox1->currentItem()->text().trimmed());
 }
 
-void TProtocolForm::HelpBitBtnClick() {
-  // The program has no help pages yet.
-}
+void TProtocolForm::HelpBitBtnClick() { OpenCommandWindow(state_, CommandWindow::HelpDocument); }
 
 void TProtocolForm::OKBitBtnClick() {
   if (services_.confirm) services_.confirm(*this);

@@ -8,6 +8,7 @@
 #include "analysis/protocol_window_rules.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/window_registry.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
@@ -106,8 +107,6 @@ void TSetupGridForm::OkBitBtnClick() {
 
 void TSetupGridForm::CancelBitBtnClick() { SetModalResult(mrCancel); }
 
-void TSetupGridForm::HelpBitBtnClick() {
-  // The program has no help pages yet.
-}
+void TSetupGridForm::HelpBitBtnClick() { OpenCommandWindow(state_, CommandWindow::HelpDocument); }
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 
 #include "analysis/protocol_measures.h"
 #include "core/language.h"
+#include "core/window_registry.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
 
@@ -76,8 +77,6 @@ void TShowValForm::OkBitBtnClick() { Close(); }
 
 void TShowValForm::CancelBitBtnClick() { Close(); }
 
-void TShowValForm::HelpBitBtnClick() {
-  // The program has no help pages yet.
-}
+void TShowValForm::HelpBitBtnClick() { OpenCommandWindow(state_, CommandWindow::HelpDocument); }
 
 }  // namespace vantrel

@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include "core/help_document.h"
 #include "core/maker_info.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/shell_service.h"
 
 namespace vantrel {
 namespace {
@@ -159,6 +163,18 @@ LeadStep LargestStepOfLeadII(const AppState& state) {
 
 QString LargestStepMessage(const LeadStep& step) {
   return QStringLiteral("afl: ") + "2" + " loc  " + QString::number(step.position) + " : " + QString::number(step.step);
+}
+
+void ShowHelpDocument(AppState& state) {
+  const QString shown = HelpDocumentWindowsPath(state);
+  try {
+    if (Shell().OpenDocument(InstallHelpDocument(state))) return;
+  } catch (const PlatformError& e) {
+    Dialogs().ShowMessage(HelpNotOpenedMessage(state.settings.Taal, shown) + QStringLiteral("\n") +
+                          QString::fromUtf8(e.what()));
+    return;
+  }
+  Dialogs().ShowMessage(HelpNotOpenedMessage(state.settings.Taal, shown));
 }
 
 }  // namespace vantrel

@@ -34,6 +34,11 @@ QString SupportMailBody(const Settings& settings);
 // Taal 4, English for every other value.
 QString AboutText(int taal, Build build);
 
+// Every Help command: the help page of the language in force, written to its
+// place and handed to the desktop; a page that cannot be written or opened
+// is said in the user's language, naming the page.
+void ShowHelpDocument(AppState& state);
+
 // The largest absolute step |II[i] − II[i − 1]| of lead II for i = 27 to 800
 // and the first position where it occurs; both 0 when every step is 0.
 struct LeadStep {

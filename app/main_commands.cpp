@@ -320,14 +320,8 @@ void OpenUrl(const QUrl& url) {
   if (!url.isEmpty()) Shell().OpenDocument(url.toString(QUrl::FullyEncoded));
 }
 
-// The application's help file (one per language in a program that has
-// them).
-void Help(Flow& f) {
-  const QString file = HelpFilePath(f.state.HelpFile);
-  if (!Shell().OpenDocument(file)) {
-    Dialogs().ShowMessage(QStringLiteral("The help file \"%1\" cannot be opened").arg(file));
-  }
-}
+// The help page of the language in force.
+void Help(Flow& f) { f.Open(W::HelpDocument); }
 
 void LargestStep(Flow& f) {
   f.Load();

@@ -3,6 +3,7 @@
 #include "acquisition/acquisition_windows.h"
 #include "analysis/analysis_windows.h"
 #include "analysis/reference_points.h"
+#include "app/info_commands.h"
 #include "app/main_window.h"
 #include "core/multi_view.h"
 #include "core/recording_loader.h"
@@ -107,7 +108,8 @@ ProgramDefinition StandardProgram(Build build) {
   program.build = build;
   program.windowRegistrations = {&RegisterPatientWindows, &RegisterAcquisitionWindows, &RegisterDisplayWindows,
                                  &RegisterAnalysisWindows, &RegisterOutputWindows, &RegisterSetupWindows,
-                                 &RegisterViewerWithReferenceDetection};
+                                 &RegisterViewerWithReferenceDetection,
+                                 [](WindowRegistry& r) { r.Register(CommandWindow::HelpDocument, &ShowHelpDocument); }};
   program.startMainWindow = [](AppState& state) -> std::unique_ptr<TForm> { return StartMainWindow(state); };
   return program;
 }

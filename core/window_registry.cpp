@@ -52,6 +52,7 @@ const char* CommandWindowName(CommandWindow window) {
     case W::StatisticsRun: return "TStatisticsForm";
     case W::ComparatorCalibration: return "TNewVergelijkForm";
     case W::RhythmStrip: return "TRythmeForm";
+    case W::HelpDocument: return "Help";
   }
   return "";
 }

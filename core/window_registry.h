@@ -52,6 +52,7 @@ enum class CommandWindow {
   StatisticsRun,      // TStatisticsForm, the statistics' walk with its progress
   ComparatorCalibration,  // TNewVergelijkForm
   RhythmStrip,        // TRythmeForm (the multi-window view only)
+  HelpDocument,       // the help page of the language in force, shown by the desktop
 };
 
 // The window's class name ("TViewForm"); the automatic protocol is

@@ -3,8 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "platform/dialogs.h"
 #include "platform/event_barrier.h"
+#include "platform/paths.h"
 #include "platform/shell_service.h"
+#include "core/help_document.h"
 #include "core/language.h"
 #include "core/patient_interface.h"
 
@@ -66,8 +69,10 @@ void TInterfaceForm::SpeedButton1Click() {
 }
 
 void TInterfaceForm::HelpButtonClick() {
-  // A missing manual: the desktop cannot open it, and nothing more is said.
-  Shell().OpenDocument(InterfaceManualPath(state_.settings));
+  const QString manual = InterfaceManualPath(state_.settings);
+  if (!Shell().OpenDocument(manual)) {
+    Dialogs().ShowMessage(HelpNotOpenedMessage(state_.settings.Taal, WindowsPathOf(manual)));
+  }
 }
 
 void ShowInterfaceWindow(AppState& state) {

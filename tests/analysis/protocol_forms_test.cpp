@@ -662,6 +662,28 @@ TEST_F(ProtocolFormTest, HintsOpensTheGridAndTheWindowReloadsWhatItStored) {
   EXPECT_EQ(Items(form->ListBox1), QStringList{"Positive ST deviation : V5"});
 }
 
+// The Help buttons of the protocol window, its values table and its
+// threshold grid open the help page, as the main window's Help does.
+TEST_F(ProtocolFormTest, EveryHelpButtonOpensTheHelpPage) {
+  int helpOpened = 0;
+  state.windows.Register(CommandWindow::HelpDocument, [&](AppState&) { ++helpOpened; });
+  auto form = Open();
+  form->HelpBitBtn->click();
+  EXPECT_EQ(helpOpened, 1);
+  WhenShown<TShowValForm>([](TShowValForm& table) {
+    table.HelpBitBtn->click();
+    table.OkBitBtnClick();
+  });
+  form->Value1Click();
+  EXPECT_EQ(helpOpened, 2);
+  WhenShown<TSetupGridForm>([](TSetupGridForm& grid) {
+    grid.HelpBitBtn->click();
+    grid.CancelBitBtnClick();
+  });
+  form->Hints1Click();
+  EXPECT_EQ(helpOpened, 3);
+}
+
 class SetupGridFormTest : public ProtocolFormTest {
  protected:
   std::unique_ptr<TSetupGridForm> OpenGrid() {

@@ -3,6 +3,7 @@
 // file, the largest step of lead II and the start of the sibling program.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "core/maker_info.h"
 #include "app/info_commands.h"
 #include "app/main_commands.h"
+#include "app/program_definition.h"
 #include "tests/app/fake_main_window_host.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -156,9 +158,11 @@ class InfoCommandsTest : public ::testing::Test {
   void SetUp() override {
     SelectStringTable(Build::Vantrel32);
     SetShellService(&shell);
+    // The help page opens as it does in the program; every window is
+    // stood in for.
     SetCommandWindowObserver([this](CommandWindow w) {
       windows << CommandWindowName(w);
-      return false;
+      return w == CommandWindow::HelpDocument;
     });
     host.load = [] { return true; };
   }
@@ -195,16 +199,17 @@ TEST_F(InfoCommandsTest, WebCommandsOpenTheirEncodedAddresses) {
 }
 
 TEST_F(InfoCommandsTest, AboutAndHelp) {
+  InstallProgramWindows(state, StandardProgram(Build::Vantrel32));
   state.settings.Taal = 2;
   RunMainCommand(C::Author1Click, state, host);
   RunMainCommand(C::SpeedButton2Click, state, host);
-  EXPECT_EQ(shell.Opened(), QStringList{kHelpFile});
+  EXPECT_EQ(shell.Opened(), QStringList{prefix.Path() + "/c/Vantrel32/ecgdu.html"});
   shell.SetOpenResult(false);
   RunMainCommand(C::SpeedButton2Click, state, host);
   const QStringList messages = dialogs->Messages();
   ASSERT_EQ(messages.size(), 2);
   EXPECT_EQ(messages[0], AboutText(2, Build::Vantrel32));
-  EXPECT_TRUE(messages[1].contains(kHelpFile));
+  EXPECT_EQ(messages[1], "Die Hilfedatei \"C:\\Vantrel32\\ecgdu.html\" kann nicht geöffnet werden.");
 }
 
 // Each program starts the other from its own installation folder with an
@@ -251,15 +256,72 @@ TEST_F(InfoCommandsTest, TheSiblingProgramStartsBesideThisOneWithAnArgumentList)
 
 // Vantrel16 chooses its help file by language (a bare name beside the
 // program's own help file); any other Taal keeps the file it had.
-TEST_F(InfoCommandsTest, HelpOpensTheHelpFileInForce) {
-  AppState parallel(Build::Vantrel16);
-  FakeMainWindowHost parallelHost{parallel};
-  RunMainCommand(C::SpeedButton2Click, parallel, parallelHost);
-  parallel.HelpFile = *LanguageHelpFile(2);
-  RunMainCommand(C::SpeedButton2Click, parallel, parallelHost);
-  EXPECT_EQ(shell.Opened(), (QStringList{kHelpFile, "C:\\Vantrel32\\ECGDU.HLP"}));
+TEST(HelpFile, Vantrel16NamesOneHelpFilePerLanguage) {
+  EXPECT_EQ(*LanguageHelpFile(2), "ECGDU.HLP");
+  EXPECT_EQ(HelpFilePath("ECGDU.HLP"), "C:\\Vantrel32\\ECGDU.HLP");
   EXPECT_EQ(HelpFilePath("D:\\Help\\x.hlp"), "D:\\Help\\x.hlp");
   EXPECT_FALSE(LanguageHelpFile(5).has_value());
+}
+
+// Every program's Help opens the page of the language in force, written
+// beside the program's help file, whatever help file is in force;
+// Vantrel16 also speaks Portuguese and Spanish.
+TEST_F(InfoCommandsTest, HelpOpensThePageOfTheLanguageInForce) {
+  struct Case {
+    Build build;
+    int taal;
+    QString helpFile;
+    QString page;
+    QString lang;
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, 1, kHelpFile, "ecgnl.html", "nl"},
+      {Build::Vantrel32, 2, kHelpFile, "ecgdu.html", "de"},
+      {Build::Vantrel32, 3, kHelpFile, "ecgen.html", "en"},
+      {Build::Vantrel32, 4, kHelpFile, "ecgfr.html", "fr"},
+      {Build::Vantrel32, 5, kHelpFile, "ecgen.html", "en"},  // no Portuguese in this program
+      {Build::Vantrel32N, 2, kHelpFile, "ecgdu.html", "de"},
+      {Build::Vantrel16, 4, "ECGFR.HLP", "ecgfr.html", "fr"},
+      {Build::Vantrel16, 5, "ECGEN.HLP", "ecgpt.html", "pt"},
+      {Build::Vantrel16, 6, "ECGEN.HLP", "ecges.html", "es"},
+      {Build::Vantrel16, 0, "ECGNL.HLP", "ecgen.html", "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(BuildName(c.build).toStdString() + " " + std::to_string(c.taal));
+    AppState program(c.build);
+    InstallProgramWindows(program, StandardProgram(c.build));
+    program.settings.Taal = c.taal;
+    program.HelpFile = c.helpFile;
+    FakeMainWindowHost programHost{program};
+    RunMainCommand(C::SpeedButton2Click, program, programHost);
+    const QString page = prefix.Path() + "/c/Vantrel32/" + c.page;
+    ASSERT_FALSE(shell.Opened().isEmpty());
+    EXPECT_EQ(shell.Opened().last(), page);
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QStringLiteral("<html lang=\"%1\">").arg(c.lang).toUtf8()));
+    EXPECT_TRUE(dialogs->Messages().isEmpty()) << dialogs->Messages().join("|").toStdString();
+  }
+}
+
+// A page the desktop cannot open, or that cannot be written, is said in the
+// user's language, naming the page as the user knows its place.
+TEST_F(InfoCommandsTest, AHelpPageThatCannotBeShownIsSaidInTheUsersLanguage) {
+  InstallProgramWindows(state, StandardProgram(Build::Vantrel32));
+  state.settings.Taal = 1;
+  shell.SetOpenResult(false);
+  RunMainCommand(C::SpeedButton2Click, state, host);
+  EXPECT_EQ(dialogs->Messages(),
+            QStringList{"Het helpbestand \"C:\\Vantrel32\\ecgnl.html\" kan niet geopend worden."});
+
+  dialogs->Clear();
+  shell.SetOpenResult(true);
+  state.settings.Taal = 4;
+  prefix.WriteFile("c/Vantrel32/ecgfr.html/x", "a folder where the page belongs");
+  RunMainCommand(C::SpeedButton2Click, state, host);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("Le fichier d'aide \"C:\\Vantrel32\\ecgfr.html\" ne peut pas"))
+      << dialogs->Messages()[0].toStdString();
 }
 
 TEST(AboutText, Vantrel16IsFrenchForTaal4AndEnglishOtherwise) {

@@ -363,14 +363,16 @@ TEST_F(InterfaceFormTest, HelpOpensTheManualOfTheLanguage) {
     SCOPED_TRACE(c.workDir.toStdString());
     RecordingShellService shell;
     SetShellService(&shell);
-    shell.SetOpenResult(false);  // a missing manual: no message of ours
+    shell.SetOpenResult(false);  // a missing manual is named as the user knows it
     f.state.settings.WorkDir = c.workDir;
     f.state.settings.Taal = kTaalEnglish;
     auto form = CreateForm<TInterfaceForm>(f.state);
     form->HelpButton->click();
     SetShellService(nullptr);
     EXPECT_EQ(shell.Opened(), QStringList({c.manual}));
-    EXPECT_TRUE(dialogs->Calls().empty());
+    EXPECT_EQ(dialogs->Messages(),
+              QStringList{"The help file \"C:\\Vantrel32\\Data\\Interface3.pdf\" cannot be opened."});
+    dialogs->Clear();
   }
 }
 
