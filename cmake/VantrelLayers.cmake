@@ -16,7 +16,9 @@ set(VANTREL_PCH_UI ${VANTREL_PCH_GUI} <QWidget> <QDialog>)
 # overloads a function of a header that another file of the batch calls).
 # VANTREL_UNITY_SKIP lists, relative to the source folder, any file whose
 # clashes that reading cannot see.
-set(VANTREL_UNITY_SKIP "")
+set(VANTREL_UNITY_SKIP
+  tests/display/vector_loops_test.cpp  # `testing::` meant as ::testing
+)
 
 # vantrel_unity_names(VAR file FILE_SCOPE|ALL): the names `file` declares at
 # file scope in its anonymous namespaces or as static (FILE_SCOPE), or all
