@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "platform/errors.h"
 
@@ -243,24 +244,22 @@ class BlockReader {
 
   void PlotFromBuffer(int ch, int index) { Plot(ch, ctx_.leads[kRecorderChannels[ch]][index], index); }
 
+  // A frame body of two-byte words, one a slot.
+  bool ReadWords(std::span<const Slot> body, int index) {
+    for (const Slot& slot : body) {
+      int w = 0;
+      if (!NextWord(w)) return false;
+      StoreSlot(slot, w, index);
+    }
+    return true;
+  }
+
   bool ReadFrame(int index) {
     switch (spec_.generation) {
       case 0:
-        if (!FindFrameGen0()) return false;
-        for (const Slot& slot : kGen0Body) {
-          int w = 0;
-          if (!NextWord(w)) return false;
-          StoreSlot(slot, w, index);
-        }
-        return true;
+        return FindFrameGen0() && ReadWords(kGen0Body, index);
       case 1:
-        if (!FindFrameGen1()) return false;
-        for (const Slot& slot : kGen1Body) {
-          int w = 0;
-          if (!NextWord(w)) return false;
-          StoreSlot(slot, w, index);
-        }
-        return true;
+        return FindFrameGen1() && ReadWords(kGen1Body, index);
       default:
         if (!FindFrameGen2()) return false;
         for (size_t pair = 0; pair < 4; ++pair) {

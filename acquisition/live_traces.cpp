@@ -143,25 +143,22 @@ void DrawAverageBeats(Canvas& canvas, const AverageBeatSet& beats, int heartRate
   // The grid: a dotted vertical line every 12 samples, small crosses every
   // 60 and large ones every 120.
   const ColorValue grid = s.gridColour;
+  // The arms firstArm..lastArm pixels from (x, y) in the four directions.
+  const auto cross = [&](int x, int y, int firstArm, int lastArm) {
+    for (int arm = firstArm; arm <= lastArm; ++arm) {
+      canvas.SetPixel(x - arm, y, grid);
+      canvas.SetPixel(x + arm, y, grid);
+      canvas.SetPixel(x, y - arm, grid);
+      canvas.SetPixel(x, y + arm, grid);
+    }
+  };
   for (int i = 0; i <= 180; i += 12) {
     const int x = std::max(1, i * (w - left - s.labelPanelWidth) / 180) + left;
     for (int j = 0; j <= 110; ++j) {
       const int y = std::max(1, j * h / 110);
       canvas.SetPixel(x, y, grid);
-      if (i % 60 == 0 && j % 5 == 0)
-        for (int arm = 1; arm <= 2; ++arm) {
-          canvas.SetPixel(x - arm, y, grid);
-          canvas.SetPixel(x + arm, y, grid);
-          canvas.SetPixel(x, y - arm, grid);
-          canvas.SetPixel(x, y + arm, grid);
-        }
-      if (i % 120 == 0 && j % 10 == 0)
-        for (int arm = 3; arm <= 5; ++arm) {
-          canvas.SetPixel(x - arm, y, grid);
-          canvas.SetPixel(x + arm, y, grid);
-          canvas.SetPixel(x, y - arm, grid);
-          canvas.SetPixel(x, y + arm, grid);
-        }
+      if (i % 60 == 0 && j % 5 == 0) cross(x, y, 1, 2);
+      if (i % 120 == 0 && j % 10 == 0) cross(x, y, 3, 5);
     }
   }
 

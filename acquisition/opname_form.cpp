@@ -43,35 +43,22 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   setObjectName(QStringLiteral("TOpnameForm"));
   sink_ = std::make_unique<Sink>(*this);
 
-  RadioGroup1 = new RadioGroup(QString(), this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
-  RadioGroup1->setGeometry(8, 8, 90, 70);
+  MakeModeChoice(this, QRect(8, 8, 90, 70), 1);
   PixelsCheckBox = new CheckBox(QStringLiteral("Pixels"), this);
   PixelsCheckBox->setObjectName(QStringLiteral("PixelsCheckBox"));
   PixelsCheckBox->setGeometry(8, 82, 90, 22);
   Button1 = new QPushButton(QStringLiteral("L"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(104, 8, 24, 24);
-  SaveCheckBox = new CheckBox(QStringLiteral("Save"), this);
-  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
-  SaveCheckBox->SetChecked(true);
-  SaveCheckBox->setGeometry(104, 38, 90, 22);
-  SaveCheckBox->hide();
-  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), this);
-  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
-  CloseSpeedButton->setGeometry(104, 64, 90, 26);
+  MakeSaveBox(this, QRect(104, 38, 90, 22));
+  MakeCloseButton(this, QRect(104, 64, 90, 26));
   Label13 = MakeLabel(QStringLiteral("Label13"), QString(), this);
   Label13->setGeometry(200, 8, 90, 20);
   Label14 = MakeRateLabel(QStringLiteral("Label14"), QString(), Variant().colouredRateLabels, this);
   Label14->setGeometry(200, 32, 60, 20);
   Label15 = MakeRateLabel(QStringLiteral("Label15"), QString(), Variant().colouredRateLabels, this);
   Label15->setGeometry(200, 56, 60, 20);
-  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
-  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-  RadioGroup2->SetItems(TripleChoiceItems());
-  RadioGroup2->setGeometry(300, 8, 140, 230);
-  RadioGroup2->hide();
+  MakeTripleChoice(QRect(300, 8, 140, 230), this, {});
 
   BottomPanel = MakeEntryPanel({"BottomPanel", /*labelTop=*/6, /*editHeight=*/24, /*filled=*/false});
 
@@ -93,10 +80,6 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
 
   const char* traceNames[9] = {"D1", "D2", "V1", "V2", "V3", "V4", "V5", "V6", "T"};
   for (int i = 0; i < 9; ++i) TraceLabels[i] = MakeLabel(QString(), QString::fromLatin1(traceNames[i]), this);
-  for (int i = 0; i < 3; ++i) {
-    TripleLabels[i] = MakeLabel(QStringLiteral("Label%1").arg(10 + i), QString(), this);
-    TripleLabels[i]->hide();
-  }
   if (Variant().tripleItem0AlsoNamesAverages) {
     // Over the averaged beats: bold, 16 pixels.
     for (QLabel* label : TripleLabels) {

@@ -41,25 +41,15 @@ TParOpnameForm::TParOpnameForm(AppState& state, std::unique_ptr<ParallelPort> po
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setAutoFillBackground(true);
-  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), Panel1);
-  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
-  CloseSpeedButton->setGeometry(4, 6, 80, 28);
+  MakeCloseButton(Panel1, QRect(4, 6, 80, 28));
   Label13 = MakeLabel(QStringLiteral("Label13"), QString(12, QLatin1Char(' ')), Panel1);
   Label13->setGeometry(92, 10, 90, 20);
   Label14 = MakeRateLabel(QStringLiteral("Label14"), QString(7, QLatin1Char(' ')), /*yellow=*/true, Panel1);
   Label14->setGeometry(186, 10, 56, 20);
   Label15 = MakeRateLabel(QStringLiteral("Label15"), QString(7, QLatin1Char(' ')), /*yellow=*/true, Panel1);
   Label15->setGeometry(246, 10, 56, 20);
-  RadioGroup1 = new RadioGroup(QString(), Panel1);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->SetColumns(2);
-  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
-  RadioGroup1->setGeometry(310, 0, 160, 40);
-  SaveCheckBox = new CheckBox(QStringLiteral("Save"), Panel1);
-  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
-  SaveCheckBox->SetChecked(true);
-  SaveCheckBox->setGeometry(480, 10, 70, 22);
-  SaveCheckBox->hide();
+  MakeModeChoice(Panel1, QRect(310, 0, 160, 40), 2);
+  MakeSaveBox(Panel1, QRect(480, 10, 70, 22));
 
   Panel2 = new QWidget(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -71,18 +61,8 @@ TParOpnameForm::TParOpnameForm(AppState& state, std::unique_ptr<ParallelPort> po
                                                                     {"Label18", "T"}}};
   for (size_t i = 0; i < leads.size(); ++i)
     LeadLabels[i] = MakeLabel(QLatin1String(leads[i].first), QLatin1String(leads[i].second), Panel2);
-  const std::array<std::pair<const char*, const char*>, 3> triple = {
-      {{"Label10", "D1"}, {"Label11", "D2"}, {"Label12", "D3"}}};
-  for (size_t i = 0; i < triple.size(); ++i) {
-    TripleLabels[i] = MakeLabel(QLatin1String(triple[i].first), QLatin1String(triple[i].second), Panel2);
-    TripleLabels[i]->hide();
-  }
-
-  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
-  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-  RadioGroup2->SetItems(TripleChoiceItems());
-  RadioGroup2->setGeometry(8, kTopPanelHeight + 8, 150, 230);
-  RadioGroup2->hide();
+  MakeTripleChoice(QRect(8, kTopPanelHeight + 8, 150, 230), Panel2,
+                   {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
 
   Panel3 = MakeEntryPanel({"Panel3", /*labelTop=*/7, /*editHeight=*/26, /*filled=*/true});
 

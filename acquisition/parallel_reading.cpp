@@ -1,7 +1,9 @@
 #include "acquisition/parallel_reading.h"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/errors.h"
 
@@ -46,6 +48,24 @@ void BusyWait(int64_t rounds) {
   // volatile: every round is a load and a store the optimiser must keep.
   volatile int64_t n = rounds + 1;
   while (n > 0) n = n - 1;
+}
+
+MonotonicClock SteadyClock() {
+  using namespace std::chrono;
+  return {[] { return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count(); },
+          [](int64_t us) { std::this_thread::sleep_for(microseconds(us)); }};
+}
+
+void SamplePace::BeforeSample(int index) {
+  const int64_t now = clock_.nowUs();
+  if (index == 0) {
+    passStartUs_ = now;
+    return;
+  }
+  const int64_t due = passStartUs_ + int64_t(index) * kPassUs / kParPassSamples;
+  if (due <= now) return;
+  clock_.waitUs(due - now);
+  waitedUs_ += clock_.nowUs() - now;
 }
 
 int StatusNibble(uint8_t status) {
@@ -117,6 +137,7 @@ void NieuweData(ParallelReadContext& ctx, int start, int count) {
   const int limit = ParallelSpikeLimit(ctx.ecgType);
 
   for (int i = start; i <= start + count; ++i) {
+    if (ctx.pace) ctx.pace->BeforeSample(i);
     if (ctx.ecgType == 2) {
       GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops);
       GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops);

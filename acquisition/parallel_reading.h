@@ -3,11 +3,12 @@
 // handshake on the data and status registers (GetParVal), and a block of
 // samples of every channel of the recorder generation into the lead buffers
 // with the spike rule, the live pixels and the battery label (NieuweData).
-// No clock paces the samples: the busy-waits between the handshake's steps
-// are the program's time base, and the recording window calibrates their
-// length (Delay) after each ECG so that 3000 samples take 10 seconds.
+// The busy-waits between the handshake's steps give the recorder its time
+// to answer; a monotonic clock paces the samples at 300 a second (SamplePace),
+// so a pass takes its 10 seconds before Delay has ever been calibrated.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include <QString>
@@ -72,6 +73,41 @@ BatteryLabel ParallelBatteryLabel(int32_t batteryLevel, const QString& decimalSe
 // The sample at which the label is updated (in a block starting at 0).
 inline constexpr int kParBatterySample = 100;
 
+// A timer tick reads a block of 300 samples (and one more); a pass is ten
+// blocks, 3000 samples in 10 seconds.
+inline constexpr int kParBlockSamples = 300;
+inline constexpr int kParPassSamples = 3000;
+
+// A clock that never goes back, in microseconds, and a wait of about so many
+// microseconds (tests put a simulated time in place of both).
+struct MonotonicClock {
+  std::function<int64_t()> nowUs;
+  std::function<void(int64_t)> waitUs;
+};
+// std::chrono::steady_clock, and a sleep of the thread.
+MonotonicClock SteadyClock();
+
+// Paces the samples of a pass at 300 a second: sample i of a pass is read no
+// earlier than i × 10000 / 3000 ms after its sample 0 (the sample that
+// starts the pass's clock). It waits out what the handshakes and the drawing
+// leave of each sample's time, against the schedule of the whole pass, so a
+// late sample is caught up with and never shifts the ones after it. Reads
+// slower than the pace are not waited for.
+class SamplePace {
+ public:
+  explicit SamplePace(const MonotonicClock& clock) : clock_(clock) {}
+  void BeforeSample(int index);
+  // Microseconds waited so far, over every pass.
+  int64_t WaitedUs() const { return waitedUs_; }
+
+  static constexpr int64_t kPassUs = 10'000'000;
+
+ private:
+  const MonotonicClock& clock_;
+  int64_t passStartUs_ = 0;
+  int64_t waitedUs_ = 0;
+};
+
 struct ParallelReadContext {
   ParallelReadContext(ParallelPort& p, LeadBufferSet& l) : port(p), leads(l) {}
   ParallelPort& port;
@@ -83,6 +119,7 @@ struct ParallelReadContext {
   int clientHeight = 768;    // the cleared strip's height
   QString decimalSeparator = QStringLiteral(".");
   FrameSink* sink = nullptr;  // EraseStrip, PlotPixel, ShowBattery, FrameDecoded(i) after each sample
+  SamplePace* pace = nullptr;  // before each sample; none: as fast as the busy-waits go
   // Out: what the call leaves.
   int rowHeight = 0;
   int32_t batteryLevel = 0;

@@ -1,24 +1,13 @@
 #include "acquisition/parallel_session.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "acquisition/parallel_reading.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "core/settings.h"
 #include "core/slope_beats.h"
 
 namespace vantrel {
-
-namespace {
-
-int64_t SteadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 int CalibratedDelay(int delay, int64_t spanMs) {
   const int64_t from = std::max(delay, 1);
@@ -32,7 +21,7 @@ int DelayFromSetting(int stored) {
 }
 
 ParallelRecordingSession::ParallelRecordingSession(AppState& state, std::unique_ptr<ParallelPort> port)
-    : monotonicMs(&SteadyMs), state_(state), port_(std::move(port)) {
+    : state_(state), port_(std::move(port)) {
   if (port_) portName_ = port_->Name();
   // No beat is known until DetectBeats runs on this window's buffers.
   state_.AverageRPeaks.fill(kNoAverageRPeak);
@@ -57,12 +46,11 @@ void ParallelRecordingSession::Activate() {
 
 void ParallelRecordingSession::ChooseMode(ParallelMode mode) {
   if (mode_ != ParallelMode::None || mode == ParallelMode::None || closed_) return;
-  if (!file_.Named()) file_.Name(now());
+  file_.ChooseMode(now(), mode == ParallelMode::Ecg);
   mode_ = mode;
   if (mode == ParallelMode::Ecg) {
-    state_.MonModeActive = 0;
-    state_.DialogCancelled = 0;
-    passStartMs_ = monotonicMs();
+    passStartUs_ = clock.nowUs();
+    waitedAtPassStartUs_ = pace_.WaitedUs();
   }
 }
 
@@ -84,6 +72,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   ctx.clientHeight = clientHeight;
   ctx.decimalSeparator = decimalSeparator;
   ctx.sink = sink;
+  ctx.pace = &pace_;
   ctx.batteryLevel = batteryLevel_;
   NieuweData(ctx, samplePos_, kParBlockSamples);
   batteryLevel_ = ctx.batteryLevel;
@@ -94,7 +83,11 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   out.passEnded = true;
 
   if (mode_ == ParallelMode::Ecg) {
-    delay_ = CalibratedDelay(delay_, monotonicMs() - passStartMs_);
+    // Delay is the length of the handshake's waits that would fill the
+    // pass by themselves, as it always was; the pace holds the pass to 10 s
+    // while Delay is still short of that.
+    const int64_t readUs = clock.nowUs() - passStartUs_ - (pace_.WaitedUs() - waitedAtPassStartUs_);
+    delay_ = CalibratedDelay(delay_, readUs / 1000);
     StoreDelay(out);
     out.signalMissing = ParallelSignalMissing(state_.LeadBuffers, state_.settings.EcgType);
     if (!out.signalMissing) {
@@ -134,11 +127,7 @@ void ParallelRecordingSession::StoreDelay(ParallelTickOutcome& out) {
 }
 
 QStringList ParallelRecordingSession::WriteRecord(const ExerciseEntries& entries) {
-  file_.RequireName();
-  const WindowRecord record =
-      BuildWindowRecord(state_, mode_ == ParallelMode::Mon, entries, now(), LongExerciseLine::Cut);
-  file_.Append(record.bytes);
-  return record.rejected;
+  return file_.WriteRecord(mode_ == ParallelMode::Mon, entries, now(), LongExerciseLine::Cut);
 }
 
 ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entries) {
@@ -163,9 +152,7 @@ ParallelCloseOutcome ParallelRecordingSession::Close(const ExerciseEntries& entr
     }
   }
 
-  const WindowRecordingFile::End end = file_.Finish(out.errors);
-  out.indexed = end.indexed;
-  if (end.discarded && mode_ == ParallelMode::Ecg) state_.DialogCancelled = 1;
+  out.indexed = file_.Finish(out.errors).indexed;
   return out;
 }
 

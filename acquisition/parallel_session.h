@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "acquisition/frame_decoders.h"
+#include "acquisition/parallel_reading.h"
 #include "acquisition/recording_session.h"
 #include "acquisition/slope_averages.h"
 #include "platform/files.h"
@@ -26,14 +27,13 @@
 
 namespace vantrel {
 
-inline constexpr int kParBlockSamples = 300;
-inline constexpr int kParPassSamples = 3000;
 inline constexpr int kDefaultDelay = 70;
 // Delay is held to 1..kMaxDelay when it is calibrated, so Delay × 10000 and
 // the busy-wait lengths stay far inside 64 bits.
 inline constexpr int kMaxDelay = 1'000'000;
 
-// Delay after an ECG pass of spanMs milliseconds: (Delay × 10000) div span,
+// Delay after an ECG pass whose reads took spanMs milliseconds (the time the
+// pace waited left out): (Delay × 10000) div span,
 // Delay counted as 1 when below 1, the span as 1 when below 1; the result held
 // to 1..kMaxDelay. (70, 12500) gives 56.
 int CalibratedDelay(int delay, int64_t spanMs);
@@ -74,8 +74,9 @@ class ParallelRecordingSession {
 
   // Clock of the file names and header line 10 (tests fix it).
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-  // Monotonic milliseconds for the pass span (tests set it).
-  std::function<int64_t()> monotonicMs;
+  // Paces the samples and measures the ECG pass (tests put a simulated time
+  // in place).
+  MonotonicClock clock = SteadyClock();
   FrameSink* sink = nullptr;
   int screenHeight = 768;
   int clientHeight = 768;
@@ -131,7 +132,9 @@ class ParallelRecordingSession {
   int samplePos_ = 0;
   int delay_ = kDefaultDelay;
   int64_t delayLoops_ = int64_t(kDefaultDelay) * 500;
-  int64_t passStartMs_ = 0;
+  SamplePace pace_{clock};
+  int64_t passStartUs_ = 0;        // the ECG was chosen
+  int64_t waitedAtPassStartUs_ = 0;
   int monSeconds_ = 0;
   int monRate_ = 72;
   int32_t batteryLevel_ = 0;

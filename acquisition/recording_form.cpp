@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 
+#include "acquisition/exercise_averaging.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
@@ -41,6 +42,41 @@ TRecordingForm::TRecordingForm(AppState& state, int labelPanelWidth, QWidget* pa
 
 TRecordingForm::~TRecordingForm() = default;
 
+void TRecordingForm::MakeModeChoice(QWidget* parent, const QRect& place, int columns) {
+  RadioGroup1 = new RadioGroup(QString(), parent);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->SetColumns(columns);
+  RadioGroup1->SetItems({QStringLiteral("&ECG"), QStringLiteral("&MON")});
+  RadioGroup1->setGeometry(place);
+}
+
+void TRecordingForm::MakeSaveBox(QWidget* parent, const QRect& place) {
+  SaveCheckBox = new CheckBox(QStringLiteral("Save"), parent);
+  SaveCheckBox->setObjectName(QStringLiteral("SaveCheckBox"));
+  SaveCheckBox->SetChecked(true);
+  SaveCheckBox->setGeometry(place);
+  SaveCheckBox->hide();
+}
+
+void TRecordingForm::MakeCloseButton(QWidget* parent, const QRect& place) {
+  CloseSpeedButton = new QPushButton(QStringLiteral("&Close"), parent);
+  CloseSpeedButton->setObjectName(QStringLiteral("CloseSpeedButton"));
+  CloseSpeedButton->setGeometry(place);
+}
+
+void TRecordingForm::MakeTripleChoice(const QRect& place, QWidget* labelParent,
+                                      const std::array<QString, 3>& labelTexts) {
+  RadioGroup2 = new RadioGroup(QStringLiteral("Show"), this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  RadioGroup2->SetItems(TripleChoiceItems());
+  RadioGroup2->setGeometry(place);
+  RadioGroup2->hide();
+  for (int i = 0; i < 3; ++i) {
+    TripleLabels[i] = MakeLabel(QStringLiteral("Label%1").arg(10 + i), labelTexts[i], labelParent);
+    TripleLabels[i]->hide();
+  }
+}
+
 QLabel* TRecordingForm::MakeLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -72,8 +108,8 @@ QWidget* TRecordingForm::MakeEntryPanel(const EntryPanelStyle& style) {
   Edit2 = edit("Edit2", 150, 50);
   Edit3 = edit("Edit3", 206, 50);
   Label17 = MakeLabel(QStringLiteral("Label17"), QStringLiteral("BESLUIT"), entryPanel_);
-  Label17->setGeometry(266, style.labelTop, 80, 20);
-  Edit4 = edit("Edit4", 350, 400);
+  Label17->setGeometry(266, style.labelTop, kConclusionLabelWidth, 20);
+  Edit4 = edit("Edit4", 266 + kConclusionLabelWidth + kConclusionEditGap, 400);
   entryPanel_->hide();
   return entryPanel_;
 }
@@ -100,10 +136,21 @@ void TRecordingForm::NameConclusion(bool fromStringTable) {
   const int taal = state_.settings.Taal;
   if (fromStringTable) {
     Label17->setText(StringText(StringId(16, taal)));
-    return;
+  } else if (taal == 1 || taal == 2) {
+    Label17->setText(QStringLiteral("Besluit"));
+  } else if (taal == 3 || taal == 4) {
+    Label17->setText(QStringLiteral("Conclusion"));
   }
-  if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
-  if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+  FitConclusionLabel();
+}
+
+void TRecordingForm::FitConclusionLabel() {
+  // A language's words for the conclusion ("Personal conclusion") can be
+  // wider than the designed label: the label grows and its edit box moves
+  // along, never under it.
+  const int width = std::max(kConclusionLabelWidth, Label17->fontMetrics().horizontalAdvance(Label17->text()) + 4);
+  Label17->resize(width, Label17->height());
+  Edit4->move(Label17->x() + width + kConclusionEditGap, Edit4->y());
 }
 
 void TRecordingForm::StopTicks() {

@@ -79,6 +79,20 @@ class TRecordingForm : public TForm {
     TRecordingForm& form_;
   };
 
+  // The controls both windows have, each made where the window calls for it
+  // (the order of making is the order of the Tab key) on `parent` at
+  // `place`. RadioGroup1: "&ECG" and "&MON" in `columns` columns, nothing
+  // chosen.
+  void MakeModeChoice(QWidget* parent, const QRect& place, int columns);
+  // SaveCheckBox "Save", ticked, hidden.
+  void MakeSaveBox(QWidget* parent, const QRect& place);
+  // CloseSpeedButton "&Close".
+  void MakeCloseButton(QWidget* parent, const QRect& place);
+  // The choice of a lead triple: RadioGroup2 "Show" with the eight triples,
+  // hidden, on the window at `place`; and TripleLabels (Label10..Label12),
+  // hidden, on `labelParent` with `labelTexts` (placed by the window).
+  void MakeTripleChoice(const QRect& place, QWidget* labelParent, const std::array<QString, 3>& labelTexts);
+
   // A label named `name` (no name: left unnamed).
   static QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
   // Label14 or Label15: hidden until the exercise mode, on yellow where
@@ -105,6 +119,10 @@ class TRecordingForm : public TForm {
   // `fromStringTable`, else "Besluit" (Dutch, German) or "Conclusion"
   // (English, French); another language keeps it.
   void NameConclusion(bool fromStringTable);
+  // Label17 as wide as its words (at least as designed), Edit4 after it.
+  void FitConclusionLabel();
+  static constexpr int kConclusionLabelWidth = 80;
+  static constexpr int kConclusionEditGap = 4;
   // A record that cannot be stored (disk full, folder gone) would fail again
   // at every tick, and a recorder that fails would be reported at every
   // tick: the timer stops and the window offers Close.

@@ -168,8 +168,25 @@ void WindowRecordingFile::Name(const QDateTime& when) {
   named_ = true;
 }
 
+void WindowRecordingFile::ChooseMode(const QDateTime& when, bool ecg) {
+  Name(when);
+  ecg_ = ecg;
+  if (ecg) {
+    state_.MonModeActive = 0;
+    state_.DialogCancelled = 0;
+  }
+}
+
 void WindowRecordingFile::RequireName() const {
   if (!named_) throw InOutError(QStringLiteral("No recording file is open"));
+}
+
+QStringList WindowRecordingFile::WriteRecord(bool exercise, const ExerciseEntries& entries, const QDateTime& when,
+                                             LongExerciseLine longLines) {
+  RequireName();
+  const WindowRecord record = BuildWindowRecord(state_, exercise, entries, when, longLines);
+  Append(record.bytes);
+  return record.rejected;
 }
 
 void WindowRecordingFile::Append(const QByteArray& record) {
@@ -202,6 +219,8 @@ WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
     // whatever the buffers held.
     if (created) DeleteFile(hostPath_);
     state_.CurrentEcgFile = previousEcgFile_;
+    // No ECG: no reference points to edit.
+    if (ecg_) state_.DialogCancelled = 1;
     end.discarded = true;
     return end;
   }
@@ -304,12 +323,8 @@ void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
 
 void RecordingSession::ChooseMode(RecordingMode mode) {
   if (mode_ != RecordingMode::None || mode == RecordingMode::None || closed_) return;
-  if (!file_.Named()) file_.Name(now());
+  file_.ChooseMode(now(), mode == RecordingMode::Ecg);
   mode_ = mode;
-  if (mode == RecordingMode::Ecg) {
-    state_.MonModeActive = 0;
-    state_.DialogCancelled = 0;
-  }
 }
 
 int ChooseExerciseTriple(AppState& state, int item) {
@@ -389,10 +404,7 @@ TickOutcome RecordingSession::Tick(const TickInputs& inputs) {
 QStringList RecordingSession::WriteRecord(const ExerciseEntries& entries) {
   file_.RequireName();
   if (state_.settings.EcgType == 0) StretchGeneration0(state_.LeadBuffers);
-  const WindowRecord record =
-      BuildWindowRecord(state_, mode_ == RecordingMode::Mon, entries, now(), LongExerciseLine::FirstCharacter);
-  file_.Append(record.bytes);
-  return record.rejected;
+  return file_.WriteRecord(mode_ == RecordingMode::Mon, entries, now(), LongExerciseLine::FirstCharacter);
 }
 
 CloseOutcome RecordingSession::Close(bool pixels) {
@@ -438,9 +450,7 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   out.batteryLow = state_.settings.EcgType < 2 && battery != 0 && battery / 2048 < 7;
   if (out.batteryLow) out.batteryWarning = StringText(StringId(126, state_.settings.Taal));
 
-  const WindowRecordingFile::End end = file_.Finish(errors);
-  out.indexed = end.indexed;
-  if (end.discarded && mode_ == RecordingMode::Ecg) state_.DialogCancelled = 1;
+  out.indexed = file_.Finish(errors).indexed;
   if (!errors.isEmpty()) out.errors = errors;
   return out;
 }

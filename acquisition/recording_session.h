@@ -100,6 +100,10 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 // and returns its host path. Throws InOutError when it does not exist.
 QString EnterRecordingFolder(AppState& state, const QString& dir);
 
+// What an exercise header line (Watt, RR, conclusion) longer than its 80
+// characters keeps: the fixed-field rule's first character, or its first 80.
+enum class LongExerciseLine { FirstCharacter, Cut };
+
 // The new recording file of a recording window. Named when a mode is chosen:
 // WorkDir becomes the current directory, the file takes a free name after
 // that moment and CurrentEcgFile that name. The file itself is created with
@@ -113,12 +117,21 @@ class WindowRecordingFile {
   WindowRecordingFile(const WindowRecordingFile&) = delete;
   WindowRecordingFile& operator=(const WindowRecordingFile&) = delete;
 
+  // "&ECG" or "&MON" chosen: the file named (Name); an ECG then clears
+  // DialogCancelled and MonModeActive. Throws InOutError when WorkDir cannot
+  // be used; then nothing is named and the flags stay.
+  void ChooseMode(const QDateTime& when, bool ecg);
   // Keeps a name it has. Throws InOutError when WorkDir cannot be used; then
   // nothing is named.
   void Name(const QDateTime& when);
   bool Named() const { return named_; }
   // Throws InOutError when no file is named.
   void RequireName() const;
+  // Bewaren: the record of the lead buffers as they stand (BuildWindowRecord)
+  // appended. Returns the exercise entries left out of it. Throws InOutError
+  // (no file named, or the write failed; nothing of it stays).
+  QStringList WriteRecord(bool exercise, const ExerciseEntries& entries, const QDateTime& when,
+                          LongExerciseLine longLines);
   // Writes `record` as record RecordsWritten() (AppendWindowRecord), creating
   // the file with the first one under the first free name
   // (CreateFreeRecordingFile), which CurrentEcgFile then takes. Throws
@@ -132,12 +145,14 @@ class WindowRecordingFile {
     bool indexed = false;    // completed and its index line saved
   };
   // The file closed (synced first when it holds records); a sync or index
-  // failure is appended to `errors`. Nothing happens to a file not named.
+  // failure is appended to `errors`. An ECG that left no record sets
+  // DialogCancelled again. Nothing happens to a file not named.
   End Finish(QStringList& errors);
 
  private:
   AppState& state_;
   bool named_ = false;
+  bool ecg_ = false;
   int recordsWritten_ = 0;
   BinaryFile file_;
   QString hostDir_;
@@ -147,10 +162,6 @@ class WindowRecordingFile {
 };
 
 // --- the record ------------------------------------------------------------
-
-// What an exercise header line (Watt, RR, conclusion) longer than its 80
-// characters keeps: the fixed-field rule's first character, or its first 80.
-enum class LongExerciseLine { FirstCharacter, Cut };
 
 struct WindowRecord {
   QByteArray bytes;      // one whole record

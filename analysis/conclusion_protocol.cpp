@@ -1,5 +1,7 @@
 #include "analysis/conclusion_protocol.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,41 @@ ConclusionPathology ReadPathology(const IniFile& ini, const QString& section) {
   p.formulaLines = ReadFormulaLines(ini, section);
   for (int k = 0; k < kBoundKeys; ++k) p.bounds[k] = ini.ReadString(section, BoundKey(k), QString());
   return p;
+}
+
+// A line quoted in a message: its first characters, control characters as
+// "?", so that neither a very long line nor binary data reaches a dialog.
+QString LineExcerpt(QStringView line) {
+  constexpr qsizetype kShown = 40;
+  QString text = line.left(kShown).toString();
+  for (QChar& c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char('?');
+  }
+  if (line.size() > kShown) text += QStringLiteral("...");
+  return text;
+}
+
+// A tab is text; any other control character is not (it comes from binary
+// data or a text in another encoding).
+bool IsControlCharacter(QChar c) { return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F; }
+
+// Why one line of the file makes it no conclusion protocol; empty when it
+// does not. Section lines are taken as the profile routines take them.
+QString LineDamage(const QString& line) {
+  if (std::any_of(line.begin(), line.end(), IsControlCharacter)) {
+    return QStringLiteral("it holds characters that are no text");
+  }
+  const QStringView text = QStringView(line).trimmed();
+  if (!text.startsWith(QLatin1Char('['))) return {};
+  const qsizetype close = text.indexOf(QLatin1Char(']'));
+  if (close < 0) return QStringLiteral("the section name has no closing \"]\"");
+  const qsizetype nameLength = text.mid(1, close - 1).trimmed().size();
+  if (nameLength > kMaxPathologyText) {
+    return QStringLiteral("the pathology name has %1 characters; a name may hold at most %2")
+        .arg(nameLength)
+        .arg(kMaxPathologyText);
+  }
+  return {};
 }
 
 QString BoundDescription(int index) {
@@ -166,12 +203,50 @@ const ConclusionPathology* ConclusionProtocol::Find(const QString& name) const {
   return nullptr;
 }
 
+QString ConclusionProtocolDamage(const QString& file, const QByteArray& bytes) {
+  const QStringList lines = SplitTextLines(bytes);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString damage = LineDamage(lines[i]);
+    if (damage.isEmpty()) continue;
+    return QStringLiteral("The conclusion protocol \"%1\" is damaged; nothing is taken from it.\nLine %2 (\"%3\"): %4.")
+        .arg(file, QString::number(i + 1), LineExcerpt(lines[i]), damage);
+  }
+  return {};
+}
+
 ConclusionProtocol ReadConclusionProtocol(const QString& fileName) {
   const IniFile ini(fileName, IniFile::Reading::Once);
   ConclusionProtocol protocol;
   protocol.path = ini.FileName();
+  if (protocol.path.isEmpty() || !FileExists(protocol.path)) return protocol;
+  try {
+    protocol.damage =
+        ConclusionProtocolDamage(WindowsPathOf(protocol.path), ReadWholeFile(protocol.path, kTextFileSizeLimit));
+  } catch (const InOutError&) {
+    return protocol;  // unreadable: no pathology, as the profile routines give
+  }
+  if (!protocol.damage.isEmpty()) return protocol;
   for (const QString& section : ini.ReadSections()) protocol.pathologies.push_back(ReadPathology(ini, section));
   return protocol;
+}
+
+void CheckPathologyLimits(const ConclusionPathology& pathology) {
+  const auto check = [&](const QString& text, const QString& what) {
+    if (text.size() <= kMaxPathologyText) return;
+    const QString name = pathology.name.size() <= kMaxPathologyText ? pathology.name : LineExcerpt(pathology.name);
+    throw FormulaError(QStringLiteral("Pathology \"%1\": %2 has %3 characters; it may hold at most %4.")
+                           .arg(name, what, QString::number(text.size()), QString::number(kMaxPathologyText)));
+  };
+  check(pathology.name, QStringLiteral("the name"));
+  for (qsizetype i = 0; i < pathology.formulaLines.size(); ++i) {
+    check(pathology.formulaLines[i], QStringLiteral("line %1 of the formula").arg(i + 1));
+  }
+  for (int k = 0; k < kBoundKeys; ++k) check(pathology.bounds[k], QStringLiteral("the ") + BoundDescription(k));
+}
+
+QString ConclusionProtocolProblem(const ConclusionProtocol& protocol, int taal) {
+  if (!protocol.damage.isEmpty()) return protocol.damage;
+  return protocol.pathologies.empty() ? ConclusionProtocolNotFoundMessage(taal) : QString();
 }
 
 const ConclusionBoundRules& ProtocolWindowBoundRules() {
@@ -243,6 +318,7 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
                               const QString& previousName) {
   const QString name = pathology.name.trimmed();
   CheckPathologyName(name);
+  CheckPathologyLimits(pathology);
   const QStringList lines = StoredFormulaLines(pathology);
   std::array<QString, kBoundKeys> bounds;
   for (int k = 0; k < kBoundKeys; ++k) {
@@ -254,12 +330,21 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QString path = target.FileName();
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(fileName));
   // Rewriting a file we could not read would lose every pathology in it.
-  if (target.ExistsButUnreadable()) throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(path));
+  if (target.ExistsButUnreadable()) {
+    throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(WindowsPathOf(path)));
+  }
   const bool existed = FileExists(path);
   const QByteArray before = existed ? ReadWholeFile(path, kTextFileSizeLimit) : QByteArray();
+  // Whatever the save wrote into a damaged file, no reader would take it.
+  if (const QString damage = ConclusionProtocolDamage(WindowsPathOf(path), before); !damage.isEmpty()) {
+    throw InOutError(damage);
+  }
 
   QTemporaryDir scratchDir;
-  if (!scratchDir.isValid()) throw InOutError(QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(path));
+  if (!scratchDir.isValid()) {
+    throw InOutError(
+        QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(WindowsPathOf(path)));
+  }
   const QString scratchPath = scratchDir.filePath(QStringLiteral("protocol.ini"));
   if (existed) AtomicWriteFile(scratchPath, before);
   IniFile scratch(scratchPath);
@@ -270,7 +355,7 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(dir));
+  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
   AtomicWriteFile(path, after);
 }
 
@@ -295,7 +380,7 @@ QStringList InstallDefaultConclusionProtocols() {
     try {
       const QByteArray bytes = ShippedFileBytes(shipped.filePath(file));
       if (!MakeFolders(WindowsDirectory())) {
-        throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsDirectory()));
+        throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(WindowsDirectory())));
       }
       AtomicWriteFile(path, bytes);
     } catch (const PlatformError& e) {

@@ -35,6 +35,10 @@ namespace vantrel {
 inline constexpr int kFormulaLineKeys = 17;  // L0 .. L16
 inline constexpr int kBoundQuantities = 9;
 inline constexpr int kBoundKeys = 2 * kBoundQuantities;  // E1 .. E18
+// The longest pathology name, formula line (remark included) or bound any
+// reader or the editor takes: far beyond what a protocol needs, and short
+// enough that no window showing one freezes.
+inline constexpr int kMaxPathologyText = 2047;
 
 // Quantity q has its lower bound in key E(q + 1), its upper bound in
 // E(q + 10).
@@ -74,6 +78,10 @@ QString JoinFormulaLines(const QStringList& lines);
 struct ConclusionProtocol {
   QString path;  // host path of the file (it may not exist)
   std::vector<ConclusionPathology> pathologies;  // file order
+  // Why the file is no conclusion protocol, naming it by its drive and its
+  // first bad line; empty when it is one (or is missing). Such a file gives
+  // no pathology.
+  QString damage;
 
   // The pathology of that name (compared without case, as sections are), or
   // nullptr.
@@ -84,7 +92,29 @@ struct ConclusionProtocol {
 // fileName is as the "Protocol" setting holds it: a bare name in the Windows
 // directory, or a full Windows or host path. A missing or unreadable file
 // gives no pathology.
+//
+// A file that is not a conclusion protocol gives none either, and its
+// `damage` says why: a line holding a control character (other than a tab:
+// binary data, a text of two-byte characters), a section name without its
+// closing "]", or a pathology name longer than kMaxPathologyText. What users'
+// files hold besides pathologies is no damage: blank lines, comments, lines
+// without "=", keys before the first section, trailing blanks, any line end.
 ConclusionProtocol ReadConclusionProtocol(const QString& fileName);
+
+// The damage of the file's bytes as ReadConclusionProtocol finds it (`file`
+// names it in the message); empty for a sound file.
+QString ConclusionProtocolDamage(const QString& file, const QByteArray& bytes);
+
+// Refuses (FormulaError, the message naming the pathology) a pathology whose
+// name, formula line or bound is longer than kMaxPathologyText. Every reader
+// checks before it shows or evaluates anything of the pathology, the editor
+// before it saves.
+void CheckPathologyLimits(const ConclusionPathology& pathology);
+
+// What a window says when the file gives no pathology: its damage, else the
+// language's not-found message (ConclusionProtocolNotFoundMessage). Empty
+// when it gives some.
+QString ConclusionProtocolProblem(const ConclusionProtocol& protocol, int taal);
 
 // How a reader applies the bounds.
 struct ConclusionBoundRules {
@@ -153,9 +183,10 @@ bool BoundsHold(const ConclusionBounds& bounds, const ConclusionBoundRules& rule
 //
 // Refused before anything is written: a name that is empty or holds "]" or a
 // line break (PlatformError); a bound that is not an integer (ConvertError,
-// as ResolveBounds); more than 17 formula lines (FormulaError), since no
-// reader would read the rest. InOutError when the file cannot be read or
-// written; it then stays as it was.
+// as ResolveBounds); more than 17 formula lines or a text over the limits
+// (FormulaError, CheckPathologyLimits), since no reader would take them.
+// InOutError when the file cannot be read or written, or is damaged
+// (ConclusionProtocolDamage); it then stays as it was.
 void WriteConclusionPathology(const QString& fileName, const ConclusionPathology& pathology,
                               const QString& previousName = QString());
 

@@ -39,12 +39,13 @@ struct ConclusionRecord {
 inline constexpr char kV1RAboveSLine[] = "V1 : R>S";
 
 // The QTc the proposals are tested on, apart from the one shown: the QT in
-// samples (T end − QRS onset) divided by sqrt(60 / heartRate), rounded to a
-// whole number, then × 10 div 3. heartRate is above 0.
+// samples (T end − QRS onset, the points held inside the lead) divided by
+// sqrt(60 / heartRate), rounded to a whole number, then × 10 div 3.
+// heartRate is above 0.
 int SelectionQtc(const RefPointSet& ref, int heartRate);
 
 // The record as the activation left it: heart rate, exact axes, PQ, QRS and
-// QT of `values`; the P duration ((P end − P onset) × 10 div 3 ms) and the
+// QT of `values`; the P duration (PointSpanMs from P onset to P end) and the
 // QTc (SelectionQtc) from CurrentRefPoints; PWavePresent; the measurement
 // table, DoublePeakValue and the ARSENS setting for the formulas.
 ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues& values);
@@ -54,10 +55,11 @@ ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues&
 // formula; then the "V1 : R>S" line; then, when `out` is still empty,
 // `normalLine` (the language's "Normal ECG" text and one blank).
 //
-// A pathology that cannot be judged (a bound that is no integer, a formula
-// the evaluator refuses) stops the selection with the error, its message
-// naming the pathology; the proposals before it stay in `out` and nothing is
-// added after it, so the list never calls such a record normal.
+// A pathology that cannot be judged (over the limits, a bound that is no
+// integer, a formula the evaluator refuses) stops the selection with the
+// error, its message naming the pathology; the proposals before it stay in
+// `out` and nothing is added after it, so the list never calls such a record
+// normal. A damaged protocol (its `damage` set) proposes nothing at all.
 void ProposeConclusions(const ConclusionProtocol& protocol, const ConclusionRecord& record,
                         const QString& normalLine, std::vector<ConclusionProposal>& out);
 

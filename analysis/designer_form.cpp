@@ -107,7 +107,7 @@ void TDesignerForm::FormActivate() {
   ListBox1->addItems(names);
   if (names.isEmpty()) {
     // A typed selection still works without the file.
-    const QString message = ConclusionProtocolNotFoundMessage(state_.settings.Taal);
+    const QString message = ConclusionProtocolProblem(protocol_, state_.settings.Taal);
     if (!message.isEmpty()) Dialogs().ShowMessage(message);
   }
   SetFields(InitialDesignerFields());

@@ -118,6 +118,32 @@ const std::vector<Rule>& BareRules() {
   return rules;
 }
 
+// Operands are read from five characters, so a longer number is cut; that
+// is how formulas were always read. A number that no 32-bit value holds,
+// though, cannot be what the author meant, and is refused.
+void CheckFormulaNumbers(const QString& formula) {
+  const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  constexpr QStringView kLargest = u"2147483647";
+  for (qsizetype i = 0; i < formula.size();) {
+    if (!isDigit(formula[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < formula.size() && isDigit(formula[end])) ++end;
+    const QStringView digits = QStringView(formula).mid(i, end - i);
+    if (digits.size() > kLargest.size() || (digits.size() == kLargest.size() && digits.compare(kLargest) > 0)) {
+      constexpr qsizetype kShown = 20;
+      const QString shown = digits.size() > kShown
+                                ? digits.left(kShown).toString() + QStringLiteral("... (%1 digits)").arg(digits.size())
+                                : digits.toString();
+      throw FormulaError(QStringLiteral("The number %1 is too large; a number in a formula is at most %2.")
+                             .arg(shown, kLargest.toString()));
+    }
+    i = end;
+  }
+}
+
 constexpr int kPassesPerGroup = 21;
 
 // Each pass tries every rule once, in order. A pass that changes nothing
@@ -276,6 +302,7 @@ bool EvaluateFormula(QString& formula, const FormulaVariables& vars,
     formula = QStringLiteral("TRUE");
     return true;
   }
+  CheckFormulaNumbers(formula);
   const int n = CountFormulaTerms(formula);
   if (n > kMaxFormulaTerms) {
     throw FormulaError(QStringLiteral("The formula has more than %1 terms").arg(kMaxFormulaTerms));

@@ -11,7 +11,8 @@
 //
 // Errors stop the evaluation by exception (caught by the form layer, which
 // shows the message): an operand that is not a number -> ConvertError;
-// division by zero and a formula of more than 26 terms -> FormulaError.
+// division by zero, a formula of more than 26 terms and a number larger than
+// any 32-bit value (2147483647) -> FormulaError.
 // The working text is left as it was before the substitution step then.
 
 #include <array>

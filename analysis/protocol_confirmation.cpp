@@ -5,6 +5,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
+#include "core/record_update.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -111,13 +112,10 @@ QString OpenRecording(const AppState& state, BinaryFile& file) {
   const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
   if (path.isEmpty()) return QStringLiteral("No recording is loaded.");
   try {
-    file.Open(path, BinaryFile::Mode::ReadWrite);
+    if (!OpenLoadedRecordForUpdate(file, path, state.RecordIndex, kShortRecordSize))
+      return QStringLiteral("The recording \"%1\" holds no record %2.").arg(path).arg(state.RecordIndex + 1);
   } catch (const InOutError& e) {
     return e.Message();
-  }
-  if (state.RecordIndex < 0 || file.Size() < RecordOffset(state.RecordIndex) + kShortRecordSize) {
-    file.Close();
-    return QStringLiteral("The recording \"%1\" holds no record %2.").arg(path).arg(state.RecordIndex + 1);
   }
   return {};
 }
@@ -197,8 +195,11 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   const ReportPatient p = PatientOf(state);
   const bool pWave = ReportPWave(state);
   const auto& f = r.fields;
-  QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
+  // The declaration as outside programs expect it, word for word: no
+  // encoding named (an XML reader then takes UTF-8, which the writer writes).
+  QByteArray bytes = "<?xml version=\"1.0\" standalone=\"yes\"?>";
+  QByteArray body;
+  QXmlStreamWriter xml(&body);
   xml.setAutoFormatting(false);
   // One element a line, indented as outside programs read it.
   auto line = [&](int indent) { xml.writeCharacters(QStringLiteral("\r\n") + QString(indent, QLatin1Char(' '))); };
@@ -208,7 +209,6 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   };
   auto valueText = [&](int i, bool ms) { return Value(f[i]) + Mark(f[i]) + (ms ? QStringLiteral(" ms") : QString()); };
 
-  xml.writeStartDocument(QStringLiteral("1.0"), true);
   line(0);
   xml.writeComment(QStringLiteral(" XML OUTPUT PROTOCOL ECG H47 "));
   line(0);
@@ -242,8 +242,7 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& r) {
   xml.writeEndElement();
   // The document is complete; the writer's end of document would add a bare
   // line feed.
-  bytes += "\r\n";
-  return bytes;
+  return bytes + body + "\r\n";
 }
 
 void ConfirmProtocol(AppState& state, ProtocolReport& report) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include "core/record_update.h"
 #include "core/signal_helpers.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -218,16 +219,15 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
 }
 
 void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPointArray& refPoints) {
-  BinaryFile file(hostPath, BinaryFile::Mode::ReadWrite);
-  const qint64 offset = RecordOffset(recordIndex) + kRefPointsOffset;
-  if (recordIndex < 0 || file.Size() < offset + kRefPointsSize) {
+  BinaryFile file;
+  if (!OpenLoadedRecordForUpdate(file, hostPath, recordIndex, kRefPointsOffset + kRefPointsSize)) {
     throw InOutError(QStringLiteral("The recording \"%1\" holds no record %2; its reference points were not "
                                     "stored")
                          .arg(hostPath)
                          .arg(recordIndex + 1));
   }
   const QByteArray bytes = EncodeRefPoints(refPoints);
-  file.WriteAt(offset, bytes.constData(), bytes.size());
+  file.WriteAt(RecordOffset(recordIndex) + kRefPointsOffset, bytes.constData(), bytes.size());
   file.Close();
 }
 

@@ -219,16 +219,24 @@ void TSetupProtForm::SetList(const QStringList& names, int selected) {
   if (selected < 0) ListBox1->clearSelection();
 }
 
-void TSetupProtForm::FillList() {
-  SetList(SortedPathologyNames(ReadConclusionProtocol(state_.settings.ProtocolFileName)), -1);
+ConclusionProtocol TSetupProtForm::FillList() {
+  ConclusionProtocol protocol = ReadConclusionProtocol(state_.settings.ProtocolFileName);
+  SetList(SortedPathologyNames(protocol), -1);
+  return protocol;
 }
 
 void TSetupProtForm::LoadPathology(const QString& name) {
   Memo2->clear();
   ClearFormulaAndBounds();
-  Edit19->setText(name);
+  Edit19->clear();
+  heldEntry_.clear();
   const ConclusionProtocol protocol = ReadConclusionProtocol(state_.settings.ProtocolFileName);
   const ConclusionPathology* p = protocol.Find(name);
+  // One the editor could not show is refused with its message and left as
+  // it is in the file; it can still be deleted.
+  if (p != nullptr) CheckPathologyLimits(*p);
+  Edit19->setText(name);
+  heldEntry_ = name;
   if (p == nullptr) return;  // added, not saved yet
   Memo1->setPlainText(p->formulaLines.join(QLatin1Char('\n')));
   for (int k = 0; k < kBoundKeys; ++k) BoundEdits[k]->setText(p->bounds[k]);
@@ -239,10 +247,25 @@ void TSetupProtForm::ClearFormulaAndBounds() {
   for (QLineEdit* edit : BoundEdits) edit->clear();
 }
 
-void TSetupProtForm::ListSaved(const QString& savedName) {
+int TSetupProtForm::SelectedRow() const {
+  const QListWidgetItem* item = ListBox1->currentItem();
+  return item != nullptr && item->isSelected() ? ListBox1->currentRow() : -1;
+}
+
+void TSetupProtForm::SaveEdited(const QString& toFile) {
+  const ConclusionPathology p = EditedPathology();
+  // After a delete the editor holds nothing: a save stores only what the
+  // user names anew, and never brings the deleted pathology back.
+  if (heldEntry_.isEmpty() && p.name.trimmed().isEmpty()) return;
+  if (toFile.isEmpty()) {
+    WriteConclusionPathology(state_.settings.ProtocolFileName, p, heldEntry_);
+  } else {
+    SaveConclusionPathologyAs(state_.settings.ProtocolFileName, toFile, p, heldEntry_);
+  }
   QStringList names = ListNames();
-  const int index = ListSavedPathology(names, ListBox1->currentRow(), savedName);
+  const int index = ListSavedPathology(names, static_cast<int>(names.indexOf(heldEntry_)), p.name.trimmed());
   SetList(names, index);
+  heldEntry_ = names[index];
 }
 
 // --- handlers ------------------------------------------------------------------------
@@ -252,9 +275,9 @@ void TSetupProtForm::FormActivate() {
   UseMenu(taal);
   LoadProtocolFileName(state_);
   Label13->setText(state_.settings.ProtocolFileName);
-  FillList();
+  const ConclusionProtocol protocol = FillList();
   if (ListBox1->count() == 0) {
-    const QString message = ConclusionProtocolNotFoundMessage(taal);
+    const QString message = ConclusionProtocolProblem(protocol, taal);
     if (!message.isEmpty()) Dialogs().ShowMessage(message);
     Close();
     return;
@@ -270,21 +293,20 @@ void TSetupProtForm::ListSpeedButtonClick() {
 }
 
 void TSetupProtForm::SaveSpeedButtonClick() {
-  // Without a selected entry (after another file was loaded) the pathology
-  // is saved under its own name; it never replaces the first entry.
-  const ConclusionPathology p = EditedPathology();
-  const int row = ListBox1->currentRow();
-  const QString previous = row >= 0 ? ListBox1->item(row)->text() : QString();
-  WriteConclusionPathology(state_.settings.ProtocolFileName, p, previous);
-  ListSaved(p.name.trimmed());
+  // Without a pathology held (after another file was loaded) the editor's
+  // is saved under its own name; it never replaces another entry.
+  SaveEdited();
 }
 
 void TSetupProtForm::SaveButtonClick() {
   const ConclusionPathology p = EditedPathology();
+  if (heldEntry_.isEmpty() && p.name.trimmed().isEmpty()) return;  // nothing to save
   // A bound that is no integer is refused before a file is chosen.
   ResolveBounds(p, ProtocolEditorBoundRules());
-  const QString chosen = Dialogs().SaveFile(ProtocolFileDialog());
-  if (chosen.isEmpty()) return;
+  const QString picked = Dialogs().SaveFile(ProtocolFileDialog());
+  if (picked.isEmpty()) return;
+  // Shown and kept as the user knows the file, by its drive.
+  const QString chosen = WindowsPathOf(picked);
   const QString current = state_.settings.ProtocolFileName;
   if (SameProtocolFile(chosen, current)) {
     SaveSpeedButtonClick();
@@ -295,19 +317,19 @@ void TSetupProtForm::SaveButtonClick() {
   }
   // The new file gets every pathology of the one in use, with the editor's
   // saved into it; the setting follows only once it is written.
-  const int row = ListBox1->currentRow();
-  SaveConclusionPathologyAs(current, chosen, p, row >= 0 ? ListBox1->item(row)->text() : QString());
+  SaveEdited(chosen);
   Label13->setText(chosen);
-  ListSaved(p.name.trimmed());
   StoreProtocolFileName(state_, chosen);
 }
 
 void TSetupProtForm::LoadButtonClick() {
   const QString chosen = Dialogs().OpenFile(ProtocolFileDialog());
-  if (!chosen.isEmpty()) state_.settings.ProtocolFileName = chosen;
+  if (!chosen.isEmpty()) state_.settings.ProtocolFileName = WindowsPathOf(chosen);
   Label13->setText(state_.settings.ProtocolFileName);
-  FillList();
+  heldEntry_.clear();
+  const ConclusionProtocol protocol = FillList();
   StoreProtocolFileName(state_, state_.settings.ProtocolFileName);
+  if (!protocol.damage.isEmpty()) Dialogs().ShowMessage(protocol.damage);
 }
 
 void TSetupProtForm::AddButtonClick() {
@@ -317,11 +339,12 @@ void TSetupProtForm::AddButtonClick() {
   QStringList names = ListNames();
   InsertPathologyName(names, name);
   SetList(names, static_cast<int>(names.indexOf(name)));
+  heldEntry_ = name;
   ClearButtonClick();
 }
 
 void TSetupProtForm::DeleteSpeedButtonClick() {
-  const int row = ListBox1->currentRow();
+  const int row = SelectedRow();
   if (row < 0) return;  // nothing selected: nothing to delete
   const QString name = ListBox1->item(row)->text();
   const int taal = state_.settings.Taal;
@@ -330,6 +353,12 @@ void TSetupProtForm::DeleteSpeedButtonClick() {
   QStringList names = ListNames();
   names.removeAt(row);
   SetList(names, -1);
+  if (name == heldEntry_) {
+    // The editor no longer holds a pathology of the file; a save now
+    // stores only a name typed anew.
+    heldEntry_.clear();
+    Edit19->clear();
+  }
   ClearButtonClick();
 }
 

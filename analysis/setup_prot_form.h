@@ -75,16 +75,26 @@ class TSetupProtForm : public TForm {
  private:
   void BuildMenus();
   void BuildControls();
-  // Refills ListBox1 from the file in use; selects nothing.
-  void FillList();
+  // Refills ListBox1 from the file in use, selecting nothing; returns what
+  // was read.
+  ConclusionProtocol FillList();
   void SetList(const QStringList& names, int selected);
   QStringList ListNames() const;
   void LoadPathology(const QString& name);
   void ClearFormulaAndBounds();
-  // After a save of the selected entry under `savedName`.
-  void ListSaved(const QString& savedName);
+  // The row of the entry the user selected, -1 for none. The list's current
+  // row alone does not say: it comes back to the first entry, unselected,
+  // whenever the list gets the focus.
+  int SelectedRow() const;
+  // The editor's pathology saved (Save) into the file in use or (Save as)
+  // into `toFile`; nothing when the editor holds no pathology and no name.
+  void SaveEdited(const QString& toFile = QString());
 
   AppState& state_;
+  // The entry whose pathology the editor holds (loaded, added or saved): the
+  // section a save replaces. Empty when it holds none, after another file
+  // was loaded or a pathology deleted.
+  QString heldEntry_;
 };
 
 // Where the editor is opened from: the main window's Setup menu, or the

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 
 namespace vantrel {
 
@@ -68,6 +69,8 @@ BoundValues TrialBoundValues(const AppState& state, int heartRate) {
 }
 
 QString RunPathologyTrial(AppState& state, const ConclusionPathology& pathology, const TrialStepSink& show) {
+  // Refused before anything is shown, as the protocol window refuses it.
+  CheckPathologyLimits(pathology);
   QString& text = state.FormulaText;
   text.clear();
   if (pathology.formulaLines.isEmpty()) {
@@ -116,23 +119,27 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   // Copying a file we could not read would give a protocol without its
   // pathologies.
   if (source.ExistsButUnreadable()) {
-    throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(source.FileName()));
+    throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(WindowsPathOf(source.FileName())));
   }
   const QString target = ProtocolHostPath(toFile);
   if (target.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(toFile));
 
   QTemporaryDir scratchDir;
   if (!scratchDir.isValid()) {
-    throw InOutError(QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(target));
+    throw InOutError(QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(WindowsPathOf(target)));
   }
   const QString scratch = scratchDir.filePath(QStringLiteral("protocol.ini"));
   if (!source.FileName().isEmpty() && FileExists(source.FileName())) {
-    AtomicWriteFile(scratch, ReadWholeFile(source.FileName(), kTextFileSizeLimit));
+    const QByteArray bytes = ReadWholeFile(source.FileName(), kTextFileSizeLimit);
+    // A copy of a damaged file would be as damaged.
+    const QString damage = ConclusionProtocolDamage(WindowsPathOf(source.FileName()), bytes);
+    if (!damage.isEmpty()) throw InOutError(damage);
+    AtomicWriteFile(scratch, bytes);
   }
   WriteConclusionPathology(scratch, pathology, previousName);
 
   const QString dir = QFileInfo(target).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(dir));
+  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
   AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit));
 }
 

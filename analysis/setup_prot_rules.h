@@ -56,9 +56,10 @@ using TrialStepSink = std::function<void(const QString&)>;
 //    then upper bound of each quantity in BoundQuantity order, compared as
 //    ProtocolEditorBoundRules says;
 //  - ReduceFormula runs 17 times and the final text is shown.
-// The final text is left in state.FormulaText and returned. A bound that is
-// not an integer throws ConvertError and a formula the evaluator refuses its
-// error; the steps shown up to then stay shown.
+// The final text is left in state.FormulaText and returned. A pathology over
+// the limits (CheckPathologyLimits) is refused before anything is shown. A
+// bound that is not an integer throws ConvertError and a formula the
+// evaluator refuses its error; the steps shown up to then stay shown.
 QString RunPathologyTrial(AppState& state, const ConclusionPathology& pathology, const TrialStepSink& show);
 
 // --- saving into another file -----------------------------------------------------------

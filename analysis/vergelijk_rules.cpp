@@ -5,6 +5,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/record_update.h"
 #include "core/settings.h"
 #include "core/signal_helpers.h"
 #include "platform/canvas.h"
@@ -58,6 +59,10 @@ void FillWhite(Canvas& canvas, int w, int h) {
 }
 
 }  // namespace
+
+QString CannotFindDirectoryMessage(const QString& dir) {
+  return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(kCannotFindDirectoryMessage), dir);
+}
 
 CompareSelection SelectionFromSettings(const Settings& s) {
   CompareSelection selection;
@@ -125,13 +130,11 @@ void ApplyComparatorEdits(const ComparatorEdits& edits, EcgTextBlock& text) {
 }
 
 void StoreComparatorEdits(AppState& state, const QString& hostPath, const ComparatorEdits& edits) {
-  BinaryFile file(hostPath, BinaryFile::Mode::ReadWrite);
+  BinaryFile file;
+  if (!OpenLoadedRecordForUpdate(file, hostPath, state.RecordIndex, kTextBlockOffset))
+    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(hostPath));
   const qint64 recordStart = RecordOffset(state.RecordIndex);
   const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
-  // A file replaced or cut since it was loaded is not written into.
-  if (state.RecordIndex < 0 || file.SizeAtOpen() < recordStart + kTextBlockOffset) {
-    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(hostPath));
-  }
   EcgHeaderData header = state.EcgHeader;
   ApplyComparatorEdits(edits, header);
   EcgTextBlock dutch = state.DutchTexts;
@@ -241,11 +244,17 @@ void PaintNormalisationView(Canvas& canvas, int w, int h, const NormalisationHis
       {0, {0, h / 2 - 30}, totals.p, 100, waves.p, 80},
       {1, {w / 2, h / 2 - 30}, totals.qrs, 1000, waves.qrs, 80},
   };
+  // A count from the file that reaches beyond the drawing area is drawn to
+  // just outside it: its line leaves the area as it would, and no sum of a
+  // damaged file's extreme values overflows.
+  auto curveY = [h](int originY, int32_t count) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t(originY) - count, -h, 2 * int64_t(h)));
+  };
   canvas.SetPenColor(clGreen);
   canvas.SetPenWidth(2);
   for (const Quadrant& q : quadrants) {
     canvas.MoveTo(q.origin.x(), q.origin.y());
-    for (int i = 1; i <= 95; ++i) canvas.LineTo(q.origin.x() + 3 * i, q.origin.y() - histograms[q.block][i]);
+    for (int i = 1; i <= 95; ++i) canvas.LineTo(q.origin.x() + 3 * i, curveY(q.origin.y(), histograms[q.block][i]));
   }
   canvas.SetPenColor(clRed);
   canvas.SetPenWidth(3);

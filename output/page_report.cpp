@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace vantrel {
 
@@ -13,8 +14,10 @@ QStringList ReadReportLines(const AppState& state) {
     if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot open file \"%1\"").arg(name));
     return ReadTextLines(path);
   } catch (const InOutError& e) {
-    throw InOutError(QStringLiteral("Nothing was printed: the report %1 cannot be read.\n%2")
-                         .arg(name, e.Message()));
+    // The user knows the folder by its drive, not by where it lies on the host.
+    QString reason = e.Message();
+    if (!path.isEmpty()) reason.replace(path, WindowsPathOf(path));
+    throw InOutError(QStringLiteral("Nothing was printed: the report %1 cannot be read.\n%2").arg(name, reason));
   }
 }
 

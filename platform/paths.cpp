@@ -1,4 +1,5 @@
 #include "platform/paths.h"
+#include "platform/folder_entry.h"
 
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -255,15 +256,48 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
   return steps.back().host;
 }
 
+QString WindowsPathOf(const QString& hostPath) {
+  if (!hostPath.startsWith('/')) return hostPath;
+  const QString path = QDir::cleanPath(hostPath);
+  const QString prefix = Prefix();
+  if (!path.startsWith(prefix + '/')) return hostPath;
+  const QString rest = path.mid(prefix.size() + 1);  // "c/Prot/Mine.ini"
+  // Drives are the one-letter folders MapWindowsPath makes: lower case.
+  const QChar drive = rest.isEmpty() ? QChar() : rest[0];
+  if (drive < QLatin1Char('a') || drive > QLatin1Char('z') || (rest.size() > 1 && rest[1] != '/')) return hostPath;
+  QString windows = QString(drive.toUpper()) + QStringLiteral(":\\") + rest.mid(2);
+  windows.replace('/', '\\');
+  return windows;
+}
+
 QString FolderHostPath(const QString& dir) {
   if (TrimText(dir).isEmpty()) return {};
   return MapWindowsPath(dir);
 }
 
+namespace {
+
+// A drive exists when its folder under the prefix does; drive C, which holds
+// the Windows directory, always does. Making the folder of a drive that is
+// not there would put data where no other program looks for it.
+bool OnMissingDrive(const QString& host) {
+  const QString prefix = Prefix();
+  if (!host.startsWith(prefix + '/')) return false;
+  const QString drive = host.mid(prefix.size() + 1).section('/', 0, 0);
+  return drive != QLatin1String("c") && !IsDir(prefix + '/' + drive);
+}
+
+}  // namespace
+
 QString EnsureFolder(const QString& dir) {
   const QString host = FolderHostPath(dir);
-  if (host.isEmpty()) return {};
+  if (host.isEmpty() || OnMissingDrive(host)) return {};
   return MakeFolders(host) ? host : QString();
+}
+
+QString FolderEntryPath(const QString& hostDir, const QString& name) {
+  const QString found = FindEntry(hostDir, name);
+  return hostDir + '/' + (found.isEmpty() ? name : found);
 }
 
 CurrentDirectory::CurrentDirectory() : path_(Prefix() + "/c") {}

@@ -28,6 +28,12 @@ QString WindowsDirectory();
 //   path gives an empty string, so no name can reach outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
+// The drive form of a host path, as the user sees paths and as settings keep
+// them: <prefix>/c/Prot/Mine.ini gives "C:\Prot\Mine.ini", the drive folder
+// itself "C:\". A path outside the drives under the prefix (or a relative
+// or empty one) is returned as it is, since it has no drive form.
+QString WindowsPathOf(const QString& hostPath);
+
 // Host path of a folder named in the settings, an index line or on the
 // command line. A relative name is taken from where the program starts (the
 // root of drive C, where CurrentDirectory starts), never from the current
@@ -37,8 +43,10 @@ QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 QString FolderHostPath(const QString& dir);
 
 // Host path of the folder named `dir` (as FolderHostPath), created with every
-// missing folder above it when it is not there. Empty when the name is blank,
-// cannot be mapped, or the folder still does not exist afterwards.
+// missing folder above it when it is not there, but never a drive's own
+// folder: a drive other than C whose folder under the prefix is missing is
+// not there, as on Windows. Empty when the name is blank, cannot be mapped,
+// names such a drive, or the folder still does not exist afterwards.
 QString EnsureFolder(const QString& dir);
 
 // The directory that relative file names resolve against. The program treats

@@ -10,7 +10,7 @@
 //
 // The settings, work directory and index are those of $VANTREL_PREFIX (else
 // ~/.local/share/vantrel), as the programs use them; what is recorded is stored
-// there like any recording.
+// and indexed there like any recording.
 
 #include <cstdio>
 #include <memory>
@@ -22,7 +22,6 @@
 #include "platform/errors.h"
 #include "platform/qt_services.h"
 #include "platform/screen.h"
-#include "core/fixed_fields.h"
 #include "core/settings.h"
 #include "tests/support/parallel_recorder_simulator.h"
 
@@ -68,11 +67,7 @@ int main(int argc, char** argv) {
   if (generation == 0) generation = state.settings.EcgType == 2 ? 2 : 1;
   state.settings.EcgType = generation;
   options.generation = generation;
-  // What the new-recording command leaves before it opens the window.
-  for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6, kLeadAux})
-    state.LeadBuffers[lead].fill(400);
-  for (int line = 0; line < 10; ++line) StrToFixedField(QString(), state.EcgHeader.HeaderLines[line]);
-  StrToFixedField(state.settings.CurrentUser, state.EcgHeader.HeaderLines[10]);
+  PrepareNewParallelRecording(state);
 
   try {
     std::shared_ptr<const RecorderSampleSource> source;

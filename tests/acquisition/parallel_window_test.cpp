@@ -1,6 +1,6 @@
 // The parallel-port recording window against the simulated recorder: the
 // timer's handler is called directly, Delay is 0 (one round per wait), and
-// the pass clock is the test's.
+// the pass clock runs on a simulated time.
 
 #include <memory>
 
@@ -55,7 +55,7 @@ class ParallelWindow : public RecordingWindowState {
   std::unique_ptr<TParOpnameForm> OpenWindow() {
     auto form = std::make_unique<TParOpnameForm>(*state);
     form->Session().now = [] { return kWhen; };
-    form->Session().monotonicMs = [this] { return clockMs; };
+    form->Session().clock = {[this] { return Now(); }, [this](int64_t us) { waitedUs += us; }};
     form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
     form->Show();
     return form;
@@ -84,7 +84,13 @@ class ParallelWindow : public RecordingWindowState {
 
   ScopedParallelPort port{nullptr};
   std::shared_ptr<SimulatedParallelRecorder> sim;
+  // The simulated time in microseconds: the test's clock, what the pace
+  // waited, and what the handshakes take (usPerWrite for every write to the
+  // port).
+  int64_t Now() const { return clockMs * 1000 + waitedUs + (sim ? sim->Writes() * usPerWrite : 0); }
   int64_t clockMs = 1000;
+  int64_t waitedUs = 0;
+  int64_t usPerWrite = 0;
 };
 
 class ParallelEcg : public ParallelWindow, public ::testing::WithParamInterface<int> {};
@@ -127,6 +133,59 @@ TEST_P(ParallelEcg, TheRecordIndexLineAndDelayAreExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ParallelEcg, ::testing::Values(1, 2));
+
+// A pass takes its 10 seconds from the first ECG on, however quick the
+// handshakes are with the Delay stored; reads slower than that are not held
+// up further. The new Delay follows from the time the reads took.
+TEST_F(ParallelWindow, EveryPassTakesTenSecondsFromTheFirstOn) {
+  struct Case {
+    const char* name;
+    int mode;            // -1 preview, 0 ECG, 1 MON with a triple
+    int64_t usPerWrite;  // a pass makes 120 400 writes
+    int passes;
+    int ticksPerPass;
+    int64_t expectedMs;  // each pass
+    int storedDelay;     // from 3
+  };
+  const Case cases[] = {
+      {"ECG, handshakes of 1.9 s", 0, 16, 1, 10, 10000, 15},  // 3 × 10000 div 1926
+      {"ECG, handshakes of 12.5 s", 0, 104, 1, 10, 12522, 2},
+      {"MON, handshakes of 1.9 s", 1, 16, 2, 10, 10000, 3},
+      {"preview, 301 samples", -1, 16, 1, 1, 1000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder(1);
+    SetDelay(3);
+    usPerWrite = c.usPerWrite;
+    auto form = OpenWindow();
+    if (c.mode >= 0) form->RadioGroup1->SetItemIndex(c.mode);
+    if (c.mode == 1) form->RadioGroup2->SetItemIndex(1);
+    for (int pass = 0; pass < c.passes; ++pass) {
+      SCOPED_TRACE(pass);
+      const int64_t start = Now();
+      EXPECT_EQ(Ticks(*form, c.ticksPerPass), c.ticksPerPass);
+      EXPECT_NEAR((Now() - start) / 1000.0, c.expectedMs, c.expectedMs * 0.05);
+    }
+    EXPECT_EQ(form->Session().Closed(), c.mode == 0);
+    form.reset();
+    EXPECT_EQ(StoredDelay(), c.storedDelay);
+  }
+}
+
+// The tool's window (tools/parallel_window) adds its recording to the index
+// the prefix has.
+TEST_F(ParallelWindow, TheToolKeepsTheIndexLinesThereWere) {
+  Recorder(1);
+  const QStringList earlier = {"Adams*Ann*02/03/1960*1*C:\\DATA*a.ecg*01/01/2008 10:00:00",
+                               "Zeeman*Piet*04/05/1970*2*C:\\DATA*z.ecg*01/01/2008 11:00:00"};
+  prefix.WriteFile("c/data/MIJNPAT", (earlier.join("\r\n") + "\r\n").toUtf8());
+  PrepareNewParallelRecording(*state);
+  auto form = OpenWindow();
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_EQ(Ticks(*form, 20), 10);
+  EXPECT_EQ(ReadTextLines(WorkDir() + "/MIJNPAT"), (QStringList{earlier[0], kIndexLine, earlier[1]}));
+}
 
 TEST_F(ParallelWindow, TheLivePixelsAreOnThePictureAfterEachBlock) {
   Recorder(1);

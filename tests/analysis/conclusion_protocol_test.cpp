@@ -106,6 +106,103 @@ TEST_F(ConclusionProtocolTest, MissingFileHasNoPathology) {
   EXPECT_TRUE(ReadConclusionProtocol(QString()).pathologies.empty());
 }
 
+// 64 KiB of bytes that are no text, the same on every run.
+QByteArray BinaryGarbage() {
+  QByteArray bytes(64 * 1024, '\0');
+  uint32_t x = 2463534242u;
+  for (char& b : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<char>(x & 0xFF);
+  }
+  return bytes;
+}
+
+// A file that is no conclusion protocol gives no pathology and says why:
+// the file by its drive, the first bad line's number and its beginning.
+TEST_F(ConclusionProtocolTest, AFileThatIsNoProtocolIsDamagedAtItsFirstBadLine) {
+  const QString longName(kMaxPathologyText + 1, 'N');
+  const struct {
+    const char* label;
+    QByteArray file;
+    const char* line;  // "Line n (...)" of the message
+  } cases[] = {
+      {"binary data", BinaryGarbage(), "): it holds characters that are no text."},
+      {"a section name without its bracket", "[Sinus rate]\r\nE1=60\r\n[Bradycardia\r\nE10=50\r\n",
+       "Line 3 (\"[Bradycardia\"): the section name has no closing \"]\""},
+      {"a bracket missing at the first section", "; mine\r\n[Tachycardia\r\nE1=100\r\n[Other]\r\n",
+       "Line 2 (\"[Tachycardia\")"},
+      {"a NUL byte in a key", QByteArray("[X]\r\nL0=(R1>1)\0\r\n", 17), "Line 2 (\"L0=(R1>1)?\"): it holds characters"},
+      {"a text of two-byte characters", QByteArray("[\0X\0]\0\r\0\n\0", 10), "Line 1 ("},
+      {"a name too long to show", "[A]\r\n[" + longName.toLatin1() + "]\r\n",
+       "Line 2 (\"[NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...\"): the pathology name has 2048 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Write(c.file);
+    const ConclusionProtocol protocol = Read();
+    EXPECT_TRUE(protocol.pathologies.empty()) << Names(protocol).join('|').toStdString();
+    EXPECT_TRUE(protocol.damage.startsWith("The conclusion protocol \"C:\\windows\\EcgPrtEn.ini\" is damaged"))
+        << protocol.damage.toStdString();
+    EXPECT_TRUE(protocol.damage.contains(QString::fromLatin1(c.line))) << protocol.damage.toStdString();
+    EXPECT_LT(protocol.damage.size(), 300);
+    EXPECT_EQ(ConclusionProtocolProblem(protocol, 3), protocol.damage);
+  }
+}
+
+// What users' own files hold besides pathologies is no damage.
+TEST_F(ConclusionProtocolTest, OdditiesOfHandWrittenFilesAreNoDamage) {
+  const struct {
+    const char* label;
+    QByteArray file;
+    QStringList names;
+  } cases[] = {
+      {"blank lines, comments, a remark line without \"=\"",
+       "\r\n; protocol of the practice\r\n# checked 2019\r\n\r\n[A]\r\nSokolow-Lyon criteria\r\nL0=(R1>1)\r\n\r\n",
+       {"A"}},
+      {"keys before the first section", "Version=2\r\nAuthor=JB\r\n[A]\r\nE1=50\r\n", {"A"}},
+      {"line feeds only, a lone CR, no final line break", "[A]\nE1=50\r[B]\r\nE1=60", {"A", "B"}},
+      {"trailing blanks and tabs, text after the bracket", "  [A]  \t\r\nE1=50 \t \r\n[B] old\r\n", {"A", "B"}},
+      {"Windows-1252 letters", "[Bloc AV du premier degr\xe9]\r\nE6=200\r\n",
+       {QString::fromUtf8("Bloc AV du premier degré")}},
+      {"a name of the longest length", "[" + QByteArray(kMaxPathologyText, 'N') + "]\r\n",
+       {QString(kMaxPathologyText, 'N')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Write(c.file);
+    const ConclusionProtocol protocol = Read();
+    EXPECT_EQ(protocol.damage, "");
+    EXPECT_EQ(Names(protocol), c.names);
+  }
+}
+
+// Every reader takes the same limits, and says the same.
+TEST(ConclusionProtocolLimitsTest, TextsOverTheLimitsAreRefusedNamingThePathology) {
+  const QString longest(kMaxPathologyText, 'x');
+  const QString over(kMaxPathologyText + 1, 'x');
+  EXPECT_NO_THROW(CheckPathologyLimits(Pathology(longest, {"(R1>1)//" + longest.mid(8)}, {{1, longest}})));
+  const struct {
+    ConclusionPathology pathology;
+    const char* message;
+  } cases[] = {
+      {Pathology("LVH", {"(R1>1)", "OR(R2>1) //" + over}),
+       "Pathology \"LVH\": line 2 of the formula has 2059 characters; it may hold at most 2047."},
+      {Pathology("LVH", {}, {{17, over}}),
+       "Pathology \"LVH\": the upper bound of QT (E17) has 2048 characters; it may hold at most 2047."},
+      {Pathology(over, {}), "Pathology \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": the name has 2048 characters"},
+  };
+  for (const auto& c : cases) {
+    try {
+      CheckPathologyLimits(c.pathology);
+      ADD_FAILURE() << c.message << ": not refused";
+    } catch (const FormulaError& e) {
+      EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.message))) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(ConclusionFormulaTest, LinesAreTrimmedCutAtRemarksAndJoined) {
   struct Case {
     QStringList lines;
@@ -359,6 +456,11 @@ TEST_F(ConclusionProtocolTest, RefusedSavesWriteNothing) {
        "formula", "18"},
       {"empty name", [](ConclusionPathology& p) { p.name = "  "; }, "platform", "name"},
       {"name holding ]", [](ConclusionPathology& p) { p.name = "LVH [Sokolow]"; }, "platform", "]"},
+      {"a remark over the limits",
+       [](ConclusionPathology& p) { p.formulaLines << "// " + QString(kMaxPathologyText, 'r'); }, "formula",
+       "of the formula has 2050 characters"},
+      {"a name over the limits", [](ConclusionPathology& p) { p.name = QString(kMaxPathologyText + 1, 'n'); },
+       "formula", "the name has 2048 characters"},
   };
   for (const QString& previous : {QString("Left ventricular hypertrophy"), QString()}) {
     for (const Case& c : cases) {
@@ -385,6 +487,17 @@ TEST_F(ConclusionProtocolTest, RefusedSavesWriteNothing) {
   }
   EXPECT_THROW(WriteConclusionPathology("New.ini", Pathology("X", {}, {{1, "x"}})), ConvertError);
   EXPECT_FALSE(QFile::exists(prefix.WindowsDir() + "/New.ini"));
+
+  // Into a damaged file: nothing any reader would take is written.
+  const QByteArray damaged = "[Sinus rate]\r\nE1=60\r\n[Bradycardia\r\nE10=50\r\n";
+  Write(damaged);
+  try {
+    WriteConclusionPathology("EcgPrtEn.ini", Pathology("Tall R", {"(R1>20)"}));
+    ADD_FAILURE() << "written into a damaged file";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().contains("is damaged")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Bytes(), damaged);
 }
 
 TEST_F(ConclusionProtocolTest, FailedWriteLeavesTheFileWhole) {

@@ -105,6 +105,7 @@ const EvalCase kEvalCases[] = {
     // operands are read from five characters
     {"(R12>123456)", "TRUE", true},   // 12346 > 12345
     {"(R12>12346)", "FALSE", false},
+    {"(R12<2147483647)", "TRUE", true},  // the largest number: 12346 < 21474
     // every variable family
     {"(P1>2)AND(Q1>4)AND(R1>14)AND(S1>6)AND(ST1<0-6)AND(T1>1)", "TRUE", true},
     {"(P12>8)AND(Q12>3)AND(S12>5)AND(ST12>7)AND(T12>11)", "TRUE", true},
@@ -159,6 +160,11 @@ TEST(FormulaEvaluatorTest, ErrorsStopTheEvaluationAndLeaveTheText) {
       {"(R1/R2>1)", false},      // R2 = 0
       {"(R1/0>1)", false},
       {"(R1>1)AND(BAD>1)", true},
+      // a number no 32-bit value holds is refused, not cut to five digits
+      {"(R1>123456789012345678901234567890)", false},
+      {"(R1>2147483648)", false},
+      {"(R1>1)OR(S1<00000000000)", false},
+      {"(R12345678901>1)", false},
   };
   for (const Case& c : cases) {
     QString text = QString::fromLatin1(c.formula);

@@ -287,7 +287,9 @@ QMap<QString, QString> ParseXml(const QByteArray& bytes, QString* error) {
   return out;
 }
 
-TEST_F(ProtocolReportTest, ProtocolXmlIsWellFormedEscapedAndDeclaresItsEncoding) {
+// The declaration names no encoding, as outside programs expect it; without
+// one a reader takes UTF-8, which the file is.
+TEST_F(ProtocolReportTest, ProtocolXmlIsWellFormedEscapedAndUtf8UnderTheAgreedDeclaration) {
   StrToFixedField(QString::fromUtf8("D'Hondt & <Zoon>"), state.EcgHeader.PatientName);
   StrToFixedField(QString::fromUtf8("Hélène"), state.EcgHeader.PatientFirstName);
   ProtocolReport r = WindowReport();
@@ -296,7 +298,7 @@ TEST_F(ProtocolReportTest, ProtocolXmlIsWellFormedEscapedAndDeclaresItsEncoding)
   const QByteArray bytes = ProtocolXml(state, r);
 
   const QList<QByteArray> lines = bytes.split('\n');
-  EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r");
+  EXPECT_EQ(lines[0], "<?xml version=\"1.0\" standalone=\"yes\"?>\r");
   EXPECT_EQ(lines[1], "<!-- XML OUTPUT PROTOCOL ECG H47 -->\r");
   EXPECT_EQ(lines[2], "<PROTOCOL_ECG>\r");
   EXPECT_EQ(lines[3], "  <DATUM>01/10/2020 10:00:00</DATUM>\r");

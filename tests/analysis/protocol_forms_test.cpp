@@ -330,6 +330,43 @@ TEST_F(ProtocolFormTest, APathologyWithABadBoundIsReportedAndTheListStopsThere) 
   EXPECT_EQ(Items(form->ListBox1), QStringList{"Sinus rate"});
 }
 
+// A file that is no conclusion protocol is named damaged, by its drive and
+// its first bad line; nothing is proposed from it, not even "normal".
+TEST_F(ProtocolFormTest, ADamagedProtocolFileIsNamedAndProposesNothing) {
+  const struct {
+    const char* label;
+    QByteArray file;
+    const char* line;
+  } cases[] = {
+      {"binary data", QByteArray("[A]\r\nE1=\x01\x02\xff\r\n", 13), "Line 2 (\"E1=??\xc3\xbf\"): it holds characters"},
+      {"a section name without its bracket", "[Sinus rate]\r\nE1=60\r\n[Bradycardia\r\nE10=50\r\n",
+       "Line 3 (\"[Bradycardia\"): the section name has no closing \"]\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    dialogs->Clear();
+    WriteProtocol(c.file);
+    auto form = Open();
+    ASSERT_EQ(dialogs->Messages().size(), 1);
+    const QString message = dialogs->Messages()[0];
+    EXPECT_TRUE(message.startsWith("The conclusion protocol \"C:\\windows\\EcgPrtEn.ini\" is damaged"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.line))) << message.toStdString();
+    EXPECT_EQ(form->ListBox1->count(), 0);
+    EXPECT_EQ(form->ListBox3->count(), 0);
+  }
+}
+
+// The limits and words of the protocol editor: a pathology holding a line no
+// window could show stops the list there, as a formula error does.
+TEST_F(ProtocolFormTest, APathologyOverTheLimitsIsReportedAsTheEditorReportsIt) {
+  WriteProtocol("[Sinus rate]\r\nE1=60\r\n[Huge]\r\nL0=(R1>1) // " + QByteArray(1 << 20, 'r') + "\r\n[Later]\r\n");
+  auto form = Open();
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Pathology \"Huge\": line 1 of the formula has 1048586 characters; it "
+                                             "may hold at most 2047."});
+  EXPECT_EQ(Items(form->ListBox1), QStringList{"Sinus rate"});
+}
+
 // --- confirmation, reduced writer and result tabs ---------------------------------------
 
 TEST_F(ProtocolFormTest, OkConfirmsIntoTheLoadedRecordingAndTheWorkFolder) {
@@ -683,6 +720,33 @@ TEST_F(SetupGridFormTest, StandardValuesNeedAYesAndAnOk) {
   EXPECT_EQ(reloaded.HintThresholds, StandardHintThresholds());
   EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens6"), 30);
   EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens7"), 25);
+}
+
+// The grid's caption and the question that overwrites all 60 values are
+// worded in every language; a language without the text (a Taal an edited
+// settings file holds) asks in English rather than with an empty box.
+TEST_F(SetupGridFormTest, CaptionAndStandardQuestionInEveryLanguage) {
+  struct Row {
+    int taal;
+    const char* caption;   // UTF-8
+    const char* question;  // UTF-8
+  };
+  const Row rows[] = {
+      {1, "Instellingen voor de hints van het protocol", "Standaardwaarden gebruiken ?"},
+      {2, "Einstellungen für die Hinweise des Protokolls", "Standardwerte verwenden ?"},
+      {3, "Setup for the hints of the protocol", "Use default values ?"},
+      {4, "Configuration des indications du protocole", "Utiliser les valeurs par défaut ?"},
+      {5, "", "Use default values ?"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.taal);
+    state.settings.Taal = row.taal;
+    auto grid = OpenGrid();
+    EXPECT_EQ(grid->Caption(), QString::fromUtf8(row.caption));
+    dialogs->Answer(ScriptedAnswer::Button(mrNo));
+    grid->DefaultButtonClick();
+    EXPECT_EQ(dialogs->Messages().value(dialogs->Messages().size() - 1), QString::fromUtf8(row.question));
+  }
 }
 
 TEST_F(SetupGridFormTest, ACellThatIsNoNumberKeepsTheWindowOpenAndStoresNothing) {

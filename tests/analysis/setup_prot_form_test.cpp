@@ -5,12 +5,14 @@
 
 #include "analysis/setup_prot_form.h"
 
+#include <chrono>
 #include <functional>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QKeySequence>
@@ -259,6 +261,12 @@ TEST_F(SetupProtFormTest, TheQuestionsOfEachLanguage) {
   for (int taal = 1; taal <= 4; ++taal) EXPECT_EQ(SetupProtAddQuestion(taal, "LVH", "P.ini"), add[taal - 1]);
   EXPECT_EQ(SetupProtAddQuestion(7, "LVH", "P.ini"), "Add LVH to P.ini");
   EXPECT_EQ(SetupProtDeleteQuestion(3, "LVH", "P.ini"), "Delete LVH - P.ini ?");
+  // Clearing the formula is asked in each language; a Taal outside the table
+  // asks in English, never with an empty box.
+  const char* const clear[] = {"Formule wissen ?", "Formel löschen ?", "Clear formula?", "Effacer la formule ?"};
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_EQ(SetupProtClearQuestion(taal), QString::fromUtf8(clear[taal - 1]));
+  EXPECT_EQ(SetupProtClearQuestion(7), "Clear formula?");
+  EXPECT_EQ(SetupProtDeleteQuestion(7, "LVH", "P.ini"), "Delete LVH - P.ini ?");
 }
 
 TEST_F(SetupProtFormTest, DeleteErasesTheSectionAfterAYesAndThenAsksToClear) {
@@ -277,12 +285,126 @@ TEST_F(SetupProtFormTest, DeleteErasesTheSectionAfterAYesAndThenAsksToClear) {
   EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Tachycardia"}));
   EXPECT_EQ(form->ListBox1->currentRow(), -1);
   EXPECT_TRUE(form->BoundEdits[8]->text().isEmpty());
-  EXPECT_EQ(form->Edit19->text(), "Prolonged QT");
+  EXPECT_TRUE(form->Edit19->text().isEmpty());  // the editor holds no pathology now
 
   // Nothing selected: nothing to delete, nothing asked.
   dialogs->Clear();
   Menu(*form, 3, "Delete");
   EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+// After a delete nothing is selected, though the list's current row comes
+// back to its first entry whenever the list gets the focus: Save then stores
+// nothing, never erases that entry, never brings the deleted one back; a
+// name typed anew is saved alone.
+TEST_F(SetupProtFormTest, AfterADeleteSaveStoresNothingOrOnlyANameTypedAnew) {
+  auto form = Open();
+  Select(*form, "Prolonged QT");
+  Answer(mrYes);  // delete
+  Answer(mrYes);  // clear
+  Menu(*form, 3, "Delete");
+  const QByteArray afterDelete = kFile.left(kFile.indexOf("[Prolonged QT]"));
+  ASSERT_EQ(Bytes(), afterDelete);
+  // What the list does when it gets the focus back from the question.
+  form->ListBox1->selectionModel()->setCurrentIndex(form->ListBox1->model()->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
+  dialogs->Clear();
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), afterDelete);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Tachycardia"}));
+  Menu(*form, 3, "Delete");  // nothing selected: nothing asked
+  EXPECT_TRUE(dialogs->Calls().empty());
+
+  form->Edit19->setText("Long QT");
+  form->BoundEdits[8]->setText("460");
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), afterDelete + "[Long QT]\r\nE9=460\r\n");
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Long QT", "Tachycardia"}));
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+// Save replaces the pathology the editor holds, also when the keyboard has
+// moved the list's selection to another entry without loading it.
+TEST_F(SetupProtFormTest, SaveReplacesThePathologyTheEditorHolds) {
+  auto form = Open();  // holds the first pathology
+  form->ListBox1->setCurrentRow(2);
+  form->BoundEdits[6]->setText("90");
+  Menu(*form, 3, "Save");
+  QByteArray expected = kFile;
+  expected.replace("Author=JB\r\n", "Author=JB\r\nE7=90\r\n");
+  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Tachycardia"}));
+}
+
+// A file that is no conclusion protocol is named damaged, by its drive and
+// its first bad line, in the editor as in the protocol window.
+TEST_F(SetupProtFormTest, ADamagedFileIsNamedAndNothingIsTakenFromIt) {
+  const QByteArray damaged = "[Sinus rate]\r\nE1=60\r\n[Bradycardia\r\nE10=50\r\n";
+  const QString message =
+      "The conclusion protocol \"C:\\windows\\EcgPrtEn.ini\" is damaged; nothing is taken from it.\n"
+      "Line 3 (\"[Bradycardia\"): the section name has no closing \"]\".";
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", damaged);
+  {
+    auto form = Open();
+    EXPECT_EQ(dialogs->Messages(), QStringList{message});
+    EXPECT_FALSE(form->Visible());
+  }
+  // Loaded from a sound file: said, and listed empty; a save writes nothing.
+  prefix.WriteFile("c/windows/EcgPrtOwn.ini", kFile);
+  state.settings.ProtocolFileName = "EcgPrtOwn.ini";
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nProtocol=EcgPrtOwn.ini\r\n");
+  dialogs->Clear();
+  auto form = Open();
+  ASSERT_TRUE(dialogs->Messages().isEmpty());
+  dialogs->Answer(ScriptedAnswer::Text(prefix.WindowsDir() + "/EcgPrtEn.ini"));
+  Menu(*form, 3, "Load");
+  EXPECT_EQ(dialogs->Messages(), QStringList{message});
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), damaged);
+  EXPECT_EQ(dialogs->Messages().size(), 2);
+}
+
+// Texts no window could show at once are refused with the protocol window's
+// words: loading such a pathology, testing or saving it.
+TEST_F(SetupProtFormTest, TextsOverTheLimitsAreRefusedWithAMessageAndNothingFreezes) {
+  const QByteArray longRemark = "(R1>1) // " + QByteArray(1 << 20, 'r');
+  QByteArray file = kFile;
+  file.replace("L0=(R10>270) // LVH", "L0=" + longRemark);
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", file);
+  const auto start = std::chrono::steady_clock::now();
+  auto form = Open();  // its first pathology holds the long remark
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_EQ(dialogs->Messages()[0],
+            "Pathology \"Left ventricular hypertrophy\": line 1 of the formula has 1048586 characters; it may "
+            "hold at most 2047.");
+  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(form->Edit19->text().isEmpty());
+  Menu(*form, 3, "Save");  // holds nothing: writes nothing
+  EXPECT_EQ(Bytes(), file);
+
+  // The others still load.
+  Select(*form, "Prolonged QT");
+  EXPECT_EQ(form->BoundEdits[8]->text(), "450");
+
+  // A megabyte typed into the formula: refused at once, nothing shown.
+  dialogs->Clear();
+  form->Memo1->setPlainText(QString(1 << 20, 'R'));
+  form->ExecuteButton->click();
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("Pathology \"Prolonged QT\": line 1 of the formula has 1048576"))
+      << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
+
+  // A name longer than the edit holds is refused, not cut.
+  dialogs->Clear();
+  form->Memo1->clear();
+  form->Edit19->setText(QString(40000, 'n'));
+  Menu(*form, 3, "Save");
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("the name has")) << dialogs->Messages()[0].toStdString();
+  EXPECT_EQ(Bytes(), file);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(SetupProtFormTest, ClearEmptiesFormulaAndBoundsOnlyAfterAYes) {
@@ -312,7 +434,8 @@ TEST_F(SetupProtFormTest, LoadSwitchesTheFileAndASaveThenNeverReplacesItsFirstPa
   EXPECT_EQ(open.file.filter, "EcgPrt*.*|EcgPrt*.*");
   EXPECT_EQ(open.file.defaultExt, "ini");
   EXPECT_EQ(open.file.initialDir, prefix.WindowsDir());
-  EXPECT_EQ(state.settings.ProtocolFileName, prefix.WindowsDir() + "/EcgPrtOwn.ini");
+  // Shown and kept by its drive, as the user knows the file.
+  EXPECT_EQ(state.settings.ProtocolFileName, "C:\\windows\\EcgPrtOwn.ini");
   EXPECT_EQ(form->Label13->text(), state.settings.ProtocolFileName);
   EXPECT_EQ(ProtocolSetting(), state.settings.ProtocolFileName);
   EXPECT_EQ(Items(form->ListBox1), (QStringList{"Alpha", "Beta"}));
@@ -327,7 +450,7 @@ TEST_F(SetupProtFormTest, LoadSwitchesTheFileAndASaveThenNeverReplacesItsFirstPa
 
   // Cancelled: the same file, listed afresh without a selection.
   Menu(*form, 3, "Load");
-  EXPECT_EQ(state.settings.ProtocolFileName, prefix.WindowsDir() + "/EcgPrtOwn.ini");
+  EXPECT_EQ(state.settings.ProtocolFileName, "C:\\windows\\EcgPrtOwn.ini");
   EXPECT_EQ(form->ListBox1->currentRow(), -1);
   EXPECT_EQ(form->ListBox1->count(), 3);
 }
@@ -342,9 +465,9 @@ TEST_F(SetupProtFormTest, SaveAsCopiesEveryPathologyWithTheEditedOneAndSwitchesT
   expected.replace("Author=JB\r\n", "Author=JB\r\nE7=90\r\n");
   EXPECT_EQ(ReadWholeFile(copy), expected);
   EXPECT_EQ(Bytes(), kFile);
-  EXPECT_EQ(state.settings.ProtocolFileName, copy);
-  EXPECT_EQ(ProtocolSetting(), copy);
-  EXPECT_EQ(form->Label13->text(), copy);
+  EXPECT_EQ(state.settings.ProtocolFileName, "C:\\windows\\EcgPrtCopy.ini");
+  EXPECT_EQ(ProtocolSetting(), "C:\\windows\\EcgPrtCopy.ini");
+  EXPECT_EQ(form->Label13->text(), "C:\\windows\\EcgPrtCopy.ini");
 
   // Onto another file that exists: asked first; No writes nothing.
   const QByteArray other = "[Alpha]\r\n";
@@ -354,9 +477,9 @@ TEST_F(SetupProtFormTest, SaveAsCopiesEveryPathologyWithTheEditedOneAndSwitchesT
   Answer(mrNo);
   Menu(*form, 3, "Saveas");
   EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message).at(0).text,
-            prefix.WindowsDir() + "/EcgPrtOwn.ini already exists. Replace it ?");
+            "C:\\windows\\EcgPrtOwn.ini already exists. Replace it ?");
   EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/EcgPrtOwn.ini"), other);
-  EXPECT_EQ(state.settings.ProtocolFileName, copy);
+  EXPECT_EQ(state.settings.ProtocolFileName, "C:\\windows\\EcgPrtCopy.ini");
 
   // Onto the file in use: a plain save.
   form->BoundEdits[6]->setText("95");

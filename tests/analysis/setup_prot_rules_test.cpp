@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/conclusion_selection.h"
 #include "analysis/formula_evaluator.h"
 #include "analysis/measurements.h"
 #include "core/recording_loader.h"
@@ -163,6 +164,45 @@ TEST_F(SetupProtTrialTest, AFormulaOfMoreThan26TermsIsRefused) {
   EXPECT_THROW(Run(Pathology("X", lines)), FormulaError);
 }
 
+// The limits the protocol window keeps, with its words, and before any step
+// is shown: a megabyte of formula never reaches the steps' memo.
+TEST_F(SetupProtTrialTest, WhatTheProtocolWindowRefusesIsRefusedWithItsMessage) {
+  const QString megabyte = "(R1>1)" + QString(1 << 20, ' ');
+  const struct {
+    const char* label;
+    ConclusionPathology pathology;
+    const char* message;
+    int stepsShown;
+  } cases[] = {
+      {"a formula line of a megabyte", Pathology("Huge", {megabyte}),
+       "Pathology \"Huge\": line 1 of the formula has 1048582 characters; it may hold at most 2047.", 0},
+      {"a number of 30 digits", Pathology("Huge", {"(R1>123456789012345678901234567890)"}),
+       "The number 12345678901234567890... (30 digits) is too large; a number in a formula is at most 2147483647.",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QString trial;
+    try {
+      Run(c.pathology);
+    } catch (const FormulaError& e) {
+      trial = e.Message();
+    }
+    EXPECT_TRUE(trial.endsWith(QString::fromUtf8(c.message))) << trial.toStdString();
+    EXPECT_EQ(steps.size(), c.stepsShown);
+    ConclusionProtocol protocol;
+    protocol.pathologies = {c.pathology};
+    std::vector<ConclusionProposal> proposals;
+    QString window;
+    try {
+      ProposeConclusions(protocol, ConclusionRecord{}, "Normal ECG ", proposals);
+    } catch (const FormulaError& e) {
+      window = e.Message();
+    }
+    EXPECT_EQ(window, trial.startsWith("Pathology") ? trial : "Pathology \"Huge\": " + trial);
+  }
+}
+
 // ---------------------------------------------------------------- save as
 
 const QByteArray& kFile = testing::kPracticeProtocol;
@@ -205,6 +245,17 @@ TEST_F(SetupProtSaveAsTest, WhatASaveRefusesLeavesTheTargetUntouched) {
   const QString fifo = prefix.WindowsDir() + "/Pipe.ini";
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   EXPECT_THROW(SaveConclusionPathologyAs("Pipe.ini", "Other.ini", Pathology("X", {}), ""), InOutError);
+  EXPECT_EQ(Bytes("Other.ini"), "[Other]\r\n");
+
+  // Nor is a damaged one copied: the message names it, not a scratch file.
+  prefix.WriteFile("c/windows/Damaged.ini", "[A]\r\n[B\r\n");
+  try {
+    SaveConclusionPathologyAs("Damaged.ini", "Other.ini", Pathology("X", {}), "");
+    ADD_FAILURE() << "a damaged file was copied";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().startsWith("The conclusion protocol \"C:\\windows\\Damaged.ini\" is damaged"))
+        << e.Message().toStdString();
+  }
   EXPECT_EQ(Bytes("Other.ini"), "[Other]\r\n");
 
   // A missing source gives the pathology alone.

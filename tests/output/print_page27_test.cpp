@@ -229,7 +229,9 @@ TEST_F(PrintPage27Test, AMissingReportBeginsNoDocument) {
     Print();
     FAIL() << "printed without a report";
   } catch (const InOutError& e) {
-    EXPECT_TRUE(e.Message().contains("Protocol.txt")) << e.Message().toStdString();
+    // Named as the user knows it, by its drive.
+    EXPECT_TRUE(e.Message().contains("C:\\work\\Protocol.txt")) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(ReportPath())) << e.Message().toStdString();
   }
   EXPECT_TRUE(Printer().Jobs().empty());
   EXPECT_FALSE(Printer().Printing());

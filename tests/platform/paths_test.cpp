@@ -77,6 +77,34 @@ TEST_F(PathsTest, MapsWindowsPathsOntoThePrefix) {
   }
 }
 
+// What the user sees and the settings keep: the drive form of a host path
+// under the prefix; anything else has none and stays as it is.
+TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
+  const struct {
+    const char* host;
+    const char* windows;
+  } cases[] = {
+      {"{P}/c/windows/EcgPrtOwn.ini", "C:\\windows\\EcgPrtOwn.ini"},
+      {"{P}/d/Data/X.ECG", "D:\\Data\\X.ECG"},
+      {"{P}/c", "C:\\"},
+      {"{P}/c/", "C:\\"},
+      {"{P}/c/Vantrel32/../ECGBIB//sub", "C:\\ECGBIB\\sub"},
+      {"{P}/dosdevices/com1", "{P}/dosdevices/com1"},
+      {"{P}/C/x", "{P}/C/x"},  // drive folders are lower case
+      {"{P}", "{P}"},
+      {"/tmp/x.ini", "/tmp/x.ini"},
+      {"C:\\Prot\\Mine.ini", "C:\\Prot\\Mine.ini"},
+      {"EcgPrtEn.ini", "EcgPrtEn.ini"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(WindowsPathOf(Expand(c.host)), Expand(c.windows));
+  }
+  // Mapped back, the drive form reaches the same file.
+  EXPECT_EQ(MapWindowsPath(WindowsPathOf(prefix_.Path() + "/d/Data/X.ECG")), prefix_.Path() + "/d/Data/X.ECG");
+}
+
 // Several names that differ only in case: the exact spelling wins, else the
 // first in code-point order, whatever order the folder lists them in.
 // Letters with accents match their other case, never the bare letter; a

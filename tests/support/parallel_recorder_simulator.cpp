@@ -5,6 +5,8 @@
 
 #include "acquisition/parallel_reading.h"
 #include "platform/errors.h"
+#include "core/fixed_fields.h"
+#include "app/main_window_logic.h"
 
 namespace vantrel {
 
@@ -98,5 +100,12 @@ ScopedParallelPort::ScopedParallelPort(std::shared_ptr<ParallelPort> port) : por
 }
 
 ScopedParallelPort::~ScopedParallelPort() { SetParallelPortOpener(std::move(previous_)); }
+
+void PrepareNewParallelRecording(AppState& state) {
+  InitialiseIndexList(state);
+  for (int lead : kRecorderChannels) state.LeadBuffers[lead].fill(400);
+  for (int line = 0; line < 10; ++line) StrToFixedField(QString(), state.EcgHeader.HeaderLines[line]);
+  StrToFixedField(state.settings.CurrentUser, state.EcgHeader.HeaderLines[10]);
+}
 
 }  // namespace vantrel

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include "platform/parallel_port.h"
+#include "core/app_state.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/synthetic_ecg.h"
 
@@ -103,5 +104,13 @@ class ScopedParallelPort {
   std::vector<int> bases_;
   ParallelPortOpener previous_;
 };
+
+// What the program has done by the time its new-recording command opens the
+// parallel-port window, for a tool that opens the window by itself on
+// settings already loaded: the recording index of the work directory read
+// (InitialiseIndexList), so that the index saved with the new recording
+// keeps every line it had; the lead buffers at 400; header lines 1 to 10
+// blank and line 11 the user.
+void PrepareNewParallelRecording(AppState& state);
 
 }  // namespace vantrel
