@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils qpdf x11-apps netpbm
+  cups printer-driver-cups-pdf
   python3 python3-pyftpdlib python3-openssl
 )
 if [ "${1:-}" = "--look" ]; then

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test. Only the test binaries are built
+# (scripts/build.sh builds the programs, tools and benchmarks); the tests run
+# beside a private CUPS server with a virtual PDF printer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+./scripts/build.sh --target vantrel_tests
 BUILD_DIR="${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+./scripts/with-cups.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
 ./scripts/fuzz.sh

@@ -238,7 +238,7 @@ TEST_F(Vantrel16AveragePageTest, ABeatStepAbove400IsClamped) {
     SCOPED_TRACE(c.height);
     for (int place : {500, 800, 1100, 1400}) BlockOnV1(place, c.height);
     Print();
-    const std::vector<QPoint>& v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
+    const std::vector<QPoint> v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
     EXPECT_EQ(v1[60 - 8 + 1].y(), kY0 + 2551 * c.drawn / 3500);
   }
 }
@@ -282,7 +282,7 @@ TEST_F(Vantrel16AveragePageTest, ALateBeatReadsUpToSample3000AndNoFurther) {
   Print();
   EXPECT_EQ(state.AverageRPeaks[0], 2849);
   // 300 cells would read to sample 3089; 212 end at sample 3000.
-  const std::vector<QPoint>& v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
+  const std::vector<QPoint> v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
   ASSERT_EQ(v1.size(), size_t(212 - 8 + 2));
   EXPECT_EQ(v1.back(), QPoint(kX0 + 212 * 3299 / 3300, kY0 + 2551 * 77 / 3500));
   EXPECT_EQ(v1[v1.size() - 2].y(), kY0 + 2551 * 77 / 3500);  // cell 211 is sample 3000

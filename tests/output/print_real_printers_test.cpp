@@ -1,6 +1,6 @@
 // Pages through the real printers: the always-present PDF-file printer
-// (read back with pdfinfo and pdftotext), and once through a CUPS queue
-// where the machine has a virtual PDF printer.
+// (read back with pdfinfo and pdftotext), and through a CUPS queue where
+// the machine has a virtual PDF printer.
 
 #include <optional>
 
@@ -82,27 +82,45 @@ TEST_F(RealPrintersTest, AFailedPdfJobLeavesNoFileBehind) {
   EXPECT_EQ(service.Orientation(), PrinterOrientation::Portrait);
 }
 
-TEST_F(RealPrintersTest, OnePageGoesThroughACupsQueueOfAVirtualPdfPrinter) {
+// scripts/test.sh runs the tests beside a private CUPS server with such a
+// queue (scripts/with-cups.sh).
+TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfACupsQueueOfAVirtualPdfPrinter) {
   QString queue;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) {
     if (name.contains("PDF", Qt::CaseInsensitive)) queue = name;
   }
   if (queue.isEmpty()) GTEST_SKIP() << "no CUPS server with a virtual PDF printer (cups-pdf) on this machine";
-  // cups-pdf writes into ~/PDF by default.
+  // cups-pdf writes each job into ~/PDF by default.
   const QDir out(QDir::homePath() + "/PDF");
   const QStringList before = out.entryList({"*.pdf"}, QDir::Files);
   QtPrinterService service;
   SelectByName(service, queue);
-  PrintEcgPage27(state, service, {});
+  PrintEcgPages10(state, service, {});  // one job per page
   QElapsedTimer waited;
   waited.start();
-  QStringList after;
-  while (waited.elapsed() < 30000) {
-    after = out.entryList({"*.pdf"}, QDir::Files);
-    if (after.size() > before.size()) break;
+  QStringList added;
+  while (waited.elapsed() < 60000) {
+    added.clear();
+    for (const QString& name : out.entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed)) {
+      if (!before.contains(name)) added << out.filePath(name);
+    }
+    if (added.size() >= 2) break;
     QThread::msleep(200);
   }
-  EXPECT_GT(after.size(), before.size()) << "no file from queue " << queue.toStdString() << " in ~/PDF";
+  ASSERT_EQ(added.size(), 2) << "files from queue " << queue.toStdString() << " in " << out.path().toStdString() << ": "
+                             << added.join(", ").toStdString();
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "pdfinfo is not installed";
+  for (const QString& pdf : added) {
+    // A file may still be written when it appears: pdfinfo fails on it.
+    std::optional<QString> info;
+    while (!(info = RunTool("pdfinfo", {pdf})) && waited.elapsed() < 60000) QThread::msleep(200);
+    QFile::remove(pdf);
+    ASSERT_TRUE(info) << pdf.toStdString();
+    // The queue renders the page again (its text is not kept as text), the
+    // landscape drawing turned onto the sheet: one A4 page each.
+    EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
+    EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:.*\(A4\))"))) << info->toStdString();
+  }
 }
 
 }  // namespace
