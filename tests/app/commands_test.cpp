@@ -1344,14 +1344,18 @@ TEST_F(ParallelCommandsTest, HelpOpensTheLanguagesHelpFileAndOtherLanguagesKeepI
   Start();
   EXPECT_EQ(state.HelpFile, "ECGDU.HLP");
   EXPECT_EQ(window->Caption(), "         EKG");
+  // Help shows the page of the language in force beside the help file.
+  standIns = false;
   Run("SpeedButton2Click");
   state.settings.Taal = 5;
   window->SetMenuLanguage();
   EXPECT_EQ(state.HelpFile, "ECGDU.HLP");
   state.settings.Taal = 4;
   window->SetMenuLanguage();
+  EXPECT_EQ(state.HelpFile, "ECGFR.HLP");
   Run("SpeedButton2Click");
-  EXPECT_EQ(shell.Opened(), (QStringList{"C:\\Vantrel32\\ECGDU.HLP", "C:\\Vantrel32\\ECGFR.HLP"}));
+  EXPECT_EQ(shell.Opened(), (QStringList{prefix.Path() + "/c/Vantrel32/ecgdu.html",
+                                         prefix.Path() + "/c/Vantrel32/ecgfr.html"}));
 }
 
 TEST(ParallelProgram, HasNoneOfTheWindowsItsCommandsNeverOpen) {

@@ -322,7 +322,9 @@ TEST_F(FileCommandsTest, ImportAndExportFindTheTargetWhateverTheCaseOfItsName) {
     EXPECT_EQ(dialogs->Messages(), QStringList{overwrite});
     EXPECT_EQ(SortedFiles(workDir), (QStringList{"a.ecg", "b.ecg", "c.ecg", "d.ecg"}));
     EXPECT_EQ(ReadWholeFile(workDir + "/d.ecg"), answer == mrYes ? imported : QByteArray("old"));
-    if (answer == mrNo) EXPECT_EQ(IndexedFiles(), indexBefore);
+    if (answer == mrNo) {
+      EXPECT_EQ(IndexedFiles(), indexBefore);
+    }
     EXPECT_EQ(IndexedFiles().count("d.ecg") + IndexedFiles().count("D.ECG"), answer == mrYes ? 1 : 0);
   }
 

@@ -37,7 +37,8 @@ TEST(StringTable, SharedTableHoldsLanguagesOneToFourOnly) {
   for (const auto& [id, text] : StringTableOf(Build::Vantrel32)) {
     const int taal = id / 1000;
     const int n = id % 1000;
-    EXPECT_TRUE(taal >= 1 && taal <= 4 && n >= 1 && n <= 277) << id;
+    // The original's numbers 1..277, and from 300 on the texts of our own.
+    EXPECT_TRUE(taal >= 1 && taal <= 4 && n >= 1 && (n <= 277 || n >= 300)) << id;
     // The texts end up in record files and printouts, which are Windows-1252.
     EXPECT_EQ(FromWindows1252(ToWindows1252(text)), text) << id;
   }
