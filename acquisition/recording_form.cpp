@@ -108,8 +108,8 @@ QWidget* TRecordingForm::MakeEntryPanel(const EntryPanelStyle& style) {
   Edit2 = edit("Edit2", 150, 50);
   Edit3 = edit("Edit3", 206, 50);
   Label17 = MakeLabel(QStringLiteral("Label17"), QStringLiteral("BESLUIT"), entryPanel_);
-  Label17->setGeometry(266, style.labelTop, 80, 20);
-  Edit4 = edit("Edit4", 350, 400);
+  Label17->setGeometry(266, style.labelTop, kConclusionLabelWidth, 20);
+  Edit4 = edit("Edit4", 266 + kConclusionLabelWidth + kConclusionEditGap, 400);
   entryPanel_->hide();
   return entryPanel_;
 }
@@ -136,10 +136,21 @@ void TRecordingForm::NameConclusion(bool fromStringTable) {
   const int taal = state_.settings.Taal;
   if (fromStringTable) {
     Label17->setText(StringText(StringId(16, taal)));
-    return;
+  } else if (taal == 1 || taal == 2) {
+    Label17->setText(QStringLiteral("Besluit"));
+  } else if (taal == 3 || taal == 4) {
+    Label17->setText(QStringLiteral("Conclusion"));
   }
-  if (taal == 1 || taal == 2) Label17->setText(QStringLiteral("Besluit"));
-  if (taal == 3 || taal == 4) Label17->setText(QStringLiteral("Conclusion"));
+  FitConclusionLabel();
+}
+
+void TRecordingForm::FitConclusionLabel() {
+  // A language's words for the conclusion ("Personal conclusion") can be
+  // wider than the designed label: the label grows and its edit box moves
+  // along, never under it.
+  const int width = std::max(kConclusionLabelWidth, Label17->fontMetrics().horizontalAdvance(Label17->text()) + 4);
+  Label17->resize(width, Label17->height());
+  Edit4->move(Label17->x() + width + kConclusionEditGap, Edit4->y());
 }
 
 void TRecordingForm::StopTicks() {

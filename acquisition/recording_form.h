@@ -119,6 +119,10 @@ class TRecordingForm : public TForm {
   // `fromStringTable`, else "Besluit" (Dutch, German) or "Conclusion"
   // (English, French); another language keeps it.
   void NameConclusion(bool fromStringTable);
+  // Label17 as wide as its words (at least as designed), Edit4 after it.
+  void FitConclusionLabel();
+  static constexpr int kConclusionLabelWidth = 80;
+  static constexpr int kConclusionEditGap = 4;
   // A record that cannot be stored (disk full, folder gone) would fail again
   // at every tick, and a recorder that fails would be reported at every
   // tick: the timer stops and the window offers Close.

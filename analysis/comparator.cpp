@@ -133,6 +133,10 @@ void NormaliseLeadBaseline(LeadSamples& lead, int filter) {
   std::fill(lead.begin() + 2994, lead.end(), lead[2993]);
 }
 
+void NormaliseComparedLeads(LeadBufferSet& leads, int filter) {
+  for (int lead = 0; lead < kComparedLeadCount; ++lead) NormaliseLeadBaseline(leads[lead], filter);
+}
+
 namespace {
 
 // The smallest of the twelve sums of |C - L - offset| over the longer of the
@@ -202,6 +206,11 @@ int32_t CompareRow::RankValue() const { return rejected ? 99999999 : scores.Tota
 
 ComparatorRun RunComparator(AppState& state, const QString& libraryHostDir, const ComparatorOptions& options,
                             CompareHeaderData& header) {
+  return RunComparator(state, state.LeadBuffers, libraryHostDir, options, header);
+}
+
+ComparatorRun RunComparator(AppState& state, const LeadBufferSet& current, const QString& libraryHostDir,
+                            const ComparatorOptions& options, CompareHeaderData& header) {
   ComparatorRun run;
   const QStringList listing = ListFiles(libraryHostDir, QString::fromLatin1(kLibraryFileMask));
   run.rows.reserve(listing.size());
@@ -219,11 +228,9 @@ ComparatorRun RunComparator(AppState& state, const QString& libraryHostDir, cons
       const int libraryPq = header.RefPoints[kQrsOnset] - header.RefPoints[kPOnset];
       if ((currentPq >= kPqCheckSamples) != (libraryPq >= kPqCheckSamples)) continue;
     }
-    for (int lead = 0; lead < kComparedLeadCount; ++lead) {
-      NormaliseLeadBaseline(state.CompareLeadBuffers[lead], options.filter);
-    }
+    NormaliseComparedLeads(state.CompareLeadBuffers, options.filter);
     row.rejected = false;
-    row.scores = ScoreRecording(state.LeadBuffers, cp, state.CompareLeadBuffers, header.RefPoints, options.selection);
+    row.scores = ScoreRecording(current, cp, state.CompareLeadBuffers, header.RefPoints, options.selection);
 
     CompareTotals& t = run.totals;
     const CompareScores& s = row.scores;

@@ -71,6 +71,9 @@ QStringList LibraryTextLines(const EcgTextBlock& text);
 // leaves them), smooths them by `filter` (1: mean of the next six samples,
 // 2: of the next five, other: none) and fills 2994..3000 from 2993.
 void NormaliseLeadBaseline(LeadSamples& lead, int filter);
+// D1 .. V6 of `leads` passed through NormaliseLeadBaseline, the rest left:
+// what the comparison works on.
+void NormaliseComparedLeads(LeadBufferSet& leads, int filter);
 
 // Distance of one wave: the library lead shifted by -5..+6 samples against
 // the current one, each window's first samples made level, the sum of
@@ -144,10 +147,15 @@ struct ComparatorRun {
 };
 
 // One run over the library folder `libraryHostDir` (which exists). The
-// current side is state.LeadBuffers (normalised by the window beforehand)
-// with state.CurrentRefPoints; state.HeartRate takes the comparison's heart
-// rate rule. Each library record passes through state.CompareLeadBuffers and
+// current side is `current` (the comparator window's smoothed copy of the
+// leads; the leads themselves stay as they are for every other window) with
+// state.CurrentRefPoints; state.HeartRate takes the comparison's heart rate
+// rule. Each library record passes through state.CompareLeadBuffers and
 // `header`, which hold the last one loaded afterwards.
+ComparatorRun RunComparator(AppState& state, const LeadBufferSet& current, const QString& libraryHostDir,
+                            const ComparatorOptions& options, CompareHeaderData& header);
+// The same with state.LeadBuffers as they stand as the current side (the
+// calibration scores each recording as loaded).
 ComparatorRun RunComparator(AppState& state, const QString& libraryHostDir, const ComparatorOptions& options,
                             CompareHeaderData& header);
 

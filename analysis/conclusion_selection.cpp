@@ -31,7 +31,8 @@ bool FormulaHolds(const ConclusionPathology& pathology, const FormulaVariables& 
 }  // namespace
 
 int SelectionQtc(const RefPointSet& ref, int heartRate) {
-  const double qtSamples = ref[kTEnd] - ref[kQrsOnset];
+  const RefPointSet held = ClampedRefPoints(ref);
+  const double qtSamples = held[kTEnd] - held[kQrsOnset];
   const int q = static_cast<int>(std::llround(qtSamples / std::sqrt(60.0 / heartRate)));
   return SamplesToMs(q);
 }
@@ -43,7 +44,7 @@ ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues&
   r.values[kBoundPAxis] = values.pAxis;
   r.values[kBoundQrsAxis] = values.qrsAxis;
   r.values[kBoundTAxis] = values.tAxis;
-  r.values[kBoundPDuration] = SamplesToMs(ref[kPEnd] - ref[kPOnset]);
+  r.values[kBoundPDuration] = PointSpanMs(ref, kPOnset, kPEnd);
   r.values[kBoundPQ] = values.intervals.pq;
   r.values[kBoundQrs] = values.intervals.qrs;
   r.values[kBoundQT] = values.intervals.qt;

@@ -39,12 +39,13 @@ struct ConclusionRecord {
 inline constexpr char kV1RAboveSLine[] = "V1 : R>S";
 
 // The QTc the proposals are tested on, apart from the one shown: the QT in
-// samples (T end − QRS onset) divided by sqrt(60 / heartRate), rounded to a
-// whole number, then × 10 div 3. heartRate is above 0.
+// samples (T end − QRS onset, the points held inside the lead) divided by
+// sqrt(60 / heartRate), rounded to a whole number, then × 10 div 3.
+// heartRate is above 0.
 int SelectionQtc(const RefPointSet& ref, int heartRate);
 
 // The record as the activation left it: heart rate, exact axes, PQ, QRS and
-// QT of `values`; the P duration ((P end − P onset) × 10 div 3 ms) and the
+// QT of `values`; the P duration (PointSpanMs from P onset to P end) and the
 // QTc (SelectionQtc) from CurrentRefPoints; PWavePresent; the measurement
 // table, DoublePeakValue and the ARSENS setting for the formulas.
 ConclusionRecord ConclusionRecordOf(const AppState& state, const ProtocolValues& values);

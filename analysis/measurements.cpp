@@ -14,12 +14,6 @@ int ClampIndex(int i) { return std::clamp(i, 0, kLastSample); }
 // One sample, the index clamped into the lead.
 int At(const LeadSamples& x, int i) { return x[ClampIndex(i)]; }
 
-RefPointSet ClampedPoints(const RefPointSet& ref) {
-  RefPointSet out{};
-  for (size_t k = 0; k < ref.size(); ++k) out[k] = ClampIndex(ref[k]);
-  return out;
-}
-
 // Raw counts to tenths of a millimetre (18 counts per millimetre).
 int ToTenths(int raw) { return raw * 10 / 18; }
 
@@ -55,6 +49,12 @@ int WaveAmplitude(const LeadSamples& x, int on, int end, int from, int to, bool 
 }
 
 }  // namespace
+
+RefPointSet ClampedRefPoints(const RefPointSet& ref) {
+  RefPointSet out{};
+  for (size_t k = 0; k < ref.size(); ++k) out[k] = ClampIndex(ref[k]);
+  return out;
+}
 
 int AxisAmplitude(const LeadBufferSet& leads, int kind, int from, int to, Build build) {
   from = ClampIndex(from);
@@ -159,7 +159,7 @@ int DoublePeakV1V2(const LeadBufferSet& leads, const RefPointSet& current,
 int StLevel(const LeadSamples& lead, const RefPointSet& ref, int kind) {
   static constexpr std::array<int, 5> kOffsets{0, 4, 9, 15, 21};
   if (kind < 0 || kind >= static_cast<int>(kOffsets.size())) return 0;
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   int baseSum = 0;
   for (int i = p[kQrsOnset] - 5; i <= p[kQrsOnset]; ++i) baseSum += At(lead, i);
   for (int i = p[kTEnd]; i <= p[kTEnd] + 5; ++i) baseSum += At(lead, i);
@@ -171,7 +171,7 @@ int StLevel(const LeadSamples& lead, const RefPointSet& ref, int kind) {
 }
 
 int PPositiveAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   // Without a P onset (unset points are 1) there is no baseline: no P wave.
   if (!(p[kPOnset] > 4 && p[kPEnd] > 1)) return 0;
   const int r = WaveAmplitude(lead, p[kPOnset], p[kPEnd], p[kPOnset] + 2, p[kPEnd] - 2, true);
@@ -179,33 +179,33 @@ int PPositiveAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
 }
 
 int PNegativeAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   if (!(p[kPOnset] > 4)) return 0;
   const int r = WaveAmplitude(lead, p[kPOnset], p[kPEnd], p[kPOnset] + 2, p[kPEnd] - 2, false);
   return std::min(r, 0);
 }
 
 int TPositiveAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   const int r = WaveAmplitude(lead, p[kTOnset], p[kTEnd], p[kTOnset] + 4, p[kTEnd] - 4, true);
   return std::max(r, 0);
 }
 
 int TNegativeAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   const int r = WaveAmplitude(lead, p[kTOnset], p[kTEnd], p[kTOnset] + 4, p[kTEnd] - 4, false);
   return std::min(r, 0);
 }
 
 int THalfAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   const int mid = p[kTOnset] + (p[kTEnd] - p[kTOnset]) / 2;
   const int base = WaveBaseline(lead, p[kTOnset], p[kTEnd]);
   return ToTenths(base - PeakLevel(lead, mid));
 }
 
 int RAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   int lowest = 65535;
   for (int i = p[kQrsOnset]; i <= p[kQrsEnd]; ++i) lowest = std::min(lowest, At(lead, i));
   const int reference = (At(lead, p[kQrsOnset]) + At(lead, p[kQrsEnd])) / 2;
@@ -213,7 +213,7 @@ int RAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
 }
 
 int SAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   const int half = p[kQrsOnset] + (p[kQrsEnd] - p[kQrsOnset]) / 2;
   int highest = 0;
   for (int i = half; i <= p[kQrsEnd]; ++i) highest = std::max(highest, At(lead, i));
@@ -222,7 +222,7 @@ int SAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
 }
 
 int QAmplitude(const LeadSamples& lead, const RefPointSet& ref) {
-  const RefPointSet p = ClampedPoints(ref);
+  const RefPointSet p = ClampedRefPoints(ref);
   const int on = p[kQrsOnset];
   const int d = p[kQrsEnd] - on;
   const int onLevel = At(lead, on);

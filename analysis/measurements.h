@@ -24,6 +24,14 @@ namespace vantrel {
 using RefPointSet = std::array<int32_t, 6>;
 enum RefPointIndex : int { kPOnset = 0, kPEnd, kQrsOnset, kQrsEnd, kTOnset, kTEnd };
 
+// The points with each one outside the lead moved to its nearest end
+// (0..3000): what every measurement here works on.
+RefPointSet ClampedRefPoints(const RefPointSet& ref);
+
+// Whether a record's points were ever set: unset points are 1, and no
+// detector or editor puts a QRS onset below 10.
+constexpr bool QrsOnsetSet(int32_t qrsOnset) { return qrsOnset >= 10; }
+
 // Largest signed deviation (baseline minus sample, raw counts) over samples
 // from..to of lead I (kind 1) or of aVF formed from I and II (kind 6); 0 for
 // any other kind or an empty window. The first of equal deviations wins.

@@ -156,7 +156,7 @@ void TNewVergelijkForm::StartSpeedButtonClick() {
   for (QListWidget* column : ScoreColumns) column->clear();
   const QString dir = FolderHostPath(SelectedDir());
   if (dir.isEmpty() || !DirectoryExists(dir)) {
-    Dialogs().MessageDlg(QString::fromLatin1(kCannotFindDirectoryMessage), MsgKind::Warning, mbOK);
+    Dialogs().MessageDlg(CannotFindDirectoryMessage(SelectedDir()), MsgKind::Warning, mbOK);
     Close();
     return;
   }
@@ -180,7 +180,7 @@ void TNewVergelijkForm::StartSpeedButtonClick() {
   // The histograms come from the reference library's lists, whichever
   // directory was scored; nothing is written unless all five are read whole.
   const QString library = FolderHostPath(QString::fromLatin1(kCalibrationLibrary));
-  if (library.isEmpty()) throw InOutError(QStringLiteral("%1 \"%2\"").arg(kCannotFindDirectoryMessage, kCalibrationLibrary));
+  if (library.isEmpty()) throw InOutError(CannotFindDirectoryMessage(QString::fromLatin1(kCalibrationLibrary)));
   const std::array<QStringList, kCalibrationLists> reference = ReadCalibrationLists(library);
   const int total = kCalibrationLists - 1;
   Memo1->setPlainText(reference[total].join(u'\n'));
@@ -201,7 +201,7 @@ bool TNewVergelijkForm::FormCloseQuery() {
   if (!closingDone_) {
     closingDone_ = true;
     if (!state_.currentDir.Set(state_.settings.WorkDir)) {
-      Dialogs().MessageDlg(QString::fromLatin1(kCannotFindDirectoryMessage), MsgKind::Warning, mbOK);
+      Dialogs().MessageDlg(CannotFindDirectoryMessage(state_.settings.WorkDir), MsgKind::Warning, mbOK);
     }
   }
   return true;

@@ -80,10 +80,10 @@ ConclusionRecord MeasureStatisticsRecord(AppState& state) {
   r.values[kBoundPAxis] = FrontalAxis(state, ref[kPOnset], ref[kPEnd]);
   r.values[kBoundQrsAxis] = FrontalAxis(state, ref[kQrsOnset], ref[kQrsEnd]);
   r.values[kBoundTAxis] = FrontalAxis(state, ref[kTOnset], ref[kTEnd]);
-  r.values[kBoundPDuration] = SamplesToMs(ref[kPEnd] - ref[kPOnset]);
-  r.values[kBoundPQ] = SamplesToMs(ref[kQrsOnset] - ref[kPOnset]);
-  r.values[kBoundQrs] = SamplesToMs(ref[kQrsEnd] - ref[kQrsOnset]);
-  const int qtMs = SamplesToMs(ref[kTEnd] - ref[kQrsOnset]);
+  r.values[kBoundPDuration] = PointSpanMs(ref, kPOnset, kPEnd);
+  r.values[kBoundPQ] = PointSpanMs(ref, kPOnset, kQrsOnset);
+  r.values[kBoundQrs] = PointSpanMs(ref, kQrsOnset, kQrsEnd);
+  const int qtMs = PointSpanMs(ref, kQrsOnset, kTEnd);
   r.values[kBoundQT] = qtMs;
   // Without a rate there is nothing to correct with; 0 fails the QTc window.
   r.values[kBoundQTc] = state.HeartRate > 0 ? double(std::llround(CorrectedQt(qtMs, state.HeartRate))) : 0.0;

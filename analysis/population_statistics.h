@@ -75,7 +75,7 @@ StatisticsSelection SelectionOf(const AppState& state);
 // The current recording measured as the statistics measure it: the eight
 // amplitude rows of the twelve leads into LeadMeasurements, DoublePeakValue,
 // HeartRate detected afresh, the exact frontal axes, the P duration, PQ, QRS
-// and QT from CurrentRefPoints (sample differences × 10 div 3) and the QTc
+// and QT from CurrentRefPoints (PointSpanMs) and the QTc
 // (the QT in ms / sqrt(60 / heart rate), to the closest whole number; 0
 // without a positive heart rate). PWavePresent is taken as the loader set it.
 ConclusionRecord MeasureStatisticsRecord(AppState& state);

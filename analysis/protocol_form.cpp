@@ -262,9 +262,9 @@ void TProtocolForm::FormActivate() {
     TabSet1->SetTabIndex(StoredProtocolTab());
   }
 
-  if (state_.EcgHeader.RefPoints[kQrsOnset] < 0 && services_.detectReferencePoints) {
-    services_.detectReferencePoints(state_);
-  }
+  // A record whose points were never set is measured on points found now,
+  // never on the unset ones (which would read QRS 0 and QT 0).
+  PrepareProtocolPoints(state_, services_.detectReferencePoints);
   ApplyCanvasColour();
   ListBox1->clear();
   ListBox2->clear();
@@ -342,6 +342,9 @@ void TProtocolForm::SelectConclusions() {
     const QString missing = ConclusionProtocolNotFoundMessage(taal);
     if (!missing.isEmpty()) Dialogs().ShowMessage(missing);
   }
+  // Values measured without reference points say nothing of the record:
+  // nothing is proposed, "Normal ECG" least of all.
+  if (!values_.pointsSet) return;
   std::vector<ConclusionProposal> proposals;
   // A pathology that cannot be judged stops the selection with its error;
   // the proposals before it are listed all the same.

@@ -44,8 +44,9 @@ struct ProtocolServices {
   // accepted into the recording and the report files, before the window
   // closes. An error it throws keeps the window open.
   std::function<void(TProtocolForm&)> confirm;
-  // Finds and stores the reference points of a record whose stored QRS onset
-  // is negative (before it is measured).
+  // Finds and stores the reference points of a record that has none (stored
+  // QRS onset below 10) before it is measured (PrepareProtocolPoints). Empty:
+  // such a record is measured as it stands and gets no conclusion.
   std::function<void(AppState&)> detectReferencePoints;
   // In the side-by-side view: repaints the viewer after a hint click.
   std::function<void()> repaintViewer;

@@ -1,5 +1,6 @@
 #include "analysis/protocol_measures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/signal_helpers.h"
@@ -17,14 +18,24 @@ long long RoundHalfAway(double value) { return std::llround(value); }
 
 }  // namespace
 
+int PointSpanMs(const RefPointSet& ref, int from, int to) {
+  const RefPointSet p = ClampedRefPoints(ref);
+  return SamplesToMs(p[to] - p[from]);
+}
+
 ProtocolIntervals ProtocolIntervalsOf(const RefPointSet& ref) {
   ProtocolIntervals out;
-  int pq = ref[kQrsOnset] - ref[kPOnset];
-  if (ref[kQrsOnset] == ref[kPOnset]) pq = 1;
-  out.pq = SamplesToMs(pq);
-  out.qrs = SamplesToMs(ref[kQrsEnd] - ref[kQrsOnset]);
-  out.qt = SamplesToMs(ref[kTEnd] - ref[kQrsOnset]);
+  out.pq = ref[kQrsOnset] == ref[kPOnset] ? SamplesToMs(1) : PointSpanMs(ref, kPOnset, kQrsOnset);
+  out.qrs = PointSpanMs(ref, kQrsOnset, kQrsEnd);
+  out.qt = PointSpanMs(ref, kQrsOnset, kTEnd);
   return out;
+}
+
+void PrepareProtocolPoints(AppState& state, const std::function<void(AppState&)>& detect) {
+  if (!QrsOnsetSet(state.EcgHeader.RefPoints[kQrsOnset]) && detect) detect(state);
+  if (!QrsOnsetSet(state.CurrentRefPoints[kQrsOnset])) {
+    std::copy_n(state.EcgHeader.RefPoints.begin(), state.CurrentRefPoints.size(), state.CurrentRefPoints.begin());
+  }
 }
 
 int ProtocolHeartRate(int detectedRate) { return detectedRate <= 0 ? kNoRateDefault : detectedRate; }
@@ -54,9 +65,10 @@ ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& v, int qtcUpperMs)
 ProtocolValues MeasureProtocol(AppState& state) {
   ProtocolValues v;
   state.DoublePeakValue = DoublePeakV1V2(state);
-  if (!StoredPWave(state)) state.PWavePresent = 0;
+  state.PWavePresent = StoredPWave(state) ? 1 : 0;
   const RefPointSet& ref = state.CurrentRefPoints;
   v.pWaveShown = StoredPWave(state) && ref[kPOnset] != 1;
+  v.pointsSet = QrsOnsetSet(ref[kQrsOnset]);
   v.intervals = ProtocolIntervalsOf(ref);
 
   const Settings& s = state.settings;
@@ -75,9 +87,10 @@ ProtocolValues MeasureProtocol(AppState& state) {
 ValueTable ValueTableOf(const AppState& state) {
   ValueTable t;
   const RefPointSet& ref = state.CurrentRefPoints;
+  const RefPointSet held = ClampedRefPoints(ref);
   const bool pWave = StoredPWave(state);
   auto axis = [&](int on, int end) { return RoundedText(FrontalAxis(state, ref[on], ref[end])); };
-  auto ms = [&](int from, int to) { return QString::number(SamplesToMs(ref[to] - ref[from])); };
+  auto ms = [&](int from, int to) { return QString::number(PointSpanMs(ref, from, to)); };
   const QString none = QStringLiteral("-");
 
   t.fields[0] = QString::number(state.HeartRate);
@@ -91,7 +104,7 @@ ValueTable ValueTableOf(const AppState& state) {
   // Here the QT goes in as samples and becomes ms after the correction, so
   // the last digit may differ from the protocol window's QTc.
   t.fields[8] = state.HeartRate > 0
-                    ? RoundedText(CorrectedQt(ref[kTEnd] - ref[kQrsOnset], state.HeartRate) * 10.0 / 3.0)
+                    ? RoundedText(CorrectedQt(held[kTEnd] - held[kQrsOnset], state.HeartRate) * 10.0 / 3.0)
                     : none;
 
   static const char* const kColumns[] = {"P+", "P-", "Q", "R", "S", "STj", "ST40",

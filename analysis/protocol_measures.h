@@ -9,6 +9,7 @@
 // rounded only for display.
 
 #include <array>
+#include <functional>
 
 #include <QString>
 
@@ -19,14 +20,28 @@ namespace vantrel {
 
 constexpr int SamplesToMs(int samples) { return samples * 10 / 3; }
 
-// PQ, QRS and QT in ms from the working reference points. PQ counts one
-// sample when the P onset equals the QRS onset, so it is never shown as 0.
+// The span from point `from` to point `to` of `ref` in ms, each point held
+// inside the lead as the measurements hold it: damaged points give at most
+// the lead's length, never an overflow.
+int PointSpanMs(const RefPointSet& ref, int from, int to);
+
+// PQ, QRS and QT in ms from the working reference points (PointSpanMs). PQ
+// counts one sample when the P onset equals the QRS onset, so it is never
+// shown as 0.
 struct ProtocolIntervals {
   int pq = 0;
   int qrs = 0;
   int qt = 0;
 };
 ProtocolIntervals ProtocolIntervalsOf(const RefPointSet& ref);
+
+// Gets the record's reference points ready for the protocol's measurement.
+// A record nobody has set points for (stored QRS onset below 10) has them
+// found first by `detect` (the window's detection service, which stores
+// them in EcgHeader.RefPoints; empty: none is found). Working points whose
+// QRS onset is unset then take the stored ones, as the detection leaves
+// CurrentRefPoints alone (so does the viewer's paging, which detects too).
+void PrepareProtocolPoints(AppState& state, const std::function<void(AppState&)>& detect);
 
 // The rate the protocol works with: 72 beats per minute when the detector
 // found none. A rate below 0 is treated the same way, since QTc takes its
@@ -65,6 +80,9 @@ struct ProtocolValues {
   // The P axis and PQ are shown only with a P wave: stored P onset 10 or
   // more and a working P onset that is set.
   bool pWaveShown = true;
+  // The working QRS onset is set (QrsOnsetSet): without points the values
+  // mean nothing, and no conclusion is drawn from them.
+  bool pointsSet = true;
 };
 
 struct FieldText {
@@ -80,9 +98,11 @@ using ProtocolFieldTexts = std::array<FieldText, kProtocolFieldCount>;
 ProtocolFieldTexts ProtocolFieldTextsOf(const ProtocolValues& values, int qtcUpperMs = 460);
 
 // Measures the current record as the protocol window's activation does:
-// DoublePeakValue, PWavePresent (cleared when the stored P onset is below
-// 10), the intervals, HeartRate (detected afresh; 72 when none), the axes,
-// QTc and LeadMeasurements. The reference points are used as they stand.
+// DoublePeakValue, PWavePresent (from the stored P onset of the record
+// measured: 0 below 10, else 1, so that paging to another record never
+// judges it by the previous record's P wave), the intervals, HeartRate
+// (detected afresh; 72 when none), the axes, QTc and LeadMeasurements. The
+// reference points are used as they stand.
 ProtocolValues MeasureProtocol(AppState& state);
 
 // --- the measured-values table ------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "analysis/hint_rules.h"
 #include "analysis/protocol_window_rules.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
@@ -80,7 +81,7 @@ void TSetupGridForm::FormActivate() {
 }
 
 void TSetupGridForm::DefaultButtonClick() {
-  const QString question = StringText(StringId(246, state_.settings.Taal));
+  const QString question = MessageText(246, state_.settings.Taal);
   if (Dialogs().MessageDlg(question, MsgKind::Confirmation, mbYesNo) != mrYes) return;
   const HintThresholdTable standard = StandardHintThresholds();
   for (int row = 0; row < kHintThresholdRows; ++row) {

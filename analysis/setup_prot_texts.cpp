@@ -1,6 +1,7 @@
 #include "analysis/setup_prot_texts.h"
 
 #include "core/language.h"
+#include "core/message_text.h"
 
 namespace vantrel {
 
@@ -42,11 +43,11 @@ QString SetupProtAddQuestion(int taal, const QString& name, const QString& file)
 }
 
 QString SetupProtDeleteQuestion(int taal, const QString& name, const QString& file) {
-  return StringText(StringId(151, taal)) + QLatin1Char(' ') + name + QStringLiteral(" - ") + file +
+  return MessageText(151, taal) + QLatin1Char(' ') + name + QStringLiteral(" - ") + file +
          QStringLiteral(" ?");
 }
 
-QString SetupProtClearQuestion(int taal) { return StringText(StringId(48, taal)); }
+QString SetupProtClearQuestion(int taal) { return MessageText(48, taal); }
 
 QString SetupProtReplaceQuestion(int taal, const QString& file) {
   switch (taal) {

@@ -14,6 +14,7 @@
 #include "analysis/vergelijk_texts.h"
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
+#include "core/window_registry.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
 #include "platform/canvas.h"
@@ -125,8 +126,9 @@ void TVergelijkForm::BuildControls() {
   AlertSpeedButton->setToolTip(QStringLiteral("NORMALISATION POSITION !!!"));
 
   CheckBox1 = MakeCheckBox("CheckBox1", QStringLiteral("D1-V6"), Panel1);
-  CheckBox1->setGeometry(4, 34, 60, 22);
-  x = 66;
+  // Wide enough for "D1-V6" whole; the lead boxes follow it.
+  CheckBox1->setGeometry(4, 34, 62, 22);
+  x = 68;
   for (int i = 0; i < kComparedLeadCount; ++i) {
     LeadBoxes[i] = MakeCheckBox(kLeadBoxNames[i], QString::fromLatin1(kLeadBoxNames[i]), Panel1);
     LeadBoxes[i]->setGeometry(x, 34, 50, 22);
@@ -269,14 +271,14 @@ void TVergelijkForm::FormActivate() {
                                  : -1);
   Memo1->clear();
   Memo2->setPlainText(CurrentProtocolLines(text).join(u'\n'));
-  if (!currentLeadsNormalised_) {
+  if (!currentLeads_) {
     if (recordingPath_.isEmpty() && !state_.CurrentEcgFile.isEmpty()) {
       recordingPath_ = state_.currentDir.Resolve(state_.CurrentEcgFile);
     }
-    for (int lead = 0; lead < kComparedLeadCount; ++lead) {
-      NormaliseLeadBaseline(state_.LeadBuffers[lead], state_.settings.Filter);
-    }
-    currentLeadsNormalised_ = true;
+    // The comparison works on a smoothed copy: the leads on screen, and
+    // everything measured on them afterwards, stay as they were.
+    currentLeads_ = std::make_unique<LeadBufferSet>(state_.LeadBuffers);
+    NormaliseComparedLeads(*currentLeads_, state_.settings.Filter);
   }
   if (state_.CurrentRefPoints[kPOnset] == 1) PCheckBox->SetChecked(false);
   // The automatic run happens once: a dialog of the window closing
@@ -294,7 +296,7 @@ void TVergelijkForm::StartSpeedButtonClick() {
   ClearRankedColumns();
   const QString hostDir = FolderHostPath(dir);
   if (hostDir.isEmpty() || !DirectoryExists(hostDir)) {
-    Dialogs().MessageDlg(QString::fromLatin1(kCannotFindDirectoryMessage), MsgKind::Warning, mbOK);
+    Dialogs().MessageDlg(CannotFindDirectoryMessage(dir), MsgKind::Warning, mbOK);
     Close();
     return;
   }
@@ -307,7 +309,7 @@ void TVergelijkForm::StartSpeedButtonClick() {
     options.freqCheck = prefilter_.freqCheck;
     options.filter = state_.settings.Filter;
     options.taal = state_.settings.Taal;
-    run_ = RunComparator(state_, hostDir, options, header_);
+    run_ = RunComparator(state_, CurrentLeads(), hostDir, options, header_);
     for (int k = 0; k < kRankedRows && !run_.Empty(); ++k) {
       const CompareRow& row = run_.rows[run_.picks[k]];
       const QString texts[6] = {row.fileName, row.PText(), row.QrsText(), row.StText(), row.TText(), row.TotalText()};
@@ -316,7 +318,7 @@ void TVergelijkForm::StartSpeedButtonClick() {
     // The ranking stays on screen when a result file cannot be written.
     const QString workDir = FolderHostPath(state_.settings.WorkDir);
     if (workDir.isEmpty()) {
-      throw InOutError(QStringLiteral("%1 \"%2\"").arg(kCannotFindDirectoryMessage, state_.settings.WorkDir));
+      throw InOutError(CannotFindDirectoryMessage(state_.settings.WorkDir));
     }
     WriteCompareResultFiles(state_, hostDir, workDir, run_, state_.settings.Taal, header_);
   }
@@ -336,6 +338,11 @@ void TVergelijkForm::StartSpeedButtonClick() {
   // Armed once the run's last step is done: the automatic close never takes
   // the window away under a message of the run (a missing calibration file).
   if (state_.settings.DirectStartComparator == 1) Timer1->SetEnabled(true);
+}
+
+const LeadBufferSet& TVergelijkForm::CurrentLeads() const {
+  // Before the first activation there is no smoothed copy yet.
+  return currentLeads_ ? *currentLeads_ : state_.LeadBuffers;
 }
 
 void TVergelijkForm::ClearRankedColumns() {
@@ -369,16 +376,14 @@ void TVergelijkForm::ShowRankedRow(int row) {
       LoadLibraryRecording(path, state_.settings.Taal, state_.CompareLeadBuffers, header_)) {
     Memo1->setPlainText(LibraryTextLines(header_).join(u'\n'));
     Edit1->setText(LibraryPatientLine(header_));
-    for (int lead = 0; lead < kComparedLeadCount; ++lead) {
-      NormaliseLeadBaseline(state_.CompareLeadBuffers[lead], state_.settings.Filter);
-    }
+    NormaliseComparedLeads(state_.CompareLeadBuffers, state_.settings.Filter);
     DrawShownRow();
   }
   Label2->setText(QString::number(row + 1));
 }
 
 void TVergelijkForm::DrawShownRow() {
-  const ComparedLeads leads{state_.LeadBuffers, state_.CurrentRefPoints[kQrsOnset], state_.CompareLeadBuffers,
+  const ComparedLeads leads{CurrentLeads(), state_.CurrentRefPoints[kQrsOnset], state_.CompareLeadBuffers,
                             header_.QrsOnsetCopy};
   const int w = canvas_->Width();
   const int h = canvas_->Height();
@@ -444,7 +449,9 @@ void TVergelijkForm::Timer2Timer() {
 }
 
 void TVergelijkForm::Directory1Click() {
-  if (openDirectories) openDirectories(state_);
+  // The directories dialog belongs to the setup windows; the activation that
+  // follows its closing lists the directories it stored.
+  OpenCommandWindow(state_, CommandWindow::ComparatorDirectoryDialog);
 }
 
 void TVergelijkForm::setup1Click() {

@@ -10,12 +10,12 @@
 // Closing (OK, Stop, Cancel, the closing timer after an automatic run)
 // stores the check boxes in section COMPARATOR of the settings and writes
 // the reference points, patient fields and protocol text into the recording
-// that is loaded. Its first activation smooths the current leads in place
-// (LeadBuffers) for the comparison; with DirectStartComparator 1 it runs at
-// once and closes 300 ms after the run.
+// that is loaded. Its first activation takes a smoothed copy of the current
+// leads, which the runs and the drawing compare; LeadBuffers stays as it
+// was. With DirectStartComparator 1 it runs at once and closes 300 ms after
+// the run.
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +73,8 @@ class TVergelijkForm : public TForm {
   // --- what the window holds -----------------------------------------------------------
   const ComparatorRun& Run() const { return run_; }
   const CompareHeaderData& CompareHeader() const { return header_; }
+  // The current side of the comparison: the smoothed copy of the leads.
+  const LeadBufferSet& CurrentLeads() const;
   int ComparatorViewLead() const { return viewLead_; }
   CompareSelection Selection() const;
   // The library folder of the last run (host path).
@@ -112,10 +114,6 @@ class TVergelijkForm : public TForm {
   Timer* Timer1;                   // closing after an automatic run
   Timer* Timer2;                   // blinking of the alert buttons
 
-  // What the Directory menu opens (the directories dialog for the comparator);
-  // empty: nothing.
-  std::function<void(AppState&)> openDirectories;
-
  protected:
   void FormActivate() override;
   bool FormCloseQuery() override;
@@ -137,7 +135,7 @@ class TVergelijkForm : public TForm {
   QString libraryDir_;
   QString recordingPath_;  // the loaded recording, where it was loaded from
   int viewLead_ = kOverviewView;
-  bool currentLeadsNormalised_ = false;
+  std::unique_ptr<LeadBufferSet> currentLeads_;
   bool automaticRunDone_ = false;
   bool closingDone_ = false;
   PictureSurface* surface_ = nullptr;

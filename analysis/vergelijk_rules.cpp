@@ -60,6 +60,10 @@ void FillWhite(Canvas& canvas, int w, int h) {
 
 }  // namespace
 
+QString CannotFindDirectoryMessage(const QString& dir) {
+  return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(kCannotFindDirectoryMessage), dir);
+}
+
 CompareSelection SelectionFromSettings(const Settings& s) {
   CompareSelection selection;
   selection.p = s.PCheck == 1;
@@ -240,11 +244,17 @@ void PaintNormalisationView(Canvas& canvas, int w, int h, const NormalisationHis
       {0, {0, h / 2 - 30}, totals.p, 100, waves.p, 80},
       {1, {w / 2, h / 2 - 30}, totals.qrs, 1000, waves.qrs, 80},
   };
+  // A count from the file that reaches beyond the drawing area is drawn to
+  // just outside it: its line leaves the area as it would, and no sum of a
+  // damaged file's extreme values overflows.
+  auto curveY = [h](int originY, int32_t count) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t(originY) - count, -h, 2 * int64_t(h)));
+  };
   canvas.SetPenColor(clGreen);
   canvas.SetPenWidth(2);
   for (const Quadrant& q : quadrants) {
     canvas.MoveTo(q.origin.x(), q.origin.y());
-    for (int i = 1; i <= 95; ++i) canvas.LineTo(q.origin.x() + 3 * i, q.origin.y() - histograms[q.block][i]);
+    for (int i = 1; i <= 95; ++i) canvas.LineTo(q.origin.x() + 3 * i, curveY(q.origin.y(), histograms[q.block][i]));
   }
   canvas.SetPenColor(clRed);
   canvas.SetPenWidth(3);

@@ -20,6 +20,9 @@ class Canvas;
 
 inline constexpr char kComparatorSection[] = "COMPARATOR";
 inline constexpr char kCannotFindDirectoryMessage[] = "Cannot find directory";
+// "Cannot find directory" with the directory as the settings name it
+// ("Cannot find directory "C:\ECGLIB""), so the user knows which to mend.
+QString CannotFindDirectoryMessage(const QString& dir);
 inline constexpr int kOverviewView = 13;  // ComparatorViewLead: the twelve-lead overview
 
 // --- check boxes and settings -------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/shell_service.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/maker_info.h"
 #include "app/info_commands.h"
 #include "analysis/population_statistics.h"
@@ -94,8 +95,12 @@ void NewRecording(Flow& f) {
     // without the parallel-port recorder then opens no recording window.
     if (state.settings.Comport > 20) {
       if (state.Profile().recordsFromParallelPort && !f.Open(W::ParallelRecordingWindow)) return;
-    } else if (!f.Open(W::RecordingWindow)) {
-      return;
+    } else {
+      // The patient window's close re-activated this window, whose settings
+      // load put back the generation the file names: a program that records
+      // only the newest frames must not read the recorder by that one.
+      UseNewRecordingGeneration(state);
+      if (!f.Open(W::RecordingWindow)) return;
     }
     f.window.InitialiseData();
     f.Enable();
@@ -143,7 +148,7 @@ void Comparator(Flow& f, CommandWindow window) {
   LoadSettings(f.state, CurrentPrinterIndex());
   if (!f.Load()) return;
   if (f.state.EcgHeader.RefPoints[2] < 10) {
-    Dialogs().ShowMessage(StringText(StringId(259, f.state.settings.Taal)));
+    Dialogs().ShowMessage(MessageText(259, f.state.settings.Taal));
   } else {
     f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
     if (!f.Open(window)) return;

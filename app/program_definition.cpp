@@ -33,16 +33,41 @@ std::function<void(AppState&)> ReportingReferenceDetection() {
   };
 }
 
+// The viewer's averaged and ST layouts first have a protocol window measure
+// and confirm the loaded record by itself. Its report files make the work
+// folder current; the viewer goes on reading its recording by name, so the
+// loaded file is put back afterwards.
+void RunAutomaticProtocol(AppState& state) {
+  KeepingLoadedFile(state, [&state] { OpenCommandWindow(state, CommandWindow::AutomaticProtocol); });
+}
+
 // The viewer of the multi-window view: it pages through the view's own
 // recording (stored points go into that file), has the view's rhythm strip
 // and protocol window follow each page, and has the protocol window rewrite
-// the report before a page is printed.
+// the report before a page is printed. Its print, PDF, "Ref" and averaged
+// commands act on that recording too, whatever row the main window selects
+// meanwhile.
 std::shared_ptr<ModelessWindow> OpenMultiViewViewer(AppState& state) {
   const std::weak_ptr<MultiView> link = state.multiView;
   ViewerServices services;
   services.loadRecord = [link](AppState& s) {
     const auto view = link.lock();
     return view ? LoadMultiViewRecord(s, *view) : LoadEcgRecord(s);
+  };
+  // A view opened on no recording (an empty index) leaves these commands
+  // the main window's loader, which says so.
+  if (const auto view = link.lock(); view && !view->recordingPath.isEmpty()) {
+    services.loadForCommands = [link](AppState& s) {
+      const auto v = link.lock();
+      return v && LoadMultiViewRecording(s, *v);
+    };
+  }
+  services.runProtocolOnce = [link, &state] {
+    if (const auto view = link.lock()) {
+      WithMultiViewRecording(state, *view, [&state] { RunAutomaticProtocol(state); });
+    } else {
+      RunAutomaticProtocol(state);
+    }
   };
   services.detectReferencePoints = [link, detect = ReportingReferenceDetection()](AppState& s) {
     if (const auto view = link.lock()) {
@@ -69,6 +94,7 @@ void RegisterViewerWithReferenceDetection(WindowRegistry& registry) {
   registry.Register(CommandWindow::Viewer, [](AppState& state) {
     ViewerServices services;
     services.detectReferencePoints = ReportingReferenceDetection();
+    services.runProtocolOnce = [&state] { RunAutomaticProtocol(state); };
     OpenViewer(state, services);
   });
   registry.RegisterModeless(CommandWindow::Viewer, &OpenMultiViewViewer);

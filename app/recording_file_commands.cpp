@@ -8,10 +8,12 @@
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
+#include "platform/folder_entry.h"
 #include "platform/modal_result.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -24,7 +26,7 @@ constexpr int kExportSucceededText = 241;
 constexpr int kExportCanceledText = 242;
 constexpr int kImportTitleText = 243;
 
-QString Text(const AppState& state, int n) { return StringText(StringId(n, state.settings.Taal)); }
+QString Text(const AppState& state, int n) { return MessageText(n, state.settings.Taal); }
 
 // The index line of the selected grid row (row − 1, at least line 0); empty
 // when the list has no such line.
@@ -66,7 +68,7 @@ FileDialogOptions RecordingDialog(const QString& title, const AppState& state) {
 
 QString DeleteQuestion(const QString& indexLine, int taal) {
   const QStringList f = SplitIndexLine(indexLine);
-  return StringText(StringId(kDeleteText, taal)) + ' ' + f.value(0) + ' ' + f.value(1) + ' ' + f.value(2) + ' ' +
+  return MessageText(kDeleteText, taal) + ' ' + f.value(0) + ' ' + f.value(1) + ' ' + f.value(2) + ' ' +
          QStringLiteral(" (") + f.value(5) + QStringLiteral(") ?");
 }
 
@@ -116,7 +118,7 @@ void ExportSelectedRecording(AppState& state, MainWindowHost& window) {
   const QString chosen = Dialogs().SaveFile(options);
   if (!chosen.isEmpty()) {
     // Only the folder is taken: the copy keeps the recording's own name.
-    const QString target = QFileInfo(chosen).absolutePath() + '/' + f.value(5);
+    const QString target = FolderEntryPath(QFileInfo(chosen).absolutePath(), f.value(5));
     bool copied = false;
     if (MayReplace(state, target)) {
       BusyCursor busy;
@@ -136,7 +138,9 @@ void ImportRecording(AppState& state, MainWindowHost& window) {
     if (workDir.isEmpty() || !DirectoryExists(workDir)) {
       throw InOutError(QStringLiteral("The work directory \"%1\" does not exist").arg(state.settings.WorkDir));
     }
-    const QString target = workDir + '/' + QFileInfo(source).fileName();
+    // A recording of the same name in another case is the same recording:
+    // it is asked for and replaced, never put beside it.
+    const QString target = FolderEntryPath(workDir, QFileInfo(source).fileName());
     BusyCursor busy;
     if (MayReplace(state, target)) {
       try {

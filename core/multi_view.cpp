@@ -17,6 +17,11 @@ bool LoadMultiViewRecord(AppState& state, const MultiView& view) {
   return LoadEcgRecordFrom(state, view.recordingPath);
 }
 
+bool LoadMultiViewRecording(AppState& state, const MultiView& view) {
+  if (view.recordingPath.isEmpty()) return false;
+  return LoadRecordingFile(state, view.recordingPath);
+}
+
 void PointAtMultiViewRecording(AppState& state, const MultiView& view) {
   if (view.recordingPath.isEmpty()) return;
   const QFileInfo file(view.recordingPath);
@@ -26,19 +31,10 @@ void PointAtMultiViewRecording(AppState& state, const MultiView& view) {
 }
 
 void WithMultiViewRecording(AppState& state, const MultiView& view, const std::function<void()>& write) {
-  const QString dir = state.currentDir.Path();
-  const QString file = state.CurrentEcgFile;
-  struct PutBack {
-    AppState& state;
-    const QString& dir;
-    const QString& file;
-    ~PutBack() {
-      state.currentDir.Set(dir);
-      state.CurrentEcgFile = file;
-    }
-  } putBack{state, dir, file};
-  PointAtMultiViewRecording(state, view);
-  write();
+  KeepingLoadedFile(state, [&] {
+    PointAtMultiViewRecording(state, view);
+    write();
+  });
 }
 
 void CloseMultiView(AppState& state) {

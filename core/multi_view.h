@@ -50,6 +50,14 @@ std::shared_ptr<MultiView> NewMultiView(const AppState& state);
 // the view has no recording.
 bool LoadMultiViewRecord(AppState& state, const MultiView& view);
 
+// Loads the view's recording as the main window loads the selected one
+// (LoadRecordingFile): it becomes the loaded file, record RecordIndex with
+// its page count and language sets. For the viewer's print, PDF and "Ref"
+// commands, which must act on the view's recording whatever row the main
+// window selects meanwhile. False, with nothing changed, when the view has
+// no recording.
+bool LoadMultiViewRecording(AppState& state, const MultiView& view);
+
 // Makes the view's recording the loaded file again (its folder current, its
 // name CurrentEcgFile), before something writes into it. When its folder is
 // gone CurrentEcgFile becomes empty, so the write fails rather than going

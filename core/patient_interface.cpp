@@ -247,6 +247,10 @@ void AcceptPatientTexts(AppState& state, PatientTexts& texts) {
   StrToFixedField(TrimText(texts[3]), h.PatientNumber);
 }
 
+void UseNewRecordingGeneration(AppState& state) {
+  if (const int ecgType = state.Profile().newRecordingEcgType; ecgType >= 0) state.settings.EcgType = ecgType;
+}
+
 QString NameFilePath(const AppState& state) {
   return state.currentDir.Resolve(QLatin1String(kNameFileName));
 }

@@ -102,6 +102,12 @@ PatientTexts PatientWindowTexts(const AppState& state);
 // text trimmed, through StrToFixedField. Name.txt is not written here.
 void AcceptPatientTexts(AppState& state, PatientTexts& texts);
 
+// A program that records only the newest frame format (Vantrel32N) sets
+// EcgType to it in memory before a new recording: the settings file keeps
+// the recorder generation it names, and the next settings load brings that
+// back. Other programs keep EcgType.
+void UseNewRecordingGeneration(AppState& state);
+
 // Host path of Name.txt in the current directory.
 QString NameFilePath(const AppState& state);
 

@@ -17,6 +17,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 
 namespace vantrel {
 namespace {
@@ -196,7 +197,7 @@ QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& 
     file.Close();
     static_cast<EcgTextBlock&>(header) = BlankTextBlock();
   }
-  if (!readWhole) Dialogs().ShowMessage(StringText(StringId(245, state.settings.Taal)));
+  if (!readWhole) Dialogs().ShowMessage(MessageText(245, state.settings.Taal));
   // The file date only where the recording has none of its own.
   if (FixedFieldToTrimmedString(header.HeaderLines[9]).isEmpty()) {
     StrToFixedField(DateTimeText(file.LastWriteTimeAtOpen()), header.HeaderLines[9]);

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include "platform/dialogs.h"
@@ -14,6 +16,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -214,6 +217,15 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
   return loaded;
 }
 
+bool LoadRecordingFile(AppState& state, const QString& hostPath) {
+  const QFileInfo file(hostPath);
+  RecordingChoice choice;
+  choice.dir = file.absolutePath();
+  choice.hostDir = choice.dir;
+  choice.fileName = file.fileName();
+  return LoadChosenRecording(state, choice);
+}
+
 namespace {
 
 bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
@@ -228,7 +240,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
   if (size < kMinimumRecordingFileSize) {
     // Refused: the recording loaded before stays loaded, under its own name.
     file.Close();
-    Dialogs().ShowMessage(StringText(StringId(kOldEcgFormatText, state.settings.Taal)));
+    Dialogs().ShowMessage(MessageText(kOldEcgFormatText, state.settings.Taal));
     CopyLanguageSet(state);
     return false;
   }
@@ -281,6 +293,16 @@ bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCoun
 
 bool LoadEcgRecord(AppState& state) {
   return LoadEcgRecordFrom(state, state.currentDir.Resolve(state.CurrentEcgFile));
+}
+
+void KeepingLoadedFile(AppState& state, const std::function<void()>& work) {
+  const QString dir = state.currentDir.Path();
+  const QString file = state.CurrentEcgFile;
+  const auto putBack = qScopeGuard([&] {
+    state.currentDir.Set(dir);
+    state.CurrentEcgFile = file;
+  });
+  work();
 }
 
 bool LoadEcgRecordFrom(AppState& state, const QString& hostPath) {

@@ -9,6 +9,8 @@
 // previous recording loaded, whole, under its own name. Read errors are the
 // platform's InOutError, for the event barrier to show.
 
+#include <functional>
+
 #include <QString>
 
 #include "core/app_state.h"
@@ -58,6 +60,12 @@ void DeriveLeads(LeadBufferSet& leads, LeadIIIFallback fallback);
 // Folders of WorkDir and of index lines are taken through FolderHostPath.
 bool LoadSelectedRecording(AppState& state, int gridRow);
 
+// The same load of the recording file at `hostPath`, whatever the grid
+// selects: a window that works on one recording of its own (the multi-window
+// view) loads it as the main window's commands load theirs. A missing folder
+// throws InOutError.
+bool LoadRecordingFile(AppState& state, const QString& hostPath);
+
 // Whether the main window enables its averaged and condensed commands
 // (Average1..4, PDFCondens1..4) after a load: the file holds two records or
 // more.
@@ -75,6 +83,13 @@ bool LoadEcgRecord(AppState& state);
 // The same from the recording file at `hostPath`, whatever the current
 // directory is.
 bool LoadEcgRecordFrom(AppState& state, const QString& hostPath);
+
+// Runs `work`, then makes the file that was loaded before it the loaded file
+// again (the current directory and CurrentEcgFile), also when `work` throws.
+// For work that makes another folder current (the report writers make the
+// work folder current) while a window goes on reading the recording by its
+// name.
+void KeepingLoadedFile(AppState& state, const std::function<void()>& work);
 
 // The number of 2.5-second pages of a recording file of `fileSize` bytes:
 // four per whole record.

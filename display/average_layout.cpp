@@ -125,7 +125,6 @@ void AverageTekenen(Canvas& canvas, AppState& state, const ViewOptions& options,
     NuAverageTekenen(canvas, state, options, group);
   }
   Reload(state, loadRecord);
-  state.RecordIndex = 0;
 }
 
 }  // namespace vantrel

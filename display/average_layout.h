@@ -5,8 +5,10 @@
 // is averaged from the record as stored, reloaded for the group, over the
 // beats the detector finds (core/beat_averaging.h).
 //
-// Afterwards the buffers hold the reloaded record, RecordIndex is 0, and
-// RPeaks, RPeakMarks and AverageBeats hold the values of the last group.
+// Afterwards the buffers hold the reloaded record, RecordIndex still names
+// it (a confirmation of the protocol window beside the viewer goes to the
+// record shown), and RPeaks, RPeakMarks and AverageBeats hold the values of
+// the last group.
 
 #include <array>
 #include <functional>

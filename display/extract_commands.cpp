@@ -12,6 +12,7 @@
 #include "platform/text_trim.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -114,7 +115,7 @@ ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, c
     return ExtractResult::Refused;
   }
   if (FileExists(path)) {
-    const QString question = StringText(StringId(kReplaceQuestionText, state.settings.Taal));
+    const QString question = MessageText(kReplaceQuestionText, state.settings.Taal);
     if (Dialogs().MessageDlg(question, MsgKind::Confirmation, mbYesNo) != mrYes) return ExtractResult::Declined;
   }
   AtomicWriteFile(path, EncodeRecord(ExtractedRecord(state, entries, now)));

@@ -235,10 +235,18 @@ void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<S
   canvas.SetPenColor(clRed);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(state.PageCount < 5 ? 5 : state.settings.Pendikte);
-  auto x = [&](int column, int i) { return StTrendX(units.ColumnX(column), w, i, n); };
+  // A trend of one record (a single 10-second ECG, the most common
+  // recording) holds its value up to the next record's place, at least a
+  // pixel on, so the thick pen shows it: a point alone, or a line of no
+  // length, draws no pixel.
+  const int places = std::max(n, 2);
+  auto x = [&](int column, int i) {
+    const int at = StTrendX(units.ColumnX(column), w, i, n);
+    return n == 1 && i == 1 ? std::max(at, units.ColumnX(column) + 1) : at;
+  };
   auto polyline = [&](int column, int first, int from, auto&& y) {
     std::vector<QPoint> points{{units.ColumnX(column), y(first)}};
-    for (int i = from; i < n; ++i) points.emplace_back(x(column, i), y(i));
+    for (int i = from; i < places; ++i) points.emplace_back(x(column, i), y(std::min(i, n - 1)));
     canvas.Polyline(points);
   };
 
@@ -269,9 +277,13 @@ void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<S
 void DrawStTrend(Canvas& canvas, AppState& state, int viewMode, int windowWidth, int windowHeight,
                  const std::function<bool(AppState&)>& load) {
   const int offset = viewMode == 51 ? kSt80Offset : kSt60Offset;
-  PrepareStTrendPaint(canvas, state, windowWidth, windowHeight, StTrendRecordCount(state.PageCount));
+  // The page is laid out on the window's width, which takes in its frame: the
+  // canvas inside is narrower, and the fourth column would end past its right
+  // edge. The page takes the narrower of the two.
+  const int width = std::min(windowWidth, canvas.Width());
+  PrepareStTrendPaint(canvas, state, width, windowHeight, StTrendRecordCount(state.PageCount));
   const std::vector<StTrendRecord> records = MeasureStTrend(state, offset, load);
-  DrawStTrendLines(canvas, state, records, windowWidth, windowHeight);
+  DrawStTrendLines(canvas, state, records, width, windowHeight);
 }
 
 }  // namespace vantrel

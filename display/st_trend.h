@@ -81,7 +81,8 @@ std::array<int, 5> StTrendAxisMinutes(int records);
 void PrepareStTrendPaint(Canvas& canvas, const AppState& state, int windowWidth, int windowHeight, int records);
 
 // The trend lines of `records` (red, Pendikte wide, 5 for a recording of one
-// record).
+// record, whose values are drawn from their record's place to the next's,
+// at least a pixel long).
 void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<StTrendRecord>& records,
                       int windowWidth, int windowHeight);
 

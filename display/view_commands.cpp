@@ -60,6 +60,7 @@ const OutputCommand* FindOutputCommand(CommandWindow window) {
 }  // namespace
 
 bool LoadSelectedForViewer(AppState& state, const ViewerServices& services) {
+  if (services.loadForCommands) return services.loadForCommands(state);
   return state.loadSelectedRecording ? state.loadSelectedRecording() : LoadViewerRecord(state, services);
 }
 

@@ -86,9 +86,12 @@ QString PlusCaption(int timeBase);
 
 // --- print, PDF, reference points, extract ------------------------------------
 
-// The selected recording loaded again, record RecordIndex, as the main
-// window's commands load it (state.loadSelectedRecording); without a main
-// window the viewer's own reader. Whether a record was loaded.
+// The recording the viewer's commands act on loaded again, record
+// RecordIndex: services.loadForCommands where the opener gives one (the
+// multi-window view: the view's own recording, whatever row the main window
+// selects meanwhile), else the selected recording as the main window's
+// commands load it (state.loadSelectedRecording); without a main window the
+// viewer's own reader. Whether a record was loaded.
 bool LoadSelectedForViewer(AppState& state, const ViewerServices& services);
 
 // The print and PDF menus' items, each named by the window it opens. Each

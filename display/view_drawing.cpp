@@ -464,7 +464,6 @@ void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options) {
   } else if (mode == kViewSt60 || mode == kViewSt80) {
     DrawStTrend(canvas, state, mode, options.windowWidth > 0 ? options.windowWidth : canvas.Width(),
                 options.windowHeight > 0 ? options.windowHeight : canvas.Height(), options.loadRecord);
-    state.RecordIndex = 0;
   }
 }
 

@@ -58,8 +58,9 @@ CanvasFont ViewLabelFont();
 
 // The whole picture of the current ViewMode on the canvas (its size is the
 // client area): background, then the layout. May set EcgContrastPenColor to
-// blue (when it equals the trace colour) and, after the ST trends
-// (display/st_trend.h), RecordIndex to 0.
+// blue (when it equals the trace colour). Every layout leaves the record it
+// shows loaded and RecordIndex on it, so what is confirmed or printed next
+// is that record.
 void DrawView(Canvas& canvas, AppState& state, const ViewOptions& options);
 
 // The layouts (ViewMode 20, 21..24 as group 1..4, 1..12 and 14).

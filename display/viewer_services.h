@@ -12,6 +12,11 @@ struct ViewerServices {
   // Loads record RecordIndex of CurrentEcgFile; false when the file does not
   // hold it whole (record 0 is then loaded).
   std::function<bool(AppState&)> loadRecord;
+  // Loads the recording the print, PDF and "Ref" commands act on, as the
+  // main window's loader does (page count, language sets), making it the
+  // loaded file; whether a record was loaded. Empty: the main window's
+  // selected recording (LoadSelectedForViewer).
+  std::function<bool(AppState&)> loadForCommands;
   // Finds and stores the reference points of the loaded record.
   std::function<void(AppState&)> detectReferencePoints;
   // In the multi-window view: re-runs the activation of the rhythm window

@@ -169,6 +169,7 @@ void TLongPdfForm::PrintSpeedButtonClick() {
   request.title = QStringLiteral("Print");
   request.passwordChecked = PassWordCheckBox->Checked();
   request.password = PassWordEdit->text();
+  request.taal = state_.settings.Taal;
   LongPdfChoice choice;
   choice.layout = layout_;
   // Without a selection the whole recording is written.
@@ -176,8 +177,9 @@ void TLongPdfForm::PrintSpeedButtonClick() {
   choice.lead = ChosenLead();
   const PdfExportResult result = ExportLongPdf(PdfWriters(), state_, settings_, request, choice, ProgressBar());
   if (!ShowPdfExportOutcome(result, state_.settings.Taal)) {
-    // Nothing written: the user may type the password and export again.
-    PassWordEdit->setFocus();
+    // Nothing written: the user may type the password or another name and
+    // export again.
+    (result.outcome == PdfExportResult::Outcome::PasswordMissing ? PassWordEdit : Edit1)->setFocus();
     return;
   }
   Close();

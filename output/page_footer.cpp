@@ -1,7 +1,15 @@
 #include "output/page_footer.h"
 
+#include "core/settings.h"
+#include "platform/ini_file.h"
+
 namespace vantrel {
 
-QString PageFooterText() { return QStringLiteral("INFO  ") + QLatin1String(kMakerWebAddress); }
+QString FooterWebAddress() {
+  return IniFile(QLatin1String(kSettingsFileName))
+      .ReadString(QStringLiteral("SETUP"), QLatin1String(kWebAddressKey), QLatin1String(kMakerWebAddress));
+}
+
+QString PageFooterText() { return QStringLiteral("INFO  ") + FooterWebAddress(); }
 
 }  // namespace vantrel

@@ -1,18 +1,36 @@
 #include "output/pdf_export.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/modal_result.h"
 #include "platform/shell_service.h"
+#include "platform/text_compare.h"
 #include "platform/text_trim.h"
+#include "core/language.h"
+#include "core/patient_interface.h"
+#include "core/recording_index.h"
 #include "core/settings.h"
+#include "analysis/comparator.h"
+#include "analysis/comparator_calibration.h"
+#include "output/page_report.h"
 
 namespace vantrel {
 namespace {
 
 const QString kSetup = QStringLiteral("SETUP");
+
+// "File does exist in destination, overwrite ?"
+constexpr int kReplaceQuestionText = 240;
 
 // The longest file name Linux file systems take, in bytes.
 constexpr int kMaxFileNameBytes = 255;
@@ -111,6 +129,85 @@ QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest
   return currentDir.Resolve(name);
 }
 
+bool IsProgramFileName(const QString& fileName) {
+  if (fileName.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive)) return true;  // a recording
+  const auto same = [&fileName](const QString& kept) { return CompareWithoutCase(fileName, kept) == 0; };
+  const QString kept[] = {
+      QLatin1String(kIndexFileName),
+      QLatin1String(kSettingsFileName),
+      QLatin1String(kReportFileName),
+      QStringLiteral("Protocol.xml"),
+      QStringLiteral("Personal.txt"),
+      QLatin1String(kNameFileName),
+      QLatin1String(kIdentXmlFileName),
+      QStringLiteral("Data.txt"),
+      QStringLiteral("protocol.ini"),
+      QFileInfo(QDir::fromNativeSeparators(QString::fromLatin1(kNormalisationFile))).fileName(),
+      QStringLiteral("Upload.ini"),
+      QStringLiteral("put_pgm.log"),
+  };
+  if (std::any_of(std::begin(kept), std::end(kept), same)) return true;
+  for (int taal = 1; taal <= 4; ++taal) {
+    if (same(DefaultProtocolFile(taal))) return true;
+  }
+  for (int block = 0; block < kCalibrationLists; ++block) {
+    if (same(CalibrationListName(block))) return true;
+  }
+  return false;
+}
+
+QString PdfNameRefusedText(int taal, const QString& name) {
+  switch (taal) {
+    case 1:
+      return QStringLiteral("\"%1\" is een bestand van het programma (een opname, de index, of een instellingen- of "
+                            "rapportbestand). Kies een andere naam voor het PDF-bestand.")
+          .arg(name);
+    case 2:
+      return QStringLiteral("\"%1\" ist eine Datei des Programms (eine Aufnahme, der Index oder eine Einstellungs- "
+                            "oder Berichtsdatei). Bitte wählen Sie einen anderen Namen für die PDF-Datei.")
+          .arg(name);
+    case 4:
+      return QStringLiteral("\"%1\" est un fichier du programme (un enregistrement, l'index, ou un fichier de "
+                            "réglages ou de rapport). Choisissez un autre nom pour le fichier PDF.")
+          .arg(name);
+    default:
+      return QStringLiteral("\"%1\" is a file the program keeps (a recording, the index, or a settings or report "
+                            "file). Please choose another name for the PDF file.")
+          .arg(name);
+  }
+}
+
+namespace {
+
+// Whether the file at path begins as every PDF file does.
+bool IsPdfFile(const QString& path) {
+  try {
+    BinaryFile file(path, BinaryFile::Mode::Read);
+    char head[5] = {};
+    return file.ReadUpTo(head, sizeof head) == qint64(sizeof head) && std::memcmp(head, "%PDF-", sizeof head) == 0;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+// Refused or Declined when the file at path must not or shall not be
+// replaced; Written when the export may go on.
+PdfExportResult::Outcome CheckPdfTarget(const QString& path, const QString& shown, int taal, QString* refusal) {
+  const QFileInfo info(path);
+  const QString target = info.exists() ? info.canonicalFilePath() : QString();
+  if (IsProgramFileName(info.fileName()) || (!target.isEmpty() && IsProgramFileName(QFileInfo(target).fileName()))) {
+    *refusal = PdfNameRefusedText(taal, shown);
+    return PdfExportResult::Outcome::Refused;
+  }
+  if (FileExists(path) && !IsPdfFile(path)) {
+    const QString question = StringText(StringId(kReplaceQuestionText, taal));
+    if (Dialogs().MessageDlg(question, MsgKind::Confirmation, mbYesNo) != mrYes) return PdfExportResult::Outcome::Declined;
+  }
+  return PdfExportResult::Outcome::Written;
+}
+
+}  // namespace
+
 PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir, const PdfExportRequest& request,
                           const std::function<void(PdfWriter&)>& drawPage) {
   PdfExportResult result;
@@ -122,6 +219,8 @@ PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir,
     const QString path = PdfExportPath(currentDir, request);
     const QString shown = request.fileNameText.isEmpty() ? request.defaultName : request.fileNameText;
     if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot create file \"%1\"").arg(shown));
+    result.outcome = CheckPdfTarget(path, shown, request.taal, &result.error);
+    if (result.outcome != PdfExportResult::Outcome::Written) return result;
     PdfDocumentOptions options;
     options.fileName = path;
     options.title = request.title;
@@ -164,6 +263,11 @@ bool ShowPdfExportOutcome(const PdfExportResult& result, int taal) {
   switch (result.outcome) {
     case PdfExportResult::Outcome::PasswordMissing:
       Dialogs().MessageDlg(PdfPasswordMissingText(taal), MsgKind::Warning, mbOK);
+      return false;
+    case PdfExportResult::Outcome::Refused:
+      Dialogs().MessageDlg(result.error, MsgKind::Warning, mbOK);
+      return false;
+    case PdfExportResult::Outcome::Declined:
       return false;
     case PdfExportResult::Outcome::Failed:
       Dialogs().ShowMessage(result.error);

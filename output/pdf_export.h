@@ -70,14 +70,28 @@ struct PdfExportRequest {
   QString title;         // the document's title ("Print")
   bool passwordChecked = false;
   QString password;
+  int taal = 3;  // language of the question and the refusal
 };
 
 struct PdfExportResult {
-  enum class Outcome { Written, Failed, PasswordMissing };
+  enum class Outcome {
+    Written,
+    Failed,
+    PasswordMissing,
+    Refused,   // the name is a file of the programs; nothing written
+    Declined,  // an existing file that is no PDF, and the user kept it
+  };
   Outcome outcome = Outcome::Failed;
   QString path;   // host path of the file (Written)
-  QString error;  // the failure's own message (Failed)
+  QString error;  // the failure's own message (Failed), the refusal (Refused)
 };
+
+// True for the name of a file the programs keep, which no PDF may replace:
+// a recording (".ecg"), the index MIJNPAT, the settings, report, patient,
+// conclusion-protocol, comparator and upload files; any case.
+bool IsProgramFileName(const QString& fileName);
+// The refusal of such a name, by Taal.
+QString PdfNameRefusedText(int taal, const QString& name);
 
 // The file the request names: the box's text (or the default) resolved
 // against the current directory, which is the recording's folder. Empty when
@@ -86,7 +100,11 @@ QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest
 
 // The export frame: begins a compressed document (protected when the
 // password box is ticked), sets the page to 6720 × 4800, runs drawPage, ends
-// the document and has the desktop open the file. Any failure aborts the
+// the document and has the desktop open the file. Before anything is drawn,
+// a name that is a file of the programs (IsProgramFileName, also where the
+// name is a link to one) is refused with a message (Refused), and an
+// existing file that is no PDF is replaced only after the user says Yes to
+// text 240 (else Declined); an existing PDF is replaced. Any failure aborts the
 // document, so no partial file is left and an earlier file of that name
 // stays as it was, and comes back as Failed with its message. A ticked
 // password box with an empty password writes nothing (PasswordMissing). The
@@ -98,8 +116,9 @@ PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir,
 QString PdfPasswordMissingText(int taal);
 
 // Tells the user what an export came to: the warning of a missing password
-// (false: nothing was tried, the window waits for the password) or the
-// failure's own message (true, as after a written file).
+// or the refusal of the name (false: nothing was tried, the window waits for
+// the password or another name; also after Declined) or the failure's own
+// message (true, as after a written file).
 bool ShowPdfExportOutcome(const PdfExportResult& result, int taal);
 
 }  // namespace vantrel

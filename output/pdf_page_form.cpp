@@ -142,12 +142,13 @@ void TPdfPageForm::Button1Click() {
   request.title = QLatin1String(kind_.title);
   request.passwordChecked = PasswordCheckBox->Checked();
   request.password = PassWordEdit->text();
+  request.taal = state_.settings.Taal;
   const PdfGrid grid = static_cast<PdfGrid>(std::clamp(RadioGroup1->ItemIndex(), 0, 2));
   const PdfExportResult result = ExportPdf(PdfWriters(), state_.currentDir, request, [&](PdfWriter& writer) {
     kind_.draw(writer, state_, settings_, grid);
   });
   if (!ShowPdfExportOutcome(result, state_.settings.Taal)) {
-    PassWordEdit->setFocus();
+    (result.outcome == PdfExportResult::Outcome::PasswordMissing ? PassWordEdit : Edit1)->setFocus();
     return;
   }
   QuitBitBtn->setFocus();

@@ -1,7 +1,10 @@
 #include "output/print_frame.h"
 
+#include <QDir>
+
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 
 namespace vantrel {
@@ -36,10 +39,9 @@ void DrawLoop(PrintPage& page, int cx, int cy, int onset, int end) {
   page.canvas.Polyline(points);
 }
 
-}  // namespace
-
-void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
-                 const std::function<void(PrintPage&)>& draw, PageReport report) {
+// One page job as RunPrintJob describes it, inside the command it is part of.
+void RunPageJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
+                const std::function<void(PrintPage&)>& draw, PageReport report) {
   const Settings& s = state.settings;
   printer.SetOrientation(PrinterOrientation::Landscape);
   try {
@@ -69,6 +71,30 @@ void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& 
     throw;
   }
   printer.SetOrientation(PrinterOrientation::Portrait);
+}
+
+}  // namespace
+
+QString PrintFileWrittenText(int taal, const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  switch (taal) {
+    case 1: return QStringLiteral("De afdruk is bewaard als PDF-bestand:\n%1").arg(shown);
+    case 2: return QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert:\n%1").arg(shown);
+    case 4: return QStringLiteral("L'impression a été enregistrée dans le fichier PDF :\n%1").arg(shown);
+    default: return QStringLiteral("The print was saved as the PDF file:\n%1").arg(shown);
+  }
+}
+
+void RunPrintCommand(AppState& state, PrinterService& printer, const std::function<void()>& jobs) {
+  PrintCommand command(printer);
+  jobs();
+  const QString file = command.End();
+  if (!file.isEmpty()) Dialogs().ShowMessage(PrintFileWrittenText(state.settings.Taal, file));
+}
+
+void RunPrintJob(AppState& state, PrinterService& printer, const PrintProgress& progress,
+                 const std::function<void(PrintPage&)>& draw, PageReport report) {
+  RunPrintCommand(state, printer, [&] { RunPageJob(state, printer, progress, draw, report); });
 }
 
 void DrawDotGrid(PrintPage& page, int rows, bool blankLowerLeft) {

@@ -40,10 +40,21 @@ struct PrintPage {
   int ReportLineY(int base, int b) const { return MulDiv(base, H, 36) + b * (H / 36); }
 };
 
+// One print command: `jobs` sends its page jobs as one command of the
+// printer (platform/printers.h), so the PDF-file printer makes one new file
+// of all its pages; the user is then told where that file is. An error
+// abandons the command (no file) and goes on to the caller. Inside another
+// command it is part of that one.
+void RunPrintCommand(AppState& state, PrinterService& printer, const std::function<void()>& jobs);
+// What the user is told after a print went to a file: that it was saved as
+// that PDF file, and where, in language taal (English for another value).
+QString PrintFileWrittenText(int taal, const QString& path);
+
 // Whether a page shows the protocol window's report (PrintPage::report).
 enum class PageReport { Read, None };
 
-// One page job: landscape, the canvas font from the printer font settings,
+// One page job, a print command of its own unless it runs inside one
+// (RunPrintCommand): landscape, the canvas font from the printer font settings,
 // the report file read (unless `report` is None), the document begun, pen
 // width 1, `draw`, the document ended, portrait again. A report that cannot
 // be read stops the job before anything is begun; any failure after the

@@ -9,6 +9,7 @@
 #include "display/rhythm_strip.h"
 #include "output/long_record_traces.h"
 #include "output/page_footer.h"
+#include "output/pdf_long_pages.h"
 #include "output/print_average_page.h"
 #include "platform/files.h"
 
@@ -22,9 +23,11 @@ constexpr int kLeadsPerRow = 12;
 // Averaged beats: the time scale of a cell.
 constexpr int kAverageTimeDivisor = 3750;
 
-// Condensed strips: the time scale (a strip is a third of the page) and the
-// drawn samples.
-constexpr int kCondensTimeDivisor = 9000;
+// Condensed strips: the drawn samples of a 10-second record. The three
+// strips of a row take the condensed PDF's proportions: each 2150 / 6720 of
+// the page width, the first from W / 25, so the third ends at the page's
+// right edge (at a third of the width each, from W / 25, it ran 4 % past it).
+constexpr int kCondensRecordSamples = 3000;
 constexpr int kCondensFirstSample = 9;
 constexpr int kCondensLastSample = 2994;
 constexpr int kCondensRows = 10;
@@ -36,7 +39,7 @@ void DrawUserAndAddress(PrintPage& page, int userX) {
   const int y = MulDiv(34, page.H, 36);
   page.canvas.TextOut(userX, y, FixedFieldToString(page.state.EcgHeader.HeaderLines[10]));
   page.canvas.SetFontSize(kSmallFontSize);
-  page.canvas.TextOut(page.W / 2, y, QString::fromLatin1(kMakerWebAddress));
+  page.canvas.TextOut(page.W / 2, y, FooterWebAddress());
 }
 
 void Begin(const LongPrintProgress& progress, int steps) {
@@ -150,14 +153,15 @@ void PrintStripCondens(PrintPage& page, int strip, int row, int lead, ColorValue
   const LeadSamples& x = prepared.samples;
   const int low = prepared.minimum;
   const int k = PageAmplitudeDivisor(state.settings, kCompressedAmplitudeFactor);
-  const int x0 = MulDiv(page.W, strip - 1, 3) + page.W / 25;
+  const int stripWidth = MulDiv(page.W, kPdfCondensStripWidth, kPdfPageWidth);
+  const int x0 = page.W / 25 + (strip - 1) * stripWidth;
   // The lowest sample and the margin are taken as dots.
   const int y0 = page.H / 60 + row * (page.H / 13) - low + 100;
   std::vector<QPoint> points;
   points.reserve(kCondensLastSample - kCondensFirstSample + 1);
   points.emplace_back(x0, MulDiv(page.H, x[kCondensFirstSample], k) + y0);
   for (int i = kCondensFirstSample + 1; i <= kCondensLastSample; ++i) {
-    points.emplace_back(MulDiv(i, page.W, kCondensTimeDivisor) + x0, MulDiv(page.H, x[i], k) + y0);
+    points.emplace_back(MulDiv(i, stripWidth, kCondensRecordSamples) + x0, MulDiv(page.H, x[i], k) + y0);
   }
   UseSignalPen(page, color);
   page.canvas.Polyline(points);
@@ -205,10 +209,12 @@ int PrintLongRecording(AppState& state, PrinterService& printer, const LongRecor
   const int records = WholeRecordsOfSize(CurrentRecordingSize(state));
   const LongRecordPlan plan = PlanLongRecordPages(records, layout, part);
   int printed = 0;
-  for (const LongRecordPage& page : plan.pages) {
-    printPage(state, printer, page, progress);
-    ++printed;
-  }
+  RunPrintCommand(state, printer, [&] {
+    for (const LongRecordPage& page : plan.pages) {
+      printPage(state, printer, page, progress);
+      ++printed;
+    }
+  });
   return printed;
 }
 

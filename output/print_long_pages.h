@@ -61,7 +61,10 @@ QString CondensTitle(int lead);
 QString CondensPatientLine(const EcgTextBlock& text);
 
 // Strip 1..3 of row 1..10 from lead `lead` of the loaded record (1 = I ..
-// 12 = V6; another value gives lead II), in `color`.
+// 12 = V6; another value gives lead II), in `color`. A strip is
+// w = W × 2150 / 6720 dots wide (the condensed PDF's proportion), strip s
+// starts at W / 25 + (s − 1) × w and sample i lies i × w / 3000 to its right,
+// so a row's three strips end inside the page.
 void PrintStripCondens(PrintPage& page, int strip, int row, int lead, ColorValue color);
 // One condensed page as its own job on `printer`; the lead is read from the
 // settings file at its start (StoredRhythmLead).
@@ -73,9 +76,11 @@ void PrintCondensPage(AppState& state, PrinterService& printer, const LongRecord
 using LongPagePrinter = void (*)(AppState&, PrinterService&, const LongRecordPage&, const LongPrintProgress&);
 
 // Prints the pages of part `part` of the part list (0 the whole recording)
-// of CurrentEcgFile, as it is now, one job a page. Returns the number of
-// pages printed. An error stops the command there (the failing page's job
-// has been aborted) and goes on to the caller.
+// of CurrentEcgFile, as it is now, one job a page, all in one print command
+// (RunPrintCommand: the PDF-file printer makes one file of them). Returns the
+// number of pages printed. An error stops the command there (the failing
+// page's job has been aborted; the PDF-file printer writes no file) and goes
+// on to the caller.
 int PrintLongRecording(AppState& state, PrinterService& printer, const LongRecordLayout& layout, int part,
                        LongPagePrinter printPage, const LongPrintProgress& progress = {});
 

@@ -48,24 +48,27 @@ void PrintVector12(PrintPage& page, int printPage) {
 }
 
 void PrintEcgPages10(AppState& state, PrinterService& printer, const PrintProgress& progress) {
-  RunPrintJob(state, printer, progress, [](PrintPage& page) {
-    PrintGrid12(page, 1);
-    for (int n = 1; n <= 6; ++n) {
-      page.Progress(n + 4);
-      PrintLead12(page, n);
-    }
-    PrintLead12(page, 13);
-    PrintTwoColumnText(page);
-    PrintVector12(page, 1);
-  });
-  RunPrintJob(state, printer, progress, [](PrintPage& page) {
-    PrintGrid12(page, 2);
-    for (int n = 7; n <= 14; ++n) {
-      page.Progress(n + 4);
-      PrintLead12(page, n);
-    }
-    PrintTwoColumnText(page);
-    PrintVector12(page, 2);
+  // Two jobs of one page each, one print command (one file on the PDF-file printer).
+  RunPrintCommand(state, printer, [&] {
+    RunPrintJob(state, printer, progress, [](PrintPage& page) {
+      PrintGrid12(page, 1);
+      for (int n = 1; n <= 6; ++n) {
+        page.Progress(n + 4);
+        PrintLead12(page, n);
+      }
+      PrintLead12(page, 13);
+      PrintTwoColumnText(page);
+      PrintVector12(page, 1);
+    });
+    RunPrintJob(state, printer, progress, [](PrintPage& page) {
+      PrintGrid12(page, 2);
+      for (int n = 7; n <= 14; ++n) {
+        page.Progress(n + 4);
+        PrintLead12(page, n);
+      }
+      PrintTwoColumnText(page);
+      PrintVector12(page, 2);
+    });
   });
 }
 

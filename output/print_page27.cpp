@@ -1,5 +1,9 @@
 #include "output/print_page27.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
 
@@ -72,7 +76,10 @@ void PrintRhythmStrip(PrintPage& page) {
   FilterLead(copy, 15, state.settings.Filter);
   const int offset = PrintedPageOffset(state.PageOffset);
   const CorrectedLead v = BaselineStep(copy, MinInWindow(copy, offset, offset + 750), true);
-  const int k2 = 2 * PageAmplitudeDivisor(state.settings, kNormalAmplitudeFactor);
+  // Half amplitude: twice the leads' divisor, held to what an int holds (a
+  // gain near the settings' limit makes K itself more than half of that).
+  const int k2 = static_cast<int>(
+      std::min<int64_t>(2 * int64_t(PageAmplitudeDivisor(state.settings, kNormalAmplitudeFactor)), INT_MAX));
   const int x0 = page.W / 2;
   UseSignalPen(page, state.settings.PrinterSignal);
   DrawTrace(page, x0, MulDiv(13, page.H, 20), v, 0, kFirstSample, kLastRhythmSample, k2,

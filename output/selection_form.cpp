@@ -46,6 +46,23 @@ const std::array<MemoDesign, 4>& Designs() {
   return designs;
 }
 
+// The pictures were designed in a font smaller than the desktop's: a
+// picture's font shrinks until all its lines, the last ("Protocol(e)")
+// included, show whole in its designed height.
+void FitPictureFont(QPlainTextEdit* memo) {
+  constexpr int kMargin = 2;
+  constexpr int kSmallestPixelSize = 8;
+  memo->document()->setDocumentMargin(kMargin);
+  const int lines = memo->document()->blockCount();
+  const int room = memo->height() - 2 * memo->frameWidth() - 2 * kMargin;
+  QFont font = memo->font();
+  int pixels = QFontInfo(font).pixelSize();
+  while (pixels > kSmallestPixelSize && QFontMetrics(font).lineSpacing() * lines > room) {
+    font.setPixelSize(--pixels);
+  }
+  memo->setFont(font);
+}
+
 }  // namespace
 
 // The panel under the pictures: it gets every click and move that no
@@ -98,6 +115,7 @@ TSelectionForm::TSelectionForm(AppState& state, QWidget* parent) : TForm(parent)
     QFont font = memo->font();
     font.setBold(true);
     memo->setFont(font);
+    FitPictureFont(memo);
     Memos[i] = memo;
     SetMemoColor(static_cast<int>(i), d.color);
   }

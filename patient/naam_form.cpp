@@ -113,9 +113,7 @@ void TNaamForm::FormClose(CloseAction& action) {
 }
 
 void TNaamForm::BitBtn1Click() {
-  // A program that records only the newest frame format says so here, in
-  // memory: the settings file keeps the recorder generation it names.
-  if (const int ecgType = state_.Profile().newRecordingEcgType; ecgType >= 0) state_.settings.EcgType = ecgType;
+  UseNewRecordingGeneration(state_);
   PatientTexts texts = {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()};
   AcceptPatientTexts(state_, texts);
   Edit1->setText(texts[0]);

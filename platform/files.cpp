@@ -9,6 +9,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -65,29 +66,52 @@ qint64 ReadAll(int fd, char* data, qint64 n, qint64 offset, int* err) {
   return total;
 }
 
-// True for the name of a temporary file PendingFile makes for `base`:
-// "." + base + ".tmp" + eight hexadecimal digits.
-bool IsTemporaryNameOf(std::string_view entry, std::string_view base) {
-  constexpr std::string_view kTmp = ".tmp";
-  if (entry.size() != 1 + base.size() + kTmp.size() + 8 || entry.front() != '.') return false;
-  if (entry.substr(1, base.size()) != base || entry.substr(1 + base.size(), kTmp.size()) != kTmp) return false;
-  for (const char c : entry.substr(entry.size() - 8)) {
+// Our temporary files: "." + the target's name (cut so that the whole name
+// stays within NAME_MAX) + kTemporaryMark + eight hexadecimal digits. The
+// mark names this program, so no other program's file is taken for ours.
+constexpr std::string_view kTemporaryMark = ".vantrel-tmp";
+constexpr int kTemporaryDigits = 8;
+constexpr qsizetype kNameMaxBytes = 255;
+
+bool EndsInHexDigits(std::string_view entry) {
+  if (entry.size() < kTemporaryDigits) return false;
+  for (const char c : entry.substr(entry.size() - kTemporaryDigits)) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
 
-// Removes the temporary files an earlier write of `base` in `dir` left when
-// its program was killed. A writer holds a lock on its temporary file until
-// it is renamed or removed, and a lock ends with its process, so a file
-// whose lock can be taken has no writer any more.
+// True for a temporary file PendingFile makes, for any target.
+bool IsOurTemporaryName(std::string_view entry) {
+  if (entry.size() < 1 + kTemporaryMark.size() + kTemporaryDigits || entry.front() != '.') return false;
+  const std::string_view mark = entry.substr(entry.size() - kTemporaryDigits - kTemporaryMark.size(), kTemporaryMark.size());
+  return mark == kTemporaryMark && EndsInHexDigits(entry);
+}
+
+// True for the name an earlier version gave the temporary files of `base`:
+// "." + base + ".tmp" + eight hexadecimal digits. Without a mark of ours it
+// is only recognised beside the file of that name.
+bool IsEarlierTemporaryNameOf(std::string_view entry, std::string_view base) {
+  constexpr std::string_view kTmp = ".tmp";
+  if (entry.size() != 1 + base.size() + kTmp.size() + kTemporaryDigits || entry.front() != '.') return false;
+  if (entry.substr(1, base.size()) != base || entry.substr(1 + base.size(), kTmp.size()) != kTmp) return false;
+  return EndsInHexDigits(entry);
+}
+
+// Removes the temporary files that writes into `dir` left when their program
+// was killed or crashed (they hold what the file was to hold, patient data
+// among it), whatever file they were for. A writer holds a lock on its
+// temporary file until it is renamed or removed, and a lock ends with its
+// process, so a file whose lock can be taken has no writer any more; one
+// that another running write (of this program or another instance) is
+// filling stays.
 void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
   const QByteArray baseBytes = Native(base);
   const std::string_view baseView(baseBytes.constData(), static_cast<size_t>(baseBytes.size()));
   const QByteArray dirBytes = Native(dir);
   ScanDirectory(dir, [&](std::string_view entry, EntryKind kind) {
     if (kind != EntryKind::File && kind != EntryKind::Unknown) return true;
-    if (!IsTemporaryNameOf(entry, baseView)) return true;
+    if (!IsOurTemporaryName(entry) && !IsEarlierTemporaryNameOf(entry, baseView)) return true;
     const QByteArray path = dirBytes + '/' + QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;
@@ -98,6 +122,14 @@ void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
     ::close(fd);
     return true;
   });
+}
+
+// The name part of a temporary file for `target` before its digits.
+QString TemporaryStem(const QString& target) {
+  QString stem = QStringLiteral(".") + target;
+  const qsizetype room = kNameMaxBytes - qsizetype(kTemporaryMark.size()) - kTemporaryDigits;
+  while (Native(stem).size() > room) stem.chop(stem.back().isLowSurrogate() ? 2 : 1);
+  return stem + QLatin1String(kTemporaryMark.data(), qsizetype(kTemporaryMark.size()));
 }
 
 // The file a whole-file rewrite of path replaces: path itself, or the target
@@ -120,14 +152,14 @@ QString RewriteTarget(const QString& path) {
 // A new file written beside its final place and renamed over it at the end.
 // Until Commit succeeds nothing at the final place changes; a writer that is
 // dropped without Commit removes its temporary file, and one that was killed
-// has its temporary file removed by the next write of the same file.
+// has its temporary file removed by the next write into the same folder.
 class PendingFile {
  public:
   explicit PendingFile(const QString& path) : path_(path), target_(RewriteTarget(path)) {
     const QFileInfo targetInfo(target_);
     const QString dir = targetInfo.absolutePath();
     RemoveStaleTemporaryFiles(dir, targetInfo.fileName());
-    const QString base = QStringLiteral(".") + targetInfo.fileName() + QStringLiteral(".tmp");
+    const QString base = TemporaryStem(targetInfo.fileName());
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temp_ = QStringLiteral("%1/%2%3").arg(dir, base).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                             QLatin1Char('0'));
@@ -167,12 +199,44 @@ class PendingFile {
     ::futimens(fd_, times);
   }
 
+  const QString& TemporaryPath() const { return temp_; }
+
   void Commit() {
+    SyncAndClose();
+    if (::rename(Native(temp_).constData(), Native(target_).constData()) != 0) Fail(errno);
+    Committed();
+  }
+
+  // Like Commit, but the file takes the target's name only when no file has
+  // it, else the first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: an
+  // existing file is never replaced, even one that appears meanwhile.
+  QString CommitAsNewFile() {
+    SyncAndClose();
+    const QFileInfo info(target_);
+    const QString stem = info.absolutePath() + '/' + (info.suffix().isEmpty() ? info.fileName() : info.completeBaseName());
+    const QString ext = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    for (int n = 1; n <= kMaxNumberedNames; ++n) {
+      const QString name = n == 1 ? target_ : QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+      if (RenameWithoutReplacing(Native(temp_), Native(name))) {
+        Committed();
+        return name;
+      }
+      if (errno != EEXIST) Fail(errno);
+    }
+    Fail(EEXIST);
+  }
+
+ private:
+  static constexpr int kMaxNumberedNames = 100000;
+
+  void SyncAndClose() {
     if (::fsync(fd_) != 0) Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
-    if (::rename(Native(temp_).constData(), Native(target_).constData()) != 0) Fail(errno);
+  }
+
+  void Committed() {
     committed_ = true;
     // Make the rename itself durable.
     const int dirFd = ::open(Native(QFileInfo(target_).absolutePath()).constData(),
@@ -183,7 +247,25 @@ class PendingFile {
     }
   }
 
- private:
+  // A rename that fails with EEXIST when `to` exists. Where the file system
+  // cannot rename so, a hard link does the same; without links either, the
+  // check and the rename are two steps.
+  static bool RenameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    if (::link(from.constData(), to.constData()) == 0) {
+      ::unlink(from.constData());
+      return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+  }
+
   // Locks the new temporary file (the mark of a live writer) and checks that
   // its name still leads to it.
   // Where the file system has no locks the file goes unlocked: such files
@@ -568,6 +650,22 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
   }
   return bytes;
 }
+
+struct FileFilledByName::Impl {
+  explicit Impl(const QString& path) : file(path) {}
+  PendingFile file;
+};
+
+FileFilledByName::FileFilledByName(const QString& path) : impl_(std::make_unique<Impl>(path)) {}
+FileFilledByName::~FileFilledByName() = default;
+FileFilledByName::FileFilledByName(FileFilledByName&&) noexcept = default;
+FileFilledByName& FileFilledByName::operator=(FileFilledByName&&) noexcept = default;
+
+const QString& FileFilledByName::TemporaryPath() const { return impl_->file.TemporaryPath(); }
+
+void FileFilledByName::Commit() { impl_->file.Commit(); }
+
+QString FileFilledByName::CommitAsNewFile() { return impl_->file.CommitAsNewFile(); }
 
 void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
   PendingFile out(path);

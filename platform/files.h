@@ -5,6 +5,7 @@
 // with MapWindowsPath (or CurrentDirectory::Resolve) first.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include <QByteArray>
@@ -136,7 +137,38 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 // folder, synced, then renamed over the old one. On failure the old file stays
 // as it was, the temporary file is removed and InOutError is thrown. An
 // existing file keeps its permissions; a link is followed to its target.
+// The temporary files that writes into the folder left when their program
+// was killed (".<name>.vantrel-tmp" and eight hexadecimal digits, no longer
+// locked by a live writer) are removed first, whatever file they were for.
 void AtomicWriteFile(const QString& path, const QByteArray& bytes);
+
+// A file that a library fills by its name (it opens the path itself), put
+// in place whole at the end, as AtomicWriteFile does: it is created empty
+// beside `path` under a temporary name, locked and named as that function's
+// temporary files are (so a killed program's copy is removed by a later write
+// into the folder), and removed when dropped without a commit. InOutError
+// when it cannot be created.
+class FileFilledByName {
+ public:
+  explicit FileFilledByName(const QString& path);
+  ~FileFilledByName();
+  FileFilledByName(FileFilledByName&&) noexcept;
+  FileFilledByName& operator=(FileFilledByName&&) noexcept;
+
+  // The name the library writes to.
+  const QString& TemporaryPath() const;
+  // Syncs the file and renames it over `path`. InOutError on failure (the
+  // temporary file is then removed).
+  void Commit();
+  // Syncs the file and gives it `path`'s name when no file has it, else the
+  // first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: no file is ever
+  // replaced. Returns the path it got. InOutError on failure.
+  QString CommitAsNewFile();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Whether empty lines of a text file are lines: a list whose lines are
 // records (the index) leaves them out, so a file of bare line breaks is an

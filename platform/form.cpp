@@ -219,11 +219,28 @@ bool TForm::CloseModal() {
   return true;
 }
 
+namespace {
+
+// Counts a close of the form while it runs.
+class CloseScope {
+ public:
+  explicit CloseScope(int& depth) : depth_(depth) { ++depth_; }
+  ~CloseScope() { --depth_; }
+  CloseScope(const CloseScope&) = delete;
+  CloseScope& operator=(const CloseScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
 void TForm::Close() {
   if (inModal_) {
     modalResult_ = mrCancel;
     return;
   }
+  const CloseScope closing(closeDepth_);
   if (!FormCloseQuery()) return;
   CloseAction action = CloseAction::Hide;
   FormClose(action);
@@ -299,6 +316,8 @@ void TForm::closeEvent(QCloseEvent* event) {
     modalResult_ = mrCancel;
     return;
   }
+  // The platform goes on with this form once the event has been handled.
+  const CloseScope closing(closeDepth_);
   RunGuarded([this] { Close(); });
 }
 

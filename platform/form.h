@@ -76,6 +76,10 @@ class TForm : public QDialog {
   void Activate() { FormActivate(); }
   // Set when a close chose CloseAction::Free.
   bool FreeRequested() const { return freeRequested_; }
+  // While the form's own close runs (Close, its close box). Hiding the form
+  // activates another window, whose handlers may drop this form's handle:
+  // the form must outlive that close (OwnedForm::Destroy).
+  bool Closing() const { return closeDepth_ > 0; }
 
   // Placement in screen pixels, of the outer frame as the windows compute it
   // from the screen size. On the desktop the frame is fitted into the work
@@ -150,6 +154,7 @@ class TForm : public QDialog {
   bool shown_ = false;
   bool inModal_ = false;
   bool freeRequested_ = false;
+  int closeDepth_ = 0;
   bool keyPreview_ = false;
   bool boundsSet_ = false;
   int left_ = 0;
@@ -197,8 +202,12 @@ class OwnedForm : public ModelessWindow {
     if (!form_) return;
     // Taken out first: a close handler that reaches this handle again finds
     // nothing left to destroy.
-    const std::unique_ptr<T> form = std::move(form_);
+    std::unique_ptr<T> form = std::move(form_);
     if (form->Visible()) form->Close();
+    // Destroyed from inside its own close (the window its hiding activated
+    // dropped the handle): it goes once that close has returned to the
+    // event loop.
+    if (form->Closing()) form.release()->deleteLater();
   }
 
  private:

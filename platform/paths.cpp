@@ -1,4 +1,5 @@
 #include "platform/paths.h"
+#include "platform/folder_entry.h"
 
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -275,10 +276,29 @@ QString FolderHostPath(const QString& dir) {
   return MapWindowsPath(dir);
 }
 
+namespace {
+
+// A drive exists when its folder under the prefix does; drive C, which holds
+// the Windows directory, always does. Making the folder of a drive that is
+// not there would put data where no other program looks for it.
+bool OnMissingDrive(const QString& host) {
+  const QString prefix = Prefix();
+  if (!host.startsWith(prefix + '/')) return false;
+  const QString drive = host.mid(prefix.size() + 1).section('/', 0, 0);
+  return drive != QLatin1String("c") && !IsDir(prefix + '/' + drive);
+}
+
+}  // namespace
+
 QString EnsureFolder(const QString& dir) {
   const QString host = FolderHostPath(dir);
-  if (host.isEmpty()) return {};
+  if (host.isEmpty() || OnMissingDrive(host)) return {};
   return MakeFolders(host) ? host : QString();
+}
+
+QString FolderEntryPath(const QString& hostDir, const QString& name) {
+  const QString found = FindEntry(hostDir, name);
+  return hostDir + '/' + (found.isEmpty() ? name : found);
 }
 
 CurrentDirectory::CurrentDirectory() : path_(Prefix() + "/c") {}

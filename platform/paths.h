@@ -37,8 +37,10 @@ QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 QString FolderHostPath(const QString& dir);
 
 // Host path of the folder named `dir` (as FolderHostPath), created with every
-// missing folder above it when it is not there. Empty when the name is blank,
-// cannot be mapped, or the folder still does not exist afterwards.
+// missing folder above it when it is not there, but never a drive's own
+// folder: a drive other than C whose folder under the prefix is missing is
+// not there, as on Windows. Empty when the name is blank, cannot be mapped,
+// names such a drive, or the folder still does not exist afterwards.
 QString EnsureFolder(const QString& dir);
 
 // The directory that relative file names resolve against. The program treats

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,15 @@ void PrinterService::CheckPrinting(bool wanted) const {
 
 void PrinterService::BeginDoc() {
   CheckPrinting(false);
-  DoBeginDoc();
+  const bool ownCommand = !InCommand();
+  if (ownCommand) BeginCommand();
+  try {
+    DoBeginDoc();
+  } catch (...) {
+    if (ownCommand) AbandonCommand();
+    throw;
+  }
+  jobIsCommand_ = ownCommand;
   printing_ = true;
   pageNumber_ = 1;
 }
@@ -95,7 +104,14 @@ void PrinterService::EndDoc() {
   // The job is over whatever the device says.
   printing_ = false;
   pageNumber_ = 0;
-  DoEndDoc();
+  const bool ownCommand = std::exchange(jobIsCommand_, false);
+  try {
+    DoEndDoc();
+  } catch (...) {
+    if (ownCommand) AbandonCommand();
+    throw;
+  }
+  if (ownCommand) EndCommand();
 }
 
 void PrinterService::Abort() {
@@ -103,6 +119,31 @@ void PrinterService::Abort() {
   printing_ = false;
   pageNumber_ = 0;
   DoAbort();
+  if (std::exchange(jobIsCommand_, false)) AbandonCommand();
+}
+
+void PrinterService::BeginCommand() {
+  CheckPrinting(false);
+  ++commandDepth_;
+}
+
+QString PrinterService::EndCommand() {
+  CheckPrinting(false);
+  if (commandDepth_ == 0) return {};
+  if (--commandDepth_ > 0) return {};
+  return DoEndCommand();
+}
+
+void PrinterService::AbandonCommand() {
+  if (commandDepth_ == 0) return;
+  if (printing_) {
+    printing_ = false;
+    pageNumber_ = 0;
+    jobIsCommand_ = false;
+    DoAbort();
+  }
+  if (--commandDepth_ > 0) return;
+  DoAbandonCommand();
 }
 
 // --- RecordingPrinter -------------------------------------------------------------
@@ -138,7 +179,10 @@ void RecordingPrinter::DoBeginDoc() {
     failMessage_.clear();
     throw PlatformError(message);
   }
+  if (!commandPrinted_) ++commands_;
+  commandPrinted_ = true;
   Job job;
+  job.command = commands_;
   job.printerName = SelectedPrinterName();
   job.orientation = Orientation();
   job.pageWidth = PageWidth();
@@ -163,6 +207,10 @@ void RecordingPrinter::DoEndDoc() {
 void RecordingPrinter::DoAbort() {
   TakePage();
   jobs_.back().aborted = true;
+}
+
+QString RecordingPrinter::DoEndCommand() {
+  return std::exchange(commandPrinted_, false) ? commandFile_ : QString();
 }
 
 // --- accessor -------------------------------------------------------------------------

@@ -13,6 +13,13 @@
 // Abort). PageWidth and PageHeight are the printable area in printer dots for
 // the selected printer and orientation. The canvas keeps its pen, brush and
 // font between jobs, so they may be set before BeginDoc.
+//
+// Command: the jobs one print command sends (the two pages of the 10-second
+// print, one job a page of a long recording) go between BeginCommand and
+// EndCommand. A printer on paper takes each job as it comes; the PDF-file
+// printer puts the pages of all of them into one new file when the command
+// ends, so no page of it is lost and no earlier print is replaced. A job
+// outside a command is a command of its own.
 
 #include <memory>
 #include <optional>
@@ -91,6 +98,19 @@ class PrinterService {
   bool Printing() const { return printing_; }
   int PageNumber() const { return pageNumber_; }
 
+  // --- the print command ---------------------------------------------------
+  // Commands nest: only the outermost pair counts. Each throws PlatformError
+  // while a job is open.
+  void BeginCommand();
+  // Ends the command. Returns the file its pages went to (the PDF-file
+  // printer), empty for paper or when an inner command ends. Throws
+  // PlatformError when that file cannot be written; nothing of it is left.
+  QString EndCommand();
+  // Ends the command without output: the PDF-file printer drops the pages
+  // it holds of it. A job still open is aborted. Never fails.
+  void AbandonCommand();
+  bool InCommand() const { return commandDepth_ > 0; }
+
   virtual int PageWidth() const = 0;
   virtual int PageHeight() const = 0;
   virtual ::vantrel::Canvas& Canvas() = 0;
@@ -103,6 +123,11 @@ class PrinterService {
   virtual void DoNewPage() = 0;
   virtual void DoEndDoc() = 0;
   virtual void DoAbort() = 0;
+  // The outermost command ends: the file it wrote, if any.
+  virtual QString DoEndCommand() { return {}; }
+  // The outermost command is abandoned (also after a failed or aborted job
+  // of it). Must not throw.
+  virtual void DoAbandonCommand() {}
 
  private:
   void CheckPrinting(bool wanted) const;
@@ -111,6 +136,29 @@ class PrinterService {
   PrinterOrientation orientation_ = PrinterOrientation::Portrait;
   bool printing_ = false;
   int pageNumber_ = 0;
+  int commandDepth_ = 0;
+  bool jobIsCommand_ = false;  // the open job began outside a command
+};
+
+// A print command for the length of a scope: begun by the constructor, ended
+// by End(); a scope left without End (an error) abandons it.
+class PrintCommand {
+ public:
+  explicit PrintCommand(PrinterService& printers) : printers_(printers) { printers_.BeginCommand(); }
+  ~PrintCommand() {
+    if (!ended_) printers_.AbandonCommand();
+  }
+  PrintCommand(const PrintCommand&) = delete;
+  PrintCommand& operator=(const PrintCommand&) = delete;
+  // See PrinterService::EndCommand.
+  QString End() {
+    ended_ = true;
+    return printers_.EndCommand();
+  }
+
+ private:
+  PrinterService& printers_;
+  bool ended_ = false;
 };
 
 // A test double: a settable printer list, a fixed page size, one recording
@@ -125,6 +173,7 @@ class RecordingPrinter : public PrinterService {
     std::vector<RecordingCanvas> pages;  // page 1 first
     bool ended = false;
     bool aborted = false;
+    int command = 0;  // the print command it belongs to, counted from 1
   };
 
   RecordingPrinter();
@@ -145,6 +194,9 @@ class RecordingPrinter : public PrinterService {
 
   // The next BeginDoc throws PlatformError(message) when message is not empty.
   void FailNextBeginDoc(const QString& message) { failMessage_ = message; }
+  // What EndCommand reports for each command that printed a job, as the
+  // PDF-file printer reports its file (empty: paper).
+  void SetCommandFile(const QString& path) { commandFile_ = path; }
 
   RecordingCanvas& Canvas() override { return canvas_; }
   const std::vector<Job>& Jobs() const { return jobs_; }
@@ -156,6 +208,8 @@ class RecordingPrinter : public PrinterService {
   void DoNewPage() override;
   void DoEndDoc() override;
   void DoAbort() override;
+  QString DoEndCommand() override;
+  void DoAbandonCommand() override { commandPrinted_ = false; }
 
  private:
   void TakePage();
@@ -168,6 +222,9 @@ class RecordingPrinter : public PrinterService {
   QString failMessage_;
   RecordingCanvas canvas_;
   std::vector<Job> jobs_;
+  QString commandFile_;
+  int commands_ = 0;           // commands begun
+  bool commandPrinted_ = false;  // the open command has a job
 };
 
 // The process-wide printer object: the service SetPrinterService installed

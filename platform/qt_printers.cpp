@@ -1,7 +1,6 @@
 #include "platform/qt_printers.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace vantrel {
@@ -29,16 +29,43 @@ constexpr double kPdfMarginMm = 5.0;
 }  // namespace
 
 struct QtPrinterService::Impl {
-  std::unique_ptr<QPrinter> printer;  // the job's printer
+  std::unique_ptr<QPrinter> printer;  // the open document's printer
   QPainter painter;
   QPainterCanvas canvas;
   bool toPdf = false;
+  // The PDF-file printer's document: open from the first job of a command
+  // to its end, filled by QPrinter under a temporary name.
+  std::optional<FileFilledByName> pdfFile;
   QString pdfTarget;
-  QString pdfPartial;
   // Page metrics outside a job, for the selection they were taken for.
   mutable std::unique_ptr<QPrinter> probe;
   mutable QString probeName;
   mutable PrinterOrientation probeOrientation = PrinterOrientation::Portrait;
+
+  bool PdfOpen() const { return toPdf && printer != nullptr; }
+
+  // Drops the open document: nothing is sent, the PDF file is not written.
+  void Drop() {
+    canvas.Unbind();
+    if (printer) printer->abort();
+    if (painter.isActive()) painter.end();
+    printer.reset();
+    pdfFile.reset();
+    toPdf = false;
+  }
+
+  // Ends the PDF document and gives it a file name of its own.
+  QString FinishPdf() {
+    canvas.Unbind();
+    const bool ended = painter.end();
+    printer.reset();
+    toPdf = false;
+    std::optional<FileFilledByName> file = std::move(pdfFile);
+    pdfFile.reset();
+    const QString shown = QDir::toNativeSeparators(pdfTarget);
+    if (!ended || !file) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(shown));
+    return file->CommitAsNewFile();  // InOutError is a PlatformError
+  }
 };
 
 QtPrinterService::QtPrinterService() : impl_(std::make_unique<Impl>()) {}
@@ -51,6 +78,7 @@ QtPrinterService::~QtPrinterService() {
       // Nothing to report while shutting down.
     }
   }
+  impl_->Drop();
 }
 
 QStringList QtPrinterService::PrinterNames() const {
@@ -98,7 +126,7 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& name, PrinterOrientation or
 }  // namespace
 
 int QtPrinterService::PageWidth() const {
-  if (impl_->printer) return impl_->printer->width();
+  if (Printing() && impl_->printer) return impl_->printer->width();
   if (!impl_->probe || impl_->probeName != SelectedPrinterName() || impl_->probeOrientation != Orientation()) {
     impl_->probeName = SelectedPrinterName();
     impl_->probeOrientation = Orientation();
@@ -108,7 +136,7 @@ int QtPrinterService::PageWidth() const {
 }
 
 int QtPrinterService::PageHeight() const {
-  if (impl_->printer) return impl_->printer->height();
+  if (Printing() && impl_->printer) return impl_->printer->height();
   PageWidth();  // sets up the probe
   return impl_->probe->height();
 }
@@ -126,25 +154,38 @@ int QtPrinterService::ColorCount() const {
 
 void QtPrinterService::DoBeginDoc() {
   const QString name = SelectedPrinterName();
+  const bool toPdf = name == PdfFilePrinterName();
+  if (impl_->PdfOpen()) {
+    if (toPdf) {
+      // A further job of the command: the next page of its document.
+      impl_->printer->setPageOrientation(Orientation() == PrinterOrientation::Landscape ? QPageLayout::Landscape
+                                                                                       : QPageLayout::Portrait);
+      if (!impl_->printer->newPage()) throw PlatformError(QStringLiteral("Printing failed: cannot start a new page"));
+      impl_->canvas.Bind(&impl_->painter);
+      return;
+    }
+    // Another printer in the middle of a command: the PDF pages so far are
+    // not sent to paper, and a command's file holds all of its pages or none.
+    impl_->Drop();
+  }
   auto printer = MakePrinter(name, Orientation());
-  impl_->toPdf = name == PdfFilePrinterName();
-  if (impl_->toPdf) {
+  std::optional<FileFilledByName> file;
+  if (toPdf) {
     impl_->pdfTarget = PdfFilePath();
     const QFileInfo target(impl_->pdfTarget);
     if (!QDir().mkpath(target.absolutePath())) {
       throw PlatformError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath())));
     }
-    impl_->pdfPartial = impl_->pdfTarget + QStringLiteral(".part");
-    printer->setOutputFileName(impl_->pdfPartial);
+    file.emplace(impl_->pdfTarget);  // InOutError when it cannot be created
+    printer->setOutputFileName(file->TemporaryPath());
   }
   if (!impl_->painter.begin(printer.get())) {
-    if (impl_->toPdf) {
-      QFile::remove(impl_->pdfPartial);
-      throw PlatformError(QStringLiteral("Cannot write the file %1").arg(QDir::toNativeSeparators(impl_->pdfTarget)));
-    }
+    if (toPdf) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(QDir::toNativeSeparators(impl_->pdfTarget)));
     throw PlatformError(QStringLiteral("Printing on %1 failed").arg(name));
   }
   impl_->printer = std::move(printer);
+  impl_->pdfFile = std::move(file);
+  impl_->toPdf = toPdf;
   impl_->canvas.Bind(&impl_->painter);
 }
 
@@ -154,31 +195,23 @@ void QtPrinterService::DoNewPage() {
 
 void QtPrinterService::DoEndDoc() {
   impl_->canvas.Unbind();
+  // The PDF document stays open for the command's further jobs.
+  if (impl_->toPdf) return;
   const bool ended = impl_->painter.end();
   impl_->printer.reset();
-  if (!impl_->toPdf) {
-    if (!ended) throw PlatformError(QStringLiteral("Printing failed"));
-    return;
-  }
-  if (!ended) {
-    QFile::remove(impl_->pdfPartial);
-    throw PlatformError(QStringLiteral("Cannot write the file %1").arg(QDir::toNativeSeparators(impl_->pdfTarget)));
-  }
-  // Replace the old file in one step.
-  std::error_code error;
-  std::filesystem::rename(impl_->pdfPartial.toStdString(), impl_->pdfTarget.toStdString(), error);
-  if (error) {
-    QFile::remove(impl_->pdfPartial);
-    throw PlatformError(QStringLiteral("Cannot write the file %1").arg(QDir::toNativeSeparators(impl_->pdfTarget)));
-  }
+  if (!ended) throw PlatformError(QStringLiteral("Printing failed"));
 }
 
 void QtPrinterService::DoAbort() {
-  impl_->canvas.Unbind();
-  if (impl_->printer) impl_->printer->abort();
-  if (impl_->painter.isActive()) impl_->painter.end();
-  impl_->printer.reset();
-  if (impl_->toPdf) QFile::remove(impl_->pdfPartial);
+  // The PDF-file printer cannot take back a page: the whole document goes.
+  impl_->Drop();
 }
+
+QString QtPrinterService::DoEndCommand() {
+  if (!impl_->PdfOpen()) return {};
+  return impl_->FinishPdf();
+}
+
+void QtPrinterService::DoAbandonCommand() { impl_->Drop(); }
 
 }  // namespace vantrel

@@ -7,9 +7,14 @@
 
 namespace vantrel {
 
-// The real printers, over QPrinter. The PDF-file printer writes to
-// PdfFilePath() (default <prefix>/c/print.pdf); the file appears whole at
-// EndDoc and is never left half-written.
+// The real printers, over QPrinter. The PDF-file printer writes each print
+// command (platform/printers.h) as one document, all of its jobs' pages, to
+// a new file: PdfFilePath() (default <prefix>/c/print.pdf) when no file has
+// that name, else the first free of print_2.pdf, print_3.pdf, ...; an
+// earlier print is never replaced. The file appears whole when the command
+// ends (EndCommand names it) and is never left half-written: it is filled
+// under a temporary name beside it that a killed program's next write into
+// the folder removes. An aborted job drops the command's whole document.
 class QtPrinterService : public PrinterService {
  public:
   QtPrinterService();
@@ -33,6 +38,8 @@ class QtPrinterService : public PrinterService {
   void DoNewPage() override;
   void DoEndDoc() override;
   void DoAbort() override;
+  QString DoEndCommand() override;
+  void DoAbandonCommand() override;
 
  private:
   struct Impl;

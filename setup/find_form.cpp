@@ -8,9 +8,15 @@
 
 namespace vantrel {
 
+namespace {
+
+const QString kDoneCaption = QStringLiteral("Autodetect");
+
+}  // namespace
+
 TFind::TFind(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   setObjectName(QStringLiteral("TFind"));
-  SetCaption(QStringLiteral("Autodetect"));
+  SetCaption(kDoneCaption);
   resize(320, 420);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
@@ -29,7 +35,13 @@ TFind::TFind(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   Connect(CloseButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 
+void TFind::SetSearchCaption(const QString& caption) {
+  searchCaption_ = caption;
+  SetCaption(caption);
+}
+
 void TFind::FindModemClick() {
+  if (!searchCaption_.isEmpty()) SetCaption(searchCaption_);
   Memo1->clear();
   // The bar is not reset: a second search leaves it full.
   for (const QString& line : SearchComPorts(SerialPorts())) {
@@ -39,11 +51,13 @@ void TFind::FindModemClick() {
   QTextCursor top = Memo1->textCursor();
   top.movePosition(QTextCursor::Start);
   Memo1->setTextCursor(top);
+  // The list is complete: the window no longer asks the user to wait.
+  SetCaption(kDoneCaption);
 }
 
 void ShowPortSearch(AppState& state, const QString& caption) {
   auto form = CreateForm<TFind>(state);
-  form->SetCaption(caption);
+  form->SetSearchCaption(caption);
   form->ShowModal();
 }
 

@@ -3,8 +3,9 @@
 // machine, one line each ("COMn ok" / "COMn NOT ok !!"). Before it looks, a
 // USB serial adapter without a COM number gets a free one, so it shows up in
 // the list and can be chosen in the setup window and the serial-port dialog.
-// The search runs each time the window becomes active; its opener sets the
-// caption.
+// The search runs each time the window becomes active. Its opener words the
+// caption shown while the ports are searched; once the search is through the
+// window is captioned "Autodetect" again.
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -23,6 +24,10 @@ class TFind : public TForm {
   // The search (the window's activation).
   void FindModemClick();
 
+  // The caption while the search runs ("Please wait.." or its translation).
+  void SetSearchCaption(const QString& caption);
+  const QString& SearchCaption() const { return searchCaption_; }
+
   QPlainTextEdit* Memo1;
   QProgressBar* ProgressBar1;
   QPushButton* CloseButton;
@@ -33,6 +38,7 @@ class TFind : public TForm {
 
  private:
   AppState& state_;
+  QString searchCaption_;
 };
 
 // Creates the search with `caption` and shows it modally.

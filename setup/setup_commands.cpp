@@ -108,6 +108,8 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   return true;
 }
 
+int ItemOrNone(int item, int itemCount) { return item >= 0 && item < itemCount ? item : -1; }
+
 int TeachingLibraryRow(const std::array<QString, 4>& dirs, int current) {
   int row = current;
   for (int i = 0; i < 4; ++i) {

@@ -56,6 +56,12 @@ KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile
 // Vantrel32N stores DirectStartComparator = 0 (ProgramProfile::setup).
 bool ConfirmSetup(AppState& state, SetupChoices& choices);
 
+// The item a group shows for a stored value whose item is `item`: none (-1)
+// for a value the group has no item for (a printer port another program
+// stored, Taal 5 or 6), so that its confirmation keeps that value rather than
+// store the nearest item.
+int ItemOrNone(int item, int itemCount);
+
 // The row of the teaching library "C:\ECGBIB" among the four boxes (the last
 // that names it, without regard to case), else `current`.
 int TeachingLibraryRow(const std::array<QString, 4>& dirs, int current);

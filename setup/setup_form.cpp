@@ -27,11 +27,10 @@ QStringList PortItems(bool parallelPorts) {
   return items;
 }
 
-// Selects the item of a stored value, or none for a value the group has no
-// item for, so that OK keeps that value rather than store the nearest item.
-void SelectItemOrNone(RadioGroup* group, int item) {
-  group->SetItemIndex(item >= 0 && item < group->Items().size() ? item : -1);
-}
+void SelectItemOrNone(RadioGroup* group, int item) { group->SetItemIndex(ItemOrNone(item, group->Items().size())); }
+
+constexpr int kTallAutolabelWidth = 170;
+constexpr int kTallAutolabelHeight = 57;
 
 QPushButton* FlatButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -252,6 +251,9 @@ void TSetupForm::FormActivate() {
   SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));
   Label6->setText(StringText(StringId(30, s.Taal)));
   const SetupWindowProfile& variant = state_.Profile().setup;
+  // The layout that names the printer in Printerlabel gives the Autodetect
+  // link a fixed 170 × 57; a flat button centres its text vertically in it.
+  if (variant.printerNameLabel) Autolabel->setFixedSize(kTallAutolabelWidth, kTallAutolabelHeight);
   if (variant.captionsFromTexts) {
     Button1->setText(StringText(StringId(141, s.Taal)));
   } else {

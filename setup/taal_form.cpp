@@ -32,7 +32,9 @@ void TTaalForm::SpeedButton1Click() {
 
 void ShowLanguageWindow(AppState& state) {
   auto form = CreateForm<TTaalForm>(state);
-  form->RadioGroup1->SetItemIndex(state.settings.Taal - 1);
+  // A language the dialog does not offer (Taal 5 or 6) selects no item and
+  // stays unless one is chosen.
+  form->RadioGroup1->SetItemIndex(ItemOrNone(state.settings.Taal - 1, form->RadioGroup1->Items().size()));
   form->ShowModal();
 }
 

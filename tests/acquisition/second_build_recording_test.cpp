@@ -121,6 +121,10 @@ TEST_F(SecondBuildRecording, AnExerciseRecordCarriesThePersonalConclusionCaption
   auto form = OpenWindow();
   form->RadioGroup1->SetItemIndex(1);  // "&MON"
   EXPECT_EQ(form->Label17->text(), "Personal conclusion");
+  // The words are wider than the designed label: shown whole, the conclusion
+  // box after them.
+  EXPECT_GE(form->Label17->width(), form->Label17->fontMetrics().horizontalAdvance("Personal conclusion"));
+  EXPECT_GE(form->Edit4->x(), form->Label17->x() + form->Label17->width());
   form->Edit4->setText("ok");
   form->RadioGroup2->SetItemIndex(3);  // "V4 V5 V6"
   EXPECT_EQ(form->TripleLabels[0]->text(), "V4");

@@ -268,8 +268,8 @@ TEST_F(CalibrationFixture, MissingDirectoriesWarn) {
     TNewVergelijkForm form(state);
     form.Activate();
     EXPECT_EQ(form.FileListBox1->count(), 0);
-    form.StartSpeedButtonClick();  // warns and closes
-    EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory"});
+    form.StartSpeedButtonClick();  // warns naming it and closes
+    EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory \"C:\\Missing\""});
     EXPECT_FALSE(FileExists(prefix.Path() + "/c/EcgBib/DONOTDEL.fil"));
   }
   dialogs->Clear();
@@ -277,7 +277,7 @@ TEST_F(CalibrationFixture, MissingDirectoriesWarn) {
   TNewVergelijkForm form(state);
   form.Activate();
   form.BitBtn2Click();
-  EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory"});
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory \"C:\\Gone\""});
   form.Close();  // the closing step runs once
   EXPECT_EQ(dialogs->Messages().size(), 1);
 }

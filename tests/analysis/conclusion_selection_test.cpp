@@ -176,6 +176,14 @@ TEST(ConclusionSelectionTest, TheRecordIsTakenFromTheActivation) {
   EXPECT_EQ(r.variables.doublePeak, 2);
   EXPECT_EQ(r.variables.arSens, 33);
   EXPECT_EQ(r.variables.measurements[kRowR][kLeadV4], 300);
+
+  // Damaged points count as the lead's nearest end: P from 0 to 3000, QT
+  // from 3000 back to 0 samples, corrected at 60 per minute.
+  state.CurrentRefPoints = {INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, INT32_MIN};
+  values.heartRate = 60;
+  const ConclusionRecord damaged = ConclusionRecordOf(state, values);
+  EXPECT_EQ(damaged.values[kBoundPDuration], 10000);
+  EXPECT_EQ(damaged.values[kBoundQTc], -10000);
 }
 
 }  // namespace

@@ -232,6 +232,14 @@ TEST_F(StatisticsFixture, ARecordingIsMeasuredFromItsOwnPointsAndFreshHeartRate)
   // shows one sample).
   state.CurrentRefPoints[kPOnset] = state.CurrentRefPoints[kQrsOnset];
   EXPECT_EQ(MeasureStatisticsRecord(state).values[kBoundPQ], 0);
+
+  // Damaged points count as the lead's nearest end.
+  state.CurrentRefPoints = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 0, INT32_MIN};
+  const ConclusionRecord damaged = MeasureStatisticsRecord(state);
+  EXPECT_EQ(damaged.values[kBoundPDuration], 10000);
+  EXPECT_EQ(damaged.values[kBoundPQ], 10000);
+  EXPECT_EQ(damaged.values[kBoundQrs], -10000);
+  EXPECT_EQ(damaged.values[kBoundQT], -10000);
 }
 
 TEST_F(StatisticsFixture, WalkListsTheMatchingRowsAndLeavesOutRowsThatCannotBeLoaded) {

@@ -685,6 +685,33 @@ TEST_F(SetupGridFormTest, StandardValuesNeedAYesAndAnOk) {
   EXPECT_EQ(SettingsInt("PROTOCOL", "Q_sens7"), 25);
 }
 
+// The grid's caption and the question that overwrites all 60 values are
+// worded in every language; a language without the text (a Taal an edited
+// settings file holds) asks in English rather than with an empty box.
+TEST_F(SetupGridFormTest, CaptionAndStandardQuestionInEveryLanguage) {
+  struct Row {
+    int taal;
+    const char* caption;   // UTF-8
+    const char* question;  // UTF-8
+  };
+  const Row rows[] = {
+      {1, "Instellingen voor de hints van het protocol", "Standaardwaarden gebruiken ?"},
+      {2, "Einstellungen für die Hinweise des Protokolls", "Standardwerte verwenden ?"},
+      {3, "Setup for the hints of the protocol", "Use default values ?"},
+      {4, "Configuration des indications du protocole", "Utiliser les valeurs par défaut ?"},
+      {5, "", "Use default values ?"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.taal);
+    state.settings.Taal = row.taal;
+    auto grid = OpenGrid();
+    EXPECT_EQ(grid->Caption(), QString::fromUtf8(row.caption));
+    dialogs->Answer(ScriptedAnswer::Button(mrNo));
+    grid->DefaultButtonClick();
+    EXPECT_EQ(dialogs->Messages().value(dialogs->Messages().size() - 1), QString::fromUtf8(row.question));
+  }
+}
+
 TEST_F(SetupGridFormTest, ACellThatIsNoNumberKeepsTheWindowOpenAndStoresNothing) {
   auto grid = OpenGrid();
   const QByteArray before = SettingsBytes();

@@ -4,7 +4,10 @@
 
 #include "analysis/protocol_measures.h"
 
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,10 @@ TEST(ProtocolMeasuresTest, IntervalsAreSampleDifferencesInTruncatedMs) {
       {{685, 690, 685, 715, 745, 805}, {3, 100, 400}},
       // Unset points (all 1): one-sample PQ, nothing else.
       {{1, 1, 1, 1, 1, 1}, {3, 0, 0}},
+      // Damaged points count as the lead's nearest end (0 or 3000): no
+      // difference of them overflows.
+      {{INT32_MIN, 5, INT32_MAX, -7, 3000, INT32_MAX}, {10000, -10000, 0}},
+      {{INT32_MAX, 0, INT32_MIN, INT32_MAX, 0, INT32_MIN}, {-10000, 10000, 0}},
   };
   for (const Case& c : cases) {
     const ProtocolIntervals got = ProtocolIntervalsOf(c.ref);
@@ -178,28 +185,87 @@ TEST(ProtocolMeasuresTest, MeasureProtocolGivesTheIntervalsRateAndAxesOfTheRecor
   }
 }
 
-TEST(ProtocolMeasuresTest, WithoutAStoredPWaveThePFieldsAreHiddenAndPWavePresentCleared) {
+TEST(ProtocolMeasuresTest, ThePFieldsAndPWavePresentFollowTheStoredPOnsetOfTheRecordMeasured) {
   const SyntheticEcg ecg = GenerateSyntheticEcg({});
   struct Case {
     int storedPOnset;
     int workingPOnset;
+    uint8_t flagBefore;  // as an earlier record left it
     bool shown;
     uint8_t pWavePresent;
   };
   const Case cases[] = {
-      {9, 340, false, 0},   // stored onset below 10
-      {10, 340, true, 1},   // 10 is a P wave
-      {340, 1, false, 1},   // working onset not set: hidden, flag left alone
+      {9, 340, 1, false, 0},   // stored onset below 10
+      {10, 340, 1, true, 1},   // 10 is a P wave
+      {340, 1, 1, false, 1},   // working onset not set: hidden, still a P wave
+      // Paged here from a record without a P wave: this record's P wave counts.
+      {340, 340, 0, true, 1},
+      {340, 1, 0, false, 1},
   };
   for (const Case& c : cases) {
     AppState state;
     LoadSynthetic(state, ecg, 1);
-    state.PWavePresent = 1;
+    state.PWavePresent = c.flagBefore;
     state.EcgHeader.RefPoints[kPOnset] = c.storedPOnset;
     state.CurrentRefPoints[kPOnset] = c.workingPOnset;
     const ProtocolValues v = MeasureProtocol(state);
-    EXPECT_EQ(v.pWaveShown, c.shown) << c.storedPOnset << "/" << c.workingPOnset;
-    EXPECT_EQ(state.PWavePresent, c.pWavePresent) << c.storedPOnset << "/" << c.workingPOnset;
+    const std::string trace = std::to_string(c.storedPOnset) + "/" + std::to_string(c.workingPOnset) + "/" +
+                              std::to_string(c.flagBefore);
+    EXPECT_EQ(v.pWaveShown, c.shown) << trace;
+    EXPECT_EQ(state.PWavePresent, c.pWavePresent) << trace;
+  }
+}
+
+TEST(ProtocolMeasuresTest, PointsNeverSetAreDetectedFirstAndTakenAsTheWorkingPoints) {
+  const SyntheticEcg ecg = GenerateSyntheticEcg({});
+  const fixtures::SyntheticBeat& b = ecg.beats.at(1);
+  const std::array<int32_t, 7> found{b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd, 1};
+  const RefPointSet foundSix{b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd};
+  const std::array<int32_t, 7> unset{1, 1, 1, 1, 1, 1, 1};
+  const RefPointSet unsetSix{1, 1, 1, 1, 1, 1};
+  const RefPointSet edited{b.pOnset + 3, b.pEnd, b.qrsOnset + 1, b.qrsEnd, b.tOnset, b.tEnd};
+  struct Case {
+    const char* what;
+    std::array<int32_t, 7> stored;
+    RefPointSet working;
+    bool detector;
+    int detections;
+    RefPointSet workingAfter;
+    bool pointsSet;
+  };
+  const Case cases[] = {
+      {"never set: found, then measured on them", unset, unsetSix, true, 1, foundSix, true},
+      {"a negative QRS onset counts as unset too", {-1, -1, -1, -1, -1, -1, 1}, {-1, -1, -1, -1, -1, -1}, true, 1,
+       foundSix, true},
+      // The viewer's paging found them and copied only the P onset.
+      {"found by the paging", found, {b.pOnset, 1, 1, 1, 1, 1}, true, 0, foundSix, true},
+      {"set points are kept as they are", found, edited, true, 0, edited, true},
+      {"nothing to find them with", unset, unsetSix, false, 0, unsetSix, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState state;
+    LoadSynthetic(state, ecg, 1);
+    state.EcgHeader.RefPoints = c.stored;
+    state.CurrentRefPoints = c.working;
+    int detections = 0;
+    std::function<void(AppState&)> detect;
+    if (c.detector) {
+      detect = [&](AppState& s) {
+        ++detections;
+        std::copy_n(found.begin(), 6, s.EcgHeader.RefPoints.begin());  // as DetectReferencePoints stores them
+      };
+    }
+    PrepareProtocolPoints(state, detect);
+    EXPECT_EQ(detections, c.detections);
+    EXPECT_EQ(state.CurrentRefPoints, c.workingAfter);
+    const ProtocolValues v = MeasureProtocol(state);
+    EXPECT_EQ(v.pointsSet, c.pointsSet);
+    if (c.pointsSet) {
+      EXPECT_EQ(v.intervals.qrs, PointSpanMs(c.workingAfter, kQrsOnset, kQrsEnd));
+      EXPECT_GT(v.intervals.qrs, 0);
+      EXPECT_GT(v.intervals.qt, 0);
+    }
   }
 }
 
@@ -283,6 +349,19 @@ TEST(ValueTableTest, QtcNeedsARate) {
   }
   state.HeartRate = 60;
   EXPECT_EQ(ValueTableOf(state).fields[8], "400");
+}
+
+TEST(ValueTableTest, DamagedPointsCountAsTheLeadsNearestEnd) {
+  AppState state;
+  state.EcgHeader.RefPoints[kPOnset] = 340;  // a P wave: every interval shown
+  state.CurrentRefPoints = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 0, INT32_MIN};
+  state.HeartRate = 60;
+  const ValueTable t = ValueTableOf(state);
+  EXPECT_EQ(t.fields[4], "10000");   // P 0 .. 3000
+  EXPECT_EQ(t.fields[5], "10000");   // PQ 0 .. 3000
+  EXPECT_EQ(t.fields[6], "-10000");  // QRS 3000 .. 0
+  EXPECT_EQ(t.fields[7], "-10000");  // QT 3000 .. 0
+  EXPECT_EQ(t.fields[8], "-10000");
 }
 
 }  // namespace

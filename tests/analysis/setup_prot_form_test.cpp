@@ -259,6 +259,12 @@ TEST_F(SetupProtFormTest, TheQuestionsOfEachLanguage) {
   for (int taal = 1; taal <= 4; ++taal) EXPECT_EQ(SetupProtAddQuestion(taal, "LVH", "P.ini"), add[taal - 1]);
   EXPECT_EQ(SetupProtAddQuestion(7, "LVH", "P.ini"), "Add LVH to P.ini");
   EXPECT_EQ(SetupProtDeleteQuestion(3, "LVH", "P.ini"), "Delete LVH - P.ini ?");
+  // Clearing the formula is asked in each language; a Taal outside the table
+  // asks in English, never with an empty box.
+  const char* const clear[] = {"Formule wissen ?", "Formel löschen ?", "Clear formula?", "Effacer la formule ?"};
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_EQ(SetupProtClearQuestion(taal), QString::fromUtf8(clear[taal - 1]));
+  EXPECT_EQ(SetupProtClearQuestion(7), "Clear formula?");
+  EXPECT_EQ(SetupProtDeleteQuestion(7, "LVH", "P.ini"), "Delete LVH - P.ini ?");
 }
 
 TEST_F(SetupProtFormTest, DeleteErasesTheSectionAfterAYesAndThenAsksToClear) {

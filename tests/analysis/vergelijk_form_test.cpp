@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "analysis/comparator.h"
+#include "analysis/measurements.h"
 #include "analysis/protocol_form.h"
 #include "analysis/setup_comp_form.h"
 #include "analysis/vergelijk_form.h"
@@ -21,6 +23,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/settings.h"
+#include "core/window_registry.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
@@ -295,6 +298,28 @@ TEST(ComparatorDrawing, NormalisationViewMarksTheMeans) {
   EXPECT_EQ(canvas.Pen().width, 1);
 }
 
+TEST(ComparatorDrawing, NormalisationViewDrawsExtremeCountsOfADamagedFileJustOutsideTheArea) {
+  NormalisationHistograms h{};
+  h[4][1] = INT32_MIN;  // total, bottom right: origin y 570
+  h[4][2] = INT32_MAX;
+  h[4][3] = 700;        // beyond the top, but not extreme: as it stands
+  h[0][1] = -5;         // P, top left: origin y 270, a little below the baseline
+  CompareTotals totals;
+  totals.count = 1;
+  RecordingCanvas canvas(800, 600);
+  PaintNormalisationView(canvas, 800, 600, h, totals, CompareSelection{});
+  auto curveTo = [&](QPoint from) {
+    for (const RecordedLine& l : canvas.Lines()) {
+      if (l.pen.width == 2 && l.from == from) return l.to;
+    }
+    return QPoint(-1, -1);
+  };
+  EXPECT_EQ(curveTo({400, 570}), QPoint(403, 1200));          // down, off the area
+  EXPECT_EQ(curveTo({403, 1200}), QPoint(406, -600));         // up, off the area
+  EXPECT_EQ(curveTo({406, -600}), QPoint(409, 570 - 700));
+  EXPECT_EQ(curveTo({0, 270}), QPoint(3, 275));
+}
+
 // --- the window -----------------------------------------------------------------------------------------------
 
 struct WindowFixture : ::testing::Test {
@@ -307,7 +332,7 @@ struct WindowFixture : ::testing::Test {
   const QString& recording = fixture.recording;
 };
 
-TEST_F(WindowFixture, ActivationFillsTheWindowAndSmoothsTheCurrentLeadsOnce) {
+TEST_F(WindowFixture, ActivationFillsTheWindowAndComparesASmoothedCopyOfTheLeads) {
   state.settings.TCheck = 0;
   state.settings.LeadChecks[kLeadV2] = 0;
   const LeadBufferSet before = state.LeadBuffers;
@@ -320,11 +345,16 @@ TEST_F(WindowFixture, ActivationFillsTheWindowAndSmoothsTheCurrentLeadsOnce) {
   EXPECT_EQ(form.Memo2->toPlainText().split('\n').value(0), "Current conclusion");
   EXPECT_EQ(form.ComboBox2->currentText(), "C:\\ECGLIB");
   EXPECT_EQ(form.ComboBox2->count(), 4);
-  const LeadBufferSet once = state.LeadBuffers;
-  EXPECT_NE(once[kLeadI], before[kLeadI]);
-  EXPECT_EQ(once[kLeadAux], before[kLeadAux]);
+  // The leads stay as they are for every other window; the comparison
+  // takes a smoothed copy, made once.
+  EXPECT_EQ(state.LeadBuffers, before);
+  LeadBufferSet smoothed = before;
+  NormaliseComparedLeads(smoothed, state.settings.Filter);
+  EXPECT_NE(smoothed[kLeadI], before[kLeadI]);
+  EXPECT_EQ(form.CurrentLeads(), smoothed);
   form.Activate();
-  EXPECT_EQ(state.LeadBuffers, once);  // only the first activation smooths
+  EXPECT_EQ(form.CurrentLeads(), smoothed);
+  EXPECT_EQ(state.LeadBuffers, before);
 
   state.CurrentRefPoints[kPOnset] = 1;  // no P onset: the P box is cleared
   form.Activate();
@@ -355,12 +385,12 @@ TEST_F(WindowFixture, RunFillsRankedColumnsShowsRowTwoAndWritesResultFiles) {
   EXPECT_EQ(form.Memo2->toPlainText().split('\n'), (QStringList{"Current conclusion", "Library conclusion 1"}));
 }
 
-TEST_F(WindowFixture, MissingLibraryFolderWarnsAndCloses) {
+TEST_F(WindowFixture, MissingLibraryFolderWarnsNamingItAndCloses) {
   state.settings.CompDirNR = 2;  // C:\Other does not exist
   TVergelijkForm form(state);
   form.Activate();
   form.StartSpeedButtonClick();
-  EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory"});
+  EXPECT_EQ(dialogs->Messages(), QStringList{"Cannot find directory \"C:\\Other\""});
   EXPECT_EQ(form.RankedColumns[0]->count(), 0);
   EXPECT_FALSE(FileExists(work + "/1.cmp"));
 }
@@ -409,6 +439,48 @@ TEST_F(WindowFixture, ProtocolButtonRunsTheComparatorAndAddsTheResultTabs) {
   EXPECT_EQ(tabs.mid(3, 2), (QStringList{"1", "2"}));
   EXPECT_EQ(tabs.last(), "10");
   EXPECT_EQ(protocol.TabSet1->TabIndex(), 3);
+}
+
+TEST_F(WindowFixture, ComparingAgainAndAgainLeavesTheLeadsAndTheirAxesAsTheyWere) {
+  const LeadBufferSet before = state.LeadBuffers;
+  const RefPointSet& p = state.CurrentRefPoints;
+  const double pAxis = FrontalAxis(state, p[kPOnset], p[kPEnd]);
+  const double qrsAxis = FrontalAxis(state, p[kQrsOnset], p[kQrsEnd]);
+  std::vector<CompareScores> firstRun;
+  for (int window = 0; window < 3; ++window) {
+    SCOPED_TRACE(window);
+    TVergelijkForm form(state);
+    form.Activate();
+    form.StartSpeedButtonClick();
+    form.StartSpeedButtonClick();
+    std::vector<CompareScores> scores;
+    for (const CompareRow& row : form.Run().rows) scores.push_back(row.scores);
+    if (window == 0) firstRun = scores;
+    EXPECT_EQ(scores, firstRun);  // every window scores the record alike
+    form.BitBtn2Click();
+    EXPECT_EQ(state.LeadBuffers, before);
+  }
+  // The protocol window's comparator button, twice: the axes it shows next
+  // are those of the record as loaded.
+  TProtocolForm protocol(state);
+  protocol.CompClick();
+  protocol.CompClick();
+  EXPECT_EQ(state.LeadBuffers, before);
+  EXPECT_EQ(FrontalAxis(state, p[kPOnset], p[kPEnd]), pAxis);
+  EXPECT_EQ(FrontalAxis(state, p[kQrsOnset], p[kQrsEnd]), qrsAxis);
+}
+
+TEST_F(WindowFixture, SetupDirectoryOpensTheComparatorsDirectoryDialog) {
+  std::vector<CommandWindow> opened;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    opened.push_back(w);
+    return false;
+  });
+  const auto reset = qScopeGuard([] { SetCommandWindowObserver(nullptr); });
+  TVergelijkForm form(state);
+  form.Activate();
+  form.Directory1Click();
+  EXPECT_EQ(opened, std::vector<CommandWindow>{CommandWindow::ComparatorDirectoryDialog});
 }
 
 TEST_F(WindowFixture, PrefilterDialogWritesOnOkOnly) {

@@ -990,6 +990,7 @@ TEST_F(CommandsTest, AnUnreadableSelectedRecordingDoesNotKeepTheUserFromRecordin
 // The recording window against the simulated recorder, all windows real.
 class NewRecordingEndToEnd : public CommandsTest {
  protected:
+  explicit NewRecordingEndToEnd(Build build = Build::Vantrel32) : CommandsTest(build) {}
   void SetUp() override {
     CommandsTest::SetUp();
     standIns = false;
@@ -1081,6 +1082,37 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GridRefill, F3EndToEnd, ::testing::Values(0, 1));
+
+// Vantrel32N reads every new recording by the newest recorder generation,
+// whatever generation the settings file names (one shared with Vantrel32, an
+// older installation): closing the patient window re-activates the main
+// window, whose activation loads the settings again before the recording
+// window opens.
+class SecondBuildNewRecording : public NewRecordingEndToEnd, public ::testing::WithParamInterface<int> {
+ protected:
+  SecondBuildNewRecording() : NewRecordingEndToEnd(Build::Vantrel32N) {}
+};
+
+TEST_P(SecondBuildNewRecording, TheRecordingWindowReadsTheNewestGenerationWhateverTheFileNames) {
+  Ini("EcgType=" + QByteArray::number(GetParam()) + "\r\n");
+  Recording("1.ecg", "Aarts");
+  Start();
+  int generationAtOpen = -1;
+  onWindow = [&](CommandWindow w) {
+    // The patient window is real; the windows after it are stood in.
+    standIns = w != W::PatientWindow;
+    if (w == W::RecordingWindow) generationAtOpen = state.settings.EcgType;
+  };
+  DriveWindows({"Mertens", "Eva", "02/03/1944", "X-1"});
+  Run("OpnameClick");
+  driver.stop();
+  EXPECT_EQ(windows.mid(0, 2), (QStringList{"TNaamForm", "TOpnameForm"}));
+  EXPECT_EQ(generationAtOpen, 2);
+  // The file keeps its generation.
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadInteger("SETUP", "EcgType", -1), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FileGeneration, SecondBuildNewRecording, ::testing::Values(0, 1));
 
 TEST_F(NewRecordingEndToEnd, ARecorderThatIsNotConnectedIsReportedAndTheProgramGoesOn) {
   Ini("ComportDriver=" + (prefix.Path() + "/no-such-device").toUtf8() + "\r\n");

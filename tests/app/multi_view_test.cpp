@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +69,18 @@ class MultiViewTest : public ::testing::Test {
     fixtures::WriteRecordingFile(
         path, std::vector<EcgRecordData>(size_t(records), fixtures::MakeRecord(ecg, t, {40, 50, 60, 75, 100, 130, 190})));
   }
+  // A recording whose records say which they are ("Record 3 of Aarts").
+  static void NumberedRecords(const QString& path, const QString& name, int records) {
+    static const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+    std::vector<EcgRecordData> all;
+    for (int r = 1; r <= records; ++r) {
+      fixtures::RecordText t;
+      t.name = name;
+      t.lines = {QStringLiteral("Record %1 of %2").arg(r).arg(name)};
+      all.push_back(fixtures::MakeRecord(ecg, t, {40, 50, 60, 75, 100, 130, 190}));
+    }
+    fixtures::WriteRecordingFile(path, all);
+  }
   void Start(const QStringList& args = {}) {
     state.Arguments = args;
     window = StartMainWindow(state);
@@ -81,6 +94,17 @@ class MultiViewTest : public ::testing::Test {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 300), QPointF(5, 300), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &press);
+  }
+
+  // Protocol.txt of the work directory; empty when none was written.
+  QByteArray ReportText() const {
+    QFile file(workDir + "/Protocol.txt");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A key as the user types it, to the control that has the focus.
+  static void PressKey(TForm& form, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.focusWidget() ? form.focusWidget() : &form, &event);
   }
 
   testing::TempPrefix prefix;
@@ -215,6 +239,108 @@ TEST_F(MultiViewTest, ConfirmingWritesTheViewsRecordingClosesTheNeighboursAndACl
   EXPECT_EQ(window->Edit1->text(), "Claes");
   // The main window shows its own list again: nothing reopened the view.
   EXPECT_FALSE(MultiViewOpen(state));
+}
+
+TEST_F(MultiViewTest, TheViewersPrintPdfAndRefActOnTheViewsRecordingWhateverRowTheMainWindowSelects) {
+  Start();
+  OpenView();  // on Aarts, row 1
+  Viewer()->ScrollBar1()->setValue(5);  // its record 2
+  // The user clicks Bakker's row in the main window; the view stays open.
+  window->EcgList->SetRow(2);
+  ASSERT_TRUE(MultiViewOpen(state));
+  struct Seen {
+    CommandWindow window;
+    QString patient;
+    QString file;
+    int record;
+  };
+  std::vector<Seen> seen;
+  SetCommandWindowObserver([&](CommandWindow w) {
+    seen.push_back({w, LoadedPatient(), state.currentDir.Resolve(state.CurrentEcgFile), state.RecordIndex});
+    return false;
+  });
+  using W = CommandWindow;
+  for (const W output : {W::PdfPage5, W::PdfPage25, W::PrintPage5, W::PrintPage27, W::PrintPage10,
+                         W::PrintAverageEcg, W::PrintAverage, W::PrintCondens, W::PdfAverage, W::PdfCondens}) {
+    Viewer()->OutputClick(output);
+  }
+  Viewer()->MenuItem("Ref2")->trigger();
+  SetCommandWindowObserver(nullptr);
+  ASSERT_EQ(seen.size(), 11u);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(CommandWindowName(s.window));
+    EXPECT_EQ(s.patient, "Aarts");
+    EXPECT_EQ(s.file, state.multiView->recordingPath);
+    EXPECT_EQ(s.record, 1);
+  }
+  // The report the pages print beside the leads is the view's too.
+  EXPECT_TRUE(ReportText().contains("Aarts"));
+  EXPECT_EQ(LoadedPatient(), "Aarts");
+}
+
+TEST_F(MultiViewTest, AveragedAndStLayoutsConfirmTheRecordShownOnceAndOkGoesToThatRecord) {
+  for (const char* item : {"AVERAGE1", "ST601", "ST801"}) {
+    SCOPED_TRACE(item);
+    NumberedRecords(workDir + "/1.ecg", "Aarts", 6);
+    QFile::remove(workDir + "/Protocol.txt");
+    Start();
+    OpenView();
+    Viewer()->ScrollBar1()->setFocus();
+    for (int i = 0; i < 5; ++i) PressKey(*Viewer(), Qt::Key_PageDown);
+    ASSERT_EQ(state.RecordIndex, 5);
+    const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+
+    std::vector<CommandWindow> opened;
+    SetCommandWindowObserver([&](CommandWindow w) {
+      opened.push_back(w);
+      return true;  // the protocol window runs and confirms itself
+    });
+    Viewer()->MenuItem(item)->trigger();
+    SetCommandWindowObserver(nullptr);
+    EXPECT_EQ(opened, std::vector<CommandWindow>{CommandWindow::AutomaticProtocol});
+    // It measured and confirmed record 6 and wrote its report.
+    EXPECT_TRUE(ReportText().contains("Record 6 of Aarts"));
+    EXPECT_EQ(state.RecordIndex, 5);
+    EXPECT_EQ(LoadedPatient(), "Aarts");
+
+    // OK in the view's protocol window: record 6 takes the conclusion, the
+    // records before it stay as they were.
+    Protocol()->Memo1->setPlainText("Confirmed on record 6");
+    Protocol()->OKBitBtnClick();
+    const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
+    EXPECT_EQ(after.left(5 * kEcgRecordSize), before.left(5 * kEcgRecordSize));
+    EXPECT_TRUE(after.mid(5 * kEcgRecordSize).contains("Confirmed on record 6"));
+  }
+}
+
+TEST_F(MultiViewTest, ClosingTheArgumentsViewByItsCloseBoxesFreesNoWindowInsideItsClose) {
+  const QString elsewhere = prefix.Path() + "/elsewhere/3.ecg";
+  Recording(elsewhere, "Claes", 1);
+  Start({elsewhere});
+  ASSERT_NE(Protocol(), nullptr);  // the argument opened the view
+  const QPointer<TForm> forms[] = {Protocol(), Viewer(), Rhythm()};
+  // The last close activates the main window, which opens the argument's
+  // view once more and so drops the old one's windows.
+  const TForm* closing = nullptr;
+  QStringList freedWhileClosing;
+  for (const QPointer<TForm>& form : forms) {
+    const TForm* f = form.data();
+    const QString name = f->objectName();
+    QObject::connect(f, &QObject::destroyed, [&closing, &freedWhileClosing, f, name] {
+      if (closing == f) freedWhileClosing << name;
+    });
+  }
+  for (const QPointer<TForm>& form : forms) {
+    ASSERT_FALSE(form.isNull());
+    closing = form.data();
+    form->close();  // its close box
+    closing = nullptr;
+  }
+  EXPECT_EQ(freedWhileClosing, QStringList());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QPointer<TForm>& form : forms) EXPECT_TRUE(form.isNull());
+  ASSERT_NE(Protocol(), nullptr);
+  EXPECT_TRUE(Protocol()->Visible());
 }
 
 TEST_F(MultiViewTest, CancellingClosesTheNeighboursAndWritesNothing) {

@@ -56,6 +56,11 @@ class FileCommandsTest : public ::testing::Test {
     for (const QString& line : lines) files << SplitIndexLine(line).value(5);
     return files;
   }
+  static QStringList SortedFiles(const QString& dir) {
+    QStringList files = ListFiles(dir, "*.ecg");
+    files.sort();
+    return files;
+  }
   QString Text(int n) const { return StringText(StringId(n, 3)); }
   void Run(void (*command)(AppState&, MainWindowHost&)) {
     RunGuarded([&] { command(state, host); });
@@ -297,6 +302,42 @@ TEST_F(FileCommandsTest, ImportCopiesIntoTheWorkDirectoryAndReindexesAfterACopyO
     // No success message: the grid shows the recording.
     EXPECT_EQ(dialogs->CallsOf(DialogCallKind::ShowMessage).size(), 0u);
   }
+}
+
+// Names compare without case: a recording of the same name in another case
+// is the one asked about and replaced, never a second file beside it.
+TEST_F(FileCommandsTest, ImportAndExportFindTheTargetWhateverTheCaseOfItsName) {
+  const QString overwrite = StringText(StringId(240, 3));
+  Recording(otherDir, "D.ECG", "Dorsey");
+  const QByteArray imported = ReadWholeFile(otherDir + "/D.ECG");
+  for (const auto answer : {mrNo, mrYes}) {
+    SCOPED_TRACE(answer == mrYes ? "import, Yes" : "import, No");
+    QFile::remove(workDir + "/d.ecg");
+    ThreeRecordings();
+    prefix.WriteFile("c/Work/d.ecg", "old");
+    const QStringList indexBefore = IndexedFiles();
+    dialogs->Clear();
+    dialogs->Answer(A::Text(otherDir + "/D.ECG")).Answer(A::Button(answer));
+    Run(ImportRecording);
+    EXPECT_EQ(dialogs->Messages(), QStringList{overwrite});
+    EXPECT_EQ(SortedFiles(workDir), (QStringList{"a.ecg", "b.ecg", "c.ecg", "d.ecg"}));
+    EXPECT_EQ(ReadWholeFile(workDir + "/d.ecg"), answer == mrYes ? imported : QByteArray("old"));
+    if (answer == mrNo) EXPECT_EQ(IndexedFiles(), indexBefore);
+    EXPECT_EQ(IndexedFiles().count("d.ecg") + IndexedFiles().count("D.ECG"), answer == mrYes ? 1 : 0);
+  }
+
+  const QString exportDir = prefix.Path() + "/c/Export";
+  ASSERT_TRUE(QDir().mkpath(exportDir));
+  prefix.WriteFile("c/Export/B.ECG", "old");
+  QFile::remove(workDir + "/d.ecg");
+  ThreeRecordings();
+  host.row = 2;
+  dialogs->Clear();
+  dialogs->Answer(A::Text(exportDir + "/b.ecg")).Answer(A::Button(mrYes));
+  Run(ExportSelectedRecording);
+  EXPECT_EQ(dialogs->Messages(), (QStringList{overwrite, StringText(StringId(241, 3))}));
+  EXPECT_EQ(SortedFiles(exportDir), QStringList{"B.ECG"});
+  EXPECT_EQ(ReadWholeFile(exportDir + "/B.ECG"), ReadWholeFile(workDir + "/b.ecg"));
 }
 
 }  // namespace

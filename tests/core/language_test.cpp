@@ -7,6 +7,7 @@
 
 #include "platform/text_codec.h"
 #include "core/language.h"
+#include "tests/support/missing_texts.h"
 
 namespace vantrel {
 namespace {
@@ -88,6 +89,33 @@ TEST(StringTable, TextsAsTheSystemShowsThem) {
   for (const Expected& c : cases) EXPECT_EQ(Text(c.id), QString::fromUtf8(c.text)) << c.id;
 }
 
+// A number worded in one language is worded in all of them (Portuguese and
+// Spanish too, where the parallel-port program has them), but for the
+// numbers a language lacks: no window shows a blank where another language
+// has words.
+TEST(StringTable, EveryNumberIsWordedInEachLanguage) {
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    const std::map<int, QString>& table = StringTableOf(build);
+    std::set<int> numbers;
+    for (const auto& [id, text] : table) {
+      const bool mainLanguage = id >= StringId(1, kTaalDutch) && id < StringId(0, kTaalFrench + 1);
+      if (mainLanguage && !text.isEmpty()) numbers.insert(id % 1000);
+    }
+    const int lastBlock = build == Build::Vantrel16 ? 6 : kTaalFrench;
+    for (int n : numbers) {
+      for (int taal = kTaalDutch; taal <= lastBlock; ++taal) {
+        const int id = StringId(n, taal);
+        if (testing::MayReadEmpty(build, id)) continue;
+        const auto it = table.find(id);
+        EXPECT_TRUE(it != table.end() && !it->second.isEmpty())
+            << BuildName(build).toStdString() << " has no text " << id << " (English: \""
+            << (table.count(StringId(n, kTaalEnglish)) ? table.at(StringId(n, kTaalEnglish)).toStdString() : "")
+            << "\")";
+      }
+    }
+  }
+}
+
 TEST(StringTable, BatteryWarningExistsInEveryLanguage) {
   for (Build build : {Build::Vantrel32, Build::Vantrel16}) {
     TableOf table(build);
@@ -109,8 +137,11 @@ TEST(StringTable, Vantrel16ReadsItsOwnWordings) {
       {2211, "", "DATUM "}, {3212, "", "BIRTHDATE"}, {2114, "Niedrige T-Wellen ", "Afnahme"},
       {2235, "&Vorige", "&Voriger"}, {2029, "Filer", "Filter"}, {1030, "Printer", "PRINTER"},
       {2151, "eliminieren", "Elminieren"}, {1075, "Paswoord", "Batterij"},
-      // Numbers Vantrel16 lacks, or words otherwise without the wording being known.
-      {2143, "Warten sie bitte", ""}, {3081, "Formula", ""}, {1143, "Een beetje geduld aub", ""},
+      // Numbers Vantrel16 lacks.
+      {2143, "Warten sie bitte", ""}, {3081, "Formula", ""}, {3060, "Setup for the hints of the protocol", ""},
+      // Worded otherwise without the wording being known: the shared wording.
+      {1143, "Een beetje geduld aub", "Een beetje geduld aub"}, {2259, "Zetzen sie die Referenzpunkte bitte", "Zetzen sie die Referenzpunkte bitte"},
+      {3047, "Execute", "Execute"},
       // Blocks 5 and 6 exist in Vantrel16 only.
       {5003, "", "Sair"}, {6004, "", "Grabación"}, {5018, "", "Impressão"},
       // Texts the two tables share.

@@ -121,14 +121,14 @@ class AverageLayoutPicture : public ::testing::Test {
   int loads = 0;
 };
 
-TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsBackAtTheFirstRecord) {
+TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsOfTheRecordShown) {
   UseRecord(60);
   state.RecordIndex = 3;
   state.settings.Pendikte = 2;
   state.settings.EcgPenColor = clRed;
   const RecordingCanvas canvas = Draw(true);
   EXPECT_EQ(loads, 5);
-  EXPECT_EQ(state.RecordIndex, 0);
+  EXPECT_EQ(state.RecordIndex, 3);  // what is confirmed or printed next is this record
   EXPECT_EQ(canvas.TextStrings(), QStringList({"D1", "D2", "D3", "AVR", "AVL", "AVF", "V1", "V2", "V3", "V4",
                                                "V5", "V6"}));
   EXPECT_EQ(canvas.Texts()[7].pos, QPoint(270, 400));  // 3 × W / 12

@@ -223,6 +223,33 @@ TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {
   EXPECT_EQ(rate.back().y(), 576 - 4 * h * records.back().rate / 3872);
 }
 
+TEST_F(StTrendRecordingTest, EveryTrendOfAOneRecordFileShowsOnThePage) {
+  // The most common recording: a single 10-second ECG.
+  Write(1, [](int) { return 72; }, [](int) { return Exercise{100, 150, 90}; });
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1024, 576}, std::pair{1600, 900}}) {
+    SCOPED_TRACE(w);
+    RecordingCanvas calls(w, h);
+    ImageCanvas picture(w, h);
+    for (Canvas* canvas : {static_cast<Canvas*>(&calls), static_cast<Canvas*>(&picture)}) {
+      DrawStTrend(*canvas, state, 50, w, h, {});
+    }
+    // Twelve leads, heart rate, workload and both pressures: each shows red
+    // at the place of its one record.
+    const auto lines = calls.CallsOf(CanvasOp::Polyline);
+    ASSERT_EQ(lines.size(), 16u);
+    for (size_t n = 0; n < lines.size(); ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_FALSE(lines[n].points.empty());
+      const QPoint at = lines[n].points.front();
+      int red = 0;
+      for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) red += picture.Pixel(at.x() + dx, at.y() + dy) == clRed ? 1 : 0;
+      }
+      EXPECT_GE(red, 9);
+    }
+  }
+}
+
 TEST_F(StTrendRecordingTest, AOneRecordFileIsDrawnWithAThickPen) {
   Write(1, [](int) { return 72; }, [](int) { return Exercise{0, 0, 0}; });
   RecordingCanvas canvas(800, 600);
@@ -235,6 +262,23 @@ TEST_F(StTrendRecordingTest, AOneRecordFileIsDrawnWithAThickPen) {
   for (const CanvasCall& t : canvas.CallsOf(CanvasOp::TextOut)) texts << t.text;
   for (const char* title : {"FREQ", "Watt/sec", "RR", "D1", "AVF", "V6", "+4", " 25", "40"}) {
     EXPECT_TRUE(texts.contains(QString::fromLatin1(title))) << title;
+  }
+}
+
+// The window's width takes in its frame; the canvas inside is narrower. The
+// fourth column and its scale end inside the canvas, not past its right edge.
+TEST_F(StTrendRecordingTest, TheFourthColumnEndsInsideTheCanvas) {
+  Write(3, [](int) { return 72; }, [](int) { return Exercise{50, 140, 80}; });
+  for (int viewMode : {50, 51}) {
+    RecordingCanvas canvas(1262, 900);
+    DrawStTrend(canvas, state, viewMode, 1279, 1023, {});
+    int right = 0;
+    for (const CanvasCall& c : canvas.Calls()) {
+      if (c.op == CanvasOp::Rectangle || c.op == CanvasOp::LineTo) right = std::max({right, c.x1, c.x2});
+      for (const QPoint& p : c.points) right = std::max(right, p.x());
+    }
+    EXPECT_LE(right, canvas.Width()) << viewMode;
+    EXPECT_GT(right, canvas.Width() * 9 / 10) << viewMode;  // the page still spans the canvas
   }
 }
 

@@ -514,9 +514,9 @@ TEST_F(ViewDrawingTest, OtherViewModesPaintOnlyTheBackground) {
   }
 }
 
-TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndGoBackToTheFirstRecord) {
-  // A recording of two records: every record is loaded once for the trend,
-  // then the viewer starts again from the first record.
+TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndStayOnTheRecordShown) {
+  // A recording of two records: every record is loaded once for the trend;
+  // the viewer stays on its record, so a confirmation goes to it.
   state.PageCount = 8;
   for (const int mode : {kViewSt60, kViewSt80}) {
     SCOPED_TRACE(mode);
@@ -533,11 +533,14 @@ TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndGoBackToTheFirstRecord) {
     RecordingCanvas canvas(1000, 520);
     DrawView(canvas, state, o);
     EXPECT_EQ(loads, (std::vector<int>{0, 1}));
-    EXPECT_EQ(state.RecordIndex, 0);
-    // Fifteen panels, laid out by the window's size, not the canvas's.
+    EXPECT_EQ(state.RecordIndex, 1);
+    // Fifteen panels, laid out by the window's height and by the canvas's
+    // width: the window's width takes in its frame, and the fourth column
+    // would end past the canvas.
     const auto frames = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(frames.size(), 15u);
-    EXPECT_EQ(frames[0].x1, 1024 / 36);
+    EXPECT_EQ(frames[0].x1, 27);  // 1000 / 36
+    for (const CanvasCall& frame : frames) EXPECT_LE(frame.x2, 1000);
     EXPECT_EQ(frames[0].y1, 36);  // 6 × (576 / 96)
     // Twelve lead trends, heart rate, workload and two pressures.
     EXPECT_EQ(Polylines(canvas).size(), 16u);

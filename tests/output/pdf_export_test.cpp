@@ -2,8 +2,12 @@
 // name (which must stay in the recording's folder), and the document order
 // and failure handling on the recording writer.
 
+#include <QFile>
+
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/modal_result.h"
 #include "core/settings.h"
 #include "output/pdf_export.h"
 #include "tests/output/pdf_fixture.h"
@@ -159,6 +163,73 @@ TEST_F(PdfExportTest, FailuresAbortTheDocumentAndComeBackWithTheirOwnMessage) {
   EXPECT_TRUE(result.error.contains("x.pdf"));
   EXPECT_TRUE(shell.Opened().isEmpty());
   EXPECT_FALSE(writer.DocumentOpen());
+}
+
+
+// A typed name must never make a PDF of a recording or of another file the
+// programs keep: such a name is refused, in any case and also through a
+// link; an existing file that is no PDF is replaced only after a Yes; an
+// existing PDF is replaced without a question.
+TEST_F(PdfExportTest, TheFilesOfTheProgramsAreNeverReplacedByAPdf) {
+  const QByteArray recording(54988, '\x01');
+  prefix.WriteFile("c/Work/ptb.ecg", recording);
+  prefix.WriteFile("c/Work/MIJNPAT", "Jansen*Piet*01/01/1950*1*C:\\Work*ptb.ecg*\r\n");
+  ASSERT_TRUE(QFile::link(WorkDir() + "/ptb.ecg", WorkDir() + "/report.pdf"));
+  struct Case {
+    const char* typed;
+    PdfExportResult::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"ptb.ecg", PdfExportResult::Outcome::Refused},
+      {"PTB.ECG", PdfExportResult::Outcome::Refused},
+      {"other.Ecg", PdfExportResult::Outcome::Refused},  // a recording to come is one too
+      {"mijnpat", PdfExportResult::Outcome::Refused},
+      {"Protocol.TXT", PdfExportResult::Outcome::Refused},
+      {"C:\\windows\\vantrel32.ini", PdfExportResult::Outcome::Refused},
+      {"EcgPrtEn.ini", PdfExportResult::Outcome::Refused},
+      {"report.pdf", PdfExportResult::Outcome::Refused},  // a link to the recording
+      {"new.pdf", PdfExportResult::Outcome::Written},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialogs->Clear();
+    writer.Clear();
+    PdfExportRequest request{c.typed, "Ecg1.pdf", "Print", false, ""};
+    request.taal = 1;
+    const PdfExportResult result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+    EXPECT_EQ(result.outcome, c.outcome);
+    if (c.outcome == PdfExportResult::Outcome::Written) continue;
+    EXPECT_TRUE(writer.Calls().empty());
+    EXPECT_TRUE(ShowPdfExportOutcome(result, 1) == false);
+    EXPECT_EQ(dialogs->Messages(), QStringList{PdfNameRefusedText(1, c.typed)});
+  }
+  EXPECT_EQ(ReadWholeFile(WorkDir() + "/ptb.ecg"), recording);
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_TRUE(PdfNameRefusedText(taal, "x.ecg").contains("\"x.ecg\""));
+}
+
+TEST_F(PdfExportTest, AnExistingFileThatIsNoPdfIsReplacedOnlyAfterAYes) {
+  prefix.WriteFile("c/Work/notes.txt", "my notes");
+  prefix.WriteFile("c/Work/old.pdf", "%PDF-1.4 an earlier export");
+  PdfExportRequest request{"notes.txt", "Ecg1.pdf", "Print", false, ""};
+  request.taal = 3;
+  dialogs->Answer(ScriptedAnswer::Button(mrNo));
+  PdfExportResult result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Declined);
+  EXPECT_TRUE(writer.Calls().empty());
+  EXPECT_EQ(dialogs->Messages(), QStringList{"File does exist in destination, overwrite ?"});
+
+  dialogs->Clear();
+  dialogs->Answer(ScriptedAnswer::Button(mrYes));
+  result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Written);
+  EXPECT_EQ(writer.Options().fileName, WorkDir() + "/notes.txt");
+
+  // An earlier PDF is replaced as before, without a question.
+  dialogs->Clear();
+  request.fileNameText = "OLD.pdf";
+  result = ExportPdf(writer, state.currentDir, request, [](PdfWriter&) {});
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Written);
+  EXPECT_TRUE(dialogs->Calls().empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // where a halving truncates), a report file in the current directory, and
 // the recording printer as the process's printer.
 
+#include <vector>
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/printers.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
 
@@ -55,6 +59,22 @@ class PrintTest : public ::testing::Test {
             QStringLiteral("01/02/1950 (  : 1234 )")};
   }
   void WriteReport(const QStringList& lines) const { WriteTextLines(ReportPath(), lines); }
+
+  // A recording of `count` records, "long.ecg" in the work directory, the
+  // current one; record i carries "REC i" as its user line.
+  void WriteRecording(int count) {
+    const QString name = QStringLiteral("long.ecg");
+    const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+    std::vector<EcgRecordData> records;
+    for (int i = 0; i < count; ++i) {
+      fixtures::RecordText text;
+      text.user = QStringLiteral("REC %1").arg(i);
+      records.push_back(fixtures::MakeRecord(ecg, text));
+    }
+    fixtures::WriteRecordingFile(WorkDir() + QLatin1Char('/') + name, records);
+    state.CurrentEcgFile = name;
+    state.RecordIndex = 0;
+  }
 
   RecordingPrinter& Printer() { return printers_.Printer(); }
   void UseAwkwardPage() { Printer().SetPageSize(kAwkwardPortraitWidth, kAwkwardPortraitHeight); }

@@ -4,6 +4,9 @@
 // the last record must be drawn and a page holding only the last record
 // must be printed.
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -30,26 +33,9 @@
 namespace vantrel {
 namespace {
 
-const QString kRecording = QStringLiteral("long.ecg");
-
 class LongPrintTest : public testing::PrintTest {
  protected:
   LongPrintTest() { UseAwkwardPage(); }
-
-  // A recording of `count` records in the work directory, the current one;
-  // record i carries "REC i" as its user line.
-  void WriteRecording(int count) {
-    const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
-    std::vector<EcgRecordData> records;
-    for (int i = 0; i < count; ++i) {
-      fixtures::RecordText text;
-      text.user = QStringLiteral("REC %1").arg(i);
-      records.push_back(fixtures::MakeRecord(ecg, text));
-    }
-    fixtures::WriteRecordingFile(WorkDir() + QLatin1Char('/') + kRecording, records);
-    state.CurrentEcgFile = kRecording;
-    state.RecordIndex = 0;
-  }
 
   // The user line a page printed: the user of the last record it read.
   static QString UserLine(const RecordingCanvas& page) {
@@ -265,16 +251,16 @@ TEST_F(LongPrintTest, TheCondensedStripDespikesJumpsAboveFourHundredOnly) {
     RunPrintJob(state, Printer(), {}, [&](PrintPage& page) { PrintStripCondens(page, 2, 3, 13, clBlack); },
                 PageReport::None);
     const std::vector<QPoint> points = Page().CallsOf(CanvasOp::Polyline).at(0).points;
-    // Strip 2 of row 3 on the awkward page: x0 = W / 3 + W / 25 = 1099 + 131,
-    // y0 = H / 60 + 3 × (H / 13) = 42 + 588; sample i at W × i / 9000 past
-    // x0 (10 → 3, 2994 → 1097).
-    const int x0 = 1230;
+    // Strip 2 of row 3 on the awkward page: strips W × 2150 / 6720 = 1055
+    // wide from W / 25 = 131, so x0 = 1186; y0 = H / 60 + 3 × (H / 13) =
+    // 42 + 588; sample i at 1055 × i / 3000 past x0 (10 → 3, 2994 → 1052).
+    const int x0 = 1186;
     const int y0 = 630;
     // Samples 9, 10 .. 2994; the minimum (0 after the filter) is taken as dots.
     ASSERT_EQ(points.size(), 2986u);
     EXPECT_EQ(points[0], QPoint(x0, y0 + 100));
     EXPECT_EQ(points[1].x(), x0 + 3);
-    EXPECT_EQ(points.back().x(), x0 + 1097);
+    EXPECT_EQ(points.back().x(), x0 + 1052);
     const int after = points[1000 - 9].y();
     EXPECT_EQ(after, y0 + 100 + c.drawn);
     EXPECT_EQ(points.back().y(), after);
@@ -374,6 +360,41 @@ TEST_F(LongPrintTest, TheButtonsTakeTheirTextsWithTheirAccelerators) {
   ApplyLocalisation(form, LongPrintFormTexts(2, 1024, 768, Build::Vantrel32));
   EXPECT_EQ(form.PrintSpeedButton->text(), "DRUCKER");
   EXPECT_EQ(form.CancelBitBtn->text(), "&Abbrechen");
+}
+
+// The three strips of a condensed row lie side by side within the page,
+// the third one too, on any page width.
+TEST_F(LongPrintTest, TheCondensedRowEndsOnThePage) {
+  for (const auto& [portraitWidth, portraitHeight] : {std::pair{2551, 3299}, std::pair{3307, 4677}}) {
+    SCOPED_TRACE(portraitHeight);
+    Printer().SetPageSize(portraitWidth, portraitHeight);
+    int previousEnd = 0;
+    for (int strip = 1; strip <= 3; ++strip) {
+      RunPrintJob(state, Printer(), {}, [&](PrintPage& page) { PrintStripCondens(page, strip, 1, 2, clBlack); },
+                  PageReport::None);
+      const std::vector<QPoint> points = Page().CallsOf(CanvasOp::Polyline).at(0).points;
+      const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                     [](QPoint a, QPoint b) { return a.x() < b.x(); });
+      EXPECT_GT(left->x(), previousEnd) << "strip " << strip;
+      EXPECT_LT(right->x(), portraitHeight) << "strip " << strip;  // the landscape width
+      previousEnd = right->x();
+    }
+    // The row fills the width: the third strip ends near the right edge.
+    EXPECT_GT(previousEnd, portraitHeight * 99 / 100);
+  }
+}
+
+// The web address of the footers is a setting; without it, the maker's.
+TEST_F(LongPrintTest, TheFooterAddressComesFromTheSettings) {
+  WriteRecording(1);
+  for (const char* address : {"", "www.practice.example/ecg"}) {
+    SCOPED_TRACE(address);
+    const QString expected = *address == 0 ? QString::fromLatin1(kMakerWebAddress) : QString::fromLatin1(address);
+    if (*address != 0) IniFile(kSettingsFileName).WriteString("SETUP", "WebAddress", address);
+    EXPECT_EQ(PageFooterText(), "INFO  " + expected);
+    PrintCondensPage(state, Printer(), {0, 0, 1});
+    EXPECT_EQ(TextAt(Page(), 3299 / 2, MulDiv(2551, 34, 36)), expected);
+  }
 }
 
 }  // namespace

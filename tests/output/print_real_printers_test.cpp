@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/qt_printers.h"
 #include "tests/output/print_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace vantrel {
 namespace {
@@ -37,6 +38,8 @@ std::optional<QString> RunTool(const QString& tool, const QStringList& args) {
 class RealPrintersTest : public testing::PrintTest {
  protected:
   RealPrintersTest() { state.CurrentRefPoints = {1, 1, 298, 301, 300, 320}; }
+  // Answers the PDF-file printer's word on where the file went.
+  ScopedScriptedDialogs dialogs;
   void SelectByName(QtPrinterService& service, const QString& name) {
     service.SetPrinterIndex(static_cast<int>(service.PrinterNames().indexOf(name)));
   }

@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <chrono>
@@ -293,6 +297,85 @@ TEST_F(FilesTest, TheNextWriteRemovesTheStaleTemporaryFilesOfItsFile) {
   ::close(live);
   EXPECT_EQ(Contents(path), "new");
   EXPECT_EQ(Entries(), (QStringList{".MIJNPAT.tmp12345678", ".MIJNPAT.tmpnothex!", ".Other.tmp0badf00d", "MIJNPAT"}));
+}
+
+// A program killed in the middle of a file's final write (here by the
+// file-size limit, as a full disk or a crash would stop it) leaves a hidden
+// partial copy of what the file was to hold. The next write into the folder,
+// of any file, removes it; the temporary files that other running writes
+// hold (locked), and files that are not ours, stay.
+TEST_F(FilesTest, TheNextWriteIntoTheFolderRemovesWhatAKilledWriteLeft) {
+  const QString pdf = Dir() + "/Jansen_Piet_ptb.pdf";
+  QDir().mkpath(Dir());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const struct rlimit noCore {0, 0};
+    const struct rlimit fileSize {4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    ::signal(SIGXFSZ, SIG_DFL);
+    AtomicWriteFile(pdf, QByteArray(1 << 20, '%'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const QStringList left = Entries();
+  ASSERT_EQ(left.size(), 1);
+  ASSERT_TRUE(left[0].startsWith(".Jansen_Piet_ptb.pdf")) << left[0].toStdString();
+  EXPECT_EQ(QFileInfo(Dir() + "/" + left[0]).size(), 4096);  // patient data, cut short
+
+  const QString live = Put(".Other.pdf.vantrel-tmp0123abcd", "a write going on");
+  Put(".notes.txt.tmp0badf00d", "another program's");
+  Put("x.vantrel-tmp0badf00d", "not hidden: not ours");
+  const int liveFd = ::open(QFile::encodeName(live).constData(), O_RDONLY);
+  ASSERT_GE(liveFd, 0);
+  ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+  AtomicWriteFile(Dir() + "/MIJNPAT", "index");
+  ::close(liveFd);
+  EXPECT_EQ(Entries(), (QStringList{".Other.pdf.vantrel-tmp0123abcd", ".notes.txt.tmp0badf00d", "MIJNPAT",
+                                    "x.vantrel-tmp0badf00d"}));
+}
+
+// A name as long as a file name may be still gets a temporary file (its
+// name is cut to fit), and the file goes in place whole.
+TEST_F(FilesTest, TheLongestNameIsWrittenToo) {
+  QDir().mkpath(Dir());
+  const QString path = Dir() + "/" + QString(251, 'a') + ".pdf";
+  AtomicWriteFile(path, "%PDF-");
+  EXPECT_EQ(Contents(path), "%PDF-");
+  EXPECT_EQ(Entries().size(), 1);
+}
+
+// A file that a library fills by its name is put in place whole; as a new
+// file it never replaces one that exists, and dropped it leaves nothing.
+TEST_F(FilesTest, AFileFilledByNameTakesTheFirstFreeName) {
+  QDir().mkpath(Dir());
+  const QString target = Dir() + "/print.pdf";
+  const auto fill = [](const FileFilledByName& file, const QByteArray& bytes) {
+    QFile out(file.TemporaryPath());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  };
+  QStringList given;
+  for (const char* bytes : {"first", "second", "third"}) {
+    FileFilledByName file(target);
+    fill(file, bytes);
+    given << QFileInfo(file.CommitAsNewFile()).fileName();
+  }
+  EXPECT_EQ(given, (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
+  EXPECT_EQ(Contents(target), "first");
+  EXPECT_EQ(Contents(Dir() + "/print_3.pdf"), "third");
+  {
+    FileFilledByName dropped(target);
+    fill(dropped, "dropped");
+  }
+  FileFilledByName replacing(target);
+  fill(replacing, "fourth");
+  replacing.Commit();
+  EXPECT_EQ(Contents(target), "fourth");
+  EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
 }
 
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/qt_printers.h"
+#include "tests/support/pdf_tools.h"
 
 namespace vantrel {
 namespace {
@@ -229,6 +230,84 @@ TEST_F(PdfFilePrinter, UnwritableFolderIsReportedAtBeginDoc) {
   printers.SetPdfFilePath(dir.path() + "/blocked/print.pdf");  // a file in the way
   EXPECT_THROW(printers.BeginDoc(), PlatformError);
   EXPECT_FALSE(printers.Printing());
+}
+
+// The jobs of one print command (the 10-second print's two pages, a long
+// recording's page after page) make one PDF file, written when the command
+// ends, under a name of its own: an earlier print stays.
+TEST_F(PdfFilePrinter, ACommandsJobsMakeOneNewFileBesideTheEarlierOnes) {
+  QDir().mkpath(dir.path() + "/out");
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("an earlier patient's print");
+  earlier.close();
+
+  for (int command = 0; command < 2; ++command) {
+    printers.BeginCommand();
+    for (int job = 1; job <= 3; ++job) {
+      printers.SetOrientation(PrinterOrientation::Landscape);
+      printers.BeginDoc();
+      EXPECT_GT(printers.PageWidth(), printers.PageHeight());
+      printers.Canvas().TextOut(100, 100, QStringLiteral("page %1").arg(job));
+      printers.EndDoc();
+      printers.SetOrientation(PrinterOrientation::Portrait);
+      EXPECT_LT(printers.PageWidth(), printers.PageHeight());
+    }
+    const QString written = printers.EndCommand();
+    EXPECT_EQ(written, dir.path() + (command == 0 ? "/out/print_2.pdf" : "/out/print_3.pdf"));
+    const testing::ToolRun info = testing::PdfInfo(written);
+    if (!info.started) continue;
+    EXPECT_EQ(testing::PdfInfoField(info, "Pages"), "3");
+    const testing::ToolRun text = testing::PdfToText(written);
+    for (int job = 1; job <= 3; ++job) EXPECT_TRUE(text.out.contains(QStringLiteral("page %1").arg(job)));
+  }
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("an earlier patient's print"));
+  // Nothing else, no temporary file either.
+  EXPECT_EQ(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden),
+            QStringList({"print.pdf", "print_2.pdf", "print_3.pdf"}));
+}
+
+// A job that fails in a command leaves no file of the command, and an
+// abandoned command none either.
+TEST_F(PdfFilePrinter, AFailedCommandLeavesNoFile) {
+  printers.BeginCommand();
+  printers.BeginDoc();
+  printers.EndDoc();
+  printers.BeginDoc();
+  printers.Abort();
+  EXPECT_EQ(printers.EndCommand(), QString());
+  {
+    PrintCommand command(printers);
+    printers.BeginDoc();
+    printers.EndDoc();
+  }
+  EXPECT_FALSE(printers.InCommand());
+  EXPECT_TRUE(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  // A job on its own is a command of its own.
+  printers.BeginDoc();
+  printers.EndDoc();
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+// Commands count their jobs on the recording printer; paper reports no file.
+TEST(RecordingPrinterTest, JobsKnowTheirCommand) {
+  RecordingPrinter printer;
+  printer.BeginDoc();
+  printer.EndDoc();
+  printer.BeginCommand();
+  printer.BeginCommand();  // nested: part of the outer one
+  printer.BeginDoc();
+  printer.EndDoc();
+  EXPECT_EQ(printer.EndCommand(), QString());
+  printer.BeginDoc();
+  printer.EndDoc();
+  printer.SetCommandFile("/x/print.pdf");
+  EXPECT_EQ(printer.EndCommand(), "/x/print.pdf");
+  ASSERT_EQ(printer.Jobs().size(), 3u);
+  EXPECT_EQ(printer.Jobs()[0].command, 1);
+  EXPECT_EQ(printer.Jobs()[1].command, 2);
+  EXPECT_EQ(printer.Jobs()[2].command, 2);
 }
 
 TEST(PrintersAccessor, TestsCanPutARecordingPrinterInPlace) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -234,23 +235,37 @@ TEST_F(SetupCommandsTest, OkReplacesTheKeysWhereTheyStandAndKeepsTheRest) {
   EXPECT_EQ(ini.ReadString("FREQUENCY", "FREQSENS", ""), "70");
 }
 
+// A file in the folder's way, or a drive that does not exist (no folder of
+// its letter under the prefix: it is not made).
 TEST_F(SetupCommandsTest, AWorkDirectoryThatCannotBeMadeLeavesTheFileAsItWas) {
   prefix.WriteFile("c/blocked", "a file where the folder should go");
   const QByteArray before = "[SETUP]\r\nFirst=1\r\nDir1=C:\\Old\r\n";
   prefix.WriteFile("c/windows/Vantrel32.ini", before);
-  for (int taal : {3, 4}) {
-    dialogs->Clear();
-    SetupChoices c = Defaults();
-    c.taalItem = taal - 1;
-    c.dirs[1] = "C:\\blocked\\ecg";
-    c.dirItem = 1;
-    EXPECT_FALSE(ConfirmSetup(state, c));
-    EXPECT_EQ(Ini(), before);
-    EXPECT_EQ(dialogs->Messages(),
-              QStringList{taal == 3 ? "IMPOSSIBLE TO CREATE DIR C:\\blocked\\ecg ,SETUP NOT SAVED"
-                                    : "IMPOSSIBLE A FAIRE LE REPERTOIRE C:\\blocked\\ecg , CONFIGURATION NE SERA "
-                                      "PAS SAUVEGARDEE"});
+  for (const QString dir : {"C:\\blocked\\ecg", "Q:\\Ecg"}) {
+    for (int taal : {3, 4}) {
+      SCOPED_TRACE(dir.toStdString() + " " + std::to_string(taal));
+      dialogs->Clear();
+      SetupChoices c = Defaults();
+      c.taalItem = taal - 1;
+      c.dirs[1] = dir;
+      c.dirItem = 1;
+      EXPECT_FALSE(ConfirmSetup(state, c));
+      EXPECT_EQ(Ini(), before);
+      EXPECT_EQ(dialogs->Messages(),
+                QStringList{taal == 3 ? "IMPOSSIBLE TO CREATE DIR " + dir + " ,SETUP NOT SAVED"
+                                      : "IMPOSSIBLE A FAIRE LE REPERTOIRE " + dir +
+                                            " , CONFIGURATION NE SERA PAS SAUVEGARDEE"});
+    }
   }
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/q"));
+
+  // A drive whose folder is there exists: the directory is made on it.
+  ASSERT_TRUE(MakeFolders(prefix.Path() + "/d"));
+  SetupChoices c = Defaults();
+  c.dirs[1] = "D:\\Ecg";
+  c.dirItem = 1;
+  EXPECT_TRUE(ConfirmSetup(state, c));
+  EXPECT_TRUE(DirectoryExists(prefix.Path() + "/d/Ecg"));
 }
 
 TEST_F(SetupCommandsTest, AnUnwritableSettingsFileThrowsAndStaysWhole) {
@@ -318,14 +333,18 @@ TEST_F(SetupCommandsTest, TheDirectoryDialogStoresOnlyADirectoryThatExists) {
   const QByteArray before = "[SETUP]\r\nDir0=C:\\A\r\nDirNR=0\r\n";
   prefix.WriteFile("c/windows/Vantrel32.ini", before);
   LoadSettings(state, -1);
-  std::array<QString, 4> dirs = {"C:\\A", "C:\\blocked\\x", "C:\\C", "C:\\D"};
-  EXPECT_FALSE(ConfirmDirectories(state, dirs, 1, false));
-  EXPECT_EQ(dialogs->Messages(), QStringList{"IMPOSSIBLE TO CREATE DIR C:\\blocked\\x"});
-  EXPECT_EQ(Ini(), before);
-  EXPECT_EQ(state.settings.DirNR, 0);
+  for (const QString dir : {"C:\\blocked\\x", "Q:\\Ecg"}) {
+    dialogs->Clear();
+    std::array<QString, 4> dirs = {"C:\\A", dir, "C:\\C", "C:\\D"};
+    EXPECT_FALSE(ConfirmDirectories(state, dirs, 1, false));
+    EXPECT_EQ(dialogs->Messages(), QStringList{"IMPOSSIBLE TO CREATE DIR " + dir});
+    EXPECT_EQ(Ini(), before);
+    EXPECT_EQ(state.settings.DirNR, 0);
+  }
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/q"));
 
   // The comparator's library: CompDirNR, and the work directory until the next load.
-  dirs = {" C:\\A ", "C:\\Lib\\New", "C:\\C", "C:\\D"};
+  std::array<QString, 4> dirs = {" C:\\A ", "C:\\Lib\\New", "C:\\C", "C:\\D"};
   EXPECT_TRUE(ConfirmDirectories(state, dirs, 1, true));
   EXPECT_TRUE(DirectoryExists(prefix.Path() + "/c/Lib/New"));
   EXPECT_EQ(state.settings.WorkDir, "C:\\Lib\\New");

@@ -199,6 +199,7 @@ TEST_F(SecondBuildSetupWindowTest, ShowsItsLayoutAndItsOkKeepsAPrinterPortAndSwi
     EXPECT_TRUE(absent->isHidden()) << absent->objectName().toStdString();
   }
   EXPECT_FALSE(form->Autolabel->isHidden());
+  EXPECT_EQ(form->Autolabel->size(), QSize(170, 57));
   EXPECT_FALSE(form->Printerlabel->isHidden());
   EXPECT_EQ(form->Printerlabel->text(), "  Printer:  Beta");
   EXPECT_EQ(form->Button1->text(), "TESTE");
@@ -232,12 +233,15 @@ TEST_F(SecondBuildSetupWindowTest, ShowsItsLayoutAndItsOkKeepsAPrinterPortAndSwi
 TEST_F(SecondBuildSetupWindowTest, ThePortSearchIsCaptionedFromTheTexts) {
   auto form = Open("[SETUP]\r\nTaal=3\r\n");
   QString caption;
+  QString captionWhenDone;
   WhenShown<TFind>([&](TFind& find) {
-    caption = find.Caption();
+    caption = find.SearchCaption();
+    captionWhenDone = find.Caption();
     find.Close();
   });
   form->AutolabelClick();
   EXPECT_EQ(caption, "Some patiency please");
+  EXPECT_EQ(captionWhenDone, "Autodetect");  // the search is through: no more "wait"
 }
 
 TEST_F(CompactSetupWindowTest, TheUserWindowWordsItsLabelsByLanguage) {
@@ -340,7 +344,10 @@ TEST_F(SetupWindowsTest, PrinterColoursPensAndFontShowThePreview) {
 TEST_F(SetupWindowsTest, ThePortSearchListsThePortsAndLeavesItsBarFull) {
   probe.presentPorts = {1, 3};
   auto form = CreateForm<TFind>(state);
+  form->SetSearchCaption("Please wait..");
+  EXPECT_EQ(form->Caption(), "Please wait..");
   form->Activate();
+  EXPECT_EQ(form->Caption(), "Autodetect");  // at 100% the window no longer asks to wait
   const QStringList lines = form->Lines().split('\n');
   ASSERT_EQ(lines.size(), 16);
   EXPECT_EQ(lines[0], "COM1 ok");
@@ -359,7 +366,7 @@ TEST_F(SetupWindowsTest, TheSerialPortDialogsSearchKeepsItsChoice) {
   WhenShown<TComportForm>([&](TComportForm& form) {
     EXPECT_EQ(form.RadioGroup1->ItemIndex(), 1);
     WhenShown<TFind>([&](TFind& find) {
-      caption = find.Caption();
+      caption = find.SearchCaption();
       find.CloseButton->click();
     });
     form.Button1Click();
@@ -370,6 +377,39 @@ TEST_F(SetupWindowsTest, TheSerialPortDialogsSearchKeepsItsChoice) {
   ShowComportWindow(state);
   EXPECT_EQ(caption, "Some patiency please");
   EXPECT_EQ(ReadIni(prefix), "[SETUP]\r\nComport=1\r\n");
+}
+
+// Opens a dialog of the main window and confirms it untouched; the item it
+// showed.
+template <class Form>
+int ConfirmUntouched(AppState& state, void (*show)(AppState&)) {
+  int shown = -2;
+  WhenShown<Form>([&](Form& form) {
+    shown = form.RadioGroup1->ItemIndex();
+    form.SpeedButton1Click();
+  });
+  show(state);
+  return shown;
+}
+
+// A value the dialog has no item for (a printer port of Vantrel16, a
+// language of Vantrel16) selects none, and OK untouched keeps it.
+TEST_F(SetupWindowsTest, TheSerialPortAndLanguageDialogsKeepAValueTheyHaveNoItemFor) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    int (*confirm)(AppState&, void (*)(AppState&));
+    void (*show)(AppState&);
+  };
+  for (const Case& c : {Case{"Comport", "22", &ConfirmUntouched<TComportForm>, &ShowComportWindow},
+                        Case{"Taal", "5", &ConfirmUntouched<TTaalForm>, &ShowLanguageWindow}}) {
+    SCOPED_TRACE(c.key);
+    dialogs->Clear();
+    Ini(QByteArray("[SETUP]\r\n") + c.key + "=" + c.stored + "\r\nProtocol=EcgPrtPt.ini\r\n");
+    EXPECT_EQ(c.confirm(state, c.show), -1);
+    ExpectSetupKeys({{c.key, c.stored}, {"Protocol", "EcgPrtPt.ini"}});
+    for (const QString& message : dialogs->Messages()) EXPECT_FALSE(message.contains("COM20")) << message.toStdString();
+  }
 }
 
 TEST_F(SetupWindowsTest, TheLineDialogOpensOverTheSetupWindowAndStopSetsTheGlobals) {

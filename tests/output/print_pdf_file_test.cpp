@@ -1,0 +1,108 @@
+// Print commands through the PDF-file printer: every page a command sends
+// is in the one new file it writes (the 10-second pages, the pages of a
+// long recording), no earlier print is replaced, and the user is told where
+// the file is.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "output/print_frame.h"
+#include "output/print_long_pages.h"
+#include "output/print_page10.h"
+#include "output/print_page27.h"
+#include "platform/errors.h"
+#include "platform/qt_printers.h"
+#include "tests/output/print_fixture.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace vantrel {
+namespace {
+
+class PdfFilePrintTest : public testing::PrintTest {
+ protected:
+  PdfFilePrintTest() {
+    state.CurrentRefPoints = {1, 1, 298, 301, 300, 320};
+    service.SetPdfFilePath(Folder() + "/print.pdf");
+    service.SetPrinterIndex(static_cast<int>(service.PrinterNames().indexOf(PdfFilePrinterName())));
+  }
+  QString Folder() const { return prefix_.Path() + "/c"; }
+  // Every file of the PDF folder, hidden ones too.
+  QStringList Files() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+  ScopedScriptedDialogs dialogs;
+  QtPrinterService service;
+};
+
+struct CommandCase {
+  const char* name;
+  int records;  // of the recording, for the long layouts
+  std::function<void(AppState&, PrinterService&)> print;
+  int pages;
+};
+
+TEST_F(PdfFilePrintTest, EveryPageOfACommandIsInItsOwnNewFile) {
+  const CommandCase cases[] = {
+      {"10-second pages", 1, [](AppState& s, PrinterService& p) { PrintEcgPages10(s, p, {}); }, 2},
+      {"2.7-second page", 1, [](AppState& s, PrinterService& p) { PrintEcgPage27(s, p, {}); }, 1},
+      {"condensed lead, 61 records", 61,
+       [](AppState& s, PrinterService& p) {
+         PrintLongRecording(s, p, kCondensedLeadPages, kWholeRecordingPart, &PrintCondensPage);
+       },
+       3},
+      {"averaged beats, 61 records", 61,
+       [](AppState& s, PrinterService& p) {
+         PrintLongRecording(s, p, kAveragedBeatPages, kWholeRecordingPart, &PrintAveragePage);
+       },
+       2},
+  };
+  QStringList written;
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRecording(c.records);
+    dialogs->Clear();
+    c.print(state, service);
+    // The user learns where the file is, once for the command.
+    const QStringList messages = dialogs->Messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QString file = messages[0].section('\n', 1);
+    EXPECT_EQ(messages[0], PrintFileWrittenText(3, file));
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(written.contains(file));
+    written << file;
+    const testing::ToolRun info = testing::PdfInfo(file);
+    if (!info.started) continue;  // pdfinfo is not installed
+    EXPECT_EQ(testing::PdfInfoField(info, "Pages").toInt(), c.pages);
+  }
+  EXPECT_EQ(Files(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf", "print_4.pdf"}));
+  EXPECT_EQ(service.Orientation(), PrinterOrientation::Portrait);
+  for (int taal = 1; taal <= 4; ++taal) EXPECT_TRUE(PrintFileWrittenText(taal, "/x/print.pdf").endsWith("/x/print.pdf"));
+}
+
+// A command that fails on a later page writes no file (no half print, no
+// temporary copy) and tells of no file; the earlier prints stay.
+TEST_F(PdfFilePrintTest, ACommandThatFailsWritesNoFile) {
+  PrintEcgPage27(state, service, {});
+  ASSERT_EQ(Files(), QStringList{"print.pdf"});
+  dialogs->Clear();
+  int jobs = 0;
+  EXPECT_THROW(RunPrintCommand(state, service,
+                               [&] {
+                                 for (jobs = 1; jobs <= 2; ++jobs) {
+                                   RunPrintJob(state, service, {}, [&](PrintPage&) {
+                                     if (jobs == 2) throw PlatformError("device gone");
+                                   });
+                                 }
+                               }),
+               PlatformError);
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
+  EXPECT_FALSE(service.InCommand());
+  EXPECT_EQ(Files(), QStringList{"print.pdf"});
+}
+
+}  // namespace
+}  // namespace vantrel
