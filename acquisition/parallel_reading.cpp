@@ -44,10 +44,15 @@ uint16_t Stored(const ParallelChannel& c, int getParVal) {
 
 }  // namespace
 
-void BusyWait(int64_t rounds) {
+int64_t BusyWait(int64_t rounds) {
   // volatile: every round is a load and a store the optimiser must keep.
   volatile int64_t n = rounds + 1;
-  while (n > 0) n = n - 1;
+  int64_t ran = 0;
+  while (n > 0) {
+    n = n - 1;
+    ++ran;
+  }
+  return ran;
 }
 
 MonotonicClock SteadyClock() {

@@ -28,8 +28,8 @@ inline constexpr uint8_t kParStepDone = 0x20;  // stays on the lines until the n
 
 // The busy-wait: n + 1 rounds of a countdown the compiler must keep when
 // n >= 0, none when n < 0. It spends processor time in proportion to n, which
-// is what the calibration measures; never a sleep.
-void BusyWait(int64_t rounds);
+// is what the calibration measures; never a sleep. Returns the rounds it ran.
+int64_t BusyWait(int64_t rounds);
 
 // The four data bits a status byte carries: bit 0 = status bit 5, bit 1 = NOT
 // status bit 7 (Busy, inverted by the port), bit 2 = bit 6, bit 3 = bit 4.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include "platform/directory_scan.h"
+#include "platform/folder_settled.h"
 #include "platform/files.h"
 #include "platform/text_trim.h"
 
@@ -33,6 +34,38 @@ bool EntryExists(const QString& hostPath) {
 bool IsDir(const QString& hostPath) {
   struct stat st;
   return ::stat(QFile::encodeName(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The tick of the clock that stamps changes in dir, with room to spare.
+// The local file systems of Linux stamp them from the kernel's clock,
+// which ticks at least every 10 ms; network shares and FAT may count in
+// seconds, or by another machine's clock.
+std::chrono::nanoseconds SettleTime(const QString& dir) {
+  struct statfs fs;
+  if (::statfs(QFile::encodeName(dir).constData(), &fs) == 0) {
+    switch (fs.f_type) {
+      case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+      case XFS_SUPER_MAGIC:
+      case BTRFS_SUPER_MAGIC:
+      case F2FS_SUPER_MAGIC:
+      case TMPFS_MAGIC:
+      case OVERLAYFS_SUPER_MAGIC:
+        return std::chrono::milliseconds(50);
+      default:
+        break;
+    }
+  }
+  return std::chrono::seconds(3);
+}
+
+// Whether dir, as it is now (st), had last changed more than SettleTime
+// before `when`.
+bool SettledBy(const QString& dir, const struct stat& st, const struct timespec& when) {
+  return Nanoseconds(st.st_ctim) + SettleTime(dir).count() < Nanoseconds(when);
 }
 
 // What the last case-blind searches found, each kept while its folder is
@@ -63,7 +96,7 @@ class RememberedSearches {
   // now, st) had settled by then.
   void Keep(const QString& dir, const QString& name, const QString& found, const struct stat& st,
             const struct timespec& started) {
-    if (Nanoseconds(st.st_ctim) + SettleTime(dir).count() >= Nanoseconds(started)) return;
+    if (!SettledBy(dir, st, started)) return;
     Search search{dir, name, found, st.st_dev, st.st_ino, st.st_ctim};
     const std::lock_guard lock(mutex_);
     for (Search& s : searches_) {
@@ -77,31 +110,6 @@ class RememberedSearches {
   }
 
  private:
-  static std::int64_t Nanoseconds(const struct timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-  }
-
-  // The tick of the clock that stamps changes in dir, with room to spare.
-  // The local file systems of Linux stamp them from the kernel's clock,
-  // which ticks at least every 10 ms; network shares and FAT may count in
-  // seconds, or by another machine's clock.
-  static std::chrono::nanoseconds SettleTime(const QString& dir) {
-    struct statfs fs;
-    if (::statfs(QFile::encodeName(dir).constData(), &fs) == 0) {
-      switch (fs.f_type) {
-        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-        case XFS_SUPER_MAGIC:
-        case BTRFS_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case TMPFS_MAGIC:
-        case OVERLAYFS_SUPER_MAGIC:
-          return std::chrono::milliseconds(50);
-        default:
-          break;
-      }
-    }
-    return std::chrono::seconds(3);
-  }
   static constexpr size_t kKept = 16;
 
   struct Search {
@@ -196,6 +204,13 @@ QString Prefix() {
 }
 
 QString WindowsDirectory() { return Prefix() + "/c/windows"; }
+
+bool FolderSettled(const QString& dir) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st;
+  return ::stat(QFile::encodeName(dir).constData(), &st) == 0 && SettledBy(dir, st, now);
+}
 
 QString MapWindowsPath(const QString& path, const QString& baseDir) {
   if (path.startsWith('/')) return QDir::cleanPath(path);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,12 +96,11 @@ TEST(ParallelHandshake, EachChannelReadWritesFourStepsAndReadsThreeNibbles) {
 }
 
 TEST(ParallelHandshake, TheBusyWaitCountsItsRoundsAndNegativeWaitsNone) {
-  // Nothing to observe but that it returns; the loop itself cannot be elided
-  // (volatile), which the benchmark's timings show.
-  BusyWait(-5);
-  BusyWait(0);
-  BusyWait(1000);
-  SUCCEED();
+  // n + 1 rounds for n >= 0: Delay 0 still waits one round between steps.
+  const std::pair<int64_t, int64_t> cases[] = {
+      {-5, 0}, {-1, 0}, {0, 1}, {1, 2}, {1000, 1001}, {35000, 35001},
+  };
+  for (const auto& [asked, ran] : cases) EXPECT_EQ(BusyWait(asked), ran) << asked;
 }
 
 // A block against a port whose channel c holds 100 + 37 c: which channel

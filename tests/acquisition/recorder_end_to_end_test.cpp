@@ -6,27 +6,15 @@
 #include <chrono>
 #include <memory>
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 #include "acquisition/frame_decoders.h"
 #include "platform/serial_port.h"
 #include "tests/support/recorder_simulator.h"
+#include "tests/support/shared_data.h"
 
 namespace vantrel {
 namespace {
-
-QString RealRecording() {
-  const QString source = qEnvironmentVariable("VANTREL_SOURCE_DIR", QDir::currentPath());
-  for (const QString& dir : {source + "/../shared/data", source + "/../../shared/data",
-                             QStringLiteral("/work/shared/data")}) {
-    const QString path = QDir::cleanPath(dir + "/ptb-s0010.ecg");
-    if (QFileInfo::exists(path)) return path;
-  }
-  return QString();
-}
 
 struct Session {
   Session(std::shared_ptr<const RecorderSampleSource> source, RecorderSimulatorOptions options,
@@ -109,7 +97,7 @@ TEST(RecorderEndToEnd, EveryReaderDecodesAFullRecordThroughJunkAndLostSync) {
 }
 
 TEST(RecorderEndToEnd, ARealRecordingComesThroughUnchanged) {
-  const QString path = RealRecording();
+  const QString path = testing::SharedDataFile(QStringLiteral("ptb-s0010.ecg"));
   if (path.isEmpty()) GTEST_SKIP() << "no real recording here";
   auto source = std::make_shared<RecordingRecorderSource>(path);
   for (int gen : {0, 1, 2}) {

@@ -567,20 +567,44 @@ TEST_F(LocaliseRoutines, ParallelProgramRecordingWindow) {
   EXPECT_EQ(form.group->title(), QString());
 }
 
+// A form that has none of a routine's controls yet still takes the routine's
+// placement and caption (or keeps its own where the routine has none); every
+// entry is passed over and listed, none lands anywhere.
 TEST_F(LocaliseRoutines, EveryRoutineRunsOnAnEmptyForm) {
   SelectStringTable(V32);
   SetScreenSizeForTests(1024, 768);
   AppState state(V32);
   state.settings.Taal = 4;
-  for (WindowTextsFunction texts : {&ProtocolFormTexts, &SetupFormTexts, &ViewFormTexts, &VectorFormTexts,
-                                     &VergelijkFormTexts, &OpnameFormTexts, &ReferentieFormTexts}) {
+  struct Case {
+    Window window;
+    int left, top, width, height;
+    const char* caption;  // UTF-8
+  };
+  const Case cases[] = {
+      {Window::Protocol, 50, 60, 300, 200, "Before"},
+      {Window::Setup, 50, 60, 300, 200, "     Configurer"},
+      {Window::View, 50, 60, 300, 200, "Before"},
+      {Window::Vector, 1, 1, 1023, 767, "Vectocardiogramme"},
+      {Window::Vergelijk, 1, 1, 300, 200, "    Engine de comparaison ECG"},
+      {Window::Opname, 1, 1, 1024, 767, "     Enregistrer"},
+      {Window::Referentie, 1, 1, 1023, 767, "Références"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NameOf(c.window));
     TForm form;
-    Localise(form, state, texts);
+    form.SetBounds(50, 60, 300, 200);
+    form.SetCaption(QStringLiteral("Before"));
+    const WindowLocalisation loc = RunningTexts(state, FunctionOf(c.window), ScreenWidth(), ScreenHeight());
+    std::vector<LocalisedEntry> unplaced;
+    EXPECT_EQ(ApplyLocalisation(form, loc, &unplaced), 0);
+    EXPECT_FALSE(loc.entries.empty());
+    EXPECT_TRUE(unplaced == loc.entries);
+    EXPECT_EQ(form.Left(), c.left);
+    EXPECT_EQ(form.Top(), c.top);
+    EXPECT_EQ(form.Width(), c.width);
+    EXPECT_EQ(form.Height(), c.height);
+    EXPECT_EQ(form.Caption(), QString::fromUtf8(c.caption));
   }
-  TForm vector;
-  Localise(vector, state, &VectorFormTexts);
-  EXPECT_EQ(vector.Caption(), QStringLiteral("Vectocardiogramme"));
-  EXPECT_EQ(vector.Width(), 1023);
 }
 
 }  // namespace

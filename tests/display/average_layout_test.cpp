@@ -131,7 +131,7 @@ TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsOfTheRecordShown
   EXPECT_EQ(state.RecordIndex, 3);  // what is confirmed or printed next is this record
   EXPECT_EQ(canvas.TextStrings(), QStringList({"D1", "D2", "D3", "AVR", "AVL", "AVF", "V1", "V2", "V3", "V4",
                                                "V5", "V6"}));
-  EXPECT_EQ(canvas.Texts()[7].pos, QPoint(3 * 1080 / 12, 400));
+  EXPECT_EQ(canvas.Texts()[7].pos, QPoint(270, 400));  // 3 × W / 12
 
   const auto traces = canvas.CallsOf(CanvasOp::Polyline);
   ASSERT_EQ(traces.size(), 12u);

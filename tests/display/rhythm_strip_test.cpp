@@ -71,9 +71,9 @@ TEST_F(RhythmStripTest, TraceIsDrawnTwiceOverFiveSixthsOfTheWidth) {
   ASSERT_EQ(p.size(), 1u + 1486u);
   // base = (600 / 2 − 100 × 16 / 70) / 2 = 139; the plateau 600 × 100 / 1312 = 45 lower.
   EXPECT_EQ(p[0], QPoint(1, 139));
-  EXPECT_EQ(p[1], QPoint(5 * 900 * 5 / 9000, 139));
+  EXPECT_EQ(p[1], QPoint(2, 139));  // sample i at 900 × 5 × i / 9000
   EXPECT_EQ(p[1 + 500 - 5], QPoint(250, 139 + 45));
-  EXPECT_EQ(p.back(), QPoint(1490 * 900 * 5 / 9000, 139));
+  EXPECT_EQ(p.back(), QPoint(745, 139));
   EXPECT_EQ(traces[1].points[1], QPoint(2, 140));
   EXPECT_EQ(traces[0].pen.color, clRed);
   EXPECT_EQ(canvas.TextStrings(), QStringList{"Rythme D2"});

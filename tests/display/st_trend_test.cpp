@@ -85,9 +85,11 @@ TEST(StTrendRules, SystolicJumpsOfMoreThan80AreDrawnAtThePreviousValue) {
 }
 
 TEST(StTrendRules, TimeAxisHoldsFortyMinutesAndAnyLongerRecordingWhole) {
+  // The first panel of a 1024-wide window: from W / 36 = 28 to W / 4 = 256;
+  // 40 minutes (240 records) span 1024 × 240 / 1100 = 223.
   const int w = 1024;
-  const int x0 = w / 36;
-  const int panelEnd = x0 + w / 4 - w / 36;
+  const int x0 = 28;
+  const int panelEnd = 256;
   struct Case {
     int records;
     int lastX;
@@ -95,9 +97,9 @@ TEST(StTrendRules, TimeAxisHoldsFortyMinutesAndAnyLongerRecordingWhole) {
   };
   const Case cases[] = {
       {1, x0, {0, 10, 20, 30, 40}},
-      {241, x0 + w * 240 / 1100, {0, 10, 20, 30, 40}},
-      {360, x0 + w * 240 / 1100, {0, 14, 29, 44, 59}},    // 60 minutes
-      {1000, x0 + w * 240 / 1100, {0, 41, 83, 124, 166}},
+      {241, 251, {0, 10, 20, 30, 40}},
+      {360, 251, {0, 14, 29, 44, 59}},    // 60 minutes
+      {1000, 251, {0, 41, 83, 124, 166}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.records);
@@ -106,8 +108,8 @@ TEST(StTrendRules, TimeAxisHoldsFortyMinutesAndAnyLongerRecordingWhole) {
     EXPECT_EQ(StTrendAxisMinutes(c.records), c.minutes);
   }
   // Up to 40 minutes a record keeps its place whatever the length.
-  EXPECT_EQ(StTrendX(x0, w, 100, 3), x0 + w * 100 / 1100);
-  EXPECT_EQ(StTrendX(x0, w, 100, 241), x0 + w * 100 / 1100);
+  EXPECT_EQ(StTrendX(x0, w, 100, 3), 28 + 93);  // 1024 × 100 / 1100
+  EXPECT_EQ(StTrendX(x0, w, 100, 241), 28 + 93);
 }
 
 // --- whole recordings ----------------------------------------------------------------
@@ -210,14 +212,15 @@ TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {
     // Start point, then one point per drawn record, the last at the end of
     // its panel's 40-minute scale.
     ASSERT_GE(line.points.size(), size_t(kRecords));
-    EXPECT_EQ((line.points.back().x() - w / 36) % (w / 4), w * 240 / 1100);
+    // Panels start at 28 + 256 p; 40 minutes span 223.
+    EXPECT_EQ((line.points.back().x() - 28) % 256, 223);
   }
   // The heart rate: the start point and every record; the last record at the
   // end of the 40-minute scale of its panel.
   const std::vector<QPoint>& rate = lines[12].points;
   ASSERT_EQ(rate.size(), size_t(kRecords + 1));
-  EXPECT_EQ(rate.back().x(), w / 36 + w * 240 / 1100);
-  EXPECT_EQ(rate.back().y(), 96 * (h / 96) - 4 * h * records.back().rate / 3872);
+  EXPECT_EQ(rate.back().x(), 28 + 223);
+  EXPECT_EQ(rate.back().y(), 576 - 4 * h * records.back().rate / 3872);
 }
 
 TEST_F(StTrendRecordingTest, EveryTrendOfAOneRecordFileShowsOnThePage) {

@@ -139,7 +139,7 @@ TEST(VectorLoopPicture, LoopsRunFromEachOriginThroughTheirSamples) {
   EXPECT_EQ(canvas.TextStrings(),
             QStringList({"FRONTAL", "HORIZONTAL", "SAGITTAL", "D1", "AVF", "D1", "Z", "Z", "AVF"}));
   const auto texts = canvas.Texts();
-  EXPECT_EQ(texts[0].pos, QPoint(3 * kW / 24, 90));
+  EXPECT_EQ(texts[0].pos, QPoint(75, 90));  // 3 × W / 24
   EXPECT_EQ(texts[4].pos, QPoint(100 - 10, 200 + 160));
   EXPECT_EQ(texts[6].pos, QPoint(300, 200 + 160));
   // Axis crosses, black, width 1.

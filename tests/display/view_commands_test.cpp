@@ -545,15 +545,14 @@ TEST(ViewScreenCopy, EveryPixelOfTheBandBecomesAFourDotSquare) {
   const std::vector<CanvasCall> squares = job.pages[0].CallsOf(CanvasOp::FillRect);
   // x from 1 to 36, y from 90 / 20 = 4 to 90 - 10 = 80.
   ASSERT_EQ(squares.size(), 36u * 77u);
-  const ScreenCopyGeometry g = ScreenCopyGeometryFor(40, 800);  // 11, (800 - 440) / 2
+  // Scale 11, margin (800 - 440) / 2 = 180: pixel (x, y) at 180 + 11 x, 180 + 11 y.
   const CanvasCall& first = squares.front();
-  EXPECT_EQ(QRect(first.x1, first.y1, first.x2 - first.x1, first.y2 - first.y1),
-            QRect(g.margin + g.scale, g.margin + 4 * g.scale, 4, 4));
+  EXPECT_EQ(QRect(first.x1, first.y1, first.x2 - first.x1, first.y2 - first.y1), QRect(191, 224, 4, 4));
   EXPECT_EQ(first.brush.color, clWhite);
   const auto red = std::find_if(squares.begin(), squares.end(), [](const CanvasCall& c) { return c.brush.color == clRed; });
   ASSERT_NE(red, squares.end());
-  EXPECT_EQ(red->x1, g.margin + g.scale);
-  EXPECT_EQ(red->y1, g.margin + 10 * g.scale);
+  EXPECT_EQ(red->x1, 191);
+  EXPECT_EQ(red->y1, 290);
 
   // A job the printer refuses ends quietly.
   printers.Printer().FailNextBeginDoc("out of paper");

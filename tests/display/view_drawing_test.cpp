@@ -106,11 +106,15 @@ TEST_F(ViewDrawingTest, OverviewCellsLabelsAndScaleForTwoSizes) {
     int x150;          // x of point i = 150 (sample 300) in column 0
     int xLast;         // x of the last point in column 0
     int labelY[3];
+    int labelX[3];     // W / 8, 3 W / 8, 7 W / 8
+    int x5;            // x of the first sample drawn (i = 5): W × 5 / 1500
   };
   // s = (H/2 − 100 × 16 / 70) / 3; rows 15, 2H/7 + 20, 4H/7 + 20.
   const Case cases[] = {
-      {1024, 768, {15 + 120, 239 + 120, 458 + 120}, 25, {0, 256, 512, 768}, 102, 252, {42, 288, 480}},
-      {1920, 1080, {15 + 172, 328 + 172, 637 + 172}, 35, {0, 480, 960, 1440}, 192, 473, {42, 405, 675}},
+      {1024, 768, {15 + 120, 239 + 120, 458 + 120}, 25, {0, 256, 512, 768}, 102, 252, {42, 288, 480},
+       {128, 384, 896}, 3},
+      {1920, 1080, {15 + 172, 328 + 172, 637 + 172}, 35, {0, 480, 960, 1440}, 192, 473, {42, 405, 675},
+       {240, 720, 1680}, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
@@ -121,13 +125,13 @@ TEST_F(ViewDrawingTest, OverviewCellsLabelsAndScaleForTwoSizes) {
     const auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 12u);
     EXPECT_EQ(texts[0].text, "D1");
-    EXPECT_EQ(texts[0].pos, QPoint(c.w / 8, c.labelY[0]));
+    EXPECT_EQ(texts[0].pos, QPoint(c.labelX[0], c.labelY[0]));
     EXPECT_EQ(texts[1].text, "AVR");
-    EXPECT_EQ(texts[1].pos, QPoint(3 * c.w / 8, c.labelY[0]));
+    EXPECT_EQ(texts[1].pos, QPoint(c.labelX[1], c.labelY[0]));
     EXPECT_EQ(texts[4].text, "D2");
-    EXPECT_EQ(texts[4].pos, QPoint(c.w / 8, c.labelY[1]));
+    EXPECT_EQ(texts[4].pos, QPoint(c.labelX[0], c.labelY[1]));
     EXPECT_EQ(texts[11].text, "V6");
-    EXPECT_EQ(texts[11].pos, QPoint(7 * c.w / 8, c.labelY[2]));
+    EXPECT_EQ(texts[11].pos, QPoint(c.labelX[2], c.labelY[2]));
 
     const auto lines = Polylines(canvas);
     ASSERT_EQ(lines.size(), 24u);  // twelve cells, each drawn twice
@@ -140,7 +144,7 @@ TEST_F(ViewDrawingTest, OverviewCellsLabelsAndScaleForTwoSizes) {
       const int y = c.rowY[(lead - 1) % 3];
       ASSERT_EQ(first.size(), 367u);  // the start and i = 5 .. 370
       EXPECT_EQ(first[0], QPoint(column, y));
-      EXPECT_EQ(first[1], QPoint(column + c.w * 5 / 1500, y));
+      EXPECT_EQ(first[1], QPoint(column + c.x5, y));
       EXPECT_EQ(first[150 - 5 + 1], QPoint(column + c.x150, y + c.plateauDelta));
       EXPECT_EQ(first[149 - 5 + 1].y(), y);
       EXPECT_EQ(first[199 - 5 + 1].y(), y + c.plateauDelta);
@@ -203,8 +207,9 @@ TEST_F(ViewDrawingTest, GridLinesForTwoSizes) {
   struct Case {
     int w, h;
     int tenVertical, tenHorizontal, tenStepX, tenStepY;
+    int sixStepX, sixStepY;  // 6 × W / 135, 6 × H / 105
   };
-  const Case cases[] = {{1024, 768, 47, 35, 22, 22}, {1920, 1080, 46, 35, 42, 31}};
+  const Case cases[] = {{1024, 768, 47, 35, 22, 22, 45, 43}, {1920, 1080, 46, 35, 42, 31, 85, 61}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
     RecordingCanvas ten(c.w, c.h);
@@ -223,8 +228,8 @@ TEST_F(ViewDrawingTest, GridLinesForTwoSizes) {
     ZesSecGrid(six, state.settings, true);
     const auto sixLines = six.Lines();
     ASSERT_EQ(sixLines.size(), 27u + 21u);
-    EXPECT_EQ(sixLines[1].from.x(), 6 * c.w / 135);
-    EXPECT_EQ(sixLines[27 + 1].from.y(), 6 * c.h / 105);
+    EXPECT_EQ(sixLines[1].from.x(), c.sixStepX);
+    EXPECT_EQ(sixLines[27 + 1].from.y(), c.sixStepY);
     EXPECT_EQ(six.Count(CanvasOp::SetPixel), 109 * 85);
     // i = 0, j = 0 get a dot ((0 − 1) mod 5 is −1); i = 1 lies on a line.
     EXPECT_EQ(six.Pixel(0, 0), state.settings.EcgGridColor);
@@ -276,9 +281,10 @@ TEST_F(ViewDrawingTest, ThreeLeadRowsLabelsAndWholeRecordWidth) {
     int w, h;
     int rows[3];
     int labelY[3];
+    int xLast;  // sample 1490 of 1500 across: W × 1490 / 1500
   };
-  const Case cases[] = {{1024, 768, {109 + 38, 329, 548}, {76, 307, 537}},
-                        {1920, 1080, {154 + 54, 462, 771}, {108, 432, 756}}};
+  const Case cases[] = {{1024, 768, {109 + 38, 329, 548}, {76, 307, 537}, 1017},
+                        {1920, 1080, {154 + 54, 462, 771}, {108, 432, 756}, 1907}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
     for (auto& lead : state.LeadBuffers) lead.fill(kFlat);
@@ -294,7 +300,7 @@ TEST_F(ViewDrawingTest, ThreeLeadRowsLabelsAndWholeRecordWidth) {
       const auto& p = lines[2 * i].points;
       ASSERT_EQ(p.size(), 1487u);
       EXPECT_EQ(p[0], QPoint(0, c.rows[i]));
-      EXPECT_EQ(p.back(), QPoint(c.w * 1490 / 1500, c.rows[i]));
+      EXPECT_EQ(p.back(), QPoint(c.xLast, c.rows[i]));
       EXPECT_EQ(lines[2 * i + 1].points[0], QPoint(0, c.rows[i] + 1));
     }
   }
@@ -310,7 +316,7 @@ TEST_F(ViewDrawingTest, ThreeLeadScaleUsesGroupDivisor) {
   DrawView(canvas, state, Options());
   const auto polylines = Polylines(canvas);
   const auto& p = polylines[0].points;
-  EXPECT_EQ(p[300 - 5 + 1], QPoint(1024 * 300 / 1500, 147 + 768 * 100 / 2625));
+  EXPECT_EQ(p[300 - 5 + 1], QPoint(204, 147 + 29));  // (W × 300 / 1500, row + H × 100 / 2625)
 }
 
 // --- one lead -----------------------------------------------------------------------
@@ -336,11 +342,12 @@ TEST_P(SingleLeadScaleTest, TraceLevels) {
   const auto lines = Polylines(canvas);
   ASSERT_FALSE(lines.empty());
   const auto& p = lines[0].points;
-  EXPECT_EQ(p[0], QPoint(1024 * 6 / 750, c.base));
-  EXPECT_EQ(p[1], QPoint(1024 * 8 / 750, c.base));
-  EXPECT_EQ(p[300 - 8 + 1], QPoint(1024 * 300 / 750, c.plateau));
+  // Sample k at W × k / 750: 6 → 8, 8 → 10, 300 → 409, 740 → 1010.
+  EXPECT_EQ(p[0], QPoint(8, c.base));
+  EXPECT_EQ(p[1], QPoint(10, c.base));
+  EXPECT_EQ(p[300 - 8 + 1], QPoint(409, c.plateau));
   EXPECT_EQ(p[299 - 8 + 1].y(), c.base);
-  EXPECT_EQ(p.back(), QPoint(1024 * 740 / 750, c.base));
+  EXPECT_EQ(p.back(), QPoint(1010, c.base));
 }
 
 // e = 384 − 60 − 100 × divisor / (2 × magnitude); plateau e + 768 × 100 / D.
@@ -353,17 +360,22 @@ INSTANTIATE_TEST_SUITE_P(Magnitudes, SingleLeadScaleTest,
 
 TEST_F(ViewDrawingTest, SingleLeadLabelAndPenForTwoSizes) {
   state.HighlightFrom = state.HighlightTo = 740;
-  for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+  struct Case {
+    int w, h;
+    QPoint label;  // (W / 2, 52)
+    int xLast;     // sample 740 of 750 across
+  };
+  for (const Case& c : {Case{1024, 768, {512, 52}, 1010}, Case{1920, 1080, {960, 52}, 1894}}) {
     state.ViewMode = kViewAuxLead;
-    RecordingCanvas canvas(w, h);
+    RecordingCanvas canvas(c.w, c.h);
     DrawView(canvas, state, Options());
     const auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "TEST");
-    EXPECT_EQ(texts[0].pos, QPoint(w / 2, 52));
+    EXPECT_EQ(texts[0].pos, c.label);
     const auto lines = Polylines(canvas);
     EXPECT_EQ(lines[0].pen.width, 2);  // full Pendikte
-    EXPECT_EQ(lines[0].points.back().x(), w * 740 / 750);
+    EXPECT_EQ(lines[0].points.back().x(), c.xLast);
   }
 }
 
@@ -372,13 +384,13 @@ TEST_F(ViewDrawingTest, HighlightSegmentInContrastColour) {
     int from, to;
     // points drawn in trace colour before, in contrast, in trace colour after
     int before, contrast, after;
-    int contrastFirstK;  // the contrast run starts at the last point before it
+    int contrastX;  // the contrast run starts at the last point before it, k: 1500 × k / 750
   };
   const Case cases[] = {
-      {100, 100, 100 - 8 + 2, 2, 740 - 100 + 2, 100},  // no highlight: zero length
-      {350, 450, 350 - 8 + 2, 102, 740 - 450 + 2, 350},
-      {3, 200, 0, 199, 740 - 200 + 2, 6},   // from below 8: contrast from the start
-      {600, 900, 600 - 8 + 2, 302, 0, 600}, // to above 740: contrast to the end
+      {100, 100, 100 - 8 + 2, 2, 740 - 100 + 2, 200},  // no highlight: zero length
+      {350, 450, 350 - 8 + 2, 102, 740 - 450 + 2, 700},
+      {3, 200, 0, 199, 740 - 200 + 2, 12},   // from below 8: contrast from the start (k = 6)
+      {600, 900, 600 - 8 + 2, 302, 0, 1200}, // to above 740: contrast to the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << ".." << c.to);
@@ -403,7 +415,7 @@ TEST_F(ViewDrawingTest, HighlightSegmentInContrastColour) {
     EXPECT_EQ(inContrast, c.contrast);
     EXPECT_EQ(after, c.after);
     if (!contrast.empty()) {
-      EXPECT_EQ(contrast.front().points[0].x(), c.contrastFirstK * 1500 / 750);
+      EXPECT_EQ(contrast.front().points[0].x(), c.contrastX);
     }
   }
 }
@@ -527,9 +539,9 @@ TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndStayOnTheRecordShown) {
     // would end past the canvas.
     const auto frames = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(frames.size(), 15u);
-    EXPECT_EQ(frames[0].x1, 1000 / 36);
+    EXPECT_EQ(frames[0].x1, 27);  // 1000 / 36
     for (const CanvasCall& frame : frames) EXPECT_LE(frame.x2, 1000);
-    EXPECT_EQ(frames[0].y1, 6 * (576 / 96));
+    EXPECT_EQ(frames[0].y1, 36);  // 6 × (576 / 96)
     // Twelve lead trends, heart rate, workload and two pressures.
     EXPECT_EQ(Polylines(canvas).size(), 16u);
   }
@@ -548,7 +560,7 @@ TEST_F(ViewDrawingTest, HighlightAndPageFarOutsideTheLeadStayInside) {
   const auto lines = Polylines(canvas);
   ASSERT_EQ(lines.size(), 2u);
   // The highlight runs to k = 3000 at most, every point read inside the lead.
-  EXPECT_EQ(lines[1].points.back().x(), 3000 * 1500 / 750);
+  EXPECT_EQ(lines[1].points.back().x(), 6000);  // 1500 × 3000 / 750
   EXPECT_EQ(lines[1].points.back().y(), lines[1].points[lines[1].points.size() - 2].y());
 }
 

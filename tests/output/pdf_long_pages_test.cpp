@@ -107,13 +107,16 @@ TEST_F(PdfLongPagesTest, ACondensedPageHasItsLabelsAndTheChosenLeadsStrips) {
     if (s.from.x() < 2150 + 268 && s.from.y() > 6 * 369 && s.from.y() < 7 * 369 + 80) beatStrip.push_back(s.to);
   }
   ASSERT_EQ(beatStrip.size(), 2998u);  // samples 2 .. 2999
-  for (int i = 2; i < 3000; i += 499) EXPECT_EQ(beatStrip[size_t(i - 2)], QPoint(268 + i * 2150 / 3000, y(i))) << i;
+  // Sample i at 268 + i × 2150 div 3000.
+  const std::pair<int, int> sampleX[] = {{2, 269},     {501, 627},   {1000, 984}, {1499, 1342},
+                                         {1998, 1699}, {2497, 2057}, {2996, 2415}};
+  for (const auto& [i, x] : sampleX) EXPECT_EQ(beatStrip[size_t(i - 2)], QPoint(x, y(i))) << i;
   EXPECT_NE(*std::min_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }),
             *std::max_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }));
   // Every strip stays on the page: the third ends at 6717.
   int right = 0;
   for (const PdfSegment& s : SegmentsIn(kRed, 8)) right = std::max({right, s.from.x(), s.to.x()});
-  EXPECT_EQ(right, 268 + 2 * 2150 + 2999 * 2150 / 3000);
+  EXPECT_EQ(right, 6717);
   // The strips are one path, stroked once after the last.
   EXPECT_EQ(writer.CallsOf(PdfOp::Stroke).back().state.stroke, kRed);
 }
@@ -185,7 +188,10 @@ TEST_F(PdfLongPagesTest, AnAveragedPageHasItsLabelsAndOneBeatPerLeadAndRow) {
     if (s.from.x() >= x0 && s.from.y() >= y0 - 100 && s.from.y() < y0 + 380) drawn.push_back(s.to);
   }
   ASSERT_EQ(drawn.size(), 176u);
-  for (int j = 5; j <= 180; j += 25) EXPECT_EQ(drawn[size_t(j - 5)], QPoint(x0 + j * 6720 / 3750, v6.cells[size_t(j)] + y0));
+  // Cell j at x0 + 6720 × j div 3750.
+  const std::pair<int, int> cellX[] = {{5, 6172},   {30, 6217},  {55, 6262},  {80, 6307},
+                                       {105, 6352}, {130, 6396}, {155, 6441}, {180, 6486}};
+  for (const auto& [j, x] : cellX) EXPECT_EQ(drawn[size_t(j - 5)], QPoint(x, v6.cells[size_t(j)] + y0)) << j;
   EXPECT_NE(v6.cells[60], v6.cells[5]);
 }
 

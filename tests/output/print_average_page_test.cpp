@@ -48,11 +48,11 @@ TEST_F(PrintAveragePageTest, TheBeatIsDrawnAtItsCellsAndSumsInThirtyTwoBits) {
     SCOPED_TRACE(level);
     BeatsOnV1(level);
     const std::vector<QPoint> beat = BeatOfV1(72);
-    // V1: column m = 9 of W / 32 (divided first), row y0 = H / 25.
-    const int x0 = 9 * (3299 / 32);
-    const int y0 = 2551 / 25;
-    EXPECT_EQ(beat[0], QPoint(x0, y0));  // cell 5, flat
-    EXPECT_EQ(beat[60 - 5 + 1], QPoint(x0 + 60 * 3299 / 3300, y0 + 2551 * 300 / 3500));
+    // V1: column m = 9 of W / 32 (divided first): 9 × 103 = 927; row
+    // y0 = H / 25 = 102. Cell 60 lies 3299 × 60 div 3300 = 59 to the right,
+    // the block of 300 counts 2551 × 300 div 3500 = 218 below.
+    EXPECT_EQ(beat[0], QPoint(927, 102));  // cell 5, flat
+    EXPECT_EQ(beat[60 - 5 + 1], QPoint(986, 320));
   }
 }
 
@@ -61,11 +61,12 @@ TEST_F(PrintAveragePageTest, TheHeartRateChoosesTheCellsDrawn) {
   struct Case {
     int rate, first, last;
   };
+  // The first cell drawn lies at 927 + 3299 × first div 3300 (first − 1).
   for (const Case c : {Case{100, 5, 180}, Case{101, 15, 160}, Case{125, 15, 160}, Case{126, 20, 154},
                        Case{150, 20, 154}, Case{151, 25, 148}}) {
     const std::vector<QPoint> beat = BeatOfV1(c.rate);
     EXPECT_EQ(beat.size(), size_t(c.last - c.first + 2)) << c.rate;
-    EXPECT_EQ(beat[1].x(), 9 * (3299 / 32) + c.first * 3299 / 3300) << c.rate;
+    EXPECT_EQ(beat[1].x(), 927 + c.first - 1) << c.rate;
   }
 }
 
@@ -199,9 +200,9 @@ class Vantrel16AveragePageTest : public PrintAveragePageTest {
     for (int k = -5; k <= 5; ++k) state.LeadBuffers[kLeadV1][size_t(place + k)] = uint16_t(2000 + height);
   }
   void Print() { PrintAverageEcgPage(state, Printer(), {}); }
-  // V1's beat: column m = 9 of W / 32, row y0 = H / 25.
-  static constexpr int kX0 = 9 * (3299 / 32);
-  static constexpr int kY0 = 2551 / 25;
+  // V1's beat: column m = 9 of W / 32 (9 × 103), row y0 = H / 25.
+  static constexpr int kX0 = 927;
+  static constexpr int kY0 = 102;
 };
 
 TEST_F(Vantrel16AveragePageTest, AveragesTheFirstFourSlopeBeatsOverTheStoredPointsWindow) {
@@ -219,11 +220,12 @@ TEST_F(Vantrel16AveragePageTest, AveragesTheFirstFourSlopeBeatsOverTheStoredPoin
   const std::vector<QPoint>& v1 = lines[13 + 6].points;
   ASSERT_EQ(v1.size(), size_t(192 - 8 + 2));  // the lead-in, cells 8..192
   EXPECT_EQ(v1[0], QPoint(kX0, kY0));
-  EXPECT_EQ(v1[1], QPoint(kX0 + 8 * 3299 / 3300, kY0));
-  EXPECT_EQ(v1[55 - 8 + 1], QPoint(kX0 + 55 * 3299 / 3300, kY0 + 2551 * 300 / 3500));
-  EXPECT_EQ(v1[65 - 8 + 1].y(), kY0 + 2551 * 300 / 3500);
-  EXPECT_EQ(v1[66 - 8 + 1].y(), kY0);
-  EXPECT_EQ(v1.back().x(), kX0 + 192 * 3299 / 3300);
+  // Cell j at kX0 + 3299 × j div 3300 (j − 1); 300 counts 218 below.
+  EXPECT_EQ(v1[1], QPoint(934, 102));
+  EXPECT_EQ(v1[55 - 8 + 1], QPoint(981, 320));
+  EXPECT_EQ(v1[65 - 8 + 1].y(), 320);
+  EXPECT_EQ(v1[66 - 8 + 1].y(), 102);
+  EXPECT_EQ(v1.back().x(), 1118);
   EXPECT_EQ(TextAt(Page(), 3299 / 25, 19 * 2551 / 36), QString());  // all four found: nothing said
 }
 
@@ -231,15 +233,15 @@ TEST_F(Vantrel16AveragePageTest, ABeatStepAbove400IsClamped) {
   for (int place : {500, 800, 1100, 1400}) BeatAt(place);
   struct Case {
     int height;
-    int drawn;  // the block's height as printed
+    int drawn;  // the block's height on the page
   };
-  const Case cases[] = {{400, 400}, {401, 0}};  // Vantrel32 clamps above 800
+  const Case cases[] = {{400, 291}, {401, 0}};  // 2551 × 400 div 3500; Vantrel32 clamps above 800
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
     for (int place : {500, 800, 1100, 1400}) BlockOnV1(place, c.height);
     Print();
     const std::vector<QPoint> v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
-    EXPECT_EQ(v1[60 - 8 + 1].y(), kY0 + 2551 * c.drawn / 3500);
+    EXPECT_EQ(v1[60 - 8 + 1].y(), kY0 + c.drawn);
   }
 }
 
@@ -265,10 +267,10 @@ TEST_F(Vantrel16AveragePageTest, MissingBeatsAreSaidAndNeverAveragedAsBeats) {
     const RecordingCanvas& page = Page();
     const std::vector<CanvasCall> lines = page.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(lines.size(), c.polylines);
-    EXPECT_EQ(TextAt(page, 3299 / 25, 19 * 2551 / 36), c.said);
+    EXPECT_EQ(TextAt(page, 131, 1346), c.said);  // (W / 25, 19 × H / 36)
     if (c.polylines == 25) {
       // The two blocks at full height: no beat at sample 99 in the mean.
-      EXPECT_EQ(lines[13 + 6].points[60 - 8 + 1].y(), kY0 + 2551 * 300 / 3500);
+      EXPECT_EQ(lines[13 + 6].points[60 - 8 + 1].y(), kY0 + 218);  // H × 300 / 3500
     }
   }
 }
@@ -284,10 +286,11 @@ TEST_F(Vantrel16AveragePageTest, ALateBeatReadsUpToSample3000AndNoFurther) {
   // 300 cells would read to sample 3089; 212 end at sample 3000.
   const std::vector<QPoint> v1 = Page().CallsOf(CanvasOp::Polyline).at(13 + 6).points;
   ASSERT_EQ(v1.size(), size_t(212 - 8 + 2));
-  EXPECT_EQ(v1.back(), QPoint(kX0 + 212 * 3299 / 3300, kY0 + 2551 * 77 / 3500));
-  EXPECT_EQ(v1[v1.size() - 2].y(), kY0 + 2551 * 77 / 3500);  // cell 211 is sample 3000
+  // Cell 212 at W × 212 / 3300 = 211 past kX0; 77 counts H × 77 / 3500 = 56 below.
+  EXPECT_EQ(v1.back(), QPoint(kX0 + 211, kY0 + 56));
+  EXPECT_EQ(v1[v1.size() - 2].y(), kY0 + 56);  // cell 211 is sample 3000
   EXPECT_EQ(v1[v1.size() - 3].y(), kY0);
-  EXPECT_EQ(TextAt(Page(), 3299 / 25, 19 * 2551 / 36), "Averaged beats: 1 of 4 beats found");
+  EXPECT_EQ(TextAt(Page(), 131, 1346), "Averaged beats: 1 of 4 beats found");
 }
 
 // The strips: Vantrel16 takes 28ths of H and the minimum base, so no strip

@@ -107,16 +107,18 @@ TEST_F(LongPrintTest, APartPrintsItsOwnPageOnly) {
   const RecordingCanvas& condensed = Page();
   EXPECT_EQ(Traces(condensed), 30);
   EXPECT_EQ(UserLine(condensed), "REC 59");
-  EXPECT_EQ(TextAt(condensed, 3299 / 80, MulDiv(2551, 1, 13)), "MIN 6");
-  EXPECT_EQ(TextAt(condensed, 3299 / 80, MulDiv(2551, 9, 13)), "MIN 10");
+  // Minute labels at W / 80 = 41, H × r / 13: 196 and 1766.
+  EXPECT_EQ(TextAt(condensed, 41, 196), "MIN 6");
+  EXPECT_EQ(TextAt(condensed, 41, 1766), "MIN 10");
 
   // Averaged part 2: records 48, 54, 60 with row labels 9, 10, 11.
   EXPECT_EQ(PrintLongRecording(state, Printer(), kAveragedBeatPages, 2, &PrintAveragePage), 1);
   const RecordingCanvas& averaged = Page();
   EXPECT_EQ(Traces(averaged), 36);
-  EXPECT_EQ(TextAt(averaged, 3299 / 80, MulDiv(2551, 1, 10)), "9");
-  EXPECT_EQ(TextAt(averaged, 3299 / 80, MulDiv(2551, 3, 10)), "11");
-  EXPECT_EQ(TextAt(averaged, 3299 / 80, MulDiv(2551, 4, 10)), "");
+  // Row labels at H × r / 10: 255, 765, 1020.
+  EXPECT_EQ(TextAt(averaged, 41, 255), "9");
+  EXPECT_EQ(TextAt(averaged, 41, 765), "11");
+  EXPECT_EQ(TextAt(averaged, 41, 1020), "");
 
   // A part past the recording prints nothing.
   const size_t jobs = Printer().Jobs().size();
@@ -146,17 +148,19 @@ TEST_F(LongPrintTest, TheAveragedPageCarriesItsLabelsAndNeedsNoReport) {
   state.settings.Taal = 3;
   PrintAveragePage(state, Printer(), {1, 0, 7});
   const RecordingCanvas& page = Page();
-  const int w = 3299;
-  const int h = 2551;
+  // The awkward page, 3299 × 2551: lead labels at W / 25 = 131 (V6 at
+  // 23 × 131) and H / 24 = 106; minute numbers at W / 80 = 41 and H × r / 10
+  // rounded (255, 510); the footer at W / 50 = 65, H × 33 / 36 and
+  // H × 34 / 36 rounded (2338, 2409), the address from W / 2 = 1649.
   EXPECT_EQ(TextAt(page, 100, 10), "  AVERAGE");
-  EXPECT_EQ(TextAt(page, w / 25, h / 24), "D1");
-  EXPECT_EQ(TextAt(page, 23 * (w / 25), h / 24), "V6");
-  EXPECT_EQ(TextAt(page, w / 80, MulDiv(h, 1, 10)), "1");
-  EXPECT_EQ(TextAt(page, w / 80, MulDiv(h, 2, 10)), "2");
-  EXPECT_EQ(TextAt(page, w / 50, MulDiv(h, 33, 36)), "MINUTS");
-  EXPECT_EQ(TextAt(page, w / 50, MulDiv(h, 34, 36)).trimmed(), "REC 6");
-  EXPECT_EQ(TextAt(page, w / 50, MulDiv(h, 34, 36)).size(), kHeaderLineWidth);
-  EXPECT_EQ(TextAt(page, w / 2, MulDiv(h, 34, 36)), QString::fromLatin1(kMakerWebAddress));
+  EXPECT_EQ(TextAt(page, 131, 106), "D1");
+  EXPECT_EQ(TextAt(page, 3013, 106), "V6");
+  EXPECT_EQ(TextAt(page, 41, 255), "1");
+  EXPECT_EQ(TextAt(page, 41, 510), "2");
+  EXPECT_EQ(TextAt(page, 65, 2338), "MINUTS");
+  EXPECT_EQ(TextAt(page, 65, 2409).trimmed(), "REC 6");
+  EXPECT_EQ(TextAt(page, 65, 2409).size(), kHeaderLineWidth);
+  EXPECT_EQ(TextAt(page, 1649, 2409), QString::fromLatin1(kMakerWebAddress));
 }
 
 TEST_F(LongPrintTest, MinutesWordAndBeatWindowFollowTheirTables) {
@@ -185,18 +189,19 @@ TEST_F(LongPrintTest, TheBeatSumsInThirtyTwoBitsAndDrawsAtItsCell) {
     RunPrintJob(state, Printer(), {}, [&](PrintPage& page) { PrintBeatAverage(page, 3, 1, 72, clBlack); },
                 PageReport::None);
     const std::vector<QPoint> points = Page().CallsOf(CanvasOp::Polyline).at(0).points;
-    const int w = 3299;
-    const int h = 2551;
-    const int k = 35 * 1600 / 16;  // Magnitude 0 counts as 35
-    const int x0 = (w / 25) * 5;
-    const int y0 = h / 12 + h / 10;
+    // Column 5 of W / 25 on the awkward page: x0 = 5 × 131 = 655; row 1:
+    // y0 = H / 12 + H / 10 = 212 + 255. Cell j at W × j / 3750 past x0 (5 → 4,
+    // 180 → 158); the block of 100 counts H × 100 / K = 72 below, K =
+    // 35 × 1600 / 16 (Magnitude 0 counts as 35).
+    const int x0 = 655;
+    const int y0 = 467;
     // Cells 5..180 after a lead-in at the column's edge; cell j is point j − 4.
     ASSERT_EQ(points.size(), 177u);
     EXPECT_EQ(points[0], QPoint(x0, y0));
-    EXPECT_EQ(points[1], QPoint(MulDiv(w, 5, 3750) + x0, y0));
-    EXPECT_EQ(points[60 - 4].y(), y0 + MulDiv(h, 100, k));
+    EXPECT_EQ(points[1], QPoint(x0 + 4, y0));
+    EXPECT_EQ(points[60 - 4].y(), y0 + 72);
     EXPECT_EQ(points[70 - 4].y(), y0);
-    EXPECT_EQ(points.back(), QPoint(MulDiv(w, 180, 3750) + x0, y0));
+    EXPECT_EQ(points.back(), QPoint(x0 + 158, y0));
   }
 }
 
@@ -213,7 +218,7 @@ TEST_F(LongPrintTest, TheCondensedTitleAndLeadFollowTheStoredRhythmLead) {
     SCOPED_TRACE(c.stored);
     if (c.stored != 0) SetRhythmLead(c.stored);
     PrintCondensPage(state, Printer(), {0, 0, 1});
-    EXPECT_EQ(TextAt(Page(), 3299 / 2, 10), c.title);
+    EXPECT_EQ(TextAt(Page(), 1649, 10), c.title);  // W / 2
   }
   EXPECT_EQ(CondensTitle(7), "CONDENS V1");
   EXPECT_EQ(CondensTitle(0), "");
@@ -222,7 +227,7 @@ TEST_F(LongPrintTest, TheCondensedTitleAndLeadFollowTheStoredRhythmLead) {
 TEST_F(LongPrintTest, TheCondensedPatientLineKeepsTheFieldsAsStored) {
   WriteRecording(1);
   PrintCondensPage(state, Printer(), {0, 0, 1});
-  const QString line = TextAt(Page(), 3299 / 80, 10);
+  const QString line = TextAt(Page(), 41, 10);  // W / 80
   EXPECT_EQ(line.size(), 83);
   EXPECT_EQ(line, FixedFieldToString(state.EcgHeader.PatientName) + " " +
                       FixedFieldToString(state.EcgHeader.PatientFirstName) + " " +
@@ -237,28 +242,27 @@ TEST_F(LongPrintTest, TheCondensedStripDespikesJumpsAboveFourHundredOnly) {
   state.settings.Filter = 0;
   struct Case {
     int step;
-    bool kept;
+    int drawn;  // kept: H × step / K2, K2 = 35 × 3200 / 16; despiked away: 0
   };
-  for (const Case c : {Case{400, true}, Case{450, false}}) {
+  for (const Case c : {Case{400, 145}, Case{450, 0}}) {
     SCOPED_TRACE(c.step);
     state.LeadBuffers[kLeadII].fill(2000);
     for (int i = 1000; i < kLeadSamples; ++i) state.LeadBuffers[kLeadII][static_cast<size_t>(i)] = uint16_t(2000 + c.step);
     RunPrintJob(state, Printer(), {}, [&](PrintPage& page) { PrintStripCondens(page, 2, 3, 13, clBlack); },
                 PageReport::None);
     const std::vector<QPoint> points = Page().CallsOf(CanvasOp::Polyline).at(0).points;
-    const int w = 3299;
-    const int h = 2551;
-    const int k = 35 * 3200 / 16;
-    const int stripWidth = MulDiv(w, 2150, 6720);
-    const int x0 = w / 25 + stripWidth;
-    const int y0 = h / 60 + 3 * (h / 13);
+    // Strip 2 of row 3 on the awkward page: strips W × 2150 / 6720 = 1055
+    // wide from W / 25 = 131, so x0 = 1186; y0 = H / 60 + 3 × (H / 13) =
+    // 42 + 588; sample i at 1055 × i / 3000 past x0 (10 → 3, 2994 → 1052).
+    const int x0 = 1186;
+    const int y0 = 630;
     // Samples 9, 10 .. 2994; the minimum (0 after the filter) is taken as dots.
     ASSERT_EQ(points.size(), 2986u);
     EXPECT_EQ(points[0], QPoint(x0, y0 + 100));
-    EXPECT_EQ(points[1].x(), MulDiv(10, stripWidth, 3000) + x0);
-    EXPECT_EQ(points.back().x(), MulDiv(2994, stripWidth, 3000) + x0);
+    EXPECT_EQ(points[1].x(), x0 + 3);
+    EXPECT_EQ(points.back().x(), x0 + 1052);
     const int after = points[1000 - 9].y();
-    EXPECT_EQ(after, c.kept ? y0 + 100 + MulDiv(h, c.step, k) : y0 + 100);
+    EXPECT_EQ(after, y0 + 100 + c.drawn);
     EXPECT_EQ(points.back().y(), after);
   }
 }

@@ -17,7 +17,6 @@ namespace {
 
 using testing::FillPlateauRecord;
 using testing::kFlat;
-using testing::kPlateau;
 using testing::PrintTest;
 
 class PrintPage27Test : public PrintTest {
@@ -41,13 +40,22 @@ struct PageCase {
   int reportX, reportY0, reportY2;
   int legendY, userY, footerY, footerX;
   int cx, cy, arm;
+  int leadI7x;         // lead I, sample 7: 1 + 7 × W / 3360
+  int iiiY0;           // 7 × H / 20 + H / 30
+  QPoint blank;        // (139 × W / 280, 111 × H / 200), in the blank quarter
+  int colourLegendX;   // 4 × W / 5
+  int d1X;             // W / 8
+  QPoint v6Label;      // (7 × W / 8, 8 × H / 20)
+  QPoint rhythmLabel;  // (3 × W / 5, 12 × H / 20)
 };
 
 const PageCase kPages[] = {
     {false, 4677, 3307, {2355, 1835}, {2288, 16}, {1, 110}, {418, 205}, 3507, 1432, {2546, 2196},
-     93, 1837, 2019, 3031, 3123, 3215, 2338, 4092, 2810, 275},
+     93, 1837, 2019, 3031, 3123, 3215, 2338, 4092, 2810, 275,
+     10, 1267, {2321, 1835}, 3741, 584, {4092, 1322}, {2806, 1984}},
     {true, 3299, 2551, {1661, 1415}, {1614, 12}, {1, 85}, {295, 158}, 2474, 1105, {1796, 1694},
-     65, 1417, 1557, 2338, 2409, 2480, 1649, 2886, 2168, 212},
+     65, 1417, 1557, 2338, 2409, 2480, 1649, 2886, 2168, 212,
+     7, 977, {1637, 1415}, 2639, 412, {2886, 1020}, {1979, 1530}},
 };
 
 TEST_F(PrintPage27Test, DrawsAtTheIntegerPositionsOfBothPageSizes) {
@@ -71,9 +79,7 @@ TEST_F(PrintPage27Test, DrawsAtTheIntegerPositionsOfBothPageSizes) {
     EXPECT_TRUE(HasLine(page, m - QPoint(8, 0), m + QPoint(8, 0)));
     const QPoint n = c.gridMinor;
     EXPECT_TRUE(HasLine(page, n - QPoint(0, 1), n + QPoint(0, 1)));
-    const int blankX = 139 * c.w / 280;
-    const int blankY = 111 * c.h / 200;
-    EXPECT_FALSE(HasLine(page, QPoint(blankX, blankY - 1), QPoint(blankX, blankY + 1)));
+    EXPECT_FALSE(HasLine(page, c.blank - QPoint(0, 1), c.blank + QPoint(0, 1)));
 
     // Traces: 12 leads, the auxiliary channel, the rhythm strip, one loop.
     const std::vector<CanvasCall> lines = Page().CallsOf(CanvasOp::Polyline);
@@ -81,13 +87,13 @@ TEST_F(PrintPage27Test, DrawsAtTheIntegerPositionsOfBothPageSizes) {
     const std::vector<QPoint>& leadI = lines[0].points;
     ASSERT_EQ(leadI.size(), 817u);  // lead-in and samples 7..822
     EXPECT_EQ(leadI[0], c.leadIStart);
-    EXPECT_EQ(leadI[1].x(), 1 + 7 * c.w / 3360);
+    EXPECT_EQ(leadI[1].x(), c.leadI7x);
     EXPECT_EQ(leadI[300 - 7 + 1], c.leadIPlateau);
     EXPECT_EQ(lines[0].pen.width, 3);
     EXPECT_EQ(lines[0].pen.color, 1);
     EXPECT_EQ(lines[9].points[0].x(), c.v4x0);   // V4
     EXPECT_EQ(lines[8].points[0].y(), c.v3y0);   // V3: third row at 8 / 20
-    EXPECT_EQ(lines[2].points[0].y(), 7 * c.h / 20 + c.h / 30);  // III: third row at 7 / 20
+    EXPECT_EQ(lines[2].points[0].y(), c.iiiY0);  // III: third row at 7 / 20
     EXPECT_EQ(lines[13].points[300 - 7 + 1], c.rhythm300);
     EXPECT_EQ(lines[13].points.size(), 2985u);
 
@@ -97,10 +103,10 @@ TEST_F(PrintPage27Test, DrawsAtTheIntegerPositionsOfBothPageSizes) {
     EXPECT_EQ(TextAt(page, c.reportX, c.legendY), StringText(3139));
     EXPECT_EQ(TextAt(page, c.reportX, c.userY), "Dr Current");
     EXPECT_EQ(TextAt(page, c.footerX, c.footerY), PageFooterText());
-    EXPECT_EQ(TextAt(page, 4 * c.w / 5, c.footerY), "QRS red T blue");
-    EXPECT_EQ(TextAt(page, c.w / 8, 20), "D1");
-    EXPECT_EQ(TextAt(page, 7 * c.w / 8, 8 * c.h / 20), "V6");
-    EXPECT_EQ(TextAt(page, 3 * c.w / 5, 12 * c.h / 20), "RYTHM (1/2)");
+    EXPECT_EQ(TextAt(page, c.colourLegendX, c.footerY), "QRS red T blue");
+    EXPECT_EQ(TextAt(page, c.d1X, 20), "D1");
+    EXPECT_EQ(TextAt(page, c.v6Label.x(), c.v6Label.y()), "V6");
+    EXPECT_EQ(TextAt(page, c.rhythmLabel.x(), c.rhythmLabel.y()), "RYTHM (1/2)");
 
     // Vector inset: axes, then the QRS loop from the centre; the T loop,
     // whose end lies before its onset, is not drawn.
@@ -127,7 +133,7 @@ TEST_F(PrintPage27Test, ReportLinesPrintAsReadAndTheLegendFollowsTheFilter) {
     Print();
     const RecordingCanvas& page = Page();
     EXPECT_EQ(TextAt(page, 93, 1837), "  indented line  ");
-    EXPECT_EQ(TextAt(page, 93, 1837 + 2 * (3307 / 36)), "third");
+    EXPECT_EQ(TextAt(page, 93, 2019), "third");  // two lines of H / 36 = 91 down
     EXPECT_EQ(TextAt(page, 93, 3031), StringText(3000 + c.text)) << c.filter;
   }
   // German has no colour legend.
@@ -154,7 +160,8 @@ TEST_F(PrintPage27Test, PageOffsetChoosesTheSamplesAndIsLoweredTo1500) {
     Print();
     EXPECT_EQ(state.PageOffset, c.after);
     const std::vector<QPoint> leadI = Polylines()[0].points;
-    const int y = 3307 / 30 + (c.firstSample == 1507 ? 3307 * 50 / 3500 : 0);
+    // H / 30 = 110; the raised sample 50 counts higher: H × 50 / 3500 = 47.
+    const int y = 110 + (c.firstSample == 1507 ? 47 : 0);
     EXPECT_EQ(leadI[0].y(), y);
   }
 }
@@ -172,13 +179,14 @@ TEST_F(PrintPage27Test, RhythmStripLeadIsCountedFromOneAndFallsBackToLeadII) {
   markV6();
   state.settings.PrintRythme = 12;
   Print();
-  EXPECT_EQ(Polylines()[13].points[1000 - 7 + 1].y(), 13 * 3307 / 20 + 3307 * 150 / 7000);
+  // 13 × H / 20 + H × 150 / 7000 = 2149 + 70.
+  EXPECT_EQ(Polylines()[13].points[1000 - 7 + 1].y(), 2219);
   state.settings.PrintRythme = 0;
   markV6();
   Print();
   // Lead II: the strict step (> 0) carries the plateau that ends at sample
   // 399 over the flat samples after it.
-  EXPECT_EQ(Polylines()[13].points[1000 - 7 + 1].y(), 13 * 3307 / 20 + 3307 * kPlateau / 7000);
+  EXPECT_EQ(Polylines()[13].points[1000 - 7 + 1].y(), 2149 + 47);  // the plateau of 101: H × 101 / 7000
 }
 
 TEST_F(PrintPage27Test, LeavesTheAuxiliaryChannelAndLeadsIAndAVFTreatedAndNothingElse) {

@@ -3,6 +3,8 @@
 // which samples each page offset draws and the base window that would reach
 // past the lead.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "core/fixed_fields.h"
@@ -37,7 +39,7 @@ TEST_F(PrintPage5Test, DrawsRowsColumnsPulsesAndTextAtTheirPositions) {
   const std::vector<CanvasCall> lines = Polylines();
   // 12 leads, six pulses, two loops.
   ASSERT_EQ(lines.size(), 20u);
-  EXPECT_EQ(lines[0].points[0], QPoint(3299 / 30, 2551 / 60));  // I
+  EXPECT_EQ(lines[0].points[0], QPoint(109, 42));               // I: (W / 30, H / 60)
   ASSERT_EQ(lines[0].points.size(), 1495u);                      // lead-in and samples 7..1500
   EXPECT_EQ(lines[6].points[0], QPoint(1649, 42));               // V1
   EXPECT_EQ(lines[9].points[0], QPoint(1649, 883 + 42));         // V4, row 3 at 9 × H / 26
@@ -46,7 +48,7 @@ TEST_F(PrintPage5Test, DrawsRowsColumnsPulsesAndTextAtTheirPositions) {
   EXPECT_EQ(lines[12].points.front(), QPoint(3128, 98));
   EXPECT_EQ(lines[12].points[1], QPoint(3128, 98));
   EXPECT_EQ(lines[12].points.back().x(), 3269);
-  EXPECT_EQ(lines[17].points.front().y(), 16 * 2551 / 26);
+  EXPECT_EQ(lines[17].points.front().y(), 1569);  // 16 × H / 26
   // Labels in twenty-fourths of H.
   EXPECT_EQ(TextAt(page, 824, 318), "D2");
   EXPECT_EQ(TextAt(page, 2474, 318), "V2");
@@ -81,14 +83,15 @@ TEST_F(PrintPage5Test, PageOffsetChoosesTheSamplesAndTheBaseWindowStaysInsideThe
     int y1000;  // y of sample 1000 (step 0, lead I)
     int yLast;  // y of the last sample drawn
   };
-  const int y0 = 2551 / 60;
+  // H / 60 = 42; 100 counts are H × 100 / 3500 = 72 dots, 150 are 109.
+  const int y0 = 42;
   const Case cases[] = {
       // Base over 110..2490: 0, so sample 1000 is 100 up.
-      {0, 0, y0 + 2551 * 100 / 3500, y0 + 2551 * 100 / 3500},
+      {0, 0, y0 + 72, y0 + 72},
       // Base over 860..3000 (the window's part inside the lead): 100.
       {750, 750, y0, y0},
-      {1500, 1500, y0, y0 + 2551 * 150 / 3500},
-      {2250, 1500, y0, y0 + 2551 * 150 / 3500},
+      {1500, 1500, y0, y0 + 109},
+      {2250, 1500, y0, y0 + 109},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageOffset);
@@ -108,15 +111,19 @@ TEST_F(PrintPage5Test, PageOffsetChoosesTheSamplesAndTheBaseWindowStaysInsideThe
 // on its trace's row, the traces H / 30 below it, and says "Busy..wait!"
 // (its text 143 is another message).
 TEST_F(PrintPage5Test, EachProgramPlacesTracesAndLabelsOnItsOwnRows) {
+  // Rows 3 k × H / 26 and the pulses' (3 k + 1) × H / 26, k = 0..5, on the
+  // awkward page (H = 2551).
+  const std::array<int, 6> rows = {0, 294, 588, 883, 1177, 1471};
+  const std::array<int, 6> pulseRows = {98, 392, 686, 981, 1275, 1569};
   struct Case {
     Build build;
-    int traceOffset;    // below the row 3 k × H / 26
-    int labelDivisor;   // labels at 3 k × H / this
+    int traceOffset;              // below the row: H / 60 or H / 30
+    std::array<int, 6> labelY;    // 3 k × H / 24, or the rows themselves
     const char* busy;
   };
   const Case cases[] = {
-      {Build::Vantrel32, 2551 / 60, 24, "Some patiency please"},
-      {Build::Vantrel16, 2551 / 30, 26, "Busy..wait!"},
+      {Build::Vantrel32, 42, {0, 318, 637, 956, 1275, 1594}, "Some patiency please"},
+      {Build::Vantrel16, 85, rows, "Busy..wait!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(BuildName(c.build).toStdString());
@@ -129,11 +136,12 @@ TEST_F(PrintPage5Test, EachProgramPlacesTracesAndLabelsOnItsOwnRows) {
     for (int k = 0; k < 6; ++k) {
       // V1..V6 are at their minimum at sample 7, so the lead-in stands on
       // the trace's origin (aVR is not: its plateau points down).
-      EXPECT_EQ(lines[size_t(k + 6)].points[0].y(), 3 * k * 2551 / 26 + c.traceOffset) << k;
-      EXPECT_EQ(TextAt(page, 3299 / 4, 3 * k * 2551 / c.labelDivisor), LeadShortName(k + 1)) << k;
-      EXPECT_EQ(TextAt(page, 6 * 3299 / 8, 3 * k * 2551 / c.labelDivisor), LeadShortName(k + 7)) << k;
+      EXPECT_EQ(lines[size_t(k + 6)].points[0].y(), rows[size_t(k)] + c.traceOffset) << k;
+      // Label columns W / 4 and 6 × W / 8.
+      EXPECT_EQ(TextAt(page, 824, c.labelY[size_t(k)]), LeadShortName(k + 1)) << k;
+      EXPECT_EQ(TextAt(page, 2474, c.labelY[size_t(k)]), LeadShortName(k + 7)) << k;
       // The pulses keep their origins.
-      EXPECT_EQ(lines[size_t(12 + k)].points[0].y(), (3 * k + 1) * 2551 / 26) << k;
+      EXPECT_EQ(lines[size_t(12 + k)].points[0].y(), pulseRows[size_t(k)]) << k;
     }
     EXPECT_EQ(PrintForm6Texts(3, 1024, 768, c.build).TextsOf("Panel1", LocalisedProperty::Caption),
               std::vector<QString>{QString::fromUtf8(c.busy)});

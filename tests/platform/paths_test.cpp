@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/directory_scan.h"
+#include "platform/folder_settled.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -193,8 +194,12 @@ TEST_F(PathsTest, ShortNamesInALargeFolderFindWhatAPassFinds) {
 TEST_F(PathsTest, ALookupSeesEveryChangeOfTheFolderSinceTheLastOne) {
   prefix_.WriteFile("c/Work/a.ecg", "x");
   const QString dir = prefix_.Path() + "/c/Work";
-  // Searches are remembered once the folder has not changed for a while.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  // Searches are remembered once the folder has not changed for a while:
+  // wait for that (a few ms on a local file system, seconds on others).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!FolderSettled(dir) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(FolderSettled(dir)) << "the folder still counts as changing after 10 s";
   for (int i = 0; i < 2; ++i) EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/ident.xml");
   EXPECT_EQ(MapWindowsPath("A.ECG", dir), dir + "/a.ecg");
 

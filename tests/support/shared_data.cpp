@@ -11,7 +11,7 @@ QString SharedDataFile(const QString& name) {
   QStringList dirs;
   const QByteArray env = qgetenv("VANTREL_DATA_DIR");
   if (!env.isEmpty()) dirs << QString::fromLocal8Bit(env);
-  dirs << QStringLiteral(VANTREL_TEST_SOURCE_DIR "/../shared/data") << QStringLiteral("/work/shared/data");
+  dirs << QStringLiteral(VANTREL_TEST_SOURCE_DIR "/../shared/data");
   for (const QString& dir : dirs) {
     const QString path = dir + '/' + name;
     if (QFileInfo(path).isFile()) return path;

@@ -10,7 +10,7 @@ namespace vantrel::testing {
 
 // Host path of a file of the shared data folder, or an empty string when no
 // such folder holds it. Looks in $VANTREL_DATA_DIR, then ../shared/data
-// beside the source tree, then /work/shared/data.
+// beside the source tree.
 QString SharedDataFile(const QString& name);
 
 // Loads record `recordIndex` of a shared recording through the program's
