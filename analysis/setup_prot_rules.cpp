@@ -54,15 +54,15 @@ int ListSavedPathology(QStringList& names, int index, const QString& savedName) 
 
 BoundValues TrialBoundValues(const AppState& state, int heartRate) {
   const RefPointSet& ref = state.CurrentRefPoints;
-  const int qt = SamplesToMs(ref[kTEnd] - ref[kQrsOnset]);
+  const int qt = PointSpanMs(ref, kQrsOnset, kTEnd);
   BoundValues v{};
   v[kBoundHeartRate] = heartRate;
   v[kBoundPAxis] = FrontalAxis(state, ref[kPOnset], ref[kPEnd]);
   v[kBoundQrsAxis] = FrontalAxis(state, ref[kQrsOnset], ref[kQrsEnd]);
   v[kBoundTAxis] = FrontalAxis(state, ref[kTOnset], ref[kTEnd]);
-  v[kBoundPDuration] = SamplesToMs(ref[kPEnd] - ref[kPOnset]);
-  v[kBoundPQ] = SamplesToMs(ref[kQrsOnset] - ref[kPOnset]);
-  v[kBoundQrs] = SamplesToMs(ref[kQrsEnd] - ref[kQrsOnset]);
+  v[kBoundPDuration] = PointSpanMs(ref, kPOnset, kPEnd);
+  v[kBoundPQ] = PointSpanMs(ref, kPOnset, kQrsOnset);
+  v[kBoundQrs] = PointSpanMs(ref, kQrsOnset, kQrsEnd);
   v[kBoundQT] = qt;
   v[kBoundQTc] = heartRate > 0 ? static_cast<double>(std::llround(CorrectedQt(qt, heartRate))) : 0.0;
   return v;

@@ -104,6 +104,14 @@ TEST_F(SetupProtTrialTest, TheRecordsQuantitiesAsTheTrialComparesThem) {
   EXPECT_EQ(TrialBoundValues(state, 75)[kBoundPQ], 0);
   // Without a heart rate the QTc has no finite value: 0, never NaN.
   EXPECT_EQ(TrialBoundValues(state, 0)[kBoundQTc], 0);
+  // Damaged points count as the lead's nearest end, as in the protocol
+  // window: P onset 0, QRS onset 100, T end 3000.
+  state.CurrentRefPoints[kPOnset] = -2'000'000'000;
+  state.CurrentRefPoints[kQrsOnset] = 100;
+  state.CurrentRefPoints[kTEnd] = 2'000'000'000;
+  const BoundValues damaged = TrialBoundValues(state, 75);
+  EXPECT_EQ(damaged[kBoundPQ], 333);
+  EXPECT_EQ(damaged[kBoundQT], 9666);
 }
 
 TEST_F(SetupProtTrialTest, EmptyFormulaWithoutBoundsShowsTrueAlone) {
