@@ -385,7 +385,7 @@ TEST(WindowTexts, NoTextIsCut) {
           // Laid out as on screen: layouts and scroll areas size their contents
           // when the window is shown.
           form->setAttribute(Qt::WA_DontShowOnScreen);
-          form->Show();
+          form->show();
           QCoreApplication::processEvents();
           ExpectNothingCut(*form, window.name, Where(build, taal, screen));
         }
