@@ -119,6 +119,18 @@ TEST(FrameLayout, EachGenerationStoresItsWordsInTheRightLeads) {
     std::vector<std::pair<int, int>> expected;  // lead, stored sample
     int battery;
   };
+  // The words of generations 0 and 1 put 0x111 .. 0x666 in V1 .. V6 and
+  // 0x777 in T, whatever order they come in.
+  const auto PlusChestLeadsAndT = [](std::vector<std::pair<int, int>> leads) {
+    leads.insert(leads.end(), {{kLeadV1, 0x111},
+                               {kLeadV2, 0x222},
+                               {kLeadV3, 0x333},
+                               {kLeadV4, 0x444},
+                               {kLeadV5, 0x555},
+                               {kLeadV6, 0x666},
+                               {kLeadAux, 0x777}});
+    return leads;
+  };
   const Case cases[] = {
       {"generation 0: sync words 5 and 100, then words 3..16",
        FrameReaderKind::OudeData,
@@ -126,19 +138,12 @@ TEST(FrameLayout, EachGenerationStoresItsWordsInTheRightLeads) {
             Word(0x333), Word(998), Word(997), Word(0x666), Word(996), Word(1800), Word(0x777)}),
        0,
        std::nullopt,
-       {{kLeadI, 4096 - 0x123},
-        {kLeadII, 4096},  // w = 0 stores 4096
-        {kLeadV1, 0x111},
-        {kLeadV2, 0x222},
-        {kLeadV3, 0x333},
-        {kLeadV4, 0x444},
-        {kLeadV5, 0x555},
-        {kLeadV6, 0x666},
-        {kLeadAux, 0x777},
-        {kLeadIII, 0},
-        {kLeadAVR, 0},
-        {kLeadAVL, 0},
-        {kLeadAVF, 0}},
+       PlusChestLeadsAndT({{kLeadI, 4096 - 0x123},
+                           {kLeadII, 4096},  // w = 0 stores 4096
+                           {kLeadIII, 0},
+                           {kLeadAVR, 0},
+                           {kLeadAVL, 0},
+                           {kLeadAVF, 0}}),
        (2048 - 1800) * 55},
       // The low nibble of the sync word's second byte is ignored.
       {"generation 1: sync word 64, then words 2..12",
@@ -147,15 +152,7 @@ TEST(FrameLayout, EachGenerationStoresItsWordsInTheRightLeads) {
             Word(0x666), Word(0x111), Word(0x777), Word(5)}),
        0,
        std::nullopt,
-       {{kLeadI, 4096 - 0x123},
-        {kLeadII, 4096 - 0x456},
-        {kLeadV1, 0x111},
-        {kLeadV2, 0x222},
-        {kLeadV3, 0x333},
-        {kLeadV4, 0x444},
-        {kLeadV5, 0x555},
-        {kLeadV6, 0x666},
-        {kLeadAux, 0x777}},
+       PlusChestLeadsAndT({{kLeadI, 4096 - 0x123}, {kLeadII, 4096 - 0x456}}),
        (2048 - 1900) * 55},
       {"generation 2: \"o\" and four pairs; D1, D2 as sent, the V leads inverted, T untouched",
        FrameReaderKind::PicData,
