@@ -63,6 +63,21 @@ class PdfFixture : public ::testing::Test {
     for (LeadSamples& lead : state.LeadBuffers) lead.fill(value);
   }
 
+  // A flat record at 2048 with single samples raised by a known number of
+  // counts (a larger value lies lower on the page). A rise of at most 200 is
+  // no spike to the lead filter; without the mains mean (Filter 0) the lead
+  // preparation leaves the flat at 0 and each raised sample at its counts.
+  struct RaisedSample {
+    int lead, sample, counts;
+  };
+  void RaisedRecord(std::initializer_list<RaisedSample> raised) {
+    FlatRecord(2048);
+    state.settings.Filter = 0;
+    for (const RaisedSample& r : raised) {
+      state.LeadBuffers[static_cast<size_t>(r.lead)][static_cast<size_t>(r.sample)] = static_cast<uint16_t>(2048 + r.counts);
+    }
+  }
+
   // A document begun on the recording writer, its page sized 6720 × 4800,
   // and the layout drawn on it.
   void DrawLayout(PdfLayout layout, PdfGrid grid, const PdfSettings& settings) {
