@@ -52,11 +52,17 @@ TEST(AverageLayout, GroupsAreTheFourLeadTriples) {
 TEST(AverageLayout, SeventeenBeatsOfLeadsNearTheSumLimitAverageToTheBeat) {
   // 120 a minute from sample 100: 18 beats before 2750, of which 17 count.
   // Every beat is the same, so each average is what the first beat alone
-  // averages to; lead III of the stored record sits near 4096, so 17 of its
-  // samples pass 65535.
+  // averages to. Lead II twice lead I gives lead III a beat; lowered by 250
+  // it sits around 3855, so 17 of some of its samples pass 65535 and of
+  // others do not.
   auto leads = std::make_unique<LeadBufferSet>();
-  LoadSynthetic(NarrowBeats(120), *leads);
-  ASSERT_GT((*leads)[kLeadIII][100] * 17, 65535);
+  fixtures::SyntheticEcgParams params = NarrowBeats(120);
+  params.leadFactors = {1, 2, 1, 1, 1, 1, 1, 1};
+  LoadSynthetic(params, *leads);
+  for (uint16_t& sample : (*leads)[kLeadIII]) sample = uint16_t(sample - 250);
+  const auto [low, high] = std::minmax_element((*leads)[kLeadIII].begin() + 40, (*leads)[kLeadIII].begin() + 2800);
+  ASSERT_GT(*high * 17, 65535);
+  ASSERT_LT(*low * 17, 65536);
   RPeakList peaks;
   peaks.fill(1);
   for (int b = 0; b < 20; ++b) peaks[b] = 100 + 150 * b;

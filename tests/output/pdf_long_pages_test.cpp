@@ -346,19 +346,20 @@ TEST_F(PdfLongPagesTest, AveragedBeatsSumInThirtyTwoBitsAndUseTheLongWindowTable
     EXPECT_EQ(LongRecordAveragingWindowFor(c.rate), c.window) << c.rate;
   }
 
-  // Lead III at 4096 (II + 4096 − I on a flat line) with R spikes at 120 a
-  // minute: 17 beats sum to 69632, past 16 bits. III carries half the spike
-  // (II's whole less half of I): 30, 80, 160, 200, 160, 80, 30 counts up.
-  // A dip of 170 at 2790 lies in the window of the 18th beat (2650) alone:
-  // it must not count.
+  // Lead III (II + 4096 − I) with R spikes at 120 a minute, 100 lower: its
+  // flat at 3996 sums over 17 beats to 67932, past 16 bits, its R at 3796
+  // to 64532, not. III carries half the spike (II's whole less half of I):
+  // 30, 80, 160, 200, 160, 80, 30 counts up. A dip of 170 at 2790 lies in
+  // the window of the 18th beat (2650) alone: it must not count.
   state.settings.Filter = 0;  // no mains mean
   testing::MakeRecord(state.LeadBuffers, testing::RegularBeats(100, 150, 2650));
   DeriveLeads(state.LeadBuffers, LeadIIIFallback::KeepSample);
-  ASSERT_EQ(state.LeadBuffers[kLeadIII][1050], 4096);  // between two beats
-  state.LeadBuffers[kLeadIII][2790] = 4096 - 170;
+  for (uint16_t& sample : state.LeadBuffers[kLeadIII]) sample = uint16_t(sample - 100);
+  ASSERT_EQ(state.LeadBuffers[kLeadIII][1050], 3996);  // between two beats
+  state.LeadBuffers[kLeadIII][2790] = 3996 - 170;
   const LongRecordBeat beat = AverageLongRecordBeat(state, kLeadIII);
   ASSERT_EQ(BeatsToAverage(state.RPeaks, 2750).count, 17);
-  // The mean of 17 like beats is the beat: with its lowest count (3896) off,
+  // The mean of 17 like beats is the beat: with its lowest count (3796) off,
   // the flat lies at 200, and the 300 cells hold two spikes: R and the next
   // beat 150 cells on.
   const std::vector<int> spike = {170, 120, 40, 0, 40, 120, 170};
