@@ -3,6 +3,9 @@
 // C:\Work made current, a report file in it, a known record in the buffers,
 // and the recording PDF writer and shell in place of the real ones.
 
+#include <algorithm>
+#include <utility>
+
 #include <QDir>
 #include <QStringList>
 
@@ -73,9 +76,19 @@ class PdfFixture : public ::testing::Test {
   void RaisedRecord(std::initializer_list<RaisedSample> raised) {
     FlatRecord(2048);
     state.settings.Filter = 0;
-    for (const RaisedSample& r : raised) {
-      state.LeadBuffers[static_cast<size_t>(r.lead)][static_cast<size_t>(r.sample)] = static_cast<uint16_t>(2048 + r.counts);
+    for (const RaisedSample& r : raised) Raise(r.lead, r.sample, r.counts);
+  }
+  void Raise(int lead, int sample, int counts) {
+    state.LeadBuffers[static_cast<size_t>(lead)][static_cast<size_t>(sample)] = static_cast<uint16_t>(2048 + counts);
+  }
+  // The leads of a raised record as the lead preparation leaves them: the
+  // given samples of lead I at their values, the unraised lead V2 all at 0.
+  void ExpectPreparedInPlace(std::initializer_list<std::pair<int, int>> leadI) const {
+    for (const auto& [sample, value] : leadI) {
+      EXPECT_EQ(state.LeadBuffers[kLeadI][static_cast<size_t>(sample)], value) << sample;
     }
+    const LeadSamples& unraised = state.LeadBuffers[kLeadV2];
+    EXPECT_TRUE(std::all_of(unraised.begin(), unraised.end(), [](uint16_t v) { return v == 0; }));
   }
 
   // A document begun on the recording writer, its page sized 6720 × 4800,

@@ -3,8 +3,6 @@
 // signal, report text, the Fine grid's band), its window (half-amplitude box,
 // preview, texts) and one real file checked with the PDF tools.
 
-#include <algorithm>
-
 #include "platform/errors.h"
 #include "platform/font_style.h"
 #include "core/language.h"
@@ -91,9 +89,9 @@ TEST_F(PdfPage25Test, StripsNeverReadPastTheLeadAndTheRhythmStripShowsTheWholeRe
       // (which sample 3000 takes); the test signal at 10 and 820.
       RaisedRecord({{kLeadII, 21, 90}, {kLeadII, 2993, 45}, {kLeadAux, 10, 45}, {kLeadAux, 820, 90}});
       for (const auto& st : strips) {
-        for (const auto& [sample, counts] : {std::pair{P + 10, 45}, std::pair{P, 90}, std::pair{c.lastRaised, 135}}) {
-          state.LeadBuffers[size_t(st.lead)][size_t(sample)] = uint16_t(2048 + counts);
-        }
+        Raise(st.lead, P + 10, 45);
+        Raise(st.lead, P, 90);
+        Raise(st.lead, c.lastRaised, 135);
       }
       writer.Clear();
       state.PageOffset = c.offsetBefore;
@@ -102,12 +100,7 @@ TEST_F(PdfPage25Test, StripsNeverReadPastTheLeadAndTheRhythmStripShowsTheWholeRe
       EXPECT_EQ(state.PageOffset, c.offsetAfter);
       // The leads are left prepared: the flat at 0, the raised samples at
       // their counts.
-      const LeadSamples& I = state.LeadBuffers[kLeadI];
-      EXPECT_EQ(I[size_t(P)], c.startKept ? 90 : 0);
-      EXPECT_EQ(I[size_t(c.lastRaised)], 135);
-      EXPECT_EQ(I[1000], 0);
-      EXPECT_TRUE(std::all_of(state.LeadBuffers[kLeadV2].begin(), state.LeadBuffers[kLeadV2].end(),
-                              [](uint16_t v) { return v == 0; }));
+      ExpectPreparedInPlace({{P, c.startKept ? 90 : 0}, {c.lastRaised, 135}, {1000, 0}});
       const std::vector<PdfSegment> traces = SegmentsIn(kRed, 8);
       // Twelve strips, the rhythm strip (2991 samples), the test signal (811).
       ASSERT_EQ(traces.size(), 12u * static_cast<size_t>(c.samples) + 2991 + 811);

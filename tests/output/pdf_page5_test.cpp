@@ -2,8 +2,6 @@
 // labels at their units, the grid styles, the lead preparation, the traces at
 // each page offset, the test signal, the report text and the vector inset.
 
-#include <algorithm>
-
 #include <QRegularExpression>
 
 #include "platform/errors.h"
@@ -115,9 +113,9 @@ TEST_F(PdfPage5Test, TracesStartAtThePageOffsetWhichIsLoweredTo1500) {
     // units below their offsets.
     RaisedRecord({{kLeadAux, 10, 45}, {kLeadAux, 190, 90}});
     for (const auto& st : strips) {
-      for (const auto& [sample, counts] : {std::pair{P + 10, 45}, std::pair{P, 90}, std::pair{c.lastRaised, 135}}) {
-        state.LeadBuffers[size_t(st.lead)][size_t(sample)] = uint16_t(2048 + counts);
-      }
+      Raise(st.lead, P + 10, 45);
+      Raise(st.lead, P, 90);
+      Raise(st.lead, c.lastRaised, 135);
     }
     writer.Clear();
     state.PageOffset = c.offsetBefore;
@@ -125,12 +123,7 @@ TEST_F(PdfPage5Test, TracesStartAtThePageOffsetWhichIsLoweredTo1500) {
     EXPECT_EQ(state.PageOffset, c.offsetAfter);
     // The leads are left prepared: the flat at 0, the raised samples at
     // their counts.
-    const LeadSamples& I = state.LeadBuffers[kLeadI];
-    EXPECT_EQ(I[size_t(P)], c.startKept ? 90 : 0);
-    EXPECT_EQ(I[size_t(c.lastRaised)], 135);
-    EXPECT_EQ(I[1000], 0);
-    EXPECT_TRUE(std::all_of(state.LeadBuffers[kLeadV2].begin(), state.LeadBuffers[kLeadV2].end(),
-                            [](uint16_t v) { return v == 0; }));
+    ExpectPreparedInPlace({{P, c.startKept ? 90 : 0}, {c.lastRaised, 135}, {1000, 0}});
 
     const std::vector<PdfSegment> traces = SegmentsIn(kRed, 8);
     // Twelve strips of 1501 samples, then six stretches of the test signal.
