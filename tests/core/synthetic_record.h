@@ -58,4 +58,21 @@ inline std::vector<int> RegularBeats(int first, int period, int last) {
   return positions;
 }
 
+// What a picture or an average of such a record shows of its spikes: each
+// run of levels that differ from `flat`, in order.
+inline std::vector<std::vector<int>> RunsOffFlat(const std::vector<int>& levels, int flat) {
+  std::vector<std::vector<int>> runs;
+  bool inRun = false;
+  for (int level : levels) {
+    if (level == flat) {
+      inRun = false;
+      continue;
+    }
+    if (!inRun) runs.emplace_back();
+    runs.back().push_back(level);
+    inRun = true;
+  }
+  return runs;
+}
+
 }  // namespace vantrel::testing

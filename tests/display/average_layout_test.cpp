@@ -12,6 +12,7 @@
 #include "display/average_layout.h"
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
+#include "tests/core/synthetic_record.h"
 #include "tests/support/shared_data.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -41,13 +42,6 @@ void LoadSynthetic(const fixtures::SyntheticEcgParams& params, LeadBufferSet& le
   DeriveLeads(leads, LeadIIIFallback::KeepSample);
 }
 
-BeatSamples WindowAround(const LeadSamples& lead, int r, int filter) {
-  BeatSamples beat{};
-  for (int k = 0; k < kBeatSamples; ++k) beat[k] = lead[r - 60 + k];
-  FilterBeat(beat, filter);
-  return beat;
-}
-
 TEST(AverageLayout, GroupsAreTheFourLeadTriples) {
   EXPECT_EQ(AverageGroupLeads(1), (std::array<int, 3>{kLeadI, kLeadII, kLeadIII}));
   EXPECT_EQ(AverageGroupLeads(2), (std::array<int, 3>{kLeadAVR, kLeadAVL, kLeadAVF}));
@@ -57,20 +51,29 @@ TEST(AverageLayout, GroupsAreTheFourLeadTriples) {
 
 TEST(AverageLayout, SeventeenBeatsOfLeadsNearTheSumLimitAverageToTheBeat) {
   // 120 a minute from sample 100: 18 beats before 2750, of which 17 count.
-  // Every beat is the same, so each average is the beat itself; lead III of
-  // the stored record sits near 4096, so 17 of its samples pass 65535.
+  // Every beat is the same, so each average is what the first beat alone
+  // averages to. Lead II twice lead I gives lead III a beat; lowered by 250
+  // it sits around 3855, so 17 of some of its samples pass 65535 and of
+  // others do not.
   auto leads = std::make_unique<LeadBufferSet>();
-  LoadSynthetic(NarrowBeats(120), *leads);
-  ASSERT_GT((*leads)[kLeadIII][100] * 17, 65535);
+  fixtures::SyntheticEcgParams params = NarrowBeats(120);
+  params.leadFactors = {1, 2, 1, 1, 1, 1, 1, 1};
+  LoadSynthetic(params, *leads);
+  for (uint16_t& sample : (*leads)[kLeadIII]) sample = uint16_t(sample - 250);
+  const auto [low, high] = std::minmax_element((*leads)[kLeadIII].begin() + 40, (*leads)[kLeadIII].begin() + 2800);
+  ASSERT_GT(*high * 17, 65535);
+  ASSERT_LT(*low * 17, 65536);
   RPeakList peaks;
   peaks.fill(1);
   for (int b = 0; b < 20; ++b) peaks[b] = 100 + 150 * b;
   for (int group = 1; group <= 4; ++group) {
     GroupBeats beats{};
     EXPECT_EQ(AverageGroupBeats(*leads, peaks, group, 1, beats), 17);
+    GroupBeats first{};
+    ASSERT_EQ(AverageGroupBeats(*leads, Peaks({100}), group, 1, first), 1);
     for (int k = 0; k < 3; ++k) {
       const int lead = AverageGroupLeads(group)[k];
-      EXPECT_EQ(beats[k], WindowAround((*leads)[lead], 100, 1)) << "lead " << lead;
+      EXPECT_EQ(beats[k], first[k]) << "lead " << lead;
     }
   }
 }
@@ -103,6 +106,13 @@ class AverageLayoutPicture : public ::testing::Test {
     LoadSynthetic(NarrowBeats(heartRate), stored);
     state.LeadBuffers = stored;
   }
+  // R spikes of known height at 60 a minute on a flat line; no mains mean.
+  void UseSpikes() {
+    testing::MakeRecord(stored, testing::RegularBeats(300, 300, 2700));
+    DeriveLeads(stored, LeadIIIFallback::KeepSample);
+    state.LeadBuffers = stored;
+    state.settings.Filter = 0;
+  }
   bool Load(AppState& s) {
     ++loads;
     s.LeadBuffers = stored;
@@ -122,7 +132,7 @@ class AverageLayoutPicture : public ::testing::Test {
 };
 
 TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsOfTheRecordShown) {
-  UseRecord(60);
+  UseSpikes();
   state.RecordIndex = 3;
   state.settings.Pendikte = 2;
   state.settings.EcgPenColor = clRed;
@@ -136,7 +146,20 @@ TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsOfTheRecordShown
   const auto traces = canvas.CallsOf(CanvasOp::Polyline);
   ASSERT_EQ(traces.size(), 12u);
   // At 60 a minute the span is samples 5..180 of each average: R − 55 .. R + 120.
-  const int d = AverageDivisor(35, 16);
+  // The last group's beats, V4, V5 and V6, carry 120, 100 and 80 % of the
+  // spike (a peak of 480, 400 and 320 counts); with the lowest count taken
+  // off, each beat is its flat at the peak's height and the spike down to 0.
+  // The beat's mean (below 1312 counts, D at 35/16) moves nothing, so the
+  // top y0 is H / 8 + 2H / 5 = 420, and a count lies 800 / 1312 pixel lower:
+  // the flat 292, 243 and 195 below the top, the spike's seven samples as
+  // listed, R on the top.
+  struct Level {
+    int flat;
+    std::vector<int> spike;
+  };
+  const Level group4[] = {{420 + 292, {420 + 248, 420 + 175, 420 + 58, 420, 420 + 58, 420 + 175, 420 + 248}},
+                          {420 + 243, {420 + 207, 420 + 146, 420 + 48, 420, 420 + 48, 420 + 146, 420 + 207}},
+                          {420 + 195, {420 + 165, 420 + 117, 420 + 39, 420, 420 + 39, 420 + 117, 420 + 165}}};
   for (size_t t = 0; t < traces.size(); ++t) {
     const int group = int(t) / 3 + 1;
     const int lead = int(t) % 3;
@@ -148,12 +171,10 @@ TEST_F(AverageLayoutPicture, TwelveBeatsInTwoRowsFromFiveReloadsOfTheRecordShown
     EXPECT_EQ(traces[t].points[0].x(), x0 + 5);
     EXPECT_EQ(traces[t].points.back().x(), x0 + 180);
     if (group == 4) {
-      // The last group's beats are what AverageBeats holds afterwards.
-      const BeatSamples& beat = state.AverageBeats[lead];
-      int sum = 0;
-      for (int k = 10; k <= 150; ++k) sum += beat[k];
-      const int y0 = 800 / 8 - (sum / 140) / d + 2 * 800 / 5;
-      EXPECT_EQ(traces[t].points[1].y(), y0 + 800 * beat[5] / d);
+      std::vector<int> levels;
+      for (const QPoint& p : traces[t].points) levels.push_back(p.y());
+      EXPECT_EQ(levels.front(), group4[lead].flat);
+      EXPECT_EQ(testing::RunsOffFlat(levels, group4[lead].flat), std::vector<std::vector<int>>{group4[lead].spike});
     }
   }
   // The grid: 18 vertical and 16 horizontal lines, the dots between.

@@ -86,21 +86,24 @@ TEST(FilterBench, SixPointMeanRemovesTheMainsDisturbanceTheOthersDoNot) {
 }
 
 TEST(FilterBench, RunsLeaveV6FilteredOnceAndRepeatTheSamePicture) {
+  // A saw of period six: 2000, 2040, .. 2200. Its lowest value off and the
+  // six-point mean taken, V6 filtered once is 100 (the saw's mean) throughout.
   LeadSamples asOpened;
   for (int i = 0; i < kLeadSamples; ++i) asOpened[i] = uint16_t(2000 + (i % 6) * 40);
-  LeadSamples filteredOnce = asOpened;
-  FilterLead(filteredOnce, kFilterTestChannelCode, 1);
+  const auto filteredOnce = [](const LeadSamples& v6) {
+    return std::all_of(v6.begin(), v6.end(), [](uint16_t v) { return v == 100; });
+  };
 
   LeadSamples v6 = asOpened;
   RecordingCanvas first(1024, 768);
   RunFilterTest(first, 1024, 768, v6, asOpened, 130, 1);
-  EXPECT_EQ(v6, filteredOnce);
+  EXPECT_TRUE(filteredOnce(v6));
   RecordingCanvas second(1024, 768);
   RunFilterTest(second, 1024, 768, v6, asOpened, 130, 1);
-  EXPECT_EQ(v6, filteredOnce);
+  EXPECT_TRUE(filteredOnce(v6));
   RecordingCanvas third(1024, 768);
   RunFilterTest(third, 1024, 768, v6, asOpened, 130, 1);
-  EXPECT_EQ(v6, filteredOnce);
+  EXPECT_TRUE(filteredOnce(v6));
 
   // Cleared, then three traces of 2001 samples from (0, 150): disturbed
   // (black), filtered V6 (red), filtered disturbed (black).
@@ -109,14 +112,15 @@ TEST(FilterBench, RunsLeaveV6FilteredOnceAndRepeatTheSamePicture) {
   EXPECT_EQ(second.Calls()[0].op, CanvasOp::Rectangle);
   EXPECT_EQ(lines[0].from, QPoint(0, 150));
   EXPECT_EQ(lines[2001].pen.color, clRed);
-  EXPECT_EQ(lines[2001 + 1000].to, QPoint(500, filteredOnce[1000] / 2 + 120));
+  EXPECT_EQ(lines[2001 + 1000].to, QPoint(500, 100 / 2 + 120));  // (i / 2, V6(i) / 2 + 120)
   EXPECT_EQ(lines[4002].pen.color, clBlack);
   // The first run drew the disturbance on the lead as opened; from the
-  // second on, on the once-filtered lead, and every later run alike.
-  const LeadSamples disturbedRaw = DisturbedSignal(asOpened, 130);
-  const LeadSamples disturbedFiltered = DisturbedSignal(filteredOnce, 130);
-  EXPECT_EQ(first.Lines()[10].to.y(), int(disturbedRaw[10]) - 120);
-  EXPECT_EQ(lines[10].to.y(), int(disturbedFiltered[10]) - 120);
+  // second on, on the once-filtered lead, and every later run alike. Sample
+  // 10 takes table entry 80 + 55 = 135, |130 sin(135π/120)| = 50, which the
+  // added 50 makes up: V6(10) itself, 2160 as opened and 100 filtered, drawn
+  // 120 higher.
+  EXPECT_EQ(first.Lines()[10].to, QPoint(5, 2160 - 120));
+  EXPECT_EQ(lines[10].to, QPoint(5, 100 - 120));
   const auto thirdLines = third.Lines();
   ASSERT_EQ(thirdLines.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -130,13 +134,14 @@ TEST(FilterBench, ADisturbanceBelowZeroIsDrawnWhereItLiesAndFilteredAsItsWrapped
   LeadSamples shown = v6;
   RunFilterTest(canvas, 1024, 768, shown, v6, 130, 1);
   const InterferenceTable t = MakeInterferenceTable(130);
-  // Sample 0: 10 − |T(55)| + 50 = −69 is drawn at −69 − 120, not 65467 − 120.
-  ASSERT_EQ(DisturbedValue(v6, t, 0), 10 - std::abs(t[55]) + 50);
-  EXPECT_EQ(canvas.Lines()[0].to, QPoint(0, int(DisturbedValue(v6, t, 0)) - 120));
+  // Sample 0: 10 − |T(55)| + 50 = 10 − 129 + 50 = −69 (130 sin(55π/120) =
+  // 128.9) is drawn at −69 − 120, not 65467 − 120.
+  ASSERT_EQ(DisturbedValue(v6, t, 0), -69);
+  EXPECT_EQ(canvas.Lines()[0].to, QPoint(0, -69 - 120));
   for (int i = 0; i < 2001; ++i) ASSERT_LT(canvas.Lines()[i].to.y(), 0) << i;
   // The filtered disturbed trace is that of the wrapped samples.
   LeadSamples filtered = DisturbedSignal(v6, 130);
-  EXPECT_EQ(filtered[0], uint16_t(DisturbedValue(v6, t, 0) + 65536));
+  EXPECT_EQ(filtered[0], 65467);  // −69 + 65536
   FilterLead(filtered, kFilterTestChannelCode, 1);
   EXPECT_EQ(canvas.Lines()[4002 + 100].to.y(), filtered[100] / 2 + 350);
 }

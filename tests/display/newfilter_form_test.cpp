@@ -27,8 +27,11 @@ TEST(NewfilterForm, RunsOnActivationAndEveryPressWithoutFilteringV6Twice) {
   AppState state;
   state.settings.Filter = 1;
   ChannelsToLeadBuffers(fixtures::GenerateSyntheticEcg().channels, state.LeadBuffers);
-  LeadSamples filteredOnce = state.LeadBuffers[kLeadV6];
-  FilterLead(filteredOnce, kFilterTestChannelCode, 1);
+  // V6 a saw of period six (2000, 2040, .. 2200): filtered once (lowest value
+  // off, six-point mean) it is 100 throughout; a second time it would be 0.
+  for (int i = 0; i < kLeadSamples; ++i) state.LeadBuffers[kLeadV6][size_t(i)] = uint16_t(2000 + (i % 6) * 40);
+  LeadSamples filteredOnce;
+  filteredOnce.fill(100);
 
   auto form = CreateForm<TNewfilterForm>(state);
   EXPECT_EQ(form->DisturbanceAmplitude(), kInitialDisturbanceAmplitude);

@@ -85,7 +85,7 @@ TEST_F(RhythmStripTest, BaselineRulesGainZeroAndLeadsOutsideTheRange) {
   // II 400 above a short dip, at gain 1 (D = 600 / 16 = 37).
   for (int k = 0; k < kLeadSamples; ++k) state.LeadBuffers[kLeadII][k] = k >= 20 && k <= 30 ? 2000 : 2400;
   view.gain = 1;
-  EXPECT_EQ(Strip().CallsOf(CanvasOp::Polyline)[0].points[0], QPoint(1, 25 + 600 * 400 / 37));
+  EXPECT_EQ(Strip().CallsOf(CanvasOp::Polyline)[0].points[0], QPoint(1, 6511));  // 25 + 600 × 400 / 37
   // Halving a gain of 1 gives 0, drawn (and kept) as 1.
   view.gain = 0;
   Strip();
@@ -111,7 +111,7 @@ TEST_F(RhythmStripTest, TicksMarkTheLastDetectionAndTheComparisonIsShifted) {
   ASSERT_EQ(ticks.size(), 3u);
   EXPECT_EQ(ticks[0].from, QPoint(75, 550));
   EXPECT_EQ(ticks[0].to, QPoint(75, 558));
-  EXPECT_EQ(ticks[2].from.x(), 900 * 2999 / 3600);
+  EXPECT_EQ(ticks[2].from.x(), 749);  // 900 × 2999 / 3600
   EXPECT_EQ(ticks[0].pen.color, clGreen);
   state.RPeakCount = 0;
   EXPECT_EQ(Strip().Lines().size(), 2u * 1486u);

@@ -201,10 +201,14 @@ TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {
   EXPECT_EQ(records.back().workload, 359 / 6 * 4);
   EXPECT_EQ(records.back().pressure1, 120 + 359 / 12);
 
+  // Known rates at the ends of the table for the drawing below.
+  std::vector<StTrendRecord> drawn = records;
+  drawn.front().rate = 60;
+  drawn.back().rate = 121;
   const int w = 1024;
   const int h = 576;
   RecordingCanvas canvas(w, h);
-  DrawStTrendLines(canvas, state, records, w, h);
+  DrawStTrendLines(canvas, state, drawn, w, h);
   const auto lines = canvas.CallsOf(CanvasOp::Polyline);
   ASSERT_EQ(lines.size(), 16u);
   for (const CanvasCall& line : lines) {
@@ -220,7 +224,11 @@ TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {
   const std::vector<QPoint>& rate = lines[12].points;
   ASSERT_EQ(rate.size(), size_t(kRecords + 1));
   EXPECT_EQ(rate.back().x(), 28 + 223);
-  EXPECT_EQ(rate.back().y(), 576 - 4 * h * records.back().rate / 3872);
+  // A rate r lies 4H × r div 3872 above the base 96u = 576: 60 beats 35
+  // above (4 × 576 × 60 = 138240 = 35.7 × 3872), 121 beats 72 (3872 = 32 × 121).
+  EXPECT_EQ(rate.front().y(), 576 - 35);
+  EXPECT_EQ(rate[1].y(), 576 - 35);
+  EXPECT_EQ(rate.back().y(), 576 - 72);
 }
 
 TEST_F(StTrendRecordingTest, EveryTrendOfAOneRecordFileShowsOnThePage) {

@@ -11,7 +11,7 @@
 #include "display/vector_loops.h"
 #include "core/recording_loader.h"
 #include "platform/canvas.h"
-#include "tests/support/synthetic_ecg.h"
+#include "tests/core/synthetic_record.h"
 
 namespace vantrel {
 namespace {
@@ -211,7 +211,7 @@ TEST(VectorLoopPicture, WaveformsAndProjectionLinesFollowTheBoxesAndSpacing) {
     o.qrsLoop = c.qrs;
     o.spacingValue = c.spacingValue;
     const RecordingCanvas canvas = Draw(leads, points, o);
-    SCOPED_TRACE(testing::Message() << c.waveforms << c.qrs << " spacing " << c.spacingValue);
+    SCOPED_TRACE(::testing::Message() << c.waveforms << c.qrs << " spacing " << c.spacingValue);
     EXPECT_EQ(LinesIn(canvas, clGreen, 2).size(), c.waveLines);
     EXPECT_EQ(LinesIn(canvas, clBlue, 1, PenStyle::Dot).size(), c.projectionLines);
   }
@@ -239,29 +239,34 @@ TEST(VectorLoopPicture, WaveformsAndProjectionLinesFollowTheBoxesAndSpacing) {
   EXPECT_EQ(projections[3].to, QPoint(97, 206));
 }
 
-TEST(VectorLoopPicture, ASyntheticBeatDrawsItsQrsLoopAwayFromTheOrigin) {
-  // A beat whose R is tall in I and aVF (II and I alike): the QRS loop swings
-  // right and down in the frontal plane.
-  fixtures::SyntheticEcgParams params;
-  params.rPeaks = {1000};
-  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
+TEST(VectorLoopPicture, ABeatDrawsItsQrsLoopAwayFromTheOriginAndBackToIt) {
+  // One R spike at sample 1000 on a flat record: at its peak I stands 200
+  // counts up, II 400, so aVF (II − I / 2) 300; V1 60 % of 400 down and V2
+  // 30 % down, so Z (their half sum) 180 down. At zoom 2 a count is a pixel.
   LeadBufferSet leads{};
-  ChannelsToLeadBuffers(ecg.channels, leads);
+  testing::MakeRecord(leads, {1000});
   DeriveLeads(leads, LeadIIIFallback::KeepSample);
-  const fixtures::SyntheticBeat& b = ecg.beats[0];
   VectorLoopOptions o;
   o.waveforms = false;
-  const RecordingCanvas canvas = Draw(leads, {b.pOnset, b.pEnd, b.qrsOnset, b.qrsEnd, b.tOnset, b.tEnd}, o);
+  const RecordingCanvas canvas = Draw(leads, {900, 950, 990, 1010, 1100, 1200}, o);
   const auto qrs = LinesIn(canvas, clRed, 2);
-  ASSERT_EQ(qrs.size(), size_t(3 * (b.qrsEnd - b.qrsOnset + 1)));
-  // At the R peak: I and aVF deflect by R − baseline level at the QRS onset.
-  const int r = b.rPeak - b.qrsOnset;
-  const QPoint atR = qrs[r].to;
-  const int dI = leads[kLeadI][b.qrsOnset] - leads[kLeadI][b.rPeak];
-  const int dAvf = leads[kLeadAVF][b.qrsOnset] - leads[kLeadAVF][b.rPeak];
-  EXPECT_GT(dI, 100);
-  EXPECT_GT(dAvf, 50);
-  EXPECT_EQ(atR, QPoint(100 + dI, 200 + dAvf));
+  ASSERT_EQ(qrs.size(), 3u * 21);  // 990 .. 1010 in three planes
+  struct Case {
+    const char* plane;
+    size_t first;  // the plane's first line
+    QPoint origin, atR;
+  };
+  const Case cases[] = {
+      {"frontal", 0, kFrontal, {100 + 200, 200 + 300}},      // right and down
+      {"horizontal", 21, kHorizontal, {300 + 200, 200 - 180}},
+      {"sagittal", 42, kSagittal, {500 - 180, 200 + 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    EXPECT_EQ(qrs[c.first].to, c.origin);       // the flat onset
+    EXPECT_EQ(qrs[c.first + 10].to, c.atR);     // sample 1000
+    EXPECT_EQ(qrs[c.first + 20].to, c.origin);  // the loop closes on the flat end
+  }
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(ViewDrawingTest, SingleLeadGridLinesAndCrosses) {
                                            630, 706}));
   // 41 rows of crosses; the first column (i = 0) has no left arms.
   EXPECT_EQ(canvas.Count(CanvasOp::SetPixel), 41 * 7 + 48 * 41 * 9);
-  EXPECT_EQ(canvas.Pixel(2 * 1024 / 60 + 2, 2 * 768 / 50), state.settings.EcgGridColor);
+  EXPECT_EQ(canvas.Pixel(36, 30), state.settings.EcgGridColor);  // (2 × W / 60 + 2, 2 × H / 50)
 }
 
 // --- three leads --------------------------------------------------------------------

@@ -22,15 +22,25 @@ class LongPdfFixture : public PdfFixture {
   // `count` records, all flat but record `beatRecord` (if any), which has
   // beats at 60 per minute; CurrentEcgFile, PageCount and record 0 loaded.
   void Recording(int count, int beatRecord = -1) {
+    static const fixtures::SyntheticEcg beats = fixtures::GenerateSyntheticEcg();
+    Recording(count, beatRecord, fixtures::MakeRecord(beats));
+  }
+
+  // The channels of a flat record: every measured channel at 2048.
+  static const RecordChannels& FlatChannels() {
     static const fixtures::SyntheticEcg flat = [] {
       fixtures::SyntheticEcgParams params;
       params.flatLine = true;
       return fixtures::GenerateSyntheticEcg(params);
     }();
-    static const fixtures::SyntheticEcg beats = fixtures::GenerateSyntheticEcg();
+    return flat.channels;
+  }
+
+  // `count` flat records but record `at`, which is `special`.
+  void Recording(int count, int at, const EcgRecordData& special) {
     std::vector<EcgRecordData> records;
     records.reserve(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) records.push_back(fixtures::MakeRecord(k == beatRecord ? beats : flat));
+    for (int k = 0; k < count; ++k) records.push_back(k == at ? special : fixtures::MakeRecord(FlatChannels()));
     fixtures::WriteRecordingFile(RecordingPath(), records);
     state.CurrentEcgFile = QLatin1String(kFileName);
     state.PageCount = PageCountOfSize(qint64(count) * kEcgRecordSize);

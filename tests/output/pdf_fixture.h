@@ -3,6 +3,9 @@
 // C:\Work made current, a report file in it, a known record in the buffers,
 // and the recording PDF writer and shell in place of the real ones.
 
+#include <algorithm>
+#include <utility>
+
 #include <QDir>
 #include <QStringList>
 
@@ -61,6 +64,31 @@ class PdfFixture : public ::testing::Test {
   // Every sample of every lead at one value.
   void FlatRecord(uint16_t value = 2048) {
     for (LeadSamples& lead : state.LeadBuffers) lead.fill(value);
+  }
+
+  // A flat record at 2048 with single samples raised by a known number of
+  // counts (a larger value lies lower on the page). A rise of at most 200 is
+  // no spike to the lead filter; without the mains mean (Filter 0) the lead
+  // preparation leaves the flat at 0 and each raised sample at its counts.
+  struct RaisedSample {
+    int lead, sample, counts;
+  };
+  void RaisedRecord(std::initializer_list<RaisedSample> raised) {
+    FlatRecord(2048);
+    state.settings.Filter = 0;
+    for (const RaisedSample& r : raised) Raise(r.lead, r.sample, r.counts);
+  }
+  void Raise(int lead, int sample, int counts) {
+    state.LeadBuffers[static_cast<size_t>(lead)][static_cast<size_t>(sample)] = static_cast<uint16_t>(2048 + counts);
+  }
+  // The leads of a raised record as the lead preparation leaves them: the
+  // given samples of lead I at their values, the unraised lead V2 all at 0.
+  void ExpectPreparedInPlace(std::initializer_list<std::pair<int, int>> leadI) const {
+    for (const auto& [sample, value] : leadI) {
+      EXPECT_EQ(state.LeadBuffers[kLeadI][static_cast<size_t>(sample)], value) << sample;
+    }
+    const LeadSamples& unraised = state.LeadBuffers[kLeadV2];
+    EXPECT_TRUE(std::all_of(unraised.begin(), unraised.end(), [](uint16_t v) { return v == 0; }));
   }
 
   // A document begun on the recording writer, its page sized 6720 × 4800,

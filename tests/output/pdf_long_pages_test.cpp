@@ -14,6 +14,7 @@
 #include "core/fixed_fields.h"
 #include "output/long_record_traces.h"
 #include "output/page_footer.h"
+#include "tests/core/synthetic_record.h"
 #include "tests/output/long_pdf_fixture.h"
 #include "tests/support/pdf_tools.h"
 
@@ -67,7 +68,14 @@ class PdfLongPagesTest : public testing::LongPdfFixture {
 };
 
 TEST_F(PdfLongPagesTest, ACondensedPageHasItsLabelsAndTheChosenLeadsStrips) {
-  Recording(61, 45);
+  // Record 45 has lead II (so aVF, which follows II count for count) 100
+  // counts lower at sample 0 and 300 higher over samples 1000 .. 1999.
+  EcgRecordData marked = fixtures::MakeRecord(FlatChannels());
+  ChannelSamples& II = marked.Channels[kChannelII];
+  II[0] = 2048 - 100;
+  for (int i = 1000; i < 2000; ++i) II[size_t(i)] = 2048 + 300;
+  Recording(61, 45, marked);
+  state.settings.Filter = 0;  // no mains mean: the plateau keeps its edges
   state.settings.CurrentUser = "Dr. Désiré";
   BeginPage();
   DrawPdfCondensPage(writer, state, PdfSettings{}, kLeadAVF, LongRecordPage{1, 30, 30});
@@ -94,14 +102,14 @@ TEST_F(PdfLongPagesTest, ACondensedPageHasItsLabelsAndTheChosenLeadsStrips) {
       EXPECT_EQ(starts[size_t(k)], origin) << k;
     }
   }
-  // Record 45 (slot 15: row 6, strip 1) is lead aVF of that record, each
-  // sample 4800 / G below the origin, its minimum taken off.
-  state.RecordIndex = 45;
-  ASSERT_TRUE(LoadEcgRecord(state));
-  const CondensedStrip avf = PrepareCondensedStrip(state.LeadBuffers[kLeadAVF], state.settings.Filter);
-  const int gain = 35 * 2400 / 16;
-  const auto y = [&](int i) { return avf.samples[size_t(i)] * 4800 / gain + 6 * 369 + 80 - avf.minimum; };
-  EXPECT_EQ(starts[15], QPoint(268, y(1)));
+  // Record 45 (slot 15: row 6, strip 1, origin y 6 × 369 + 80 = 2294) is
+  // lead aVF of that record. The lead filter takes its lowest sample (0)
+  // off, which leaves the flat at 100 and the plateau at 400; the strip's
+  // own minimum (samples 1 .. 3000) is then 100, taken off as page units.
+  // At G = 35 × 2400 / 16 = 5250 the flat lies 100 × 4800 / 5250 − 100 = −9
+  // below the origin, the plateau 400 × 4800 / 5250 − 100 = 265.
+  const auto y = [](int i) { return i >= 1000 && i < 2000 ? 2294 + 265 : 2294 - 9; };
+  EXPECT_EQ(starts[15], QPoint(268, 2285));
   std::vector<QPoint> beatStrip;
   for (const PdfSegment& s : SegmentsIn(kRed, 8)) {
     if (s.from.x() < 2150 + 268 && s.from.y() > 6 * 369 && s.from.y() < 7 * 369 + 80) beatStrip.push_back(s.to);
@@ -111,8 +119,9 @@ TEST_F(PdfLongPagesTest, ACondensedPageHasItsLabelsAndTheChosenLeadsStrips) {
   const std::pair<int, int> sampleX[] = {{2, 269},     {501, 627},   {1000, 984}, {1499, 1342},
                                          {1998, 1699}, {2497, 2057}, {2996, 2415}};
   for (const auto& [i, x] : sampleX) EXPECT_EQ(beatStrip[size_t(i - 2)], QPoint(x, y(i))) << i;
-  EXPECT_NE(*std::min_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }),
-            *std::max_element(beatStrip.begin(), beatStrip.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); }));
+  // Every sample at its level: the plateau's edges fall between 999 and 1000
+  // and between 1999 and 2000.
+  for (int i = 2; i < 3000; ++i) ASSERT_EQ(beatStrip[size_t(i - 2)].y(), y(i)) << i;
   // Every strip stays on the page: the third ends at 6717.
   int right = 0;
   for (const PdfSegment& s : SegmentsIn(kRed, 8)) right = std::max({right, s.from.x(), s.to.x()});
@@ -149,7 +158,11 @@ TEST_F(PdfLongPagesTest, TheCondensedTitleFollowsTheLeadAndAZeroGainDrawsAsTheDe
 }
 
 TEST_F(PdfLongPagesTest, AnAveragedPageHasItsLabelsAndOneBeatPerLeadAndRow) {
-  Recording(91, 60);
+  // Record 60 has R spikes at 60 a minute on a flat line; no mains mean.
+  LeadBufferSet spikes{};
+  testing::MakeRecord(spikes, testing::RegularBeats(300, 300, 2700));
+  Recording(91, 60, fixtures::MakeRecord(LeadBuffersToChannels(spikes)));
+  state.settings.Filter = 0;
   BeginPage();
   DrawPdfAveragePage(writer, state, PdfSettings{}, LongRecordPage{2, 48, 43});
   ExpectPageFrame();
@@ -175,14 +188,12 @@ TEST_F(PdfLongPagesTest, AnAveragedPageHasItsLabelsAndOneBeatPerLeadAndRow) {
     }
   }
   // Row 2 is record 60, with beats at 60 a minute: window (60, 120), cells
-  // 5 .. 180, each cell one unit per count below the row's top.
-  state.RecordIndex = 60;
-  ASSERT_TRUE(LoadEcgRecord(state));
-  const LongRecordBeat v6 = AverageLongRecordBeat(state, kLeadV6);
-  ASSERT_EQ(v6.window, (AveragingWindow{60, 120}));
+  // 5 .. 180, each cell one unit per count below the row's top. V6 carries
+  // 80 % of the spike (48, 128, 256, 320, 256, 128, 48 counts up); with
+  // the lowest count taken off the flat lies 320 below the row's top, R on it.
   const int x0 = 268 * 23;
   const int y0 = 400 + 480 * 2;
-  EXPECT_EQ(starts[2 * 12 + 11], QPoint(x0, v6.cells[5] + y0));
+  EXPECT_EQ(starts[2 * 12 + 11], QPoint(x0, y0 + 320));
   std::vector<QPoint> drawn;
   for (const PdfSegment& s : SegmentsIn(kRed, 8)) {
     if (s.from.x() >= x0 && s.from.y() >= y0 - 100 && s.from.y() < y0 + 380) drawn.push_back(s.to);
@@ -191,8 +202,10 @@ TEST_F(PdfLongPagesTest, AnAveragedPageHasItsLabelsAndOneBeatPerLeadAndRow) {
   // Cell j at x0 + 6720 × j div 3750.
   const std::pair<int, int> cellX[] = {{5, 6172},   {30, 6217},  {55, 6262},  {80, 6307},
                                        {105, 6352}, {130, 6396}, {155, 6441}, {180, 6486}};
-  for (const auto& [j, x] : cellX) EXPECT_EQ(drawn[size_t(j - 5)], QPoint(x, v6.cells[size_t(j)] + y0)) << j;
-  EXPECT_NE(v6.cells[60], v6.cells[5]);
+  for (const auto& [j, x] : cellX) EXPECT_EQ(drawn[size_t(j - 5)].x(), x) << j;
+  std::vector<int> levels;
+  for (const QPoint& p : drawn) levels.push_back(p.y() - y0);
+  EXPECT_EQ(testing::RunsOffFlat(levels, 320), (std::vector<std::vector<int>>{{272, 192, 64, 0, 64, 192, 272}}));
 }
 
 TEST_F(PdfLongPagesTest, ARowWhoseRecordDoesNotLoadEndsTheRows) {
@@ -333,27 +346,25 @@ TEST_F(PdfLongPagesTest, AveragedBeatsSumInThirtyTwoBitsAndUseTheLongWindowTable
     EXPECT_EQ(LongRecordAveragingWindowFor(c.rate), c.window) << c.rate;
   }
 
-  // Lead III near 4096 with beats at 120 a minute: 17 beats overflow 16 bits.
-  fixtures::SyntheticEcgParams params;
-  params.heartRate = 120;
-  params.shape = {-40, -32, -24, -15, -7, 7, 15, 30, 50, 70};  // short beats fit 150 samples apart
-  params.leadFactors = {1, 2, 1, 1, 1, 1, 1, 1};
-  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg(params);
-  ChannelsToLeadBuffers(ecg.channels, state.LeadBuffers);
+  // Lead III (II + 4096 − I) with R spikes at 120 a minute, 100 lower: its
+  // flat at 3996 sums over 17 beats to 67932, past 16 bits, its R at 3796
+  // to 64532, not. III carries half the spike (II's whole less half of I):
+  // 30, 80, 160, 200, 160, 80, 30 counts up. A dip of 170 at 2790 lies in
+  // the window of the 18th beat (2650) alone: it must not count.
+  state.settings.Filter = 0;  // no mains mean
+  testing::MakeRecord(state.LeadBuffers, testing::RegularBeats(100, 150, 2650));
   DeriveLeads(state.LeadBuffers, LeadIIIFallback::KeepSample);
-  for (uint16_t& s : state.LeadBuffers[kLeadIII]) s = uint16_t(s - 250);  // means around 3855
+  for (uint16_t& sample : state.LeadBuffers[kLeadIII]) sample = uint16_t(sample - 100);
+  ASSERT_EQ(state.LeadBuffers[kLeadIII][1050], 3996);  // between two beats
+  state.LeadBuffers[kLeadIII][2790] = 3996 - 170;
   const LongRecordBeat beat = AverageLongRecordBeat(state, kLeadIII);
-  const AveragedBeatList used = BeatsToAverage(state.RPeaks, 2750);
-  ASSERT_EQ(used.count, 17);
-  BeatSamples expected{};
-  for (int j = 0; j < kBeatSamples; ++j) {
-    int64_t sum = 0;
-    for (const int r : used.Peaks()) sum += state.LeadBuffers[kLeadIII][size_t(r - 60 + j)];
-    expected[size_t(j)] = uint16_t(sum / 17);
-  }
-  ASSERT_GT(*std::max_element(expected.begin(), expected.end()) * 17, 65535);
-  FilterBeat(expected, state.settings.Filter);
-  EXPECT_EQ(beat.cells, expected);
+  ASSERT_EQ(BeatsToAverage(state.RPeaks, 2750).count, 17);
+  // The mean of 17 like beats is the beat: with its lowest count (3796) off,
+  // the flat lies at 200, and the 300 cells hold two spikes: R and the next
+  // beat 150 cells on.
+  const std::vector<int> spike = {170, 120, 40, 0, 40, 120, 170};
+  EXPECT_EQ(testing::RunsOffFlat(std::vector<int>(beat.cells.begin(), beat.cells.end()), 200),
+            (std::vector<std::vector<int>>{spike, spike}));
 }
 
 // Real multi-page files through libharu.

@@ -59,47 +59,70 @@ TEST_F(PdfPage25Test, LabelsAndCaptionsStandAtTheirUnits) {
 TEST_F(PdfPage25Test, StripsNeverReadPastTheLeadAndTheRhythmStripShowsTheWholeRecord) {
   struct Case {
     int offsetBefore, drawnFrom, offsetAfter, samples;
+    int lastX;       // 2 units a sample: 821 samples end 1640 right of the strip's start
+    int lastRaised;  // the strip's last sample; past 2993 the lead filter repeats sample 2993
+    bool startKept;  // false: samples 0 .. 20 take the value of sample 21
   };
-  const Case cases[] = {{0, 0, 0, 821},          {750, 750, 750, 821},   {1500, 1500, 1500, 821},
-                        {2180, 2180, 2180, 821}, {2181, 2181, 2181, 820}, {2250, 2250, 2250, 751},
-                        {3000, 2250, 2250, 751}, {-5, 0, -5, 821}};
+  const Case cases[] = {{0, 0, 0, 821, 1640, 820, false},          {750, 750, 750, 821, 1640, 1570, true},
+                        {1500, 1500, 1500, 821, 1640, 2320, true}, {2180, 2180, 2180, 821, 1640, 2993, true},
+                        {2181, 2181, 2181, 820, 1638, 2993, true}, {2250, 2250, 2250, 751, 1500, 2993, true},
+                        {3000, 2250, 2250, 751, 1500, 2993, true}, {-5, 0, -5, 821, 1640, 820, false}};
+  // A sample raised by 45, 90 or 135 counts lies 30, 60 or 90 units below
+  // its offset at half amplitude (6/9 unit a count), twice that at full
+  // amplitude (12/9); every PrintSize but 1 draws at full amplitude.
+  struct Amplitude {
+    int printSize;
+    int at45, at90, at135;
+  };
+  const Amplitude amplitudes[] = {{1, 30, 60, 90}, {2, 60, 120, 180}, {0, 60, 120, 180}, {7, 60, 120, 180}};
+  // Column start and offset of four of the twelve strips.
+  const struct {
+    int strip, lead, x0, d;
+  } strips[] = {{0, kLeadI, 40, 100}, {5, kLeadAVF, 1720, 1850}, {9, kLeadV4, 5120, 0}, {11, kLeadV6, 5120, 1900}};
   Report({});
-  for (const int printSize : {1, 2, 0, 7}) {
-    const int a = printSize == 1 ? 1 : 2;
+  for (const Amplitude& amp : amplitudes) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(printSize) + " at " + std::to_string(c.offsetBefore));
-      KnownRecord();
+      SCOPED_TRACE(std::to_string(amp.printSize) + " at " + std::to_string(c.offsetBefore));
+      const int P = c.drawnFrom;
+      // Each strip's lead raised at P + 10 (the move), P (the first point)
+      // and its last sample; lead II at 21 (which sample 10 takes) and 2993
+      // (which sample 3000 takes); the test signal at 10 and 820.
+      RaisedRecord({{kLeadII, 21, 90}, {kLeadII, 2993, 45}, {kLeadAux, 10, 45}, {kLeadAux, 820, 90}});
+      for (const auto& st : strips) {
+        Raise(st.lead, P + 10, 45);
+        Raise(st.lead, P, 90);
+        Raise(st.lead, c.lastRaised, 135);
+      }
       writer.Clear();
-      LeadBufferSet prepared = state.LeadBuffers;
-      PreparePdfLeads(prepared, state.settings.Filter, 0);
       state.PageOffset = c.offsetBefore;
-      state.settings.PrintSize = printSize;
+      state.settings.PrintSize = amp.printSize;
       Draw();
       EXPECT_EQ(state.PageOffset, c.offsetAfter);
-      EXPECT_EQ(state.LeadBuffers, prepared);
+      // The leads are left prepared: the flat at 0, the raised samples at
+      // their counts.
+      ExpectPreparedInPlace({{P, c.startKept ? 90 : 0}, {c.lastRaised, 135}, {1000, 0}});
       const std::vector<PdfSegment> traces = SegmentsIn(kRed, 8);
       // Twelve strips, the rhythm strip (2991 samples), the test signal (811).
       ASSERT_EQ(traces.size(), 12u * static_cast<size_t>(c.samples) + 2991 + 811);
-      const int P = c.drawnFrom;
-      const struct {
-        int strip, lead, x0, d;
-      } strips[] = {{0, kLeadI, 40, 100}, {5, kLeadAVF, 1720, 1850}, {9, kLeadV4, 5120, 0}, {11, kLeadV6, 5120, 1900}};
       for (const auto& st : strips) {
-        const LeadSamples& s = prepared[st.lead];
+        SCOPED_TRACE(st.lead);
         const size_t first = static_cast<size_t>(st.strip * c.samples);
-        EXPECT_EQ(traces[first].from, QPoint(st.x0, (s[P + 10] * 6 * a) / 9 + st.d));
-        EXPECT_EQ(traces[first].to, QPoint(st.x0, (s[P] * 6 * a) / 9 + st.d));
-        const int last = c.samples - 1;
-        EXPECT_EQ(traces[first + last].to, QPoint(st.x0 + 2 * last, (s[P + last] * 6 * a) / 9 + st.d));
+        EXPECT_EQ(traces[first].from, QPoint(st.x0, st.d + (c.startKept ? amp.at45 : 0)));
+        EXPECT_EQ(traces[first].to, QPoint(st.x0, st.d + (c.startKept ? amp.at90 : 0)));
+        EXPECT_EQ(traces[first + size_t(c.samples - 1)].to, QPoint(st.x0 + c.lastX, st.d + amp.at135));
       }
-      const LeadSamples& II = prepared[kLeadII];
+      // The rhythm strip at half amplitude whatever PrintSize: 90 counts 60
+      // below 3200, 45 counts 30 below; one unit a sample, x from 3370 to 6360.
       const size_t rhythm = 12u * static_cast<size_t>(c.samples);
-      EXPECT_EQ(traces[rhythm].from, QPoint(3360, II[10] * 6 / 9 + 3200));
-      EXPECT_EQ(traces[rhythm].to, QPoint(3370, II[10] * 6 / 9 + 3200));
-      EXPECT_EQ(traces[rhythm + 2990].to, QPoint(6360, II[3000] * 6 / 9 + 3200));
-      const LeadSamples& t = prepared[kLeadAux];
-      EXPECT_EQ(traces[rhythm + 2991].from, QPoint(3360, (t[10] * 6 * a) / 9 + 4000));
-      EXPECT_EQ(traces.back().to, QPoint(5000, (t[820] * 6 * a) / 9 + 4000));
+      EXPECT_EQ(traces[rhythm].from, QPoint(3360, 3260));
+      EXPECT_EQ(traces[rhythm].to, QPoint(3370, 3260));
+      EXPECT_EQ(traces[rhythm + 11].to, QPoint(3381, 3260));  // sample 21
+      EXPECT_EQ(traces[rhythm + 12].to, QPoint(3382, 3200));
+      EXPECT_EQ(traces[rhythm + 2990].to, QPoint(6360, 3230));
+      // The test signal at the strips' amplitude below 4000.
+      EXPECT_EQ(traces[rhythm + 2991].from, QPoint(3360, 4000 + amp.at45));
+      EXPECT_EQ(traces[rhythm + 2991].to, QPoint(3380, 4000 + amp.at45));
+      EXPECT_EQ(traces.back().to, QPoint(5000, 4000 + amp.at90));
     }
   }
 }

@@ -90,55 +90,83 @@ TEST_F(PdfPage5Test, CaptionsFollowLanguageAndFilter) {
 TEST_F(PdfPage5Test, TracesStartAtThePageOffsetWhichIsLoweredTo1500) {
   struct Case {
     int offsetBefore, drawnFrom, offsetAfter;
+    int lastRaised;  // sample P + 1500; past 2993 the lead filter repeats sample 2993
+    bool startKept;  // false: samples 0 .. 20 take the value of sample 21
   };
-  const Case cases[] = {{0, 0, 0}, {750, 750, 750}, {1500, 1500, 1500}, {2250, 1500, 1500}, {-40, 0, -40}};
+  const Case cases[] = {{0, 0, 0, 1500, false},
+                        {750, 750, 750, 2250, true},
+                        {1500, 1500, 1500, 2993, true},
+                        {2250, 1500, 1500, 2993, true},
+                        {-40, 0, -40, 1500, false}};
   Report({});
   const PdfSettings settings;  // signal pen 8, red
+  const struct {
+    int lead, x0, d;
+  } strips[] = {{kLeadI, 50, 100}, {kLeadAVF, 50, 2750}, {kLeadV1, 3100, 50}, {kLeadV6, 3100, 2750}};
+  const int stripIndex[] = {0, 5, 6, 11};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offsetBefore);
-    KnownRecord();
+    const int P = c.drawnFrom;
+    // Each strip's lead raised by 45 counts at P + 10 (the move), 90 at P
+    // (the first point) and 135 at its last sample; the test signal by 45
+    // at 10 and 90 at 190. At 12/9 unit a count they lie 60, 120 and 180
+    // units below their offsets.
+    RaisedRecord({{kLeadAux, 10, 45}, {kLeadAux, 190, 90}});
+    for (const auto& st : strips) {
+      Raise(st.lead, P + 10, 45);
+      Raise(st.lead, P, 90);
+      Raise(st.lead, c.lastRaised, 135);
+    }
     writer.Clear();
-    LeadBufferSet prepared = state.LeadBuffers;
-    PreparePdfLeads(prepared, state.settings.Filter, 20);
     state.PageOffset = c.offsetBefore;
     Draw(PdfGrid::None, settings);
     EXPECT_EQ(state.PageOffset, c.offsetAfter);
-    EXPECT_EQ(state.LeadBuffers, prepared);
+    // The leads are left prepared: the flat at 0, the raised samples at
+    // their counts.
+    ExpectPreparedInPlace({{P, c.startKept ? 90 : 0}, {c.lastRaised, 135}, {1000, 0}});
 
     const std::vector<PdfSegment> traces = SegmentsIn(kRed, 8);
     // Twelve strips of 1501 samples, then six stretches of the test signal.
     ASSERT_EQ(traces.size(), 12u * 1501 + 6u * 181);
-    const int P = c.drawnFrom;
-    const struct {
-      int lead, x0, d;
-    } strips[] = {{kLeadI, 50, 100}, {kLeadAVF, 50, 2750}, {kLeadV1, 3100, 50}, {kLeadV6, 3100, 2750}};
-    const int stripIndex[] = {0, 5, 6, 11};
     for (int k = 0; k < 4; ++k) {
-      const LeadSamples& s = prepared[strips[k].lead];
+      SCOPED_TRACE(k);
       const size_t first = static_cast<size_t>(stripIndex[k]) * 1501;
-      // A short vertical segment from the level of sample P + 10 to that of P.
-      EXPECT_EQ(traces[first].from, QPoint(strips[k].x0, s[P + 10] * 12 / 9 + strips[k].d));
-      EXPECT_EQ(traces[first].to, QPoint(strips[k].x0, s[P] * 12 / 9 + strips[k].d));
-      EXPECT_EQ(traces[first + 1500].to, QPoint(strips[k].x0 + 3000, s[P + 1500] * 12 / 9 + strips[k].d));
+      // A short vertical segment from the level of sample P + 10 to that of
+      // P; two units a sample, so sample P + 1500 ends 3000 to the right.
+      EXPECT_EQ(traces[first].from, QPoint(strips[k].x0, strips[k].d + (c.startKept ? 60 : 0)));
+      EXPECT_EQ(traces[first].to, QPoint(strips[k].x0, strips[k].d + (c.startKept ? 120 : 0)));
+      EXPECT_EQ(traces[first + 1].to, QPoint(strips[k].x0 + 2, strips[k].d));
+      EXPECT_EQ(traces[first + 1500].to, QPoint(strips[k].x0 + 3000, strips[k].d + 180));
     }
-    // The test signal: samples 10..190 of the auxiliary channel from x 6220.
-    const LeadSamples& t = prepared[kLeadAux];
-    EXPECT_EQ(traces[12 * 1501].from, QPoint(6200, t[10] * 12 / 9));
-    EXPECT_EQ(traces[12 * 1501].to, QPoint(6220, t[10] * 12 / 9));
-    EXPECT_EQ(traces[12 * 1501 + 5 * 181 + 180].to, QPoint(6580, t[190] * 12 / 9 + 2750));
+    // The test signal: samples 10..190 of the auxiliary channel from x 6220,
+    // in every row (the sixth 2750 down).
+    EXPECT_EQ(traces[12 * 1501].from, QPoint(6200, 60));
+    EXPECT_EQ(traces[12 * 1501].to, QPoint(6220, 60));
+    EXPECT_EQ(traces[12 * 1501 + 1].to, QPoint(6222, 0));
+    EXPECT_EQ(traces[12 * 1501 + 5 * 181 + 180].to, QPoint(6580, 2870));
   }
 }
 
 TEST_F(PdfPage5Test, ExportingTwiceTreatsTheLeadsTwice) {
-  KnownRecord();
+  // One sample raised by 120 under the six-point mean: each pass gives the
+  // six samples before the raised one its sixth, 20, so the second pass moves
+  // that run six samples earlier (to 488 .. 493, with 3s at its ends).
+  RaisedRecord({{kLeadI, 500, 120}});
+  state.settings.Filter = 1;
   Report({});
-  LeadBufferSet twice = state.LeadBuffers;
-  PreparePdfLeads(twice, 1, 20);
-  PreparePdfLeads(twice, 1, 20);
   Draw();
+  const LeadSamples& I = state.LeadBuffers[kLeadI];
+  EXPECT_EQ(I[493], 0);
+  EXPECT_EQ(I[494], 20);
+  EXPECT_EQ(I[499], 20);
+  EXPECT_EQ(I[500], 0);
   writer.AbortDocument();
   Draw();
-  EXPECT_EQ(state.LeadBuffers, twice);
+  EXPECT_EQ(I[487], 0);
+  EXPECT_EQ(I[488], 3);
+  EXPECT_EQ(I[493], 20);
+  EXPECT_EQ(I[498], 3);
+  EXPECT_EQ(I[499], 0);
 }
 
 TEST_F(PdfPage5Test, LeadPreparationNeverWrapsBelowTheBaselineAndFlattensTheStart) {
@@ -215,15 +243,21 @@ TEST_F(PdfPage5Test, VectorLoopsOnlyForPointsMoreThanTenSamplesApart) {
   struct Case {
     std::array<int32_t, 6> points;
     int qrsSegments, tSegments;
+    QPoint qrs20;  // the QRS loop's point 20 samples after its onset
   };
+  // Lead I raised by 30 counts and aVF by 50 at sample 320: two units a
+  // count from the centre (5880, 4080), a larger value to the left and up.
   const Case cases[] = {
-      {{1, 1, 300, 340, 400, 500}, 41, 101},
-      {{1, 1, 1, 1, 1, 1}, 0, 0},           // not set
-      {{1, 1, 300, 310, 400, 410}, 0, 0},   // 10 apart is not enough
-      {{1, 1, -50, 9000, 2980, 99999}, 3001, 21},  // damaged: held inside the lead
+      {{1, 1, 300, 340, 400, 500}, 41, 101, {5820, 3980}},
+      {{1, 1, 1, 1, 1, 1}, 0, 0, {}},           // not set
+      {{1, 1, 300, 310, 400, 410}, 0, 0, {}},   // 10 apart is not enough
+      // Damaged: held inside the lead, from sample 0, whose first 21
+      // samples lie level.
+      {{1, 1, -50, 9000, 2980, 99999}, 3001, 21, {5880, 4080}},
   };
   for (const Case& c : cases) {
-    KnownRecord(c.points);
+    RaisedRecord({{kLeadI, 320, 30}, {kLeadAVF, 320, 50}});
+    state.CurrentRefPoints = c.points;
     writer.Clear();
     Draw();
     // The axes: black, width 1.
@@ -241,12 +275,11 @@ TEST_F(PdfPage5Test, VectorLoopsOnlyForPointsMoreThanTenSamplesApart) {
       // The loop starts at the centre: its first point is the onset itself.
       EXPECT_EQ(qrs.front().from, QPoint(5880, 4080));
       EXPECT_EQ(qrs.front().to, QPoint(5880, 4080));
-      const int on = std::clamp(c.points[2], 0, 3000);
-      const LeadSamples& I = state.LeadBuffers[kLeadI];
-      const LeadSamples& F = state.LeadBuffers[kLeadAVF];
-      const int i = on + 20;
-      EXPECT_EQ(qrs[20].to, QPoint(5880 + 2 * (I[on] - I[i]), 4080 + 2 * (F[on] - F[i])));
+      EXPECT_EQ(qrs[20].to, c.qrs20);
+      EXPECT_EQ(qrs[21].to, QPoint(5880, 4080));  // back on the flat
     }
+    // The T loop of the flat record stays at the centre.
+    for (const PdfSegment& segment : t) EXPECT_EQ(segment.to, QPoint(5880, 4080));
   }
 }
 

@@ -101,8 +101,8 @@ TEST_F(PrintAveragePageTest, StripsTextAndTheSharedStateItChanges) {
   const std::vector<CanvasCall> lines = page.CallsOf(CanvasOp::Polyline);
   // Strip of lead I: a move to W / 2, then samples 8..2992 at i × W / 6600.
   ASSERT_EQ(lines[0].points.size(), 2986u);
-  EXPECT_EQ(lines[0].points[1].x(), 1649 + 8 * 3299 / 6600);
-  EXPECT_EQ(lines[0].points.back().x(), 1649 + 2992 * 3299 / 6600);
+  EXPECT_EQ(lines[0].points[1].x(), 1649 + 3);      // 8 × 3299 / 6600
+  EXPECT_EQ(lines[0].points.back().x(), 1649 + 1495);  // 2992 × 3299 / 6600
   // The auxiliary excerpt: samples 7..250 at 25 × H / 28, corrected in place
   // over 0..250 only.
   EXPECT_EQ(lines[12].points.size(), 245u);
@@ -111,13 +111,13 @@ TEST_F(PrintAveragePageTest, StripsTextAndTheSharedStateItChanges) {
   EXPECT_EQ(state.LeadBuffers[kLeadAux][251], aux[251]);
   // Divider, labels, report, legend, the stored user as stored, footer.
   EXPECT_TRUE(HasLine(page, QPoint(1649, 0), QPoint(1649, 2551)));
-  EXPECT_EQ(TextAt(page, 3299 / 16, 2551 / 52), "D1");
-  EXPECT_EQ(TextAt(page, 7 * 3299 / 16, 9 * 2551 / 26), "V6");
-  EXPECT_EQ(TextAt(page, 29 * 3299 / 30, 23 * 2551 / 28), "V6");
+  EXPECT_EQ(TextAt(page, 206, 49), "D1");      // (W / 16, H / 52)
+  EXPECT_EQ(TextAt(page, 1443, 883), "V6");    // (7 × W / 16, 9 × H / 26)
+  EXPECT_EQ(TextAt(page, 3189, 2095), "V6");   // (29 × W / 30, 23 × H / 28)
   EXPECT_EQ(TextAt(page, 131, 1417), Report()[0]);
   EXPECT_EQ(TextAt(page, 131, 2338), StringText(3139));
   EXPECT_EQ(TextAt(page, 131, 2409), QStringLiteral("Dr Stored").leftJustified(80));
-  EXPECT_EQ(TextAt(page, 3 * 3299 / 4, 2480), PageFooterText());
+  EXPECT_EQ(TextAt(page, 2474, 2480), PageFooterText());  // 3 × W / 4
 
   // A page offset of 1500 stays.
   state.PageOffset = 1500;

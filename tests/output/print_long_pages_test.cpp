@@ -393,7 +393,7 @@ TEST_F(LongPrintTest, TheFooterAddressComesFromTheSettings) {
     if (*address != 0) IniFile(kSettingsFileName).WriteString("SETUP", "WebAddress", address);
     EXPECT_EQ(PageFooterText(), "INFO  " + expected);
     PrintCondensPage(state, Printer(), {0, 0, 1});
-    EXPECT_EQ(TextAt(Page(), 3299 / 2, MulDiv(2551, 34, 36)), expected);
+    EXPECT_EQ(TextAt(Page(), 1649, 2409), expected);  // (W / 2, H × 34 / 36 rounded)
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/signal_helpers.h"
 #include "output/page_report.h"
 #include "output/print_page27.h"
 #include "platform/errors.h"
@@ -139,7 +138,7 @@ TEST_F(PrintPage27Test, ReportLinesPrintAsReadAndTheLegendFollowsTheFilter) {
   // German has no colour legend.
   state.settings.Taal = 2;
   Print();
-  EXPECT_EQ(TextAt(Page(), 4 * 4677 / 5, 3215), QString());
+  EXPECT_EQ(TextAt(Page(), 3741, 3215), QString());  // 4 × W / 5
 }
 
 TEST_F(PrintPage27Test, PageOffsetChoosesTheSamplesAndIsLoweredTo1500) {
@@ -194,15 +193,24 @@ TEST_F(PrintPage27Test, LeavesTheAuxiliaryChannelAndLeadsIAndAVFTreatedAndNothin
   for (int k = 0; k < kLeadSamples; ++k) state.LeadBuffers[kLeadAux][k] = uint16_t(400 + k / 10);
   const LeadBufferSet before = state.LeadBuffers;
   Print();
-  LeadSamples aux = before[kLeadAux];
-  FilterLead(aux, 14, 1);
-  const int base = MinInWindow(aux, 10, 750);
-  EXPECT_GT(aux[500] - base, 0);
-  EXPECT_EQ(int(state.LeadBuffers[kLeadAux][500]), aux[500] - base);
-  EXPECT_EQ(state.LeadBuffers[kLeadAux][2000], aux[2000]);  // past sample 1125: filtered only
-  LeadSamples one = before[kLeadI];
-  FilterLead(one, 1, 1);
-  EXPECT_EQ(state.LeadBuffers[kLeadI], one);
+  // The ramp less its lowest sample is k / 10; the six-point mean (each
+  // sample the mean of the six after it) gives sample 500 the value 50 and
+  // sample 2000 the value 200; the lowest of samples 20 .. 740 (2, at 20)
+  // comes off up to sample 1125 only.
+  EXPECT_EQ(state.LeadBuffers[kLeadAux][20], 0);
+  EXPECT_EQ(state.LeadBuffers[kLeadAux][500], 50 - 2);
+  EXPECT_EQ(state.LeadBuffers[kLeadAux][2000], 200);  // past sample 1125: filtered only
+  // Lead I's plateau of 101 over samples 300 .. 399, filtered once: it rises
+  // 16, 33, 50, 67, 84 over 294 .. 298 and falls back over 394 .. 398; the
+  // flat lies at 0.
+  ASSERT_EQ(before[kLeadI][300], kFlat + testing::kPlateau);
+  const LeadSamples& I = state.LeadBuffers[kLeadI];
+  const std::pair<int, int> once[] = {{293, 0},   {294, 16}, {295, 33}, {296, 50}, {297, 67}, {298, 84},
+                                      {299, 101}, {393, 101}, {394, 84}, {396, 50}, {398, 16}, {399, 0}};
+  for (const auto& [sample, value] : once) EXPECT_EQ(I[size_t(sample)], value) << sample;
+  for (int i = 0; i < kLeadSamples; ++i) {
+    if (i < 294 || i > 398) EXPECT_EQ(I[size_t(i)], 0) << i;
+  }
   for (int lead : {kLeadII, kLeadIII, kLeadAVR, kLeadAVL, kLeadV1, kLeadV6}) {
     EXPECT_EQ(state.LeadBuffers[lead], before[lead]) << lead;
   }

@@ -54,7 +54,7 @@ TEST_F(PrintPage5Test, DrawsRowsColumnsPulsesAndTextAtTheirPositions) {
   EXPECT_EQ(TextAt(page, 2474, 318), "V2");
   // Report: nine lines on the left, the rest on the right from 26 × H / 36.
   EXPECT_EQ(TextAt(page, 131, 1842), "line 1");
-  EXPECT_EQ(TextAt(page, 131, 34 * 2551 / 36), "line 9");
+  EXPECT_EQ(TextAt(page, 131, 2409), "line 9");  // 34 × H / 36
   EXPECT_EQ(TextAt(page, 1319, 1842), "line 10");
   EXPECT_EQ(TextAt(page, 1319, 1842 + 70), "line 11");
   EXPECT_EQ(TextAt(page, 1319, 2338), StringText(3139));
@@ -65,7 +65,7 @@ TEST_F(PrintPage5Test, DrawsRowsColumnsPulsesAndTextAtTheirPositions) {
   // Only rows 1..140 carry the grid: no cross below 140 × H / 200.
   for (const RecordedLine& l : page.Lines()) {
     if (l.pen.color == state.settings.PrinterGrid && l.pen.width == 1) {
-      ASSERT_LE(l.to.y(), 140 * 2551 / 200 + 8);
+      ASSERT_LE(l.to.y(), 1785 + 8);  // 140 × H / 200 and a cross's arm
     }
   }
 }
