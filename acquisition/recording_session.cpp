@@ -133,7 +133,7 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
     const QString name = NumberedName(base, n);
     if (!FileExists(MapWindowsPath(name, hostDir))) return name;
   }
-  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
+  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
 }
 
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
@@ -145,9 +145,9 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
     if (FileExists(path)) continue;  // taken between the test and the creation
-    throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(WindowsPathOf(path), file.errorString()));
   }
-  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, hostDir));
+  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
 }
 
 QString EnterRecordingFolder(AppState& state, const QString& dir) {

@@ -286,7 +286,7 @@ void WriteCompareResultFiles(AppState& state, const QString& libraryHostDir, con
     for (int n = 1; n <= kResultFileCount; ++n) {
       const QString path = CompareResultPath(workHostDir, n);
       if (FileExists(path) && !DeleteFile(path)) {
-        throw InOutError(QStringLiteral("Cannot remove \"%1\"").arg(path));
+        throw InOutError(QStringLiteral("Cannot remove \"%1\"").arg(WindowsPathOf(path)));
       }
     }
     return;

@@ -86,7 +86,7 @@ std::array<QStringList, kCalibrationLists> ReadCalibrationLists(const QString& h
   for (int b = 0; b < kCalibrationLists; ++b) {
     const QString path = MapWindowsPath(CalibrationListName(b), hostDir);
     if (path.isEmpty() || !FileExists(path)) {
-      throw InOutError(QStringLiteral("File not found: \"%1\"").arg(path.isEmpty() ? CalibrationListName(b) : path));
+      throw InOutError(QStringLiteral("File not found: \"%1\"").arg(path.isEmpty() ? CalibrationListName(b) : WindowsPathOf(path)));
     }
     lists[b] = ReadTextLines(path);
   }

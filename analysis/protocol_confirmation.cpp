@@ -113,7 +113,7 @@ QString OpenRecording(const AppState& state, BinaryFile& file) {
   if (path.isEmpty()) return QStringLiteral("No recording is loaded.");
   try {
     if (!OpenLoadedRecordForUpdate(file, path, state.RecordIndex, kShortRecordSize))
-      return QStringLiteral("The recording \"%1\" holds no record %2.").arg(path).arg(state.RecordIndex + 1);
+      return QStringLiteral("The recording \"%1\" holds no record %2.").arg(WindowsPathOf(path)).arg(state.RecordIndex + 1);
   } catch (const InOutError& e) {
     return e.Message();
   }

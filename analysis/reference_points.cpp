@@ -9,6 +9,7 @@
 #include "core/signal_helpers.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace vantrel {
 
@@ -223,7 +224,7 @@ void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPoi
   if (!OpenLoadedRecordForUpdate(file, hostPath, recordIndex, kRefPointsOffset + kRefPointsSize)) {
     throw InOutError(QStringLiteral("The recording \"%1\" holds no record %2; its reference points were not "
                                     "stored")
-                         .arg(hostPath)
+                         .arg(WindowsPathOf(hostPath))
                          .arg(recordIndex + 1));
   }
   const QByteArray bytes = EncodeRefPoints(refPoints);

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 #include "platform/text_trim.h"
 
 namespace vantrel {
@@ -132,7 +133,7 @@ void ApplyComparatorEdits(const ComparatorEdits& edits, EcgTextBlock& text) {
 void StoreComparatorEdits(AppState& state, const QString& hostPath, const ComparatorEdits& edits) {
   BinaryFile file;
   if (!OpenLoadedRecordForUpdate(file, hostPath, state.RecordIndex, kTextBlockOffset))
-    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(hostPath));
+    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(WindowsPathOf(hostPath)));
   const qint64 recordStart = RecordOffset(state.RecordIndex);
   const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
   EcgHeaderData header = state.EcgHeader;

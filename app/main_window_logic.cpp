@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QDir>
-
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -63,7 +61,7 @@ QStringList ApplyFirstLoadFallbacks(AppState& state) {
   const IniFile ini{QLatin1String(kSettingsFileName)};
   if (ini.ExistsButUnreadable()) {
     messages << QStringLiteral("The settings file %1 cannot be read; the default settings are used.")
-                    .arg(QDir::toNativeSeparators(ini.FileName()));
+                    .arg(WindowsPathOf(ini.FileName()));
   }
   if (s.WorkDir.isEmpty()) {
     s.WorkDir = s.Dirs[0];

@@ -52,7 +52,7 @@ bool MayReplace(const AppState& state, const QString& target) {
 bool CopyShowingError(const QString& source, const QString& target) {
   QString error;
   if (CopyFile(source, target, false, &error)) return true;
-  ShowErrorMessage(error.isEmpty() ? QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(source, target) : error);
+  ShowErrorMessage(error.isEmpty() ? QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(WindowsPathOf(source), WindowsPathOf(target)) : error);
   return false;
 }
 
@@ -91,7 +91,7 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   const IndexedRecording file = ResolveIndexedRecording(state.settings, f.value(4), f.value(5));
   if (!SameFolder(file.hostDir, WorkDirHostPath(state))) {
     Dialogs().ShowMessage(QStringLiteral("\"%1\" is not in the work directory \"%2\": %3")
-                              .arg(file.hostPath, state.settings.WorkDir, QLatin1String(kNotDeletedMessage)));
+                              .arg(WindowsPathOf(file.hostPath), state.settings.WorkDir, QLatin1String(kNotDeletedMessage)));
     return;
   }
   const QString question = DeleteQuestion(line, state.settings.Taal);

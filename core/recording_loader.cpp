@@ -42,7 +42,7 @@ struct RecordingChoice {
 };
 
 [[noreturn]] void ThrowReadError(const InOutError& error, const QString& path) {
-  throw InOutError(QStringLiteral("%1 \"%2\"").arg(error.Message(), path));
+  throw InOutError(QStringLiteral("%1 \"%2\"").arg(error.Message(), WindowsPathOf(path)));
 }
 
 // Reads up to `length` bytes at `offset` with one block read; fewer than a
@@ -53,7 +53,7 @@ QByteArray ReadRecordBytes(BinaryFile& file, qint64 offset, qint64 length) {
   const qint64 got = file.ReadUpTo(bytes.data(), length);
   bytes.truncate(got);
   if (got < kShortRecordSize) {
-    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(file.FileName()));
+    throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(WindowsPathOf(file.FileName())));
   }
   return bytes;
 }
@@ -233,7 +233,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 
   const QString& dir = choice.hostDir;
   if (dir.isEmpty() || !DirectoryExists(dir)) {
-    throw InOutError(QStringLiteral("Cannot change to folder \"%1\" of \"%2\"").arg(choice.dir, choice.fileName));
+    throw InOutError(QStringLiteral("Cannot change to folder \"%1\" of \"%2\"").arg(WindowsPathOf(choice.dir), choice.fileName));
   }
   BinaryFile file(MapWindowsPath(choice.fileName, dir), BinaryFile::Mode::Read);
   const qint64 size = file.Size();

@@ -14,10 +14,7 @@ QStringList ReadReportLines(const AppState& state) {
     if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot open file \"%1\"").arg(name));
     return ReadTextLines(path);
   } catch (const InOutError& e) {
-    // The user knows the folder by its drive, not by where it lies on the host.
-    QString reason = e.Message();
-    if (!path.isEmpty()) reason.replace(path, WindowsPathOf(path));
-    throw InOutError(QStringLiteral("Nothing was printed: the report %1 cannot be read.\n%2").arg(name, reason));
+    throw InOutError(QStringLiteral("Nothing was printed: the report %1 cannot be read.\n%2").arg(name, e.Message()));
   }
 }
 

@@ -1,11 +1,10 @@
 #include "output/print_frame.h"
 
-#include <QDir>
-
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 
 namespace vantrel {
 
@@ -76,7 +75,7 @@ void RunPageJob(AppState& state, PrinterService& printer, const PrintProgress& p
 }  // namespace
 
 QString PrintFileWrittenText(int taal, const QString& path) {
-  const QString shown = QDir::toNativeSeparators(path);
+  const QString shown = WindowsPathOf(path);
   switch (taal) {
     case 1: return QStringLiteral("De afdruk is bewaard als PDF-bestand:\n%1").arg(shown);
     case 2: return QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert:\n%1").arg(shown);

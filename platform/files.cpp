@@ -144,7 +144,7 @@ QString RewriteTarget(const QString& path) {
   const QString prefix = QFileInfo(Prefix()).canonicalFilePath();
   if (prefix.isEmpty() || !(target == prefix || target.startsWith(prefix + '/'))) {
     throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", outside %3")
-                         .arg(path, target, Prefix()));
+                         .arg(WindowsPathOf(path), target, Prefix()));
   }
   return target;
 }
@@ -289,7 +289,7 @@ class PendingFile {
 
   [[noreturn]] void Fail(int err) {
     Discard();
-    throw InOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(path_, ErrorText(err)));
+    throw InOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(WindowsPathOf(path_), ErrorText(err)));
   }
 
   QString path_;
@@ -358,14 +358,14 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   // early), so it stays: one open and one status call per file.
   const int fd = ::open(Native(path).constData(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(errno)));
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(errno)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, ErrorText(EISDIR)));
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(path));
+    if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(EISDIR)));
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(WindowsPathOf(path)));
   }
   fd_ = fd;
   sizeAtOpen_ = st.st_size;
@@ -391,7 +391,7 @@ void BinaryFile::Sync() {
 }
 
 void BinaryFile::Fail(const QString& what, int err) const {
-  QString message = QStringLiteral("%1 \"%2\"").arg(what, path_);
+  QString message = QStringLiteral("%1 \"%2\"").arg(what, WindowsPathOf(path_));
   if (err != 0) message += QStringLiteral(": ") + ErrorText(err);
   throw InOutError(message);
 }
@@ -600,17 +600,17 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   };
   struct stat from;
   if (src.isEmpty() || !StatPath(src, &from)) {
-    return refuse(QStringLiteral("Cannot open file \"%1\": %2").arg(src, ErrorText(errno)));
+    return refuse(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(src), ErrorText(errno)));
   }
-  if (!S_ISREG(from.st_mode)) return refuse(QStringLiteral("\"%1\" is not a file").arg(src));
+  if (!S_ISREG(from.st_mode)) return refuse(QStringLiteral("\"%1\" is not a file").arg(WindowsPathOf(src)));
   struct stat to;
   if (!dst.isEmpty() && StatPath(dst, &to)) {
     // On Linux copying a file onto itself would empty it.
     if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
-      return refuse(QStringLiteral("\"%1\" and \"%2\" are the same file").arg(src, dst));
+      return refuse(QStringLiteral("\"%1\" and \"%2\" are the same file").arg(WindowsPathOf(src), WindowsPathOf(dst)));
     }
-    if (failIfExists) return refuse(QStringLiteral("\"%1\" already exists").arg(dst));
-    if (S_ISDIR(to.st_mode)) return refuse(QStringLiteral("\"%1\" is a folder").arg(dst));
+    if (failIfExists) return refuse(QStringLiteral("\"%1\" already exists").arg(WindowsPathOf(dst)));
+    if (S_ISDIR(to.st_mode)) return refuse(QStringLiteral("\"%1\" is a folder").arg(WindowsPathOf(dst)));
   }
   try {
     BinaryFile in(src, BinaryFile::Mode::Read);
@@ -634,7 +634,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
   BinaryFile file(path, BinaryFile::Mode::Read);
   const auto tooLarge = [&](qint64 size) {
     if (maxBytes >= 0 && size > maxBytes) {
-      throw InOutError(QStringLiteral("File too large \"%1\" (more than %2 bytes)").arg(path).arg(maxBytes));
+      throw InOutError(QStringLiteral("File too large \"%1\" (more than %2 bytes)").arg(WindowsPathOf(path)).arg(maxBytes));
     }
   };
   qint64 size = file.SizeAtOpen();

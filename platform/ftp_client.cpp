@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/paths.h"
 #include "platform/shared_library.h"
 
 namespace vantrel {
@@ -108,7 +109,7 @@ class CurlFtpClient : public FtpClient {
     if (curl_ == nullptr) return NotConnected();
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
-      return Failure(-1, QStringLiteral("Cannot open \"%1\": %2").arg(localPath, file.errorString()));
+      return Failure(-1, QStringLiteral("Cannot open \"%1\": %2").arg(WindowsPathOf(localPath), file.errorString()));
     }
     upload_ = &file;
     Set(CURLOPT_READFUNCTION, &CurlFtpClient::OnRead);

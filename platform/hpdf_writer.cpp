@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/font_style.h"
+#include "platform/paths.h"
 #include "platform/shared_library.h"
 #include "platform/text_codec.h"
 
@@ -195,7 +196,7 @@ void HpdfWriter::BeginDocument(const PdfDocumentOptions& options) {
   // Found out now rather than after the page is drawn.
   const QString folder = QFileInfo(options.fileName).absolutePath();
   if (!DirectoryExists(folder)) {
-    throw InOutError(QStringLiteral("Cannot create file \"%1\": the folder does not exist").arg(options.fileName));
+    throw InOutError(QStringLiteral("Cannot create file \"%1\": the folder does not exist").arg(WindowsPathOf(options.fileName)));
   }
   auto doc = std::make_unique<Document>();
   doc->options = options;

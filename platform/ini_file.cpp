@@ -256,7 +256,7 @@ class FolderLock {
         ::close(fd_);
         fd_ = -1;
         throw InOutError(
-            QStringLiteral("The settings file \"%1\" is locked by another program").arg(file));
+            QStringLiteral("The settings file \"%1\" is locked by another program").arg(WindowsPathOf(file)));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -353,9 +353,9 @@ void IniFile::Update(Change change) {
       break;
     case ReadResult::Failed:
       // Rewriting a file we could not read would lose every other setting in it.
-      throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(path));
+      throw InOutError(QStringLiteral("Cannot read file \"%1\"").arg(WindowsPathOf(path)));
     case ReadResult::TooLarge:
-      throw InOutError(QStringLiteral("File too large \"%1\"").arg(path));
+      throw InOutError(QStringLiteral("File too large \"%1\"").arg(WindowsPathOf(path)));
   }
   // The picture of the last read serves while the file is as it was then.
   const std::shared_ptr<const Content> content =
@@ -367,7 +367,7 @@ void IniFile::Update(Change change) {
     written_ = QByteArray();
     return;
   }
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(dir));
+  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
   const QByteArray bytes = JoinTextLines(lines);
   AtomicWriteFile(path, bytes);
   // The picture of the file is made when it is next read, not at every write.

@@ -62,7 +62,7 @@ struct QtPrinterService::Impl {
     toPdf = false;
     std::optional<FileFilledByName> file = std::move(pdfFile);
     pdfFile.reset();
-    const QString shown = QDir::toNativeSeparators(pdfTarget);
+    const QString shown = WindowsPathOf(pdfTarget);
     if (!ended || !file) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(shown));
     return file->CommitAsNewFile();  // InOutError is a PlatformError
   }
@@ -174,13 +174,13 @@ void QtPrinterService::DoBeginDoc() {
     impl_->pdfTarget = PdfFilePath();
     const QFileInfo target(impl_->pdfTarget);
     if (!QDir().mkpath(target.absolutePath())) {
-      throw PlatformError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath())));
+      throw PlatformError(QStringLiteral("Cannot create the folder %1").arg(WindowsPathOf(target.absolutePath())));
     }
     file.emplace(impl_->pdfTarget);  // InOutError when it cannot be created
     printer->setOutputFileName(file->TemporaryPath());
   }
   if (!impl_->painter.begin(printer.get())) {
-    if (toPdf) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(QDir::toNativeSeparators(impl_->pdfTarget)));
+    if (toPdf) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(WindowsPathOf(impl_->pdfTarget)));
     throw PlatformError(QStringLiteral("Printing on %1 failed").arg(name));
   }
   impl_->printer = std::move(printer);

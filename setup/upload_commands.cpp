@@ -28,14 +28,14 @@ FtpLogin ReadUploadLogin() {
   const QString file = ini.FileName();
   if (login.host.isEmpty()) {
     throw InOutError(QStringLiteral("No upload server: UploadHost of [%1] in \"%2\" is not set")
-                         .arg(section, file));
+                         .arg(section, WindowsPathOf(file)));
   }
   constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                            QFileDevice::WriteOther;
   if (!login.password.isEmpty() && (QFile::permissions(file) & kOthers)) {
     throw InOutError(QStringLiteral("\"%1\" holds the upload password and may be read or changed by others: "
                                     "make it readable by its owner only")
-                         .arg(file));
+                         .arg(WindowsPathOf(file)));
   }
   return login;
 }

@@ -199,7 +199,7 @@ TEST_F(CalibrationFixture, ListsAndHistogramFileRoundTrip) {
     ReadCalibrationLists(bib);
     ADD_FAILURE() << "no error";
   } catch (const InOutError& e) {
-    EXPECT_TRUE(e.Message().contains("ListBox4.txt")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("\"C:\\EcgBib\\ListBox4.txt\"")) << e.Message().toStdString();
   }
 }
 

@@ -570,6 +570,34 @@ TEST_F(ReferencePointsFileTest, AWriteThatCannotBeDoneIsReportedAndChangesNothin
   EXPECT_EQ(fixtures::ReadBytes(path), before);
 }
 
+// The user is told which recording by its drive, as the index names it.
+TEST_F(ReferencePointsFileTest, AFailedWriteNamesTheRecordingByItsDrive) {
+  Load(1);
+  const RefPointArray points{40, 70, 90, 120, 150, 200, 1};
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"file gone", [&] { QFile::remove(path); }, "\"C:\\Data\\three.ecg\""},
+      {"file cut before the record", [&] { QFile(path).resize(RecordOffset(1) + kRefPointsOffset + 27); },
+       "\"C:\\Data\\three.ecg\" holds no record 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::WriteBytes(path, before);
+    c.arrange();
+    try {
+      WriteRecordRefPoints(path, 1, points);
+      ADD_FAILURE() << "written";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(c.named)) << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains(prefix.Path())) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST_F(ReferencePointsFileTest, DetectionKeepsThePointsInMemoryWhenTheWriteFails) {
   Load(0);
   QFile::rename(path, path + ".away");

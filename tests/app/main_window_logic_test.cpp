@@ -59,7 +59,9 @@ TEST(ApplyFirstLoadFallbacks, AnUnreadableSettingsFileIsReportedAndTheDefaultsUs
   LoadSettings(state, 0);
   const QStringList messages = ApplyFirstLoadFallbacks(state);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains("Vantrel32.ini")) << messages[0].toStdString();
+  // Named as the user knows it, by its drive.
+  EXPECT_TRUE(messages[0].contains("C:\\windows\\Vantrel32.ini")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(prefix.Path())) << messages[0].toStdString();
   EXPECT_EQ(state.settings.WorkDir, "C:\\Vantrel32");
   EXPECT_EQ(state.settings.Taal, 3);
 }

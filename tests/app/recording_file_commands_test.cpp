@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,50 @@ TEST_F(FileCommandsTest, ImportAndExportFindTheTargetWhateverTheCaseOfItsName) {
   EXPECT_EQ(dialogs->Messages(), (QStringList{overwrite, StringText(StringId(241, 3))}));
   EXPECT_EQ(SortedFiles(exportDir), QStringList{"B.ECG"});
   EXPECT_EQ(ReadWholeFile(exportDir + "/B.ECG"), ReadWholeFile(workDir + "/b.ecg"));
+}
+
+// What the user is told names files as the settings and the index do, by
+// drive; a file chosen outside the prefix keeps its host path.
+TEST_F(FileCommandsTest, CopyAndDeleteMessagesNameFilesByTheirDrive) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  Recording(otherDir, "d.ecg", "Dorsey");
+  Recording(otherDir, "x.ecg", "Xavier");
+  const QString exportDir = prefix.Path() + "/c/Export";
+  struct Case {
+    const char* what;
+    void (*command)(AppState&, MainWindowHost&);
+    QStringList indexLines;  // empty: the three recordings
+    std::vector<A> answers;
+    QString named;
+  };
+  const QString xLine = "Xavier*J*1*1*C:\\Other*x.ecg*1";
+  const Case cases[] = {
+      {"export into a missing folder", ExportSelectedRecording, {}, {A::Text(exportDir + "/none/b.ecg")},
+       "\"C:\\Export\\none\\b.ecg\""},
+      {"export onto itself", ExportSelectedRecording, {}, {A::Text(workDir + "/b.ecg"), A::Button(mrYes)},
+       "\"C:\\Work\\b.ecg\" and \"C:\\Work\\b.ecg\" are the same file"},
+      {"import a missing file", ImportRecording, {}, {A::Text(otherDir + "/none.ecg")}, "\"C:\\Other\\none.ecg\""},
+      {"import the work directory's own file", ImportRecording, {}, {A::Text(workDir + "/b.ecg"), A::Button(mrYes)},
+       "\"C:\\Work\\b.ecg\" and \"C:\\Work\\b.ecg\" are the same file"},
+      {"import from outside the prefix", ImportRecording, {}, {A::Text(outside.path() + "/none.ecg")},
+       "\"" + outside.path() + "/none.ecg\""},
+      {"delete in another folder", DeleteSelectedRecording, {xLine, xLine, xLine}, {}, "\"C:\\Other\\x.ecg\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(exportDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+    ThreeRecordings();
+    if (!c.indexLines.isEmpty()) state.EcgIndexList = c.indexLines;
+    host.row = 2;
+    dialogs->Clear();
+    for (const A& a : c.answers) dialogs->Answer(a);
+    Run(c.command);
+    const QString shown = dialogs->Messages().join('|');
+    EXPECT_TRUE(shown.contains(c.named)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(prefix.Path())) << shown.toStdString();
+  }
 }
 
 }  // namespace

@@ -404,7 +404,7 @@ TEST_F(IndexFilesTest, AnUnopenableRecordingKeepsItsPlaceInTheList) {
   EXPECT_EQ(lines[1], "****C:\\W*b.ecg*" + DateTimeText(QFileInfo(Path("b.ecg")).lastModified()));
   EXPECT_TRUE(lines[2].startsWith("Zwart*"));
   ASSERT_EQ(dialogs->Messages().size(), 1);
-  EXPECT_TRUE(dialogs->Messages()[0].contains(Path("b.ecg"))) << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(dialogs->Messages()[0].contains("\"C:\\W\\b.ecg\"")) << dialogs->Messages()[0].toStdString();
 
   // Reindex still stops at it and leaves the saved index as it was.
   prefix.WriteFile("c/W/MIJNPAT", "kept*line\r\n");

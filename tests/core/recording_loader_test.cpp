@@ -553,12 +553,13 @@ TEST_F(LoaderTest, LoadEcgRecordOnBadFilesChangesNothing) {
 }
 
 TEST_F(LoaderTest, ReadErrorNamesTheFile) {
-  const QString path = WriteAndIndex("cut.ecg", Cut(EncodeRecording(NumberedRecords(1)), kShortRecordSize + 40));
+  WriteAndIndex("cut.ecg", Cut(EncodeRecording(NumberedRecords(1)), kShortRecordSize + 40));
   try {
     LoadSelectedRecording(state, 1);
     ADD_FAILURE() << "no read error";
   } catch (const InOutError& e) {
-    EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+    // By its drive, as the index names its folder.
+    EXPECT_TRUE(e.Message().contains("\"C:\\Data\\cut.ecg\"")) << e.Message().toStdString();
   }
 }
 

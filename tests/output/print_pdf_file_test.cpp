@@ -15,6 +15,7 @@
 #include "output/print_page10.h"
 #include "output/print_page27.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/qt_printers.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/pdf_tools.h"
@@ -66,11 +67,13 @@ TEST_F(PdfFilePrintTest, EveryPageOfACommandIsInItsOwnNewFile) {
     WriteRecording(c.records);
     dialogs->Clear();
     c.print(state, service);
-    // The user learns where the file is, once for the command.
+    // The user learns where the file is, once for the command, by its drive.
     const QStringList messages = dialogs->Messages();
     ASSERT_EQ(messages.size(), 1);
-    const QString file = messages[0].section('\n', 1);
-    EXPECT_EQ(messages[0], PrintFileWrittenText(3, file));
+    const QString shown = messages[0].section('\n', 1);
+    EXPECT_TRUE(shown.startsWith("C:\\print")) << shown.toStdString();
+    EXPECT_EQ(messages[0], PrintFileWrittenText(3, shown));
+    const QString file = MapWindowsPath(shown);
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(written.contains(file));
     written << file;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
@@ -102,7 +103,7 @@ TEST_F(FilesTest, OpenModes) {
       BinaryFile f(missing, mode);
       ADD_FAILURE() << "opened a missing file";
     } catch (const InOutError& e) {
-      EXPECT_TRUE(e.Message().contains(missing)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("C:\\data\\missing.ecg")) << e.Message().toStdString();
     }
   }
   EXPECT_THROW(BinaryFile(Dir(), BinaryFile::Mode::Read), InOutError);
@@ -161,7 +162,9 @@ TEST_F(FilesTest, OnlyRegularFilesOpen) {
           return QString();
         },
         [&] { testing::ReleasePipeReader(c.path); });
-    EXPECT_TRUE(message.contains(c.path) && message.contains("not a regular file")) << message.toStdString();
+    // The pipe is named by its drive; /dev/null, outside the prefix, as it is.
+    EXPECT_TRUE(message.contains(WindowsPathOf(c.path)) && message.contains("not a regular file"))
+        << message.toStdString();
   }
   // A regular file still opens for blocking reads and writes.
   const QString path = Put("rec.ecg", "abc");
@@ -182,7 +185,8 @@ TEST_F(FilesTest, TextFilesHaveASizeLimit) {
     ReadWholeFile(path, 9);
     ADD_FAILURE() << "read a file over the limit";
   } catch (const InOutError& e) {
-    EXPECT_TRUE(e.Message().contains(path) && e.Message().contains("too large")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("C:\\data\\ten.txt") && e.Message().contains("too large"))
+        << e.Message().toStdString();
   }
 
   const QString huge = Put("MIJNPAT", "a*b\r\n");
@@ -272,7 +276,7 @@ TEST_F(FilesTest, ARewriteFollowsNoLinkOutOfThePrefix) {
     AtomicWriteFile(link, "index");
     ADD_FAILURE() << "written through the link";
   } catch (const InOutError& e) {
-    EXPECT_TRUE(e.Message().contains(link)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("C:\\data\\MIJNPAT")) << e.Message().toStdString();
   }
   EXPECT_EQ(Contents(target), "keep me");
   EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -518,6 +522,81 @@ TEST_F(FilesTest, FileAndFolderOperations) {
   EXPECT_TRUE(DeleteFile(Dir() + "/3.ECG"));
   EXPECT_FALSE(FileExists(Dir() + "/3.ECG"));
   EXPECT_FALSE(DeleteFile(Dir() + "/3.ECG"));
+}
+
+// The user knows a file by its drive: an error about a file under the prefix
+// names it as C:\..., never by where the prefix lies on the host; a file
+// outside the prefix keeps its host path, the only name it has.
+TEST_F(FilesTest, FileErrorsNameTheFileByItsDrive) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  QDir().mkpath(Dir());
+  QDir().mkpath(prefix_.WindowsDir() + "/Vantrel32.ini/inside");  // a folder where the settings file belongs
+  const QString outsideMissing = outside.path() + "/gone.ecg";
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    QString named;  // as the message must name the file
+  };
+  const Case cases[] = {
+      {"open a missing file", [&] { BinaryFile(Dir() + "/missing.ecg", BinaryFile::Mode::Read); },
+       "\"C:\\data\\missing.ecg\""},
+      {"open a folder", [&] { BinaryFile(Dir(), BinaryFile::Mode::Read); }, "\"C:\\data\""},
+      {"read past the end",
+       [&] {
+         BinaryFile f(Put("short.ecg", "ab"), BinaryFile::Mode::Read);
+         char buf[4];
+         f.Read(buf, 4);
+       },
+       "\"C:\\data\\short.ecg\""},
+      {"a file over the size limit", [&] { ReadWholeFile(Put("ten.txt", "0123456789"), 9); },
+       "\"C:\\data\\ten.txt\""},
+      {"write into a missing folder", [&] { AtomicWriteFile(Dir() + "/none/x.ecg", "x"); },
+       "\"C:\\data\\none\\x.ecg\""},
+      {"rewrite the settings file", [&] { IniFile("Vantrel32.ini").WriteInteger("SETUP", "Taal", 4); },
+       "\"C:\\windows\\Vantrel32.ini\""},
+      {"a file outside the prefix", [&] { BinaryFile(outsideMissing, BinaryFile::Mode::Read); },
+       "\"" + outsideMissing + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.fail();
+      ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(c.named)) << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains(prefix_.Path())) << e.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(FilesTest, CopyRefusalsNameTheFilesByTheirDrive) {
+  const QString source = Put("a.ecg", "abc");
+  const QString target = prefix_.WriteFile("d/Export/A.ECG", "old");
+  QDir().mkpath(prefix_.Path() + "/d/Export/folder.ecg");
+  struct Case {
+    const char* what;
+    QString from;
+    QString to;
+    bool failIfExists;
+    QString named;
+  };
+  const Case cases[] = {
+      {"missing source", Dir() + "/gone.ecg", target, false, "\"C:\\data\\gone.ecg\""},
+      {"source is a folder", Dir(), target, false, "\"C:\\data\" is not a file"},
+      {"onto itself", source, source, false, "\"C:\\data\\a.ecg\" and \"C:\\data\\a.ecg\" are the same file"},
+      {"target exists", source, target, true, "\"D:\\Export\\A.ECG\" already exists"},
+      {"target is a folder", source, prefix_.Path() + "/d/Export/folder.ecg", false,
+       "\"D:\\Export\\folder.ecg\" is a folder"},
+      {"target folder missing", source, prefix_.Path() + "/d/none/a.ecg", false, "\"D:\\none\\a.ecg\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString error;
+    EXPECT_FALSE(CopyFile(c.from, c.to, c.failIfExists, &error));
+    EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+    EXPECT_FALSE(error.contains(prefix_.Path())) << error.toStdString();
+  }
 }
 
 }  // namespace

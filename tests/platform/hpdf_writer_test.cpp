@@ -233,6 +233,17 @@ TEST_F(HpdfWriterTest, AbortAndFailuresNeverLeaveAPartialFileNorHarmAnEarlierOne
   EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("ecg.pdf")});
 }
 
+TEST_F(HpdfWriterTest, AMissingFolderUnderThePrefixIsNamedByItsDrive) {
+  HpdfWriter writer;
+  try {
+    writer.BeginDocument({prefix_.Path() + "/d/none/ecg.pdf", QString(), true, std::nullopt, true});
+    ADD_FAILURE() << "begun";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().contains("\"D:\\none\\ecg.pdf\"")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(writer.DocumentOpen());
+}
+
 TEST_F(HpdfWriterTest, CallsWithoutADocumentThrow) {
   HpdfWriter writer;
   EXPECT_THROW(writer.MoveTo(0, 0), PlatformError);

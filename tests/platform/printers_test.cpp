@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/qt_printers.h"
 #include "tests/support/pdf_tools.h"
+#include "tests/support/temp_prefix.h"
 
 namespace vantrel {
 namespace {
@@ -230,6 +231,35 @@ TEST_F(PdfFilePrinter, UnwritableFolderIsReportedAtBeginDoc) {
   printers.SetPdfFilePath(dir.path() + "/blocked/print.pdf");  // a file in the way
   EXPECT_THROW(printers.BeginDoc(), PlatformError);
   EXPECT_FALSE(printers.Printing());
+}
+
+// The folder that cannot be made is named by its drive when it lies under
+// the prefix, by its host path when it does not.
+TEST_F(PdfFilePrinter, AFolderThatCannotBeMadeIsNamedByItsDrive) {
+  testing::TempPrefix prefix;
+  struct Case {
+    const char* what;
+    QString root;   // where the blocking file goes
+    QString named;  // the folder as the message names it
+  };
+  const Case cases[] = {
+      {"under the prefix", prefix.Path() + "/c", "C:\\blocked"},
+      {"outside the prefix", dir.path(), dir.path() + "/blocked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile blocker(c.root + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printers.SetPdfFilePath(c.root + "/blocked/print.pdf");  // a file in the way
+    try {
+      printers.BeginDoc();
+      ADD_FAILURE() << "begun";
+    } catch (const PlatformError& e) {
+      EXPECT_TRUE(e.Message().contains(c.named)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(printers.Printing());
+  }
 }
 
 // The jobs of one print command (the 10-second print's two pages, a long

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/recording_session.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
@@ -224,6 +225,33 @@ TEST_F(UploadTest, WithoutAFileTheWindowStaysOpenAndItsCloseBoxRemovesTheTempora
 }
 
 // --- the log routines ---------------------------------------------------------------
+
+// The refusals of the login name the upload settings file by its drive.
+TEST(UploadLogin, TheRefusalsNameTheSettingsFileByItsDrive) {
+  struct Case {
+    const char* what;
+    const char* host;
+    QFile::Permissions permissions;
+  };
+  const Case cases[] = {
+      {"no server set", "", QFile::ReadOwner | QFile::WriteOwner},
+      {"password file others can read", "localhost", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempPrefix prefix;
+    const QString file = prefix.WriteFile("c/windows/Upload.ini", QByteArray("[UPLOAD]\r\nUploadHost=") + c.host +
+                                                                      "\r\nUploadPassword=x\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, c.permissions));
+    try {
+      ReadUploadLogin();
+      ADD_FAILURE() << "no refusal";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains("\"C:\\windows\\Upload.ini\"")) << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains(prefix.Path())) << e.Message().toStdString();
+    }
+  }
+}
 
 TEST(UploadLog, TextsAppendToTheLastLineInPrintableCharacters) {
   struct Case {
