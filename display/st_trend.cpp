@@ -277,13 +277,15 @@ void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<S
 void DrawStTrend(Canvas& canvas, AppState& state, int viewMode, int windowWidth, int windowHeight,
                  const std::function<bool(AppState&)>& load) {
   const int offset = viewMode == 51 ? kSt80Offset : kSt60Offset;
-  // The page is laid out on the window's width, which takes in its frame: the
-  // canvas inside is narrower, and the fourth column would end past its right
-  // edge. The page takes the narrower of the two.
+  // The page is laid out on the window's size, which takes in its frame (and
+  // its menu bar): the canvas inside is narrower and lower, and the fourth
+  // column would end past its right edge, the heart-rate row below its
+  // bottom. The page takes the smaller of the two in each direction.
   const int width = std::min(windowWidth, canvas.Width());
-  PrepareStTrendPaint(canvas, state, width, windowHeight, StTrendRecordCount(state.PageCount));
+  const int height = std::min(windowHeight, canvas.Height());
+  PrepareStTrendPaint(canvas, state, width, height, StTrendRecordCount(state.PageCount));
   const std::vector<StTrendRecord> records = MeasureStTrend(state, offset, load);
-  DrawStTrendLines(canvas, state, records, width, windowHeight);
+  DrawStTrendLines(canvas, state, records, width, height);
 }
 
 }  // namespace vantrel
