@@ -212,7 +212,9 @@ void PrepareStTrendPaint(Canvas& canvas, const AppState& state, int windowWidth,
     canvas.TextOut(j * (1 + 2 * k) - w / 125, axisY, text);
     canvas.TextOut(j * (10 + 2 * k) - w / 250, axisY, text);
     canvas.TextOut(j * (19 + 2 * k) + w / 250, axisY, text);
-    canvas.TextOut(j * (28 + 2 * k) + w / 250, axisY, text);
+    // The last column ends at the page's right edge, and its last label
+    // would begin at or past it: a label never reaches beyond the page.
+    canvas.TextOut(std::min(j * (28 + 2 * k) + w / 250, w - canvas.TextWidth(text) - 1), axisY, text);
   }
 
   // Titles of the bottom row and the first three header lines.

@@ -266,8 +266,9 @@ TEST_F(StTrendRecordingTest, AOneRecordFileIsDrawnWithAThickPen) {
 }
 
 // The window's size takes in its frame and menu bar; the canvas inside is
-// narrower and lower. The fourth column and its scale end inside the canvas,
-// not past its right edge, and the heart-rate row above its bottom.
+// narrower and lower. The fourth column, its scale and its time labels end
+// inside the canvas, not past its right edge, and the heart-rate row above
+// its bottom.
 TEST_F(StTrendRecordingTest, ThePageEndsInsideTheCanvas) {
   Write(3, [](int) { return 72; }, [](int) { return Exercise{50, 140, 80}; });
   for (int viewMode : {50, 51}) {
@@ -281,6 +282,10 @@ TEST_F(StTrendRecordingTest, ThePageEndsInsideTheCanvas) {
         bottom = std::max({bottom, c.y1, c.y2});
       }
       for (const QPoint& p : c.points) right = std::max(right, p.x());
+      if (c.op == CanvasOp::TextOut) {  // the header lines are padded with blanks
+        EXPECT_LE(c.x1 + canvas.TextWidth(c.text.trimmed()), canvas.Width())
+            << viewMode << " \"" << c.text.toStdString() << '"';
+      }
     }
     EXPECT_LE(right, canvas.Width()) << viewMode;
     EXPECT_GT(right, canvas.Width() * 9 / 10) << viewMode;  // the page still spans the canvas
