@@ -24,9 +24,11 @@ namespace {
 const char* const kRowCaptions[kBoundQuantities] = {"Frequency", "Axis P", "Axis QRS", "Axis T", "PP",
                                                     "PQ",        "QRS",    "QT",       "QTc"};
 
-constexpr int kListWidth = 220;
+// The list is wide enough for the longest shipped pathology name of the four
+// languages; the formula box gives up the room (the window keeps its width).
+constexpr int kListWidth = 300;
 constexpr int kMemoLeft = kListWidth + 16;
-constexpr int kMemoWidth = 360;
+constexpr int kMemoWidth = 280;
 constexpr int kLimitsLeft = kMemoLeft + kMemoWidth + 12;
 constexpr int kRowHeight = 28;
 constexpr int kFieldWidth = 70;

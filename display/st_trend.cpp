@@ -212,7 +212,9 @@ void PrepareStTrendPaint(Canvas& canvas, const AppState& state, int windowWidth,
     canvas.TextOut(j * (1 + 2 * k) - w / 125, axisY, text);
     canvas.TextOut(j * (10 + 2 * k) - w / 250, axisY, text);
     canvas.TextOut(j * (19 + 2 * k) + w / 250, axisY, text);
-    canvas.TextOut(j * (28 + 2 * k) + w / 250, axisY, text);
+    // The last column ends at the page's right edge, and its last label
+    // would begin at or past it: a label never reaches beyond the page.
+    canvas.TextOut(std::min(j * (28 + 2 * k) + w / 250, w - canvas.TextWidth(text) - 1), axisY, text);
   }
 
   // Titles of the bottom row and the first three header lines.
@@ -277,13 +279,15 @@ void DrawStTrendLines(Canvas& canvas, const AppState& state, const std::vector<S
 void DrawStTrend(Canvas& canvas, AppState& state, int viewMode, int windowWidth, int windowHeight,
                  const std::function<bool(AppState&)>& load) {
   const int offset = viewMode == 51 ? kSt80Offset : kSt60Offset;
-  // The page is laid out on the window's width, which takes in its frame: the
-  // canvas inside is narrower, and the fourth column would end past its right
-  // edge. The page takes the narrower of the two.
+  // The page is laid out on the window's size, which takes in its frame (and
+  // its menu bar): the canvas inside is narrower and lower, and the fourth
+  // column would end past its right edge, the heart-rate row below its
+  // bottom. The page takes the smaller of the two in each direction.
   const int width = std::min(windowWidth, canvas.Width());
-  PrepareStTrendPaint(canvas, state, width, windowHeight, StTrendRecordCount(state.PageCount));
+  const int height = std::min(windowHeight, canvas.Height());
+  PrepareStTrendPaint(canvas, state, width, height, StTrendRecordCount(state.PageCount));
   const std::vector<StTrendRecord> records = MeasureStTrend(state, offset, load);
-  DrawStTrendLines(canvas, state, records, width, windowHeight);
+  DrawStTrendLines(canvas, state, records, width, height);
 }
 
 }  // namespace vantrel

@@ -4,18 +4,22 @@
 // that fails on a later row), the walk's window (progress, Stop, close box)
 // and the designer window over a protocol file.
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include "analysis/conclusion_protocol.h"
 #include "analysis/designer_form.h"
 #include "analysis/population_statistics.h"
 #include "analysis/statistics_form.h"
 #include "core/recording_index.h"
+#include "core/settings.h"
 #include "core/recording_loader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -404,6 +408,27 @@ TEST_F(StatisticsFixture, DesignerWithoutProtocolFileSaysSoAndStaysUsable) {
   form.SpeedButton1Click();
   EXPECT_EQ(state.DesignerCancelled, 0);
   EXPECT_EQ(state.FormulaText, "R1>5");
+}
+
+// The pathology names of each shipped protocol show whole in the designer's
+// list, without scrolling sideways.
+TEST_F(StatisticsFixture, DesignerListShowsTheShippedPathologyNamesWhole) {
+  InstallDefaultConclusionProtocols();
+  for (int taal = 1; taal <= 4; ++taal) {
+    state.settings.Taal = taal;
+    state.settings.ProtocolFileName = DefaultProtocolFile(taal);
+    TDesignerForm form(state);
+    form.Activate();
+    ASSERT_GT(form.ListBox1->count(), 0) << taal;
+    const QFontMetrics fm = form.ListBox1->fontMetrics();
+    // Room beside the vertical scroll bar that a long list shows.
+    const int room = form.ListBox1->width() - 2 * form.ListBox1->frameWidth() -
+                     form.ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+    for (int i = 0; i < form.ListBox1->count(); ++i) {
+      const QString name = form.ListBox1->item(i)->text();
+      EXPECT_LE(fm.horizontalAdvance(name), room) << "Taal " << taal << ": " << name.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -273,20 +273,32 @@ TEST_F(StTrendRecordingTest, AOneRecordFileIsDrawnWithAThickPen) {
   }
 }
 
-// The window's width takes in its frame; the canvas inside is narrower. The
-// fourth column and its scale end inside the canvas, not past its right edge.
-TEST_F(StTrendRecordingTest, TheFourthColumnEndsInsideTheCanvas) {
+// The window's size takes in its frame and menu bar; the canvas inside is
+// narrower and lower. The fourth column, its scale and its time labels end
+// inside the canvas, not past its right edge, and the heart-rate row above
+// its bottom.
+TEST_F(StTrendRecordingTest, ThePageEndsInsideTheCanvas) {
   Write(3, [](int) { return 72; }, [](int) { return Exercise{50, 140, 80}; });
   for (int viewMode : {50, 51}) {
     RecordingCanvas canvas(1262, 900);
     DrawStTrend(canvas, state, viewMode, 1279, 1023, {});
     int right = 0;
+    int bottom = 0;
     for (const CanvasCall& c : canvas.Calls()) {
-      if (c.op == CanvasOp::Rectangle || c.op == CanvasOp::LineTo) right = std::max({right, c.x1, c.x2});
+      if (c.op == CanvasOp::Rectangle || c.op == CanvasOp::LineTo) {
+        right = std::max({right, c.x1, c.x2});
+        bottom = std::max({bottom, c.y1, c.y2});
+      }
       for (const QPoint& p : c.points) right = std::max(right, p.x());
+      if (c.op == CanvasOp::TextOut) {  // the header lines are padded with blanks
+        EXPECT_LE(c.x1 + canvas.TextWidth(c.text.trimmed()), canvas.Width())
+            << viewMode << " \"" << c.text.toStdString() << '"';
+      }
     }
     EXPECT_LE(right, canvas.Width()) << viewMode;
     EXPECT_GT(right, canvas.Width() * 9 / 10) << viewMode;  // the page still spans the canvas
+    EXPECT_LE(bottom, canvas.Height()) << viewMode;
+    EXPECT_GT(bottom, canvas.Height() * 9 / 10) << viewMode;
   }
 }
 

@@ -534,14 +534,17 @@ TEST_F(ViewDrawingTest, StLayoutsDrawTheTrendPageAndStayOnTheRecordShown) {
     DrawView(canvas, state, o);
     EXPECT_EQ(loads, (std::vector<int>{0, 1}));
     EXPECT_EQ(state.RecordIndex, 1);
-    // Fifteen panels, laid out by the window's height and by the canvas's
-    // width: the window's width takes in its frame, and the fourth column
-    // would end past the canvas.
+    // Fifteen panels, laid out by the canvas's size: the window's size takes
+    // in its frame, and the fourth column would end past the canvas, the
+    // heart-rate row below it.
     const auto frames = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(frames.size(), 15u);
     EXPECT_EQ(frames[0].x1, 27);  // 1000 / 36
-    for (const CanvasCall& frame : frames) EXPECT_LE(frame.x2, 1000);
-    EXPECT_EQ(frames[0].y1, 36);  // 6 × (576 / 96)
+    for (const CanvasCall& frame : frames) {
+      EXPECT_LE(frame.x2, 1000);
+      EXPECT_LE(std::max(frame.y1, frame.y2), 520);
+    }
+    EXPECT_EQ(frames[0].y1, 30);  // 6 × (520 / 96)
     // Twelve lead trends, heart rate, workload and two pressures.
     EXPECT_EQ(Polylines(canvas).size(), 16u);
   }
