@@ -241,7 +241,7 @@ TEST(WindowTexts, NoTextIsCut) {
   for (const WindowRow& window : windows) {
     if (laidOutElsewhere.count(window.name)) continue;
     for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
-      for (int taal = 1; taal <= 4; ++taal) {
+      for (int taal = 1; taal <= ProfileOf(build).lastTextBlock; ++taal) {
         AppState state(build);
         state.settings.Taal = taal;
         std::unique_ptr<TForm> form = window.create(state);
