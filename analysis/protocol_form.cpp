@@ -513,7 +513,8 @@ void TProtocolForm::CompClick() {
     const auto reset = qScopeGuard([this] { state_.settings.DirectStartComparator = 0; });
     OpenComparatorWindow(state_, ComparatorOrigin::ProtocolWindow);
   }
-  QStringList tabs = TabSet1->Tabs();
+  // Each run writes the result files anew: one set of tabs, the latest run's.
+  QStringList tabs = TabSet1->Tabs().mid(0, kTabPersonal + 1);
   for (int n = 1; n <= 10; ++n) tabs << QString::number(n);
   TabSet1->SetTabs(tabs);
   TabSet1->SetTabIndex(3);

@@ -16,27 +16,18 @@ namespace {
 
 constexpr int kHelpNotOpenedText = 300;
 
-QString LanguageCode(int taal, Build build) {
-  switch (taal) {
-    case kTaalDutch: return QStringLiteral("nl");
-    case kTaalGerman: return QStringLiteral("du");
-    case kTaalFrench: return QStringLiteral("fr");
-    case 5: return build == Build::Vantrel16 ? QStringLiteral("pt") : QStringLiteral("en");
-    case 6: return build == Build::Vantrel16 ? QStringLiteral("es") : QStringLiteral("en");
-    default: return QStringLiteral("en");
-  }
+// The help page's name carries "du" for German, as the help file's name does.
+QString PageCode(int taal, Build build) {
+  const QString code = LanguageCode(taal, build);
+  return code == QLatin1String("de") ? QStringLiteral("du") : code;
 }
 
-// The compiled-in page of a language code ("du" is the German page "de").
-QString ResourceOf(const QString& code) {
-  const QString lang = code == QLatin1String("du") ? QStringLiteral("de") : code;
-  return QStringLiteral(":/resources/help/%1.html").arg(lang);
-}
+QString ResourceOf(const QString& code) { return QStringLiteral(":/resources/help/%1.html").arg(code); }
 
 }  // namespace
 
 QString HelpDocumentName(int taal, Build build) {
-  return QStringLiteral("ecg%1.html").arg(LanguageCode(taal, build));
+  return QStringLiteral("ecg%1.html").arg(PageCode(taal, build));
 }
 
 QString HelpDocumentWindowsPath(const AppState& state) {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/maker_info.h"
+#include "platform/toolkit_language.h"
 
 namespace vantrel {
 
@@ -42,6 +43,19 @@ const StringTable& ProgramTable(Build build) {
 }
 
 }  // namespace
+
+QString LanguageCode(int taal, Build build) {
+  switch (taal) {
+    case kTaalDutch: return QStringLiteral("nl");
+    case kTaalGerman: return QStringLiteral("de");
+    case kTaalFrench: return QStringLiteral("fr");
+    case 5: return build == Build::Vantrel16 ? QStringLiteral("pt") : QStringLiteral("en");
+    case 6: return build == Build::Vantrel16 ? QStringLiteral("es") : QStringLiteral("en");
+    default: return QStringLiteral("en");
+  }
+}
+
+void UseLanguageInDialogs(int taal, Build build) { UseToolkitLanguage(LanguageCode(taal, build)); }
 
 ParsedStringTable ParseStringTable(const QString& content) {
   return ParseStringTableText(content.toUtf8());

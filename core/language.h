@@ -25,6 +25,13 @@ constexpr int kTaalFrench = 4;
 
 constexpr int StringId(int n, int taal) { return 1000 * taal + n; }
 
+// The two-letter code of a language ("nl", "de", "en", "fr"; Vantrel16 also
+// "pt" and "es"); English for a Taal the program does not speak.
+QString LanguageCode(int taal, Build build);
+
+// Makes the toolkit's own dialogs and buttons speak the language of Taal.
+void UseLanguageInDialogs(int taal, Build build);
+
 // The text of one id in the running program's string table; empty when the
 // table does not hold it.
 QString StringText(int id);

@@ -1,5 +1,7 @@
 #include "core/patient_interface.h"
 
+#include <optional>
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -69,28 +71,37 @@ QString DeclaredEncoding(const QByteArray& bytes) {
   return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
-void LoadFromIdentXml(AppState& state) {
-  const QString path = IdentXmlPath(state);
-  if (path.isEmpty() || !FileExists(path)) return;
-  QStringList lines;
+// The lines of an outside program's patient file; nothing when there is no
+// such file or it cannot be read now (said in a message: typically the
+// outside program still holds the file, and the caller's window goes on with
+// the fields it had).
+std::optional<QStringList> OutsideFileLines(const QString& path) {
+  if (path.isEmpty() || !FileExists(path)) return std::nullopt;
   try {
-    lines = ReadOutsideTextFile(path);
+    return ReadOutsideTextFile(path);
   } catch (const InOutError& e) {
-    // Typically the outside program still holds the file; the caller's
-    // window goes on with the fields it had.
     ShowErrorMessage(e.Message());
-    return;
+    return std::nullopt;
   }
-  auto& h = state.EcgHeader;
-  const QString blank = QStringLiteral(" ");
-  auto value = [&](int k) {
-    return ReadIdentXmlValue(lines, QLatin1String(kXmlFields[k].parent),
-                             QLatin1String(kXmlFields[k].child), blank);
-  };
+}
+
+// The outside values 0..3 into the name, first name, birth date and number.
+template <typename Value>
+void StoreOutsidePatient(EcgHeaderData& h, Value value) {
   StoreOutsideValue(value(0), h.PatientName);
   StoreOutsideValue(value(1), h.PatientFirstName);
   StoreOutsideValue(value(2), h.PatientBirthDate);
   StoreOutsideValue(value(3), h.PatientNumber);
+}
+
+void LoadFromIdentXml(AppState& state) {
+  const std::optional<QStringList> lines = OutsideFileLines(IdentXmlPath(state));
+  if (!lines) return;
+  auto& h = state.EcgHeader;
+  const QString blank = QStringLiteral(" ");
+  StoreOutsidePatient(h, [&](int k) {
+    return ReadIdentXmlValue(*lines, QLatin1String(kXmlFields[k].parent), QLatin1String(kXmlFields[k].child), blank);
+  });
   // The lookups follow the fields, so they are never longer than the field.
   state.LookupName = UpperLookup(FixedFieldToTrimmedString(h.PatientName));
   state.LookupFirstName = UpperLookup(FixedFieldToTrimmedString(h.PatientFirstName));
@@ -99,21 +110,10 @@ void LoadFromIdentXml(AppState& state) {
 }
 
 void LoadFromTextFile(AppState& state) {
-  const QString path = state.currentDir.Resolve(state.settings.PathTxt);
-  if (path.isEmpty() || !FileExists(path)) return;
-  QStringList lines;
-  try {
-    lines = ReadOutsideTextFile(path);
-  } catch (const InOutError& e) {
-    ShowErrorMessage(e.Message());
-    return;
-  }
-  auto line = [&](int k) { return k < lines.size() ? TrimLeftText(lines[k]) : QString(); };
-  auto& h = state.EcgHeader;
-  StoreOutsideValue(line(0), h.PatientName);
-  StoreOutsideValue(line(1), h.PatientFirstName);
-  StoreOutsideValue(line(2), h.PatientBirthDate);
-  StoreOutsideValue(line(3), h.PatientNumber);
+  const std::optional<QStringList> lines = OutsideFileLines(state.currentDir.Resolve(state.settings.PathTxt));
+  if (!lines) return;
+  StoreOutsidePatient(state.EcgHeader,
+                      [&](int k) { return k < lines->size() ? TrimLeftText((*lines)[k]) : QString(); });
 }
 
 }  // namespace

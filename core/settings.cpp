@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 #include "platform/text_trim.h"
 #include "core/app_state.h"
+#include "core/language.h"
 
 namespace vantrel {
 namespace {
@@ -64,6 +65,7 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
     s.Parity = ini.ReadInteger(kSetup, "Parity", 0);
   }
   s.Taal = ReadInRange(ini, kSetup, "Taal", 3, Settings::kTaalRange);
+  UseLanguageInDialogs(s.Taal, state.build);
   s.MagnitudeDivisor = 16;
   s.Magnitude = ReadInRange(ini, kSetup, "Magnitude", 35, Settings::kMagnitudeRange);
   s.Filter = ini.ReadInteger(kSetup, "Filter", 1);

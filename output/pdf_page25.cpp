@@ -39,15 +39,9 @@ void DrawPdfPage25(PdfWriter& writer, AppState& state, const PdfSettings& settin
   const QString arial = QStringLiteral("Arial");
   LeadBufferSet& leads = state.LeadBuffers;
 
-  writer.SetStrokeColor(PdfColorOf(settings.PDFGridcolor));
-  writer.SetLineWidth(settings.PDFGridpen);
   // The Fine grid: a band across the top and the right half down to the
   // bottom, around the text area in the lower left quarter.
-  DrawPdfGrid(writer, grid, FineGridExtent{200, 110, 140});
-
-  writer.SetFillColor(kPdfWhite);
-  writer.Rectangle(0, H * 11 / 20, W / 2, H);
-  writer.FillStroke();
+  DrawPdfGridAndTextArea(writer, settings, grid, FineGridExtent{200, 110, 140}, 0, H * 11 / 20, W / 2, H);
 
   writer.SetFillAndStrokeColor(kPdfBlack);
   writer.SetFont(arial, kFontItalic, 90);

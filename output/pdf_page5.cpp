@@ -34,13 +34,7 @@ void DrawPdfPage5(PdfWriter& writer, AppState& state, const PdfSettings& setting
   const QString arial = QStringLiteral("Arial");
   LeadBufferSet& leads = state.LeadBuffers;
 
-  writer.SetStrokeColor(PdfColorOf(settings.PDFGridcolor));
-  writer.SetLineWidth(settings.PDFGridpen);
-  DrawPdfGrid(writer, grid, FineGridExtent{140, 140, 1});
-
-  writer.SetFillColor(kPdfWhite);
-  writer.Rectangle(0, H * 7 / 10, W, H);
-  writer.FillStroke();
+  DrawPdfGridAndTextArea(writer, settings, grid, FineGridExtent{140, 140, 1}, 0, H * 7 / 10, W, H);
 
   writer.SetFillAndStrokeColor(kPdfBlack);
   writer.SetFont(arial, kFontItalic, 90);

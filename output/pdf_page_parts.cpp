@@ -73,6 +73,16 @@ void DrawPdfGrid(PdfWriter& writer, PdfGrid grid, const FineGridExtent& fine) {
   }
 }
 
+void DrawPdfGridAndTextArea(PdfWriter& writer, const PdfSettings& settings, PdfGrid grid, const FineGridExtent& fine,
+                            int x1, int y1, int x2, int y2) {
+  writer.SetStrokeColor(PdfColorOf(settings.PDFGridcolor));
+  writer.SetLineWidth(settings.PDFGridpen);
+  DrawPdfGrid(writer, grid, fine);
+  writer.SetFillColor(kPdfWhite);
+  writer.Rectangle(x1, y1, x2, y2);
+  writer.FillStroke();
+}
+
 void PreparePdfLeads(LeadBufferSet& leads, int filter, int baselineFrom) {
   for (int lead = 0; lead < kLeadCount; ++lead) {
     const int code = lead == kLeadAux ? 14 : lead + 1;

@@ -34,6 +34,12 @@ struct FineGridExtent {
 // ones; the dash is solid again afterwards.
 void DrawPdfGrid(PdfWriter& writer, PdfGrid grid, const FineGridExtent& fine);
 
+// A page's background: the grid (DrawPdfGrid) in the settings' grid colour
+// and pen, then the text area from (x1, y1) to (x2, y2) filled white and
+// bordered in them.
+void DrawPdfGridAndTextArea(PdfWriter& writer, const PdfSettings& settings, PdfGrid grid, const FineGridExtent& fine,
+                            int x1, int y1, int x2, int y2);
+
 // The lead treatment of the one-page layouts, in place: every lead (the
 // auxiliary channel too) through FilterLead; then for each of the twelve
 // leads its minimum over samples 30..1490 is taken off every sample from

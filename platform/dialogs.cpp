@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "platform/toolkit_language.h"
+
 namespace vantrel {
 
 namespace {
@@ -53,11 +55,32 @@ int ButtonResult(MsgButton button) {
 }
 
 QString MessageCaption(MsgKind kind) {
+  if (kind == MsgKind::Custom) return ApplicationTitle();
+  struct Captions {
+    const char* language;
+    const char* warning;
+    const char* error;
+    const char* information;
+    const char* confirmation;
+  };
+  static constexpr Captions kCaptions[] = {
+      {"en", "Warning", "Error", "Information", "Confirm"},
+      {"nl", "Waarschuwing", "Fout", "Informatie", "Bevestigen"},
+      {"de", "Warnung", "Fehler", "Information", "Bestätigen"},
+      {"fr", "Avertissement", "Erreur", "Information", "Confirmation"},
+      {"pt", "Aviso", "Erro", "Informação", "Confirmar"},
+      {"es", "Advertencia", "Error", "Información", "Confirmar"},
+  };
+  const QString language = ToolkitLanguage();
+  const Captions* captions = &kCaptions[0];
+  for (const Captions& c : kCaptions) {
+    if (language == QLatin1String(c.language)) captions = &c;
+  }
   switch (kind) {
-    case MsgKind::Warning: return QStringLiteral("Warning");
-    case MsgKind::Error: return QStringLiteral("Error");
-    case MsgKind::Information: return QStringLiteral("Information");
-    case MsgKind::Confirmation: return QStringLiteral("Confirm");
+    case MsgKind::Warning: return QString::fromUtf8(captions->warning);
+    case MsgKind::Error: return QString::fromUtf8(captions->error);
+    case MsgKind::Information: return QString::fromUtf8(captions->information);
+    case MsgKind::Confirmation: return QString::fromUtf8(captions->confirmation);
     case MsgKind::Custom: break;
   }
   return ApplicationTitle();

@@ -431,35 +431,35 @@ void BinaryFile::Write(const void* data, qint64 n) {
   pos_ += n;
 }
 
-void BinaryFile::ReadUInt16s(std::span<uint16_t> values) {
-  Read(values.data(), static_cast<qint64>(values.size_bytes()));
-  for (uint16_t& v : values) v = FromLittleEndian(v);
+namespace {
+
+// Numbers as the files hold them, little-endian whatever the machine.
+template <typename T>
+void ReadLittleEndian(BinaryFile& file, std::span<T> values) {
+  file.Read(values.data(), static_cast<qint64>(values.size_bytes()));
+  for (T& v : values) v = FromLittleEndian(v);
 }
 
-void BinaryFile::WriteUInt16s(std::span<const uint16_t> values) {
+template <typename T>
+void WriteLittleEndian(BinaryFile& file, std::span<const T> values) {
   if constexpr (std::endian::native == std::endian::little) {
-    Write(values.data(), static_cast<qint64>(values.size_bytes()));
+    file.Write(values.data(), static_cast<qint64>(values.size_bytes()));
   } else {
-    std::vector<uint16_t> le(values.begin(), values.end());
-    for (uint16_t& v : le) v = FromLittleEndian(v);
-    Write(le.data(), static_cast<qint64>(le.size() * sizeof(uint16_t)));
+    std::vector<T> le(values.begin(), values.end());
+    for (T& v : le) v = FromLittleEndian(v);
+    file.Write(le.data(), static_cast<qint64>(le.size() * sizeof(T)));
   }
 }
 
-void BinaryFile::ReadInt32s(std::span<int32_t> values) {
-  Read(values.data(), static_cast<qint64>(values.size_bytes()));
-  for (int32_t& v : values) v = FromLittleEndian(v);
-}
+}  // namespace
 
-void BinaryFile::WriteInt32s(std::span<const int32_t> values) {
-  if constexpr (std::endian::native == std::endian::little) {
-    Write(values.data(), static_cast<qint64>(values.size_bytes()));
-  } else {
-    std::vector<int32_t> le(values.begin(), values.end());
-    for (int32_t& v : le) v = FromLittleEndian(v);
-    Write(le.data(), static_cast<qint64>(le.size() * sizeof(int32_t)));
-  }
-}
+void BinaryFile::ReadUInt16s(std::span<uint16_t> values) { ReadLittleEndian(*this, values); }
+
+void BinaryFile::WriteUInt16s(std::span<const uint16_t> values) { WriteLittleEndian(*this, values); }
+
+void BinaryFile::ReadInt32s(std::span<int32_t> values) { ReadLittleEndian(*this, values); }
+
+void BinaryFile::WriteInt32s(std::span<const int32_t> values) { WriteLittleEndian(*this, values); }
 
 // --- little-endian buffers --------------------------------------------------
 

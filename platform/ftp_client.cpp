@@ -17,6 +17,7 @@ namespace {
 
 // libcurl, opened at the first connection (see shared_library.h).
 struct CurlLibrary {
+  decltype(&::curl_global_init) global_init = nullptr;
   decltype(&::curl_easy_init) easy_init = nullptr;
   decltype(&::curl_easy_setopt) easy_setopt = nullptr;
   decltype(&::curl_easy_perform) easy_perform = nullptr;
@@ -29,19 +30,17 @@ struct CurlLibrary {
 // the first handle), never unloaded.
 const CurlLibrary& Curl() {
   static const CurlLibrary curl = [] {
-    CurlLibrary c;
-    QLibrary library;
-    if (!OpenSharedLibrary(library, VANTREL_CURL_LIBRARY, &c.error)) return c;
-    decltype(&::curl_global_init) globalInit = nullptr;
-    ResolveFunction(library, "curl_global_init", &globalInit, &c.error);
-    ResolveFunction(library, "curl_easy_init", &c.easy_init, &c.error);
-    ResolveFunction(library, "curl_easy_setopt", &c.easy_setopt, &c.error);
-    ResolveFunction(library, "curl_easy_perform", &c.easy_perform, &c.error);
-    ResolveFunction(library, "curl_easy_cleanup", &c.easy_cleanup, &c.error);
-    ResolveFunction(library, "curl_easy_strerror", &c.easy_strerror, &c.error);
-    if (!c.error.isEmpty()) return CurlLibrary{.error = c.error};
-    globalInit(CURL_GLOBAL_DEFAULT);
-    return c;
+    const auto resolve = [](QLibrary& library, CurlLibrary& c) {
+      ResolveFunction(library, "curl_global_init", &c.global_init, &c.error);
+      ResolveFunction(library, "curl_easy_init", &c.easy_init, &c.error);
+      ResolveFunction(library, "curl_easy_setopt", &c.easy_setopt, &c.error);
+      ResolveFunction(library, "curl_easy_perform", &c.easy_perform, &c.error);
+      ResolveFunction(library, "curl_easy_cleanup", &c.easy_cleanup, &c.error);
+      ResolveFunction(library, "curl_easy_strerror", &c.easy_strerror, &c.error);
+    };
+    const CurlLibrary loaded = LoadFunctionTable<CurlLibrary>(VANTREL_CURL_LIBRARY, resolve);
+    if (loaded.error.isEmpty()) loaded.global_init(CURL_GLOBAL_DEFAULT);
+    return loaded;
   }();
   return curl;
 }

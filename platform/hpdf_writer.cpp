@@ -68,10 +68,7 @@ struct QpdfLibrary {
 };
 
 const QpdfLibrary& Qpdf() {
-  static const QpdfLibrary qpdf = [] {
-    QpdfLibrary q;
-    QLibrary library;
-    if (!OpenSharedLibrary(library, VANTREL_QPDF_LIBRARY, &q.error)) return q;
+  const auto resolve = [](QLibrary& library, QpdfLibrary& q) {
     ResolveFunction(library, "qpdf_init", &q.init, &q.error);
     ResolveFunction(library, "qpdf_cleanup", &q.cleanup, &q.error);
     ResolveFunction(library, "qpdf_set_suppress_warnings", &q.suppress_warnings, &q.error);
@@ -83,9 +80,8 @@ const QpdfLibrary& Qpdf() {
     ResolveFunction(library, "qpdf_get_buffer", &q.get_buffer, &q.error);
     ResolveFunction(library, "qpdf_get_error", &q.get_error, &q.error);
     ResolveFunction(library, "qpdf_get_error_full_text", &q.get_error_full_text, &q.error);
-    if (!q.error.isEmpty()) return QpdfLibrary{.error = q.error};
-    return q;
-  }();
+  };
+  static const QpdfLibrary qpdf = LoadFunctionTable<QpdfLibrary>(VANTREL_QPDF_LIBRARY, resolve);
   return qpdf;
 }
 

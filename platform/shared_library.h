@@ -27,4 +27,19 @@ void ResolveFunction(QLibrary& library, const char* name, Function* function, QS
   if (*function == nullptr && error->isEmpty()) *error = library.errorString();
 }
 
+// A table of a library's functions (a struct of function pointers with a
+// QString `error`), opened once by its caller and never unloaded: `resolve`
+// looks each function up with ResolveFunction. When the library cannot be
+// opened or a function is missing, the table holds only the reason in
+// `error`, so no function of a half-resolved library is ever called.
+template <typename Table, typename Resolve>
+Table LoadFunctionTable(const char* fileName, Resolve resolve) {
+  Table table;
+  QLibrary library;
+  if (!OpenSharedLibrary(library, fileName, &table.error)) return table;
+  resolve(library, table);
+  if (!table.error.isEmpty()) return Table{.error = table.error};
+  return table;
+}
+
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include "platform/serial_port.h"
 #include "platform/serial_probe.h"
 #include "platform/text_trim.h"
+#include "core/language.h"
 #include "core/settings.h"
 
 namespace vantrel {
@@ -214,6 +215,7 @@ void ConfirmLanguage(AppState& state, int item) {
   WriteSetupKeys(values);
   s.Taal = taal;
   s.ProtocolFileName = DefaultProtocolFile(taal);
+  UseLanguageInDialogs(taal, state.build);
 }
 
 void ConfirmPrinter(AppState& state, int printerItem, int rhythmItem) {

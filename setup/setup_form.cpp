@@ -247,6 +247,7 @@ void TSetupForm::FormActivate() {
   if (state_.Profile().compactSetupWindow) return;
   Settings& s = state_.settings;
   s.Taal = std::min(TAALGROUP->ItemIndex() + 1, 4);
+  UseLanguageInDialogs(s.Taal, state_.build);
   ApplyLocalisation(*this, RunningTexts(state_, &SetupFormTexts, ScreenWidth(), ScreenHeight()));
   SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));
   Label6->setText(StringText(StringId(30, s.Taal)));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,66 +110,75 @@ void RunTable(int gen, const std::vector<StreamCase>& cases) {
 // --- exact byte layout, written out by hand ------------------------------
 
 TEST(FrameLayout, EachGenerationStoresItsWordsInTheRightLeads) {
-  // Generation 0: sync words 5 and 100, then words 3..16.
-  {
-    Harness h(FrameReaderKind::OudeData);
-    h.port.Push(Cat({Word(5), Word(100), Word(0x123), Word(0), Word(999), Word(0x222), Word(0x444),
-                     Word(0x111), Word(0x555), Word(0x333), Word(998), Word(997), Word(0x666),
-                     Word(996), Word(1800), Word(0x777)}));
-    const ReadResult r = h.Read(0, 0);
+  struct Case {
+    const char* what;
+    FrameReaderKind kind;
+    std::vector<uint8_t> bytes;
+    int index;                                  // read from index to index
+    std::optional<int> auxBefore;               // the auxiliary lead's sample there before the read
+    std::vector<std::pair<int, int>> expected;  // lead, stored sample
+    int battery;
+  };
+  // The words of generations 0 and 1 put 0x111 .. 0x666 in V1 .. V6 and
+  // 0x777 in T, whatever order they come in.
+  const auto PlusChestLeadsAndT = [](std::vector<std::pair<int, int>> leads) {
+    leads.insert(leads.end(), {{kLeadV1, 0x111},
+                               {kLeadV2, 0x222},
+                               {kLeadV3, 0x333},
+                               {kLeadV4, 0x444},
+                               {kLeadV5, 0x555},
+                               {kLeadV6, 0x666},
+                               {kLeadAux, 0x777}});
+    return leads;
+  };
+  const Case cases[] = {
+      {"generation 0: sync words 5 and 100, then words 3..16",
+       FrameReaderKind::OudeData,
+       Cat({Word(5), Word(100), Word(0x123), Word(0), Word(999), Word(0x222), Word(0x444), Word(0x111), Word(0x555),
+            Word(0x333), Word(998), Word(997), Word(0x666), Word(996), Word(1800), Word(0x777)}),
+       0,
+       std::nullopt,
+       PlusChestLeadsAndT({{kLeadI, 4096 - 0x123},
+                           {kLeadII, 4096},  // w = 0 stores 4096
+                           {kLeadIII, 0},
+                           {kLeadAVR, 0},
+                           {kLeadAVL, 0},
+                           {kLeadAVF, 0}}),
+       (2048 - 1800) * 55},
+      // The low nibble of the sync word's second byte is ignored.
+      {"generation 1: sync word 64, then words 2..12",
+       FrameReaderKind::NieuweData,
+       Cat({{0x04, 0x0A}, Word(0x123), Word(0x456), Word(0x555), Word(1900), Word(0x333), Word(0x444), Word(0x222),
+            Word(0x666), Word(0x111), Word(0x777), Word(5)}),
+       0,
+       std::nullopt,
+       PlusChestLeadsAndT({{kLeadI, 4096 - 0x123}, {kLeadII, 4096 - 0x456}}),
+       (2048 - 1900) * 55},
+      {"generation 2: \"o\" and four pairs; D1, D2 as sent, the V leads inverted, T untouched",
+       FrameReaderKind::PicData,
+       {0x6F, 0x12, 0x34, 0x56, 0x44, 0x46, 0x66, 0x55, 0x53, 0x33, 0x22, 0x21, 0x11},
+       1,
+       77,
+       {{kLeadI, 0x123},
+        {kLeadII, 0x456},
+        {kLeadV4, 4096 - 0x444},
+        {kLeadV6, 4096 - 0x666},
+        {kLeadV5, 4096 - 0x555},
+        {kLeadV3, 4096 - 0x333},
+        {kLeadV2, 4096 - 0x222},
+        {kLeadV1, 4096 - 0x111},
+        {kLeadAux, 77}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(c.kind);
+    if (c.auxBefore) (*h.leads)[kLeadAux][c.index] = *c.auxBefore;
+    h.port.Push(c.bytes);
+    const ReadResult r = h.Read(c.index, c.index);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const LeadBufferSet& L = *h.leads;
-    EXPECT_EQ(L[kLeadI][0], 4096 - 0x123);
-    EXPECT_EQ(L[kLeadII][0], 4096);  // w = 0 stores 4096
-    EXPECT_EQ(L[kLeadV1][0], 0x111);
-    EXPECT_EQ(L[kLeadV2][0], 0x222);
-    EXPECT_EQ(L[kLeadV3][0], 0x333);
-    EXPECT_EQ(L[kLeadV4][0], 0x444);
-    EXPECT_EQ(L[kLeadV5][0], 0x555);
-    EXPECT_EQ(L[kLeadV6][0], 0x666);
-    EXPECT_EQ(L[kLeadAux][0], 0x777);
-    EXPECT_EQ(h.state.BatteryLevel, (2048 - 1800) * 55);
-    for (int lead : {kLeadIII, kLeadAVR, kLeadAVL, kLeadAVF}) EXPECT_EQ(L[lead][0], 0);
-  }
-  // Generation 1: sync word 64, then words 2..12; the low nibble of the
-  // second byte is ignored.
-  {
-    Harness h(FrameReaderKind::NieuweData);
-    h.port.Push(Cat({{0x04, 0x0A}, Word(0x123), Word(0x456), Word(0x555), Word(1900), Word(0x333),
-                     Word(0x444), Word(0x222), Word(0x666), Word(0x111), Word(0x777), Word(5)}));
-    const ReadResult r = h.Read(0, 0);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const LeadBufferSet& L = *h.leads;
-    EXPECT_EQ(L[kLeadI][0], 4096 - 0x123);
-    EXPECT_EQ(L[kLeadII][0], 4096 - 0x456);
-    EXPECT_EQ(L[kLeadV1][0], 0x111);
-    EXPECT_EQ(L[kLeadV2][0], 0x222);
-    EXPECT_EQ(L[kLeadV3][0], 0x333);
-    EXPECT_EQ(L[kLeadV4][0], 0x444);
-    EXPECT_EQ(L[kLeadV5][0], 0x555);
-    EXPECT_EQ(L[kLeadV6][0], 0x666);
-    EXPECT_EQ(L[kLeadAux][0], 0x777);
-    EXPECT_EQ(h.state.BatteryLevel, (2048 - 1900) * 55);
-  }
-  // Generation 2: "o" and four pairs; D1, D2 as sent, the V leads inverted,
-  // T untouched.
-  {
-    Harness h(FrameReaderKind::PicData);
-    (*h.leads)[kLeadAux][1] = 77;
-    h.port.Push({0x6F, 0x12, 0x34, 0x56, 0x44, 0x46, 0x66, 0x55, 0x53, 0x33, 0x22, 0x21, 0x11});
-    const ReadResult r = h.Read(1, 1);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const LeadBufferSet& L = *h.leads;
-    EXPECT_EQ(L[kLeadI][1], 0x123);
-    EXPECT_EQ(L[kLeadII][1], 0x456);
-    EXPECT_EQ(L[kLeadV4][1], 4096 - 0x444);
-    EXPECT_EQ(L[kLeadV6][1], 4096 - 0x666);
-    EXPECT_EQ(L[kLeadV5][1], 4096 - 0x555);
-    EXPECT_EQ(L[kLeadV3][1], 4096 - 0x333);
-    EXPECT_EQ(L[kLeadV2][1], 4096 - 0x222);
-    EXPECT_EQ(L[kLeadV1][1], 4096 - 0x111);
-    EXPECT_EQ(L[kLeadAux][1], 77);
-    EXPECT_EQ(h.state.BatteryLevel, 0);
+    for (const auto& [lead, sample] : c.expected) EXPECT_EQ((*h.leads)[lead][c.index], sample) << "lead " << lead;
+    EXPECT_EQ(h.state.BatteryLevel, c.battery);
   }
 }
 

@@ -441,7 +441,7 @@ TEST_F(WindowFixture, ProtocolButtonRunsTheComparatorAndAddsTheResultTabs) {
   EXPECT_EQ(protocol.TabSet1->TabIndex(), 3);
 }
 
-TEST_F(WindowFixture, ComparingAgainAndAgainLeavesTheLeadsAndTheirAxesAsTheyWere) {
+TEST_F(WindowFixture, ComparingAgainLeavesTheLeadsTheirAxesAndOneSetOfResultTabs) {
   const LeadBufferSet before = state.LeadBuffers;
   const RefPointSet& p = state.CurrentRefPoints;
   const double pAxis = FrontalAxis(state, p[kPOnset], p[kPEnd]);
@@ -461,10 +461,13 @@ TEST_F(WindowFixture, ComparingAgainAndAgainLeavesTheLeadsAndTheirAxesAsTheyWere
     EXPECT_EQ(state.LeadBuffers, before);
   }
   // The protocol window's comparator button, twice: the axes it shows next
-  // are those of the record as loaded.
+  // are those of the record as loaded, and one set of result tabs stands
+  // after the fixed three.
   TProtocolForm protocol(state);
   protocol.CompClick();
   protocol.CompClick();
+  EXPECT_EQ(protocol.TabSet1->Tabs(),
+            QStringList({"CONC", "HINT", "PERS", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(state.LeadBuffers, before);
   EXPECT_EQ(FrontalAxis(state, p[kPOnset], p[kPEnd]), pAxis);
   EXPECT_EQ(FrontalAxis(state, p[kQrsOnset], p[kQrsEnd]), qrsAxis);

@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/opname_form.h"
+#include "acquisition/par_opname_form.h"
 #include "acquisition/opname_texts.h"
 #include "analysis/designer_form.h"
 #include "analysis/designer_texts.h"
@@ -36,6 +40,16 @@
 #include "analysis/referentie_form.h"
 #include "analysis/referentie_texts.h"
 #include "analysis/vergelijk_form.h"
+#include "app/main_window.h"
+#include "core/multi_view.h"
+#include "core/recording_loader.h"
+#include "display/extract_form.h"
+#include "display/newfilter_form.h"
+#include "display/rythme_form.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "setup/put_pro_form.h"
+#include "setup/setup_pr_form.h"
 #include "analysis/vergelijk_texts.h"
 #include "analysis/setup_prot_form.h"
 #include "analysis/setup_prot_texts.h"
@@ -77,6 +91,11 @@
 #include "setup/user_form.h"
 #include "setup/user_texts.h"
 #include "tests/support/missing_texts.h"
+#include "tests/support/parallel_recorder_simulator.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/synthetic_ecg.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -225,40 +244,189 @@ std::vector<WindowRow> SelfWordedWindows() {
       row("TFind", [](AppState& s) { return std::unique_ptr<TForm>(CreateForm<TFind>(s)); }),
       row("TNewPrinterSetupForm",
           [](AppState& s) { return std::unique_ptr<TForm>(CreateForm<TNewPrinterSetupForm>(s)); }),
+      row("TPUTPRO", [](AppState& s) { return std::unique_ptr<TForm>(CreateForm<TPUTPRO>(s)); }),
+      row("TSetupPrForm", [](AppState& s) { return std::unique_ptr<TForm>(CreateForm<TSetupPrForm>(s)); }),
+      row("TExtractForm",
+          [](AppState& s) {
+            auto form = CreateForm<TExtractForm>(s);
+            form->Fill(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
+            return std::unique_ptr<TForm>(std::move(form));
+          }),
   };
 }
 
-// Each window in each program and language shows its words whole, laid out
-// as it is created and worded.
+// The windows whose openers size them to the screen or word them as they
+// open, put up the way those openers do.
+std::vector<WindowRow> PlacedWindows() {
+  const auto row = [](const char* name, auto make) { return WindowRow{name, make, nullptr}; };
+  return {
+      row("TViewForm",
+          [](AppState& s) {
+            auto form = CreateForm<TViewForm>(s);
+            form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
+            LocaliseViewForm(*form, s);
+            return std::unique_ptr<TForm>(std::move(form));
+          }),
+      row("TReferentieForm",
+          [](AppState& s) {
+            auto form = CreateForm<TReferentieForm>(s);
+            LocaliseReferentieForm(*form, s);
+            return std::unique_ptr<TForm>(std::move(form));
+          }),
+      row("TNewfilterForm",
+          [](AppState& s) {
+            auto form = CreateForm<TNewfilterForm>(s);
+            form->SetBounds(1, 1, ScreenWidth() - 1, ScreenHeight() - 1);
+            return std::unique_ptr<TForm>(std::move(form));
+          }),
+      row("TParOpnameForm",
+          [](AppState& s) {
+            auto form = std::make_unique<TParOpnameForm>(s);
+            form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
+            return std::unique_ptr<TForm>(std::move(form));
+          }),
+  };
+}
+
+// The languages each program words its windows in: Vantrel16 also has
+// Portuguese and Spanish.
+int LastTaal(Build build) { return build == Build::Vantrel16 ? 6 : 4; }
+
+// The screens the windows are laid out for.
+struct ScreenSize {
+  int width;
+  int height;
+};
+constexpr ScreenSize kScreens[] = {{1280, 1024}, {1920, 1080}};
+
+// One program, language and screen, as the program starts on them: its own
+// string table, the screen's size and a recording loaded from the work
+// directory (the windows that draw a record show one).
+class ProgramSetting {
+ public:
+  ProgramSetting(Build build, int taal, ScreenSize screen, const QString& recordingFolder)
+      : previousTable_(SelectedStringTable()) {
+    SelectStringTable(build);
+    SetScreenSizeForTests(screen.width, screen.height);
+    state_ = std::make_unique<AppState>(build);
+    state_->settings.Taal = taal;
+    if (!recordingFolder.isEmpty()) {
+      state_->currentDir.Set(recordingFolder);
+      state_->CurrentEcgFile = QStringLiteral("one.ecg");
+      state_->PageCount = PageCountOfSize(FileSize(recordingFolder + QStringLiteral("/one.ecg")));
+      if (!LoadEcgRecord(*state_)) ADD_FAILURE() << "the recording of the work folder does not load";
+    }
+  }
+  ~ProgramSetting() {
+    state_.reset();
+    ResetScreenSize();
+    SelectStringTable(previousTable_);
+  }
+  ProgramSetting(const ProgramSetting&) = delete;
+  ProgramSetting& operator=(const ProgramSetting&) = delete;
+
+  AppState& State() { return *state_; }
+
+ private:
+  Build previousTable_;
+  std::unique_ptr<AppState> state_;
+};
+
+std::string Where(Build build, int taal, ScreenSize screen) {
+  return BuildName(build).toStdString() + ", Taal " + std::to_string(taal) + ", " + std::to_string(screen.width) +
+         "x" + std::to_string(screen.height);
+}
+
+void ExpectNothingCut(QWidget& window, const std::string& name, const std::string& where) {
+  for (const std::string& fault : CutTexts(window)) ADD_FAILURE() << name << " in " << where << ": " << fault;
+}
+
+// A work folder with one recording of three records.
+QString WriteRecordingFolder(const testing::TempPrefix& prefix) {
+  const QString folder = prefix.Path() + QStringLiteral("/c/Work");
+  QDir().mkpath(folder);
+  fixtures::RecordText text;
+  text.name = QStringLiteral("Aarts");
+  const fixtures::SyntheticEcg ecg = fixtures::GenerateSyntheticEcg();
+  fixtures::WriteRecordingFile(folder + QStringLiteral("/one.ecg"),
+                               std::vector<EcgRecordData>(3, fixtures::MakeRecord(ecg, text, {40, 50, 60, 75, 100, 130, 190})));
+  return folder;
+}
+
+// Each window in each program, language and screen shows its words whole,
+// laid out as it is created and worded.
 TEST(WindowTexts, NoTextIsCut) {
   testing::TempPrefix prefix;
-  std::vector<WindowRow> windows = Windows();
+  const QString folder = WriteRecordingFolder(prefix);
+  ScopedScriptedDialogs dialogs;
+  // The parallel-port recorder's window claims the port when it is created.
+  ScopedParallelPort port{std::make_shared<SimulatedParallelRecorder>(
+      std::make_shared<SyntheticEcgRecorderSource>(fixtures::GenerateSyntheticEcg()))};
+  // A window its opener puts up is looked at as the opener leaves it, not as
+  // its bare table would.
+  std::vector<WindowRow> windows = PlacedWindows();
+  std::set<std::string> placed;
+  for (const WindowRow& row : windows) placed.insert(row.name);
+  for (WindowRow& row : Windows()) {
+    if (!placed.count(row.name)) windows.push_back(std::move(row));
+  }
   for (WindowRow& row : SelfWordedWindows()) windows.push_back(std::move(row));
-  // The viewer lays its panel out when a recording is shown; the reference
-  // editor's point and lead choices are narrower than their items (to be
-  // widened with that window's layout).
-  const std::set<std::string> laidOutElsewhere = {"TViewForm", "TReferentieForm"};
-  for (const WindowRow& window : windows) {
-    if (laidOutElsewhere.count(window.name)) continue;
-    for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
-      for (int taal = 1; taal <= ProfileOf(build).lastTextBlock; ++taal) {
-        AppState state(build);
-        state.settings.Taal = taal;
-        std::unique_ptr<TForm> form = window.create(state);
-        if (window.texts) {
-          ApplyLocalisation(*form, window.texts(taal, 1280, 1024, build, {}));
-        } else {
-          form->Activate();
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    for (int taal = 1; taal <= LastTaal(build); ++taal) {
+      for (const ScreenSize screen : kScreens) {
+        for (const WindowRow& window : windows) {
+          ProgramSetting setting(build, taal, screen, folder);
+          std::unique_ptr<TForm> form = window.create(setting.State());
+          if (window.texts) {
+            ApplyLocalisation(*form, window.texts(taal, screen.width, screen.height, build, {}));
+          } else {
+            form->Activate();
+          }
+          // Laid out as on screen: layouts and scroll areas size their contents
+          // when the window is shown.
+          form->setAttribute(Qt::WA_DontShowOnScreen);
+          form->show();
+          QCoreApplication::processEvents();
+          ExpectNothingCut(*form, window.name, Where(build, taal, screen));
         }
-        // Laid out as on screen: layouts and scroll areas size their contents
-        // when the window is shown.
-        form->setAttribute(Qt::WA_DontShowOnScreen);
-        form->show();
+      }
+    }
+  }
+}
+
+template <class T>
+QWidget& Part(const std::shared_ptr<ModelessWindow>& handle) {
+  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
+  if (!owned || !owned->Form()) throw std::runtime_error("a window of the view is missing");
+  return *owned->Form();
+}
+
+// The main window, and the three windows of the multi-window view as they
+// stand side by side over it, in each program, language and screen.
+TEST(WindowTexts, NoTextIsCutInTheMainWindowOrTheMultiWindowView) {
+  testing::TempPrefix prefix;
+  const QString folder = WriteRecordingFolder(prefix);
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers{{"Alpha", "PDF file"}};
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    for (int taal = 1; taal <= LastTaal(build); ++taal) {
+      for (const ScreenSize screen : kScreens) {
+        prefix.WriteFile(QStringLiteral("c/windows/") + BuildName(build) + QStringLiteral(".ini"),
+                         QStringLiteral("[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\nTaal=%1\r\n").arg(taal).toLatin1());
+        ProgramSetting setting(build, taal, screen, QString());
+        AppState& state = setting.State();
+        const std::string where = Where(build, taal, screen);
+        std::unique_ptr<TTERMINAL> window = StartMainWindow(state);
         QCoreApplication::processEvents();
-        for (const std::string& fault : CutTexts(*form)) {
-          ADD_FAILURE() << window.name << " in " << BuildName(build).toStdString() << ", Taal " << taal << ": "
-                        << fault;
-        }
+        ExpectNothingCut(*window, "TTERMINAL", where);
+        window->ManySpeedButtonClick();
+        QCoreApplication::processEvents();
+        ASSERT_NE(state.multiView, nullptr) << where;
+        ExpectNothingCut(Part<TProtocolForm>(state.multiView->protocol), "TProtocolForm (multi-window view)", where);
+        ExpectNothingCut(Part<TViewForm>(state.multiView->viewer), "TViewForm (multi-window view)", where);
+        ExpectNothingCut(Part<TRythmeForm>(state.multiView->rhythm), "TRythmeForm (multi-window view)", where);
+        CloseMultiView(state);
+        window.reset();
       }
     }
   }
@@ -298,9 +466,8 @@ TEST(WindowTexts, ExerciseControlsShowWhole) {
 TEST(WindowTexts, EveryNumberLookedUpHasWords) {
   for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
     const std::map<int, QString>& table = StringTableOf(build);
-    const int lastBlock = build == Build::Vantrel16 ? 6 : 4;
     for (const WindowRow& window : Windows()) {
-      for (int taal = 1; taal <= lastBlock; ++taal) {
+      for (int taal = 1; taal <= LastTaal(build); ++taal) {
         std::vector<int> looked;
         window.texts(taal, 1280, 1024, build, [&](int id) {
           looked.push_back(id);

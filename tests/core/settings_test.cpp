@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include "core/app_state.h"
 #include "core/language.h"
 #include "core/signal_helpers.h"
+#include "platform/toolkit_language.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -176,6 +178,29 @@ TEST_F(SettingsTest, EachProgramReadsItsOwnKeysWithItsOwnDefaults) {
     // The thresholds' load reads FREQUENCY in every program.
     LoadProtocolThresholds(a);
     EXPECT_EQ(a.settings.FREQSENS, 70);
+  }
+}
+
+// The toolkit's dialogs speak the language the settings name, in the
+// languages each program has.
+TEST_F(SettingsTest, TheDialogsFollowTheLanguageRead) {
+  struct Case {
+    Build build;
+    int taal;
+    const char* language;
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, 1, "nl"}, {Build::Vantrel32, 2, "de"},   {Build::Vantrel32N, 4, "fr"},
+      {Build::Vantrel32, 5, "en"}, {Build::Vantrel16, 5, "pt"},   {Build::Vantrel16, 6, "es"},
+      {Build::Vantrel16, 3, "en"},
+  };
+  const auto english = qScopeGuard([] { UseToolkitLanguage(QStringLiteral("en")); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(BuildName(c.build).toStdString() + " Taal " + std::to_string(c.taal));
+    WriteIni("[SETUP]\r\nTaal=" + QByteArray::number(c.taal) + "\r\n");
+    AppState a(c.build);
+    LoadSettings(a, 0);
+    EXPECT_EQ(ToolkitLanguage(), QString::fromLatin1(c.language));
   }
 }
 

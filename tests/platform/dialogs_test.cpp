@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_dialogs.h"
+#include "platform/toolkit_language.h"
 #include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -116,6 +118,36 @@ TEST(DialogServiceTest, CaptionsOfTheMessageKinds) {
   EXPECT_EQ(MessageCaption(MsgKind::Information), QStringLiteral("Information"));
   EXPECT_EQ(MessageCaption(MsgKind::Confirmation), QStringLiteral("Confirm"));
   EXPECT_EQ(MessageCaption(MsgKind::Custom), QCoreApplication::applicationName());
+}
+
+// The toolkit's own words follow the interface's language: the standard
+// buttons come from the toolkit's installed translations, the captions from
+// our own table; English again when the user goes back to it.
+TEST(DialogServiceTest, StandardButtonsAndCaptionsSpeakTheChosenLanguage) {
+  struct Case {
+    const char* language;
+    QString yes, no, cancel, warning, confirm;
+  };
+  const Case cases[] = {
+      {"nl", "&Ja", "&Nee", "Annuleren", "Waarschuwing", "Bevestigen"},
+      {"de", "&Ja", "&Nein", "Abbrechen", "Warnung", QString::fromUtf8("Bestätigen")},
+      {"fr", "&Oui", "&Non", "Annuler", "Avertissement", "Confirmation"},
+      {"es", QString::fromUtf8("&Sí"), "&No", "Cancelar", "Advertencia", "Confirmar"},
+      {"pt", "&Sim", QString::fromUtf8("&Não"), "Cancelar", "Aviso", "Confirmar"},
+      {"en", "&Yes", "&No", "Cancel", "Warning", "Confirm"},
+  };
+  const auto english = qScopeGuard([] { UseToolkitLanguage(QStringLiteral("en")); });
+  for (const Case& c : cases) {
+    UseToolkitLanguage(QString::fromLatin1(c.language));
+    EXPECT_EQ(ToolkitLanguage(), QString::fromLatin1(c.language));
+    QMessageBox box(QMessageBox::Question, MessageCaption(MsgKind::Confirmation), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), c.yes) << c.language;
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), c.no) << c.language;
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), c.cancel) << c.language;
+    EXPECT_EQ(box.windowTitle(), c.confirm) << c.language;
+    EXPECT_EQ(MessageCaption(MsgKind::Warning), c.warning) << c.language;
+  }
 }
 
 // Presses a button of the next Qt message box; gives up after a few seconds,

@@ -43,6 +43,16 @@ const QByteArray kSettings =
     "[protocol]\r\n"
     "Q_sens1=30\r\n";
 
+// The message a refused write of Taal=4 throws; empty when it goes through.
+QString WriteRefusal(IniFile& ini) {
+  try {
+    ini.WriteInteger("SETUP", "Taal", 4);
+  } catch (const InOutError& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
 class IniFileTest : public ::testing::Test {
  protected:
   QString IniPath() const { return prefix_.WindowsDir() + "/Vantrel32.ini"; }
@@ -360,16 +370,7 @@ TEST_F(IniFileTest, AWriteGivesUpOnALockHeldTooLong) {
   IniFile ini("Vantrel32.ini");
   const auto start = std::chrono::steady_clock::now();
   const QString message = testing::CallWithin(
-      std::chrono::milliseconds(3000),
-      [&] {
-        try {
-          ini.WriteInteger("SETUP", "Taal", 4);
-        } catch (const InOutError& e) {
-          return e.Message();
-        }
-        return QString();
-      },
-      [&] { ::flock(other, LOCK_UN); });
+      std::chrono::milliseconds(3000), [&] { return WriteRefusal(ini); }, [&] { ::flock(other, LOCK_UN); });
   EXPECT_TRUE(message.contains("locked by another program")) << message.toStdString();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(FileBytes(), kSettings);
@@ -407,17 +408,8 @@ TEST_F(IniFileTest, SomethingOtherThanASmallFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(testing::CallWithin(
                   std::chrono::milliseconds(2000), [&] { return ini.ReadInteger("SETUP", "Taal", 3); }, release),
               3);
-    const QString message = testing::CallWithin(
-        std::chrono::milliseconds(2000),
-        [&] {
-          try {
-            ini.WriteInteger("SETUP", "Taal", 4);
-          } catch (const InOutError& e) {
-            return e.Message();
-          }
-          return QString();
-        },
-        release);
+    const QString message =
+        testing::CallWithin(std::chrono::milliseconds(2000), [&] { return WriteRefusal(ini); }, release);
     EXPECT_TRUE(message.contains(c.error)) << message.toStdString();
   }
   EXPECT_EQ(QFileInfo(IniPath()).size(), kTextFileSizeLimit + 1);
