@@ -50,14 +50,16 @@ TOpnameForm::TOpnameForm(AppState& state, QWidget* parent)
   Button1 = new QPushButton(QStringLiteral("L"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(104, 8, 24, 24);
-  MakeSaveBox(this, QRect(104, 38, 90, 22));
+  // Wide enough for the longest caption ("Sauvegarder"); the seconds and
+  // heart-rate labels sit right of it.
+  MakeSaveBox(this, QRect(104, 38, 104, 22));
   MakeCloseButton(this, QRect(104, 64, 90, 26));
   Label13 = MakeLabel(QStringLiteral("Label13"), QString(), this);
   Label13->setGeometry(200, 8, 90, 20);
   Label14 = MakeRateLabel(QStringLiteral("Label14"), QString(), Variant().colouredRateLabels, this);
-  Label14->setGeometry(200, 32, 60, 20);
+  Label14->setGeometry(212, 32, 60, 20);
   Label15 = MakeRateLabel(QStringLiteral("Label15"), QString(), Variant().colouredRateLabels, this);
-  Label15->setGeometry(200, 56, 60, 20);
+  Label15->setGeometry(212, 56, 60, 20);
   MakeTripleChoice(QRect(300, 8, 140, 230), this, {});
 
   BottomPanel = MakeEntryPanel({"BottomPanel", /*labelTop=*/6, /*editHeight=*/24, /*filled=*/false});

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -73,6 +74,18 @@ void SetupGrid(StringGrid* grid) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setWordWrap(false);
   grid->verticalHeader()->setDefaultSectionSize(20);
+}
+
+// The column widths share out the grid's outer width; the last column ends
+// at the inner edge, so the frame never brings up a scroll bar that would
+// shift the first column out of sight.
+void SetGridColumns(StringGrid* grid, const std::array<int, kRecordingGridColumns>& widths) {
+  int room = grid->width() - 2 * grid->frameWidth();
+  for (int c = 0; c < kRecordingGridColumns; ++c) {
+    const int width = c + 1 < kRecordingGridColumns ? widths[c] : std::min(widths[c], room);
+    grid->SetColWidth(c, width);
+    room -= width;
+  }
 }
 
 // The grid refill (from the recording files when there is no MIJNPAT) and the
@@ -343,7 +356,7 @@ void TTERMINAL::ApplyLayout() {
   LayOutToolButtons(buttonTop, l.window.width);
 
   EcgList->setGeometry(l.grid.left, l.grid.top, l.grid.width, l.grid.height);
-  for (int c = 0; c < kRecordingGridColumns; ++c) EcgList->SetColWidth(c, l.gridColumns[c]);
+  SetGridColumns(EcgList, l.gridColumns);
   // The search boxes stand above the columns they search.
   Label1->setGeometry(kMargin, labelTop, l.grid.width, kSearchLabelHeight);
   int left = l.grid.left;
@@ -354,7 +367,7 @@ void TTERMINAL::ApplyLayout() {
   }
 
   EcgList2->setGeometry(l.statsGrid.left, l.statsGrid.top, l.statsGrid.width, l.statsGrid.height);
-  for (int c = 0; c < kRecordingGridColumns; ++c) EcgList2->SetColWidth(c, l.statsColumns[c]);
+  SetGridColumns(EcgList2, l.statsColumns);
   Label2->move(l.statsLabel.left, l.statsLabel.top);
   EcgList2->setVisible(l.statsVisible);
   Label2->setVisible(l.statsVisible);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "platform/controls.h"
@@ -141,6 +142,24 @@ TEST_F(MainWindowTest, ToolButtonCaptionsShrinkToFitAndGrowBack) {
   ReturnToMainWindow();
   EXPECT_GT(window->SpeedButton11->font().pointSizeF(), narrow);
   EXPECT_LE(advance(window->SpeedButton11), window->SpeedButton11->width() - 8);
+}
+
+// The recording grid's five columns share out its width: at no screen size
+// does a horizontal scroll bar come up that hides part of the last one.
+TEST_F(MainWindowTest, TheGridColumnsFitWithoutAScrollBar) {
+  Ini();
+  ThreeRecordings();
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+    SetScreenSizeForTests(w, h);
+    if (window) {
+      ReturnToMainWindow();
+    } else {
+      Start();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->EcgList->horizontalScrollBar()->maximum(), 0) << w << " x " << h;
+    EXPECT_EQ(window->EcgList->ColWidth(0), w * 7 / 10 * 10 / 30);
+  }
 }
 
 // Windows opened over the main window (the viewer's print and "Ref"

@@ -432,6 +432,35 @@ TEST(WindowTexts, NoTextIsCutInTheMainWindowOrTheMultiWindowView) {
   }
 }
 
+// The serial recording window's exercise controls are hidden until MON is
+// chosen: shown, they keep their words whole in every language of every
+// program, clear of the yellow seconds and heart-rate labels beside them.
+TEST(WindowTexts, ExerciseControlsShowWhole) {
+  testing::TempPrefix prefix;
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    for (int taal = 1; taal <= ProfileOf(build).lastTextBlock; ++taal) {
+      SCOPED_TRACE(BuildName(build).toStdString() + ", Taal " + std::to_string(taal));
+      AppState state(build);
+      state.settings.Taal = taal;
+      TOpnameForm form(state);
+      ApplyLocalisation(form, OpnameFormTexts(taal, 1280, 1024, build, {}));
+      for (QWidget* w : {static_cast<QWidget*>(form.SaveCheckBox), static_cast<QWidget*>(form.CloseSpeedButton),
+                         static_cast<QWidget*>(form.Label14), static_cast<QWidget*>(form.Label15),
+                         form.Label8->parentWidget()}) {
+        w->show();
+      }
+      form.setAttribute(Qt::WA_DontShowOnScreen);
+      form.show();
+      QCoreApplication::processEvents();
+      for (const std::string& fault : CutTexts(form)) ADD_FAILURE() << fault;
+      for (const QLabel* rate : {form.Label14, form.Label15}) {
+        EXPECT_FALSE(form.SaveCheckBox->geometry().intersects(rate->geometry()))
+            << "\"" << form.SaveCheckBox->text().toStdString() << "\" runs under " << rate->objectName().toStdString();
+      }
+    }
+  }
+}
+
 // Every text number a window's table looks up has words in each language of
 // each program, but for the numbers that language lacks.
 TEST(WindowTexts, EveryNumberLookedUpHasWords) {
