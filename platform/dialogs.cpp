@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/qt_dialogs.h"
 #include "platform/toolkit_language.h"
 
 namespace vantrel {
@@ -54,37 +55,54 @@ int ButtonResult(MsgButton button) {
   return mrNone;
 }
 
-QString MessageCaption(MsgKind kind) {
-  if (kind == MsgKind::Custom) return ApplicationTitle();
-  struct Captions {
-    const char* language;
-    const char* warning;
-    const char* error;
-    const char* information;
-    const char* confirmation;
-  };
-  static constexpr Captions kCaptions[] = {
-      {"en", "Warning", "Error", "Information", "Confirm"},
-      {"nl", "Waarschuwing", "Fout", "Informatie", "Bevestigen"},
-      {"de", "Warnung", "Fehler", "Information", "Bestätigen"},
-      {"fr", "Avertissement", "Erreur", "Information", "Confirmation"},
-      {"pt", "Aviso", "Erro", "Informação", "Confirmar"},
-      {"es", "Advertencia", "Error", "Información", "Confirmar"},
-  };
+namespace {
+
+// The words of the dialogs we build ourselves, per interface language; the
+// toolkit's catalogues do not carry them.
+struct DialogWords {
+  const char* language;
+  const char* warning;
+  const char* error;
+  const char* information;
+  const char* confirmation;
+  const char* printSetup;
+  const char* printer;
+};
+constexpr DialogWords kDialogWords[] = {
+    {"en", "Warning", "Error", "Information", "Confirm", "Print Setup", "Printer:"},
+    {"nl", "Waarschuwing", "Fout", "Informatie", "Bevestigen", "Printerinstellingen", "Printer:"},
+    {"de", "Warnung", "Fehler", "Information", "Bestätigen", "Druckereinrichtung", "Drucker:"},
+    {"fr", "Avertissement", "Erreur", "Information", "Confirmation", "Configuration de l'impression",
+     "Imprimante :"},
+    {"pt", "Aviso", "Erro", "Informação", "Confirmar", "Configurar impressão", "Impressora:"},
+    {"es", "Advertencia", "Error", "Información", "Confirmar", "Configurar impresión", "Impresora:"},
+};
+
+const DialogWords& WordsOfTheToolkitLanguage() {
   const QString language = ToolkitLanguage();
-  const Captions* captions = &kCaptions[0];
-  for (const Captions& c : kCaptions) {
-    if (language == QLatin1String(c.language)) captions = &c;
+  for (const DialogWords& w : kDialogWords) {
+    if (language == QLatin1String(w.language)) return w;
   }
+  return kDialogWords[0];
+}
+
+}  // namespace
+
+QString MessageCaption(MsgKind kind) {
+  const DialogWords& words = WordsOfTheToolkitLanguage();
   switch (kind) {
-    case MsgKind::Warning: return QString::fromUtf8(captions->warning);
-    case MsgKind::Error: return QString::fromUtf8(captions->error);
-    case MsgKind::Information: return QString::fromUtf8(captions->information);
-    case MsgKind::Confirmation: return QString::fromUtf8(captions->confirmation);
+    case MsgKind::Warning: return QString::fromUtf8(words.warning);
+    case MsgKind::Error: return QString::fromUtf8(words.error);
+    case MsgKind::Information: return QString::fromUtf8(words.information);
+    case MsgKind::Confirmation: return QString::fromUtf8(words.confirmation);
     case MsgKind::Custom: break;
   }
   return ApplicationTitle();
 }
+
+QString PrinterSetupCaption() { return QString::fromUtf8(WordsOfTheToolkitLanguage().printSetup); }
+
+QString PrinterSetupLabel() { return QString::fromUtf8(WordsOfTheToolkitLanguage().printer); }
 
 DialogService& Dialogs() {
   if (installed) return *installed;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -20,6 +21,9 @@ namespace vantrel {
 namespace {
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+
+// Room a title bar takes beside its caption: the window icon and the buttons.
+constexpr int kTitleBarButtonsWidth = 160;
 
 QWidget* DialogParent() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -145,7 +149,6 @@ std::optional<FontChoice> QtDialogService::ChooseFont(const FontChoice& initial)
   // The original's font dialog also picks the colour; Qt's does not, so a
   // colour button sits under it.
   QDialog dialog(DialogParent());
-  dialog.setWindowTitle(QStringLiteral("Font"));
   auto* layout = new QVBoxLayout(&dialog);
   QFont font(initial.name, initial.size);
   font.setBold(initial.style & kFontBold);
@@ -155,10 +158,16 @@ std::optional<FontChoice> QtDialogService::ChooseFont(const FontChoice& initial)
   auto* fontPicker = new QFontDialog(font, &dialog);
   fontPicker->setWindowFlags(Qt::Widget);
   fontPicker->setOptions(QFontDialog::NoButtons);
+  // Escape or Enter in the picker would close the picker alone and leave an
+  // empty dialog behind: they answer for the whole dialog.
+  QObject::connect(fontPicker, &QDialog::accepted, &dialog, &QDialog::accept);
+  QObject::connect(fontPicker, &QDialog::rejected, &dialog, &QDialog::reject);
   layout->addWidget(fontPicker);
+  // The toolkit's own words, so they follow the interface's language.
+  dialog.setWindowTitle(fontPicker->windowTitle());
   int color = initial.color;
   auto* colorRow = new QHBoxLayout;
-  auto* colorButton = new QPushButton(QStringLiteral("Colour..."), &dialog);
+  auto* colorButton = new QPushButton(QColorDialog().windowTitle() + QStringLiteral("..."), &dialog);
   auto* swatch = new QLabel(&dialog);
   swatch->setFixedSize(40, 20);
   auto paintSwatch = [&] {
@@ -193,11 +202,20 @@ std::optional<FontChoice> QtDialogService::ChooseFont(const FontChoice& initial)
 
 std::optional<int> QtDialogService::PrinterSetup(const QStringList& printers, int current) {
   if (printers.isEmpty()) return std::nullopt;
-  bool ok = false;
   const int preset = current >= 0 && current < printers.size() ? current : 0;
-  const QString chosen = QInputDialog::getItem(DialogParent(), QStringLiteral("Print Setup"),
-                                               QStringLiteral("Printer:"), printers, preset, false, &ok);
-  if (!ok) return std::nullopt;
+  QInputDialog input(DialogParent());
+  input.setWindowTitle(PrinterSetupCaption());
+  input.setLabelText(PrinterSetupLabel());
+  input.setComboBoxItems(printers);
+  input.setComboBoxEditable(false);
+  input.setTextValue(printers[preset]);
+  // Wide enough for the window manager to show the whole caption beside its
+  // buttons: a narrow choice would cut the longer languages' captions.
+  // The dialog's layout fixes its size from its contents, so the list is widened.
+  const int width = input.fontMetrics().horizontalAdvance(input.windowTitle()) + kTitleBarButtonsWidth;
+  for (QComboBox* list : input.findChildren<QComboBox*>()) list->setMinimumWidth(width);
+  if (input.exec() != QDialog::Accepted) return std::nullopt;
+  const QString chosen = input.textValue();
   const int index = static_cast<int>(printers.indexOf(chosen));
   if (index < 0) return std::nullopt;
   return index;

@@ -1,8 +1,16 @@
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QScopeGuard>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -213,6 +221,111 @@ TEST(DialogServiceTest, QtInputQueryGivesTheTextOrNothing) {
     const auto answer = qt.InputQuery("PEN", "1 - 10", "3");
     EXPECT_TRUE(done);
     EXPECT_EQ(answer, accept ? std::optional<QString>("12") : std::nullopt);
+  }
+}
+
+// Closes the next dialog that shows and keeps its caption and the texts of
+// its labels and buttons.
+struct DialogSeen {
+  QStringList texts;
+  int width = 0;
+  int captionWidth = 0;
+};
+DialogSeen TextsOfTheNextDialog(const std::function<void()>& open) {
+  DialogSeen seen;
+  QStringList& texts = seen.texts;
+  auto* poll = new QTimer(qApp);
+  QElapsedTimer started;
+  started.start();
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen, &texts, &started] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      texts << dialog->windowTitle();
+      seen.width = dialog->width();
+      seen.captionWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+      for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+      dialog->reject();
+      poll->stop();
+      poll->deleteLater();
+    } else if (started.elapsed() > 3000) {
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start(5);
+  open();
+  return seen;
+}
+
+// The font and printer dialogs we put together ourselves speak the interface's
+// language too, not English alone, and the printer choice is wide enough for
+// its caption.
+TEST(DialogServiceTest, FontAndPrinterDialogsSpeakTheChosenLanguage) {
+  struct Case {
+    const char* language;
+    QString fontCaption, colourButton, printCaption, printerLabel;
+  };
+  const Case cases[] = {
+      {"nl", "Lettertype selecteren", "Kleur selecteren...", "Printerinstellingen", "Printer:"},
+      {"de", QString::fromUtf8("Schriftart auswählen"), "Farbauswahl...", "Druckereinrichtung", "Drucker:"},
+      {"fr", "Choisir une police", QString::fromUtf8("Sélectionner une couleur..."),
+       "Configuration de l'impression", "Imprimante :"},
+      {"en", "Select Font", "Select Color...", "Print Setup", "Printer:"},
+  };
+  const auto english = qScopeGuard([] { UseToolkitLanguage(QStringLiteral("en")); });
+  QtDialogService qt;
+  for (const Case& c : cases) {
+    UseToolkitLanguage(QString::fromLatin1(c.language));
+    const QStringList font = TextsOfTheNextDialog([&] { qt.ChooseFont(FontChoice{"Sans", 10, 0, 0}); }).texts;
+    ASSERT_FALSE(font.isEmpty()) << c.language;
+    EXPECT_EQ(font.first().toStdString(), c.fontCaption.toStdString()) << c.language;
+    EXPECT_TRUE(font.contains(c.colourButton)) << c.language << ": " << font.join('|').toStdString();
+    const DialogSeen printer = TextsOfTheNextDialog([&] { qt.PrinterSetup({"PDF file"}, 0); });
+    const QStringList& print = printer.texts;
+    // The title bar shows the whole caption next to its icon and buttons.
+    EXPECT_GE(printer.width, printer.captionWidth + 120) << c.language;
+    ASSERT_FALSE(print.isEmpty()) << c.language;
+    EXPECT_EQ(print.first().toStdString(), c.printCaption.toStdString()) << c.language;
+    EXPECT_TRUE(print.contains(c.printerLabel)) << c.language << ": " << print.join('|').toStdString();
+  }
+}
+
+// Escape or Enter in the font picker answers the whole font dialog; the
+// dialog never stays up emptied of its picker.
+TEST(DialogServiceTest, KeysInTheFontPickerCloseTheFontDialog) {
+  QtDialogService qt;
+  for (bool accept : {false, true}) {
+    bool stayedOpen = false;
+    QPointer<QTimer> poll = new QTimer(qApp);
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(poll, &QTimer::timeout, [poll, accept, &stayedOpen, &started] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        if (started.elapsed() > 3000) {
+          poll->stop();
+          poll->deleteLater();
+        }
+        return;
+      }
+      auto* picker = dialog->findChild<QFontDialog*>();
+      if (picker != nullptr && picker->isVisible()) {
+        // What the picker does with Escape and Enter.
+        accept ? picker->accept() : picker->reject();
+        started.restart();
+      } else if (started.elapsed() > 300) {
+        stayedOpen = true;
+        dialog->reject();
+        poll->stop();
+        poll->deleteLater();
+      }
+    });
+    poll->start(5);
+    const auto chosen = qt.ChooseFont(FontChoice{"Sans", 12, 0, 0});
+    delete poll.data();  // its checks refer to this scope
+    EXPECT_FALSE(stayedOpen) << (accept ? "Enter" : "Escape");
+    EXPECT_EQ(chosen.has_value(), accept);
+    if (chosen) EXPECT_EQ(chosen->size, 12);
   }
 }
 
