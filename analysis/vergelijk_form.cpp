@@ -60,6 +60,31 @@ CheckBox* MakeCheckBox(const char* name, const QString& text, QWidget* parent) {
 
 bool ContainsEcgBib(const QString& dir) { return dir.contains(QStringLiteral("ecgbib"), Qt::CaseInsensitive); }
 
+// The ranked columns reach down to the bottom of the client area, whatever
+// the window manager's frame and the menu bar leave of the window's height.
+class RankedColumnsFollowTheClient : public QObject {
+ public:
+  RankedColumnsFollowTheClient(QWidget* client, const std::array<QListWidget*, 6>& columns)
+      : QObject(client), client_(client), columns_(columns) {
+    client->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+      for (QListWidget* column : columns_) {
+        column->resize(column->width(), std::max(kMinimumHeight, client_->height() - column->y() - kBottomMargin));
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kMinimumHeight = 60;
+  static constexpr int kBottomMargin = 4;
+  QWidget* client_;
+  std::array<QListWidget*, 6> columns_;
+};
+
 }  // namespace
 
 TVergelijkForm::TVergelijkForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
@@ -163,6 +188,7 @@ void TVergelijkForm::BuildControls() {
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   for (int i = 0; i < 6; ++i) RankedColumns[i] = Named(new QListWidget(client), kRankedNames[i]);
+  new RankedColumnsFollowTheClient(client, RankedColumns);
 
   // --- the drawing area ----------------------------------------------------------------
   surface_ = new PictureSurface(client);

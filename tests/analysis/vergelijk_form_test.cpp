@@ -5,6 +5,7 @@
 // library folder, and the closing write.
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/screen.h"
 #include "tests/analysis/comparator_library_fixture.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -471,6 +473,30 @@ TEST_F(WindowFixture, ComparingAgainLeavesTheLeadsTheirAxesAndOneSetOfResultTabs
   EXPECT_EQ(state.LeadBuffers, before);
   EXPECT_EQ(FrontalAxis(state, p[kPOnset], p[kPEnd]), pAxis);
   EXPECT_EQ(FrontalAxis(state, p[kQrsOnset], p[kQrsEnd]), qrsAxis);
+}
+
+// The window is as high as the screen less 52, frame and menu bar included:
+// the ranked columns end inside what is left of it, on either screen.
+TEST(ComparatorWindowLayout, RankedColumnsEndInsideTheWindow) {
+  AppState state;
+  const auto reset = qScopeGuard([] { ResetScreenSize(); });
+  for (const auto [width, height] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+    SetScreenSizeForTests(width, height);
+    TVergelijkForm form(state);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    // What a window manager's title bar and border leave of the height.
+    form.resize(width, height - 52 - 25);
+    QCoreApplication::processEvents();
+    const QWidget* client = form.findChild<QWidget*>(QStringLiteral("Client"));
+    ASSERT_NE(client, nullptr);
+    for (const char* name : {"ListBox6", "ListBox7", "ListBox8", "ListBox9", "ListBox10", "ListBox11"}) {
+      const auto* column = form.findChild<QListWidget*>(QString::fromLatin1(name));
+      ASSERT_NE(column, nullptr) << name;
+      EXPECT_LE(column->geometry().bottom(), client->height() - 1) << name << " at " << width << "x" << height;
+      EXPECT_GE(column->height(), 60) << name;
+    }
+  }
 }
 
 TEST_F(WindowFixture, SetupDirectoryOpensTheComparatorsDirectoryDialog) {
