@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 
-#include "platform/qt_dialogs.h"
 #include "platform/toolkit_language.h"
 
 namespace vantrel {

@@ -38,6 +38,9 @@ int ButtonResult(MsgButton button);
 // The caption a message box of this kind carries: "Warning", "Error",
 // "Information", "Confirm"; a custom box carries the application's name.
 QString MessageCaption(MsgKind kind);
+// The caption and the label of the printer choice, in the interface's language.
+QString PrinterSetupCaption();
+QString PrinterSetupLabel();
 
 // What an open, save or folder dialog starts with.
 struct FileDialogOptions {

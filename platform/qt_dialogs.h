@@ -25,8 +25,4 @@ class QtDialogService : public DialogService {
 // each pattern is offered in lower and upper case too.
 QStringList QtNameFilters(const QString& filter);
 
-// The caption and the label of the printer choice, in the interface's language.
-QString PrinterSetupCaption();
-QString PrinterSetupLabel();
-
 }  // namespace vantrel
