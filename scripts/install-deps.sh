@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshots need.
 # Only what is missing is installed; sudo is used when not running as root.
-#   scripts/install-deps.sh           what the build and the tests need
-#   scripts/install-deps.sh --look    also a window manager and xdotool, to
-#                                     click through the programs under Xvfb
+# The tests run the programs on a virtual screen with a window manager and a
+# compositor (Xvfb, openbox, xcompmgr) and drive them with xdotool and wmctrl.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,13 +12,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth poppler-utils qpdf x11-apps netpbm
+  xvfb xauth poppler-utils qpdf libx11-dev
+  openbox xcompmgr xdotool wmctrl
   cups printer-driver-cups-pdf
   python3 python3-pyftpdlib python3-openssl
 )
-if [ "${1:-}" = "--look" ]; then
-  PACKAGES+=(openbox xdotool)
-fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Every window of the three programs paints on a desktop: a virtual screen
+# with a window manager and a compositor (focus, activation and painting as on
+# most desktops), each program driven from the keyboard and the mouse, and the
+# screen read as a person sees it (tools/screen_check: the server's own image
+# of the root window, never `xwd -root`, which misses windows of a program
+# over its own other windows).
+#
+#   windows_paint_test.sh <build-folder> <recording.ecg>
+#
+# For each program: the first start's setup window, the main window, F11, F6
+# on a recording, a message box (F5 on the only recording, answered No), the
+# Trace menu and the multi-window view. Each step waits (bounded) for the
+# window it opens, then every window of the program must show its own pixels
+# where it is in view, and a window mostly in view its controls (not one flat
+# colour). The screens of a failed step are kept and named.
+set -uo pipefail
+
+BUILD=$(realpath "${1:?build folder}")
+RECORDING=$(realpath "${2:?recording}")
+CHECK="$BUILD/tools/screen_check"
+for tool in Xvfb openbox xcompmgr xdotool wmctrl; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "windows_paint_test: $tool is missing (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+for file in "$CHECK" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"; do
+  if [ ! -e "$file" ]; then
+    echo "windows_paint_test: $file is missing" >&2
+    exit 1
+  fi
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-screen.XXXXXX")
+PIDS=()
+FAILED=0
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  if [ "$FAILED" -eq 0 ]; then rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension Composite -nolisten tcp \
+  >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+PIDS+=($!)
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+if [ ! -s "$WORK/display" ]; then
+  echo "windows_paint_test: Xvfb did not start" >&2
+  cat "$WORK/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -1 "$WORK/display")"
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+PIDS+=($!)
+xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+PIDS+=($!)
+sleep 1
+unset QT_QPA_PLATFORM
+
+PROGRAM_PID=""
+MAIN_WINDOW=""
+STEP_WINDOWS=()
+
+# The program's windows on the screen: "<id> <title>", a line each.
+windows() { "$CHECK" windows "$PROGRAM_PID" --list 2>/dev/null; }
+window_ids() { windows | cut -d' ' -f1; }
+
+fail() {
+  echo "FAIL $NAME, $1"
+  FAILED=1
+  "$CHECK" windows "$PROGRAM_PID" --save "$WORK/$NAME-$STEP" >/dev/null
+  "$CHECK" grab "$WORK/$NAME-$STEP.png"
+}
+
+# step <name> <windows it opens> <action...>: runs the action, waits until that
+# many windows of the program are there that were not before (and, for framed
+# windows, one of them is active: keys go to the active window), then until
+# every window of the program passes the check.
+step() {
+  STEP=$1
+  local opens=$2
+  shift 2
+  local before new count=0 output=""
+  before=$(window_ids)
+  "$@"
+  for _ in $(seq 150); do
+    new=$(window_ids | grep -vxF -e "${before:-none}")
+    count=$(printf '%s' "$new" | grep -c .)
+    [ "$count" -ge "$opens" ] && break
+    sleep 0.1
+  done
+  if [ "$count" -lt "$opens" ]; then
+    fail "$STEP: $count new windows, expected $opens"
+    return
+  fi
+  mapfile -t STEP_WINDOWS <<<"$new"
+  for _ in $(seq 50); do
+    printf '%s\n' "$new" | grep -qxF "$(xdotool getactivewindow 2>/dev/null)" && break
+    sleep 0.1
+  done
+  for _ in $(seq 25); do
+    if output=$("$CHECK" windows "$PROGRAM_PID"); then
+      echo "ok   $NAME, $STEP"
+      return
+    fi
+    sleep 0.2
+  done
+  fail "$STEP:"$'\n'"$output"
+}
+
+key() { xdotool key "$@"; }
+
+# Closes the windows the last step opened (the keys given, or the title bar's
+# close box: the window manager asks the window to close) and waits until the
+# main window is the program's only window again.
+close_step() {
+  if [ "$1" = close-box ]; then
+    wmctrl -i -c "${STEP_WINDOWS[0]}"
+  else
+    key "$@"
+  fi
+  for _ in $(seq 100); do
+    [ "$(window_ids)" = "$MAIN_WINDOW" ] && return
+    sleep 0.1
+  done
+  STEP="$STEP, closed"
+  fail "after $*: the main window is not the only window: $(windows | tr '\n' ';')"
+}
+
+# Starts the program; its first start shows the setup window (over the main
+# window), whose OK keeps what it shows.
+start_program() {
+  VANTREL_PREFIX="$1" "$BUILD/$NAME" >"$WORK/$NAME.log" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
+  local setup=""
+  for _ in $(seq 150); do
+    setup=$(windows | grep '^[0-9]* .*Setup$' | cut -d' ' -f1)
+    [ -n "$setup" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$setup" ] && return
+    sleep 0.1
+  done
+}
+
+# After the first start's setup window: the main window, alone.
+wait_main_window() {
+  local list=""
+  for _ in $(seq 150); do
+    list=$(windows)
+    if [ "$(printf '%s' "$list" | grep -c .)" -eq 1 ] && ! printf '%s' "$list" | grep -q 'Setup$'; then
+      MAIN_WINDOW=$(printf '%s' "$list" | cut -d' ' -f1)
+      return
+    fi
+    sleep 0.1
+  done
+  STEP="after the first setup window"
+  fail "the main window is not the only window: $(printf '%s' "$list" | tr '\n' ';')"
+}
+
+# run_program <program> <the Multi button's place on the screen>
+run_program() {
+  NAME=$1
+  local multi_x=$2 multi_y=$3
+  local prefix="$WORK/$NAME-prefix"
+  mkdir -p "$prefix/c/Vantrel32"
+  cp "$RECORDING" "$prefix/c/Vantrel32/"
+
+  step "first start (setup window)" 1 start_program "$prefix"
+  key Return
+  wait_main_window
+  step "main window" 0 true
+
+  step "F11 (setup window)" 1 key F11
+  close_step close-box
+  step "F6 (viewer)" 1 key F6
+  close_step close-box
+  step "F5 (message box)" 1 key F5
+  close_step Escape
+  step "Trace menu" 1 key alt+t
+  close_step Escape
+  step "Multi (multi-window view)" 3 xdotool mousemove "$multi_x" "$multi_y" click 1
+
+  kill "$PROGRAM_PID" 2>/dev/null
+  wait "$PROGRAM_PID" 2>/dev/null
+}
+
+# The main window fills the screen inside its frame (1 px left, 20 px title).
+run_program Vantrel32 636 56
+run_program Vantrel32N 636 56
+run_program Vantrel16 168 58
+
+if [ "$FAILED" -ne 0 ]; then
+  echo "The screens of the failed steps are in $WORK"
+  exit 1
+fi

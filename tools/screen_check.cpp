@@ -1,0 +1,361 @@
+// screen_check: what an X screen shows, read from the server's own root
+// window, for screenshots and for the check that the programs' windows paint.
+//
+//   screen_check grab <out.png>
+//       saves the whole screen.
+//   screen_check windows <pid> [--min-colours N] [--save <folder>] [--list]
+//       checks every window of the process <pid> that is on the screen (framed
+//       windows, dialogs, message boxes and pop-up menus): the part of it that
+//       no other window covers must show what the window itself holds, and a
+//       window at least half in view must not be one flat colour (fewer than N
+//       colours, default 8). Prints a line per window; exits 1 when a window
+//       fails or none is found. With --list, prints only the windows of the
+//       process that are on the screen, a line each, judging none. Windows are named by their id (as
+//       xdotool and wmctrl -i take them) and title.
+//
+// Why not xwd: for windows that use a colormap of their own (every Qt
+// program's do), `xwd -root` builds its picture window by window, and under a
+// reparenting window manager a window over another window of the same program
+// comes out black, or as the pixels that were there before. The server's own
+// image of the root window (what reaches the monitor, and what a compositor
+// painted) shows the window as it is; that is what this tool reads.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+
+// After Qt: the X headers define macros (Bool, Status, None) that Qt's
+// headers must not see.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+struct ImageDeleter {
+  void operator()(XImage* image) const {
+    if (image) XDestroyImage(image);
+  }
+};
+using ImagePtr = std::unique_ptr<XImage, ImageDeleter>;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: screen_check grab <out.png>\n"
+               "       screen_check windows <pid> [--min-colours N] [--save <folder>] [--list]\n");
+  return 2;
+}
+
+// The errors of requests on windows that go away while we look are expected:
+// such a window is left out.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Pixels of a 24- or 32-bit TrueColor image as 0xRRGGBB.
+unsigned Rgb(const XImage* image, unsigned long pixel) {
+  auto channel = [pixel](unsigned long mask) -> unsigned {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1UL)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / max);
+  };
+  return (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+}
+
+// The pixel at (x, y) as 0xRRGGBB; 32-bit images (every 24-bit TrueColor
+// screen) are read directly, which is many times faster than XGetPixel.
+unsigned PixelAt(XImage* image, int x, int y) {
+  if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+    const auto* line = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+    return Rgb(image, line[x]);
+  }
+  return Rgb(image, XGetPixel(image, x, y));
+}
+
+QImage ToQImage(XImage* image, const QRect& part) {
+  QImage out(part.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) {
+      line[x] = 0xff000000U | PixelAt(image, part.x() + x, part.y() + y);
+    }
+  }
+  return out;
+}
+
+std::optional<unsigned long> CardinalProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> value;
+  if (data && type == XA_CARDINAL && format == 32 && count == 1) value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+bool HasProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success) {
+    return false;
+  }
+  if (data) XFree(data);
+  return type != None;
+}
+
+std::vector<Window> Children(Display* display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> list;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
+    list.assign(children, children + count);  // bottom to top
+    XFree(children);
+  }
+  return list;
+}
+
+// The client window a top-level window of the root stands for: itself when it
+// names its process (a pop-up, or a window without a manager's frame), else
+// the window inside the manager's frame that the manager looks after.
+Window ClientOf(Display* display, Window top, Atom wmState, Atom wmPid) {
+  if (HasProperty(display, top, wmPid)) return top;
+  std::vector<Window> pending = Children(display, top);
+  while (!pending.empty()) {
+    const Window w = pending.back();
+    pending.pop_back();
+    if (HasProperty(display, w, wmState)) return w;
+    const std::vector<Window> more = Children(display, w);
+    pending.insert(pending.end(), more.begin(), more.end());
+  }
+  return None;
+}
+
+// The window's title as the window manager shows it (UTF-8).
+std::string Title(Display* display, Window window) {
+  const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, netWmName, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    if (type == utf8 && format == 8) title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return title;
+}
+
+QRect ScreenRect(Display* display, Window window) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, window, &a)) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return QRect(x, y, a.width, a.height);
+}
+
+bool Viewable(Display* display, Window window) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable && a.c_class == InputOutput;
+}
+
+ImagePtr GrabRoot(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes a{};
+  XGetWindowAttributes(display, root, &a);
+  return ImagePtr(XGetImage(display, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap));
+}
+
+int Grab(Display* display, const char* out) {
+  ImagePtr root = GrabRoot(display);
+  if (!root) {
+    std::fprintf(stderr, "screen_check: the screen could not be read\n");
+    return 1;
+  }
+  if (!ToQImage(root.get(), QRect(0, 0, root->width, root->height)).save(QString::fromLocal8Bit(out), "PNG")) {
+    std::fprintf(stderr, "screen_check: cannot write %s\n", out);
+    return 1;
+  }
+  return 0;
+}
+
+struct OnScreen {
+  Window top;
+  Window client;
+  QRect clientRect;  // on the screen
+  QRect topRect;     // the frame (or the window itself), which covers what lies below
+};
+
+int CheckWindows(Display* display, unsigned long pid, int minColours, const QString& saveFolder, bool listOnly) {
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
+  const Window root = DefaultRootWindow(display);
+  const QRect screen = ScreenRect(display, root);
+
+  // The server's image first, then the windows: a window that changes in
+  // between shows as a mismatch, which is what a person would have seen too.
+  XGrabServer(display);
+  ImagePtr rootImage = listOnly ? nullptr : GrabRoot(display);
+  std::vector<OnScreen> stack;
+  for (Window top : Children(display, root)) {
+    if (!Viewable(display, top)) continue;
+    OnScreen entry{top, ClientOf(display, top, wmState, wmPid), {}, ScreenRect(display, top)};
+    if (entry.client != None && Viewable(display, entry.client)) {
+      entry.clientRect = ScreenRect(display, entry.client);
+    } else {
+      entry.client = None;
+    }
+    stack.push_back(entry);
+  }
+
+  struct Result {
+    Window window = None;
+    std::string title;
+    QRect rect;
+    long visible = 0;
+    int colours = 0;
+    long differing = 0;
+    bool pass = false;
+  };
+  std::vector<Result> results;
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const OnScreen& w = stack[i];
+    if (w.client == None) continue;
+    const auto owner = CardinalProperty(display, w.client, wmPid);
+    if (!owner || *owner != pid) continue;
+    // Qt's own helper windows (1 × 1, 3 × 3) are no windows a person sees.
+    if (w.clientRect.width() < 16 || w.clientRect.height() < 16) continue;
+    if (listOnly) {
+      Result listed;
+      listed.window = w.client;
+      listed.title = Title(display, w.client);
+      results.push_back(listed);
+      continue;
+    }
+    QRegion visible = QRegion(w.clientRect.intersected(screen));
+    for (size_t j = i + 1; j < stack.size(); ++j) visible -= stack[j].topRect;
+    Result r;
+    r.window = w.client;
+    r.title = Title(display, w.client);
+    r.rect = w.clientRect;
+    const QRect own = w.clientRect.intersected(screen).translated(-w.clientRect.topLeft());
+    ImagePtr ownImage(own.isEmpty() ? nullptr
+                                    : XGetImage(display, w.client, own.x(), own.y(), own.width(), own.height(),
+                                                AllPlanes, ZPixmap));
+    std::set<unsigned> colours;
+    for (const QRect& part : visible) {
+      for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+          const unsigned onScreen = PixelAt(rootImage.get(), x, y);
+          ++r.visible;
+          // Counting stops far above what tells a window from a flat area.
+          if (colours.size() < 1000) colours.insert(onScreen);
+          if (ownImage) {
+            const int ox = x - w.clientRect.x() - own.x();
+            const int oy = y - w.clientRect.y() - own.y();
+            if (PixelAt(ownImage.get(), ox, oy) != onScreen) ++r.differing;
+          }
+        }
+      }
+    }
+    r.colours = static_cast<int>(colours.size());
+    // Any part of a window a person sees must show the window's own pixels (a
+    // stray pixel or two of a blinking caret allowed). A window mostly in view
+    // must also show more than a flat colour; a strip of one that others cover
+    // may well be one colour.
+    const long area = static_cast<long>(w.clientRect.width()) * w.clientRect.height();
+    const bool mostlyInView = r.visible * 2 >= area;
+    r.pass = r.visible == 0 ||
+             (ownImage && (!mostlyInView || r.colours >= minColours) && r.differing * 1000 <= r.visible);
+    if (!saveFolder.isEmpty() && r.visible > 0) {
+      QDir().mkpath(saveFolder);
+      const QString name = QStringLiteral("%1/window_%2").arg(saveFolder).arg(w.client, 0, 16);
+      ToQImage(rootImage.get(), w.clientRect.intersected(screen)).save(name + QStringLiteral("_screen.png"));
+      if (ownImage) ToQImage(ownImage.get(), QRect(0, 0, own.width(), own.height())).save(name + QStringLiteral("_own.png"));
+    }
+    results.push_back(r);
+  }
+  XUngrabServer(display);
+  if (listOnly) {
+    for (const Result& r : results) std::printf("%lu %s\n", r.window, r.title.c_str());
+    return 0;
+  }
+
+  bool allPass = !results.empty();
+  for (const Result& r : results) {
+    std::printf("%s window %lu \"%s\" %dx%d+%d+%d: %ld pixels seen, %d colours, %ld differ from the window's own\n",
+                r.pass ? "ok  " : "FAIL", r.window, r.title.c_str(), r.rect.width(), r.rect.height(), r.rect.x(),
+                r.rect.y(), r.visible, r.colours, r.differing);
+    allPass = allPass && r.pass;
+  }
+  if (results.empty()) std::printf("FAIL no window of process %lu is on the screen\n", pid);
+  return allPass ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "screen_check: cannot open the display \"%s\"\n", XDisplayName(nullptr));
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  int status = 2;
+  if (std::strcmp(argv[1], "grab") == 0 && argc == 3) {
+    status = Grab(display, argv[2]);
+  } else if (std::strcmp(argv[1], "windows") == 0) {
+    const unsigned long pid = std::strtoul(argv[2], nullptr, 10);
+    int minColours = 8;
+    QString save;
+    bool listOnly = false;
+    bool ok = pid > 0;
+    for (int i = 3; ok && i < argc; ++i) {
+      if (std::strcmp(argv[i], "--min-colours") == 0 && i + 1 < argc) {
+        minColours = std::atoi(argv[++i]);
+      } else if (std::strcmp(argv[i], "--list") == 0) {
+        listOnly = true;
+      } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
+        save = QString::fromLocal8Bit(argv[++i]);
+      } else {
+        ok = false;
+      }
+    }
+    status = ok ? CheckWindows(display, pid, minColours, save, listOnly) : Usage();
+  } else {
+    status = Usage();
+  }
+  XCloseDisplay(display);
+  return status;
+}
