@@ -364,15 +364,14 @@ TEST_F(SetupProtFormTest, KeyboardSelectionLoadsThePathologySoDeleteClearAndSave
     Answer(mrYes);  // delete
     Answer(mrYes);  // clear
     Menu(*form, 3, "Delete");
-    EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message).at(0).text,
-              "Delete " + c.highlighted + " - EcgPrtEn.ini ?");
     Menu(*form, 3, "Save");
     // The section the user saw is gone, nothing else changed.
     prefix.WriteFile("c/windows/Expected.ini", kFile);
     IniFile("Expected.ini").EraseSection(c.highlighted);
     EXPECT_EQ(Bytes(), Bytes("Expected.ini"));
     EXPECT_FALSE(Bytes().contains("L0=\r\n"));
-    EXPECT_TRUE(dialogs->Messages().isEmpty());
+    // The two questions, and nothing else.
+    EXPECT_EQ(dialogs->Messages(), (QStringList{"Delete " + c.highlighted + " - EcgPrtEn.ini ?", "Clear formula?"}));
   }
 }
 

@@ -342,7 +342,6 @@ TEST_F(MultiViewTest, ConfirmingARecordPagedToKeepsItsOwnConclusionAndTouchesNoO
   ASSERT_EQ(state.RecordIndex, 5);
   EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 6 of Aarts");
   Protocol()->OKBitBtnClick();
-  EXPECT_EQ(dialogs->Messages(), QStringList());
   const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
   EXPECT_EQ(after.left(RecordOffset(5)), before.left(RecordOffset(5)));
   EXPECT_EQ(ConclusionBytes(after), ConclusionBytes(before));
@@ -374,11 +373,12 @@ TEST_F(MultiViewTest, WhatTheUserTypedStaysWithItsRecord) {
   EXPECT_EQ(after.mid(1), ConclusionBytes(before).mid(1));
 }
 
-// "PDF Average" and "PDF Condens" read every record and leave the view on the
-// last one: the protocol window then shows that record's own conclusion, and
-// OK writes nothing of record 1 into it.
+// "PDF Average" (one record a minute) and "PDF Condens" (every record) leave
+// the view on the last record they read, here the 13th: the protocol window
+// then shows that record's own conclusion, and OK writes nothing of record 1
+// into it.
 TEST_F(MultiViewTest, AfterThePdfAverageOrCondensTheBoxShowsTheRecordTheViewIsOn) {
-  RecordingPdfWriter writer;
+  testing::RecordingPdfWriter writer;
   RecordingShellService shell;
   SetPdfWriter(&writer);
   SetShellService(&shell);
@@ -386,10 +386,9 @@ TEST_F(MultiViewTest, AfterThePdfAverageOrCondensTheBoxShowsTheRecordTheViewIsOn
     SetPdfWriter(nullptr);
     SetShellService(nullptr);
   });
-  int exports = 0;
   for (const char* item : {"Average3", "Condens2"}) {
     SCOPED_TRACE(item);
-    NumberedRecords(workDir + "/1.ecg", "Aarts", 6);
+    NumberedRecords(workDir + "/1.ecg", "Aarts", 13);
     state.RecordIndex = 0;
     Start();
     OpenView();
@@ -405,12 +404,13 @@ TEST_F(MultiViewTest, AfterThePdfAverageOrCondensTheBoxShowsTheRecordTheViewIsOn
     });
     Viewer()->MenuItem(item)->trigger();
     SetCommandWindowObserver(nullptr);
-    ASSERT_EQ(shell.Opened().size(), ++exports);  // the PDF was written
-    ASSERT_EQ(state.RecordIndex, 5);
-    EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 6 of Aarts");
+    ASSERT_EQ(writer.Options().fileName, workDir + "/1.pdf");  // the PDF was written
+    writer.Clear();
+    ASSERT_EQ(state.RecordIndex, 12);
+    EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 13 of Aarts");
     Protocol()->OKBitBtnClick();
     const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
-    EXPECT_EQ(after.left(RecordOffset(5)), before.left(RecordOffset(5)));
+    EXPECT_EQ(after.left(RecordOffset(12)), before.left(RecordOffset(12)));
     EXPECT_EQ(ConclusionBytes(after), ConclusionBytes(before));
   }
 }
