@@ -319,11 +319,13 @@ TEST_F(MultiViewTest, AveragedAndStLayoutsConfirmTheRecordShownOnceAndOkGoesToTh
   }
 }
 
-// The bytes of text lines 1 to 9 (the conclusion) of each record.
-QByteArrayList ConclusionBytes(const QByteArray& file) {
-  QByteArrayList records;
+// Text lines 1 to 9 (the conclusion) of each record, byte for byte (as
+// Latin-1, one character a byte).
+QStringList ConclusionBytes(const QByteArray& file) {
+  QStringList records;
   for (qint64 r = 0; RecordOffset(r + 1) <= file.size(); ++r) {
-    records << file.mid(RecordOffset(r) + kTextBlockOffset + HeaderLineOffset(1), 9 * kHeaderLineWidth);
+    records << QString::fromLatin1(
+        file.mid(RecordOffset(r) + kTextBlockOffset + HeaderLineOffset(1), 9 * kHeaderLineWidth));
   }
   return records;
 }
@@ -368,7 +370,7 @@ TEST_F(MultiViewTest, WhatTheUserTypedStaysWithItsRecord) {
   EXPECT_EQ(protocol->Memo1->toPlainText(), "Typed for record 1");
   const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
   protocol->OKBitBtnClick();
-  const QByteArrayList after = ConclusionBytes(fixtures::ReadBytes(workDir + "/1.ecg"));
+  const QStringList after = ConclusionBytes(fixtures::ReadBytes(workDir + "/1.ecg"));
   EXPECT_TRUE(after[0].contains("Typed for record 1"));
   EXPECT_EQ(after.mid(1), ConclusionBytes(before).mid(1));
 }
