@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -44,7 +43,7 @@ TDesignerForm::TDesignerForm(AppState& state, QWidget* parent) : TForm(parent), 
 }
 
 void TDesignerForm::BuildControls() {
-  ListBox1 = new QListWidget(this);
+  ListBox1 = new ListBox(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setGeometry(8, 8, kListWidth, 9 * kRowHeight + 30);
 
@@ -80,7 +79,7 @@ void TDesignerForm::BuildControls() {
   for (QPushButton* b : {Clear, SpeedButton1, Cancel}) b->setAutoDefault(false);
   resize(upperLeft + kFieldWidth + 12, y + 40);
 
-  Connect(ListBox1, &QListWidget::itemClicked, this, [this] { LoadClick(); });
+  ListBox1->OnClick = [this] { LoadClick(); };
   Connect(Clear, &QPushButton::clicked, this, &TDesignerForm::ClearClick);
   Connect(SpeedButton1, &QPushButton::clicked, this, &TDesignerForm::SpeedButton1Click);
   Connect(Cancel, &QPushButton::clicked, this, &TDesignerForm::CancelClick);
@@ -105,8 +104,7 @@ void TDesignerForm::FormActivate() {
   QStringList names;
   for (const ConclusionPathology& p : protocol_.pathologies) names << p.name;
   std::sort(names.begin(), names.end());
-  ListBox1->clear();
-  ListBox1->addItems(names);
+  ListBox1->SetItems(names);
   if (names.isEmpty()) {
     // A typed selection still works without the file.
     const QString message = ConclusionProtocolProblem(protocol_, state_.settings.Taal);
@@ -116,9 +114,9 @@ void TDesignerForm::FormActivate() {
 }
 
 void TDesignerForm::LoadClick() {
-  const QListWidgetItem* item = ListBox1->currentItem();
-  if (item == nullptr) return;
-  const ConclusionPathology* pathology = protocol_.Find(item->text());
+  const int row = ListBox1->ItemIndex();
+  if (row < 0) return;
+  const ConclusionPathology* pathology = protocol_.Find(ListBox1->item(row)->text());
   SetFields(pathology != nullptr ? DesignerFieldsOf(*pathology) : DesignerFields{});
 }
 

@@ -14,11 +14,12 @@
 #include "platform/form.h"
 
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vantrel {
+
+class ListBox;
 
 class TDesignerForm : public TForm {
   Q_OBJECT
@@ -27,7 +28,7 @@ class TDesignerForm : public TForm {
   explicit TDesignerForm(AppState& state, QWidget* parent = nullptr);
 
   // --- handlers --------------------------------------------------------------------
-  void LoadClick();          // a click on a pathology of ListBox1
+  void LoadClick();          // ListBox1's selection moved to a pathology (a click, the keys)
   void ClearClick();
   void SpeedButton1Click();  // OK
   void CancelClick();
@@ -37,7 +38,7 @@ class TDesignerForm : public TForm {
   void SetFields(const DesignerFields& fields);
 
   // --- controls ----------------------------------------------------------------------
-  QListWidget* ListBox1;                     // the pathologies of the protocol file, sorted
+  ListBox* ListBox1;                         // the pathologies of the protocol file, sorted
   QPlainTextEdit* Memo1;                     // the formula lines
   std::array<QLineEdit*, kBoundKeys> Edits{};  // Edit1 .. Edit18 (key E1 .. E18)
   QPushButton* Clear;

@@ -180,7 +180,7 @@ void TProtocolForm::BuildControls() {
   TabSet1->setObjectName(QStringLiteral("TabSet1"));
   TabSet1->SetTabs({QStringLiteral("CONC"), QStringLiteral("HINT"), QStringLiteral("PERS")});
   TabSet1->setAutoFillBackground(true);
-  ListBox1 = new QListWidget(client);
+  ListBox1 = new ListBox(client);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox2 = new QListWidget(client);
   ListBox2->setObjectName(QStringLiteral("ListBox2"));
@@ -205,7 +205,7 @@ void TProtocolForm::BuildControls() {
   Connect(HelpBitBtn, &QPushButton::clicked, this, &TProtocolForm::HelpBitBtnClick);
   Connect(InvisibleButton, &QPushButton::clicked, this, &TProtocolForm::InvisibleButtonClick);
   Connect(Comp, &QPushButton::clicked, this, &TProtocolForm::CompClick);
-  Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  ListBox1->OnClick = [this] { ListBox1Click(); };
 }
 
 void TProtocolForm::ApplyLayout(const ProtocolWindowLayout& layout) {
@@ -299,10 +299,24 @@ void TProtocolForm::ShowPatient() {
   Edit113->setText(FixedFieldToTrimmedString(h.PatientFirstName));
   Edit15->setText(FixedFieldToTrimmedString(h.PatientBirthDate));
   Edit17->setText(FixedFieldToTrimmedString(h.PatientNumber));
+  ShowConclusion();
+}
 
-  // The memo is filled once: what the user wrote there survives every later
-  // activation. The date line only stands in for an empty conclusion.
+void TProtocolForm::ShowConclusion() {
+  const int record = state_.RecordIndex;
+  if (conclusionRecord_ != record) {
+    if (conclusionRecord_ && Memo1->toPlainText() != filledConclusion_) {
+      typedConclusions_.insert(*conclusionRecord_, Memo1->toPlainText());
+    }
+    conclusionRecord_ = record;
+    Memo1->setPlainText(typedConclusions_.take(record));
+    filledConclusion_.clear();
+  }
+  // Filled from the record only while empty: what the user wrote there
+  // survives every later activation on the record. The date line only
+  // stands in for an empty conclusion.
   if (!Memo1->toPlainText().isEmpty()) return;
+  const EcgHeaderData& h = state_.EcgHeader;
   QStringList lines;
   for (int i = 0; i < 9; ++i) {
     const QString line = FixedFieldToTrimmedString(h.HeaderLines[i]);
@@ -311,6 +325,7 @@ void TProtocolForm::ShowPatient() {
   const QString date = FixedFieldToTrimmedString(h.HeaderLines[9]);
   if (lines.isEmpty() && !date.isEmpty()) lines << date;
   for (const QString& line : lines) Memo1->appendPlainText(line);
+  filledConclusion_ = Memo1->toPlainText();
 }
 
 void TProtocolForm::ShowValues() {
@@ -463,10 +478,9 @@ void TProtocolForm::Value1Click() {
 
 void TProtocolForm::ListBox1Click() {
   if (TabSet1->TabIndex() != kTabHints || !InMultiWindowView(Left())) return;
-  const int line = ListBox1->currentRow();
+  const int line = ListBox1->ItemIndex();
   SelectHintLine(state_, line);
   if (services_.repaintViewer) services_.repaintViewer();
-  if (line >= 0) ListBox1->setCurrentRow(line);
 }
 
 void TProtocolForm::TabSet1Change(int newTab, bool& /*allowChange*/) {

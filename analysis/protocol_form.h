@@ -15,6 +15,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QString>
 
 #include "analysis/conclusion_protocol.h"
 #include "analysis/protocol_confirmation.h"
@@ -32,6 +36,7 @@ class QPushButton;
 
 namespace vantrel {
 
+class ListBox;
 class TabSet;
 class Timer;
 
@@ -95,7 +100,7 @@ class TProtocolForm : public TForm {
   void Setup1Click();  // "Conclusion": the conclusion-protocol editor
   void Hints1Click();  // "Hints": the threshold grid
   void Value1Click();  // "Values": the measured-values table
-  void ListBox1Click();
+  void ListBox1Click();  // its selection moved (a click, the keys)
   void TabSet1Change(int newTab, bool& allowChange);
   void TabSet1Click();
   void Timer1Timer();
@@ -130,7 +135,7 @@ class TProtocolForm : public TForm {
   QLabel* Label14;     // "Dokter"
   QPlainTextEdit* Memo1;
   TabSet* TabSet1;
-  QListWidget* ListBox1;  // the list of the selected tab
+  ListBox* ListBox1;      // the list of the selected tab
   QListWidget* ListBox2;  // one detail line per entry of ListBox1
   QListWidget* ListBox3;  // hidden: the sections of the conclusion protocol
   QPushButton* ArrowBitBtn;
@@ -148,6 +153,8 @@ class TProtocolForm : public TForm {
   void BuildMenus();
   void BuildControls();
   void ShowPatient();
+  // Memo1 for the record loaded now (see conclusionRecord_).
+  void ShowConclusion();
   void ShowValues();
   void FillHints();
   void SelectConclusions();
@@ -162,6 +169,18 @@ class TProtocolForm : public TForm {
   // Set while the activation selects the remembered tab: the tab handler
   // runs the activation once more, and that run must not select again.
   bool selectingStoredTab_ = false;
+  // The conclusion box belongs to one record: RecordIndex when it was last
+  // filled (none before the first activation). Filled from that record once
+  // and kept, with what the user types, while the window shows it; emptied
+  // and filled afresh when the record measured is another one (the view's
+  // viewer paged, or its print and PDF commands read other records), so
+  // OK never writes one record's lines into another.
+  std::optional<int> conclusionRecord_;
+  // Memo1 as the record filled it: anything else is the user's.
+  QString filledConclusion_;
+  // What the user typed for records the window has left, by record: shown
+  // again when it comes back to one.
+  QHash<int, QString> typedConclusions_;
 };
 
 enum class ProtocolMode { Interactive, Automatic };

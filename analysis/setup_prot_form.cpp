@@ -4,7 +4,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -133,7 +132,7 @@ void TSetupProtForm::BuildControls() {
   client->setObjectName(QStringLiteral("Panel1"));
   layout()->addWidget(client);
 
-  ListBox1 = new QListWidget(client);
+  ListBox1 = new ListBox(client);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setGeometry(kListLeft, 8, kListWidth, 684);
 
@@ -182,7 +181,7 @@ void TSetupProtForm::BuildControls() {
   Memo2->setReadOnly(true);
   Memo2->setGeometry(kEditorLeft, 430, kBoundsLeft + 220 - kEditorLeft, 262);
 
-  Connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListSpeedButtonClick(); });
+  ListBox1->OnClick = [this] { ListSpeedButtonClick(); };
   Connect(ExecuteButton, &QPushButton::clicked, this, &TSetupProtForm::ExecuteButtonClick);
   Connect(ClearButton, &QPushButton::clicked, this, &TSetupProtForm::ClearButtonClick);
 }
@@ -206,18 +205,7 @@ ConclusionPathology TSetupProtForm::EditedPathology() const {
   return p;
 }
 
-QStringList TSetupProtForm::ListNames() const {
-  QStringList names;
-  for (int i = 0; i < ListBox1->count(); ++i) names << ListBox1->item(i)->text();
-  return names;
-}
-
-void TSetupProtForm::SetList(const QStringList& names, int selected) {
-  ListBox1->clear();
-  ListBox1->addItems(names);
-  ListBox1->setCurrentRow(selected);
-  if (selected < 0) ListBox1->clearSelection();
-}
+void TSetupProtForm::SetList(const QStringList& names, int selected) { ListBox1->SetItems(names, selected); }
 
 ConclusionProtocol TSetupProtForm::FillList() {
   ConclusionProtocol protocol = ReadConclusionProtocol(state_.settings.ProtocolFileName);
@@ -247,11 +235,6 @@ void TSetupProtForm::ClearFormulaAndBounds() {
   for (QLineEdit* edit : BoundEdits) edit->clear();
 }
 
-int TSetupProtForm::SelectedRow() const {
-  const QListWidgetItem* item = ListBox1->currentItem();
-  return item != nullptr && item->isSelected() ? ListBox1->currentRow() : -1;
-}
-
 void TSetupProtForm::SaveEdited(const QString& toFile) {
   const ConclusionPathology p = EditedPathology();
   // After a delete the editor holds nothing: a save stores only what the
@@ -262,7 +245,7 @@ void TSetupProtForm::SaveEdited(const QString& toFile) {
   } else {
     SaveConclusionPathologyAs(state_.settings.ProtocolFileName, toFile, p, heldEntry_);
   }
-  QStringList names = ListNames();
+  QStringList names = ListBox1->Items();
   const int index = ListSavedPathology(names, static_cast<int>(names.indexOf(heldEntry_)), p.name.trimmed());
   SetList(names, index);
   heldEntry_ = names[index];
@@ -282,12 +265,11 @@ void TSetupProtForm::FormActivate() {
     Close();
     return;
   }
-  ListBox1->setCurrentRow(0);
-  ListSpeedButtonClick();
+  ListBox1->SetItemIndex(0);  // loads it
 }
 
 void TSetupProtForm::ListSpeedButtonClick() {
-  const int row = ListBox1->currentRow();
+  const int row = ListBox1->ItemIndex();
   if (row < 0) return;
   LoadPathology(ListBox1->item(row)->text());
 }
@@ -336,7 +318,7 @@ void TSetupProtForm::AddButtonClick() {
   const QString name = Edit19->text();
   const int taal = state_.settings.Taal;
   if (!Confirmed(SetupProtAddQuestion(taal, name, state_.settings.ProtocolFileName))) return;
-  QStringList names = ListNames();
+  QStringList names = ListBox1->Items();
   InsertPathologyName(names, name);
   SetList(names, static_cast<int>(names.indexOf(name)));
   heldEntry_ = name;
@@ -344,13 +326,13 @@ void TSetupProtForm::AddButtonClick() {
 }
 
 void TSetupProtForm::DeleteSpeedButtonClick() {
-  const int row = SelectedRow();
+  const int row = ListBox1->ItemIndex();
   if (row < 0) return;  // nothing selected: nothing to delete
   const QString name = ListBox1->item(row)->text();
   const int taal = state_.settings.Taal;
   if (!Confirmed(SetupProtDeleteQuestion(taal, name, state_.settings.ProtocolFileName))) return;
   IniFile(state_.settings.ProtocolFileName).EraseSection(name);
-  QStringList names = ListNames();
+  QStringList names = ListBox1->Items();
   names.removeAt(row);
   SetList(names, -1);
   if (name == heldEntry_) {

@@ -9,8 +9,10 @@
 // The file is only ever changed through analysis/conclusion_protocol.h: a
 // save rewrites the one pathology in place and keeps everything else of the
 // file; what it refuses (a bound that is no integer, a name that cannot be a
-// section, too many lines) is refused before anything is written. Switching
-// to another entry of the list discards unsaved edits.
+// section, too many lines) is refused before anything is written. Whatever
+// selects another entry of the list (a click, the keys, a typed letter)
+// loads it and discards unsaved edits, so Delete, Clear and Save always act
+// on the pathology the user sees selected.
 
 #include <array>
 
@@ -20,12 +22,13 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vantrel {
+
+class ListBox;
 
 class TSetupProtForm : public TForm {
   Q_OBJECT
@@ -38,7 +41,7 @@ class TSetupProtForm : public TForm {
   void UseMenu(int taal);
 
   // --- handlers ------------------------------------------------------------------
-  void ListSpeedButtonClick();    // click in ListBox1: loads that pathology
+  void ListSpeedButtonClick();    // ListBox1's selection moved: loads that pathology
   void SaveSpeedButtonClick();    // File / Save
   void SaveButtonClick();         // File / Save as
   void LoadButtonClick();         // File / Load
@@ -56,7 +59,7 @@ class TSetupProtForm : public TForm {
 
   // --- controls, named as the handlers and the localiser know them ---------------
   std::array<QMenuBar*, 4> MainMenus{};  // MainMenu1 .. MainMenu4
-  QListWidget* ListBox1;                 // pathology names, sorted
+  ListBox* ListBox1;                     // pathology names, sorted
   QLabel* Label1;                        // "File"
   QLabel* Label13;                       // the protocol file in use
   QLabel* Label2;                        // "Pathology"
@@ -78,14 +81,11 @@ class TSetupProtForm : public TForm {
   // Refills ListBox1 from the file in use, selecting nothing; returns what
   // was read.
   ConclusionProtocol FillList();
+  // Shows the names with one selected (-1: none), loading nothing: the
+  // editor already holds what the list then shows.
   void SetList(const QStringList& names, int selected);
-  QStringList ListNames() const;
   void LoadPathology(const QString& name);
   void ClearFormulaAndBounds();
-  // The row of the entry the user selected, -1 for none. The list's current
-  // row alone does not say: it comes back to the first entry, unselected,
-  // whenever the list gets the focus.
-  int SelectedRow() const;
   // The editor's pathology saved (Save) into the file in use or (Save as)
   // into `toFile`; nothing when the editor holds no pathology and no name.
   void SaveEdited(const QString& toFile = QString());

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,14 +64,14 @@ bool ContainsEcgBib(const QString& dir) { return dir.contains(QStringLiteral("ec
 // the window manager's frame and the menu bar leave of the window's height.
 class RankedColumnsFollowTheClient : public QObject {
  public:
-  RankedColumnsFollowTheClient(QWidget* client, const std::array<QListWidget*, 6>& columns)
+  RankedColumnsFollowTheClient(QWidget* client, const std::array<ListBox*, 6>& columns)
       : QObject(client), client_(client), columns_(columns) {
     client->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == client_ && event->type() == QEvent::Resize) {
-      for (QListWidget* column : columns_) {
+      for (ListBox* column : columns_) {
         column->resize(column->width(), std::max(kMinimumHeight, client_->height() - column->y() - kBottomMargin));
       }
     }
@@ -82,7 +82,7 @@ class RankedColumnsFollowTheClient : public QObject {
   static constexpr int kMinimumHeight = 60;
   static constexpr int kBottomMargin = 4;
   QWidget* client_;
-  std::array<QListWidget*, 6> columns_;
+  std::array<ListBox*, 6> columns_;
 };
 
 }  // namespace
@@ -187,7 +187,7 @@ void TVergelijkForm::BuildControls() {
   Memo1 = Named(new QPlainTextEdit(client), "Memo1");
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  for (int i = 0; i < 6; ++i) RankedColumns[i] = Named(new QListWidget(client), kRankedNames[i]);
+  for (int i = 0; i < 6; ++i) RankedColumns[i] = Named(new ListBox(client), kRankedNames[i]);
   new RankedColumnsFollowTheClient(client, RankedColumns);
 
   // --- the drawing area ----------------------------------------------------------------
@@ -216,9 +216,9 @@ void TVergelijkForm::BuildControls() {
   CheckBox1->OnClick = [this] { CheckBox1Click(); };
   Connect(ComboBox2, &QComboBox::activated, this, &TVergelijkForm::ComboBox2Change);
   for (int i = 0; i < 6; ++i) {
-    Connect(RankedColumns[i], &QListWidget::itemClicked, this, [this, i] { RankedColumnClick(i); });
+    RankedColumns[i]->OnClick = [this, i] { RankedColumnClick(i); };
     Connect(RankedColumns[i], &QListWidget::itemDoubleClicked, this, [this, i] {
-      if (i > 0) SelectRow(RankedColumns[i]->currentRow());
+      if (i > 0) SelectRow(RankedColumns[i]->ItemIndex());
       ListBox6DblClick();
     });
   }
@@ -372,19 +372,23 @@ const LeadBufferSet& TVergelijkForm::CurrentLeads() const {
 }
 
 void TVergelijkForm::ClearRankedColumns() {
-  for (QListWidget* column : RankedColumns) column->clear();
+  for (ListBox* column : RankedColumns) column->clear();
 }
 
-int TVergelijkForm::SelectedRow() const { return RankedColumns[0]->currentRow(); }
+int TVergelijkForm::SelectedRow() const { return RankedColumns[0]->ItemIndex(); }
 
 void TVergelijkForm::SelectRow(int row) {
-  for (QListWidget* column : RankedColumns) {
-    if (row >= 0 && row < column->count()) column->setCurrentRow(row);
+  selectingRow_ = true;
+  const auto done = qScopeGuard([this] { selectingRow_ = false; });
+  for (ListBox* column : RankedColumns) {
+    if (row >= 0 && row < column->count()) column->SetItemIndex(row);
   }
 }
 
 void TVergelijkForm::RankedColumnClick(int column) {
-  SelectRow(RankedColumns[column]->currentRow());
+  // The other columns following the row run this too; the row is shown once.
+  if (selectingRow_) return;
+  SelectRow(RankedColumns[column]->ItemIndex());
   ListBox6DblClick();
 }
 

@@ -27,7 +27,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,6 +37,7 @@ namespace vantrel {
 
 class CheckBox;
 class ImageCanvas;
+class ListBox;
 class PictureSurface;
 class Timer;
 
@@ -60,7 +60,9 @@ class TVergelijkForm : public TForm {
   void StopSpeedButtonClick();  // also OK and Timer1
   void BitBtn2Click();          // Cancel
   void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
-  void RankedColumnClick(int column);  // ListBox6Click .. ListBox11Click (column 0..5)
+  // ListBox6Click .. ListBox11Click (column 0..5): the selection of a column
+  // moved (a click, the keys); every column selects that row, which is shown.
+  void RankedColumnClick(int column);
   void ListBox6DblClick();
   void CheckBox1Click();
   void SpeedButton2Click();
@@ -99,7 +101,7 @@ class TVergelijkForm : public TForm {
   QToolButton* LampSpeedButton;
   QToolButton* AlertSpeedButton;
   QToolButton* AlertSpeedButton1;
-  std::array<QListWidget*, 6> RankedColumns{};  // ListBox6 .. ListBox11
+  std::array<ListBox*, 6> RankedColumns{};  // ListBox6 .. ListBox11
   QLineEdit* Edit1;                // the library patient
   QPlainTextEdit* Memo1;           // the library text
   QWidget* Panel2;                 // the current patient
@@ -124,6 +126,7 @@ class TVergelijkForm : public TForm {
   void DrawShownRow();
   void ClearRankedColumns();
   int SelectedRow() const;
+  // Selects the row in every column, showing nothing.
   void SelectRow(int row);
   QString SelectedLibraryDir() const;
   void ClosingStep();
@@ -138,6 +141,7 @@ class TVergelijkForm : public TForm {
   std::unique_ptr<LeadBufferSet> currentLeads_;
   bool automaticRunDone_ = false;
   bool closingDone_ = false;
+  bool selectingRow_ = false;  // SelectRow is moving the columns' selection
   PictureSurface* surface_ = nullptr;
   std::unique_ptr<ImageCanvas> canvas_;
 };

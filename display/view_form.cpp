@@ -324,6 +324,7 @@ void TViewForm::ApplyControlStates() {
 void TViewForm::FormPaint() {
   // Every repaint starts from the record as stored.
   LoadViewerRecord(state_, services_);
+  ShowNeighbours(false);
   ApplyControlStates();
   FitImageCanvas(canvas_, surface_->width(), surface_->height(), state_.settings.EcgCanvas);
   DrawView(*canvas_, state_, CurrentViewOptions());
@@ -342,8 +343,17 @@ void TViewForm::ScrollBar1Change() {
   const int position = scrollBar1_->value();
   label2_->setText(MinutesText(position));
   if (ApplyPagePosition(state_, position, services_)) scrollBar1_->setValue(0);
-  if (IsLowViewer(Height(), ScreenHeight()) && services_.refreshMultiView) services_.refreshMultiView();
+  ShowNeighbours(true);
   FormPaint();
+}
+
+void TViewForm::ShowNeighbours(bool pageMoved) {
+  // The first paint shows the record the view opened on, which the
+  // neighbours show already.
+  const bool recordMoved = shownRecord_ && *shownRecord_ != state_.RecordIndex;
+  shownRecord_ = state_.RecordIndex;
+  if (!pageMoved && !recordMoved) return;
+  if (IsLowViewer(Height(), ScreenHeight()) && services_.refreshMultiView) services_.refreshMultiView();
 }
 
 void TViewForm::ScrollBar1Scroll() { scrollBar1_->setSingleStep(PagingSmallStep(state_.ViewMode)); }

@@ -16,6 +16,7 @@
 // (ProgramProfile::viewerRefRemeasures).
 
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QString>
@@ -134,6 +135,11 @@ class TViewForm : public TForm {
   void ChooseColor(int& setting, const char* key, bool contrast);
   void ShowFrequencySensitivity();
   void SurfaceResized();
+  // In the multi-window view the rhythm strip and the protocol window follow
+  // the viewer: after every page move, and whenever the record it shows is
+  // another than before, whatever changed it (a print or PDF command that
+  // read other records, the reference editor).
+  void ShowNeighbours(bool pageMoved);
 
   AppState& state_;
   ViewerServices services_;
@@ -141,6 +147,8 @@ class TViewForm : public TForm {
   int viewMagnitude_ = 35;
   int filterKind_ = 1;
   bool painted_ = false;
+  // The record the neighbours were last shown (none before the first paint).
+  std::optional<int> shownRecord_;
   // Settings writes (colours, options): a file that cannot be written is
   // reported once and never keeps the window open.
   ReportFirstError settingsWrites_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QLineEdit>
@@ -412,6 +414,63 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
   connect(down, &QToolButton::clicked, this, [this] { RunGuarded(OnDownClick); });
   up_ = up;
   down_ = down;
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionMoved(); });
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    // The press that began this click left the selection where it was: a
+    // click on the selected line, which runs OnClick again.
+    if (moves_ == movesAtPress_ && index.isValid() && index.row() == ItemIndex()) RunGuarded(OnClick);
+  });
+}
+
+QStringList ListBox::Items() const {
+  QStringList items;
+  for (int i = 0; i < count(); ++i) items << item(i)->text();
+  return items;
+}
+
+void ListBox::SetItems(const QStringList& items, int selected) {
+  const bool wasQuiet = std::exchange(quiet_, true);
+  const auto restore = qScopeGuard([&] { quiet_ = wasQuiet; });
+  clear();
+  addItems(items);
+  SetItemIndex(selected);
+}
+
+int ListBox::ItemIndex() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBox::SetItemIndex(int index) {
+  if (index < 0 || index >= count()) {
+    clearSelection();
+    return;
+  }
+  setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+  movesAtPress_ = moves_;
+  QListWidget::mousePressEvent(event);
+}
+
+void ListBox::SelectionMoved() {
+  const int row = ItemIndex();
+  if (row < 0) {
+    announced_ = QPersistentModelIndex();
+    return;
+  }
+  const QModelIndex selected = model()->index(row, 0);
+  if (selected == announced_) return;
+  announced_ = selected;
+  ++moves_;
+  if (!quiet_) RunGuarded(OnClick);
 }
 
 QLabel* PlaceLabel(const QString& name, const QString& text, QWidget* parent, const QRect& bounds) {

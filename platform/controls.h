@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableView>
@@ -207,6 +209,47 @@ class SpinButton : public QWidget {
  private:
   QWidget* up_;
   QWidget* down_;
+};
+
+// A list of text lines with at most one selected line, ItemIndex (-1: none).
+// OnClick runs whenever the selection moves to a line, whatever moved it: a
+// mouse click, the arrow keys, Home/End, PageUp/PageDown, a typed letter, or
+// code (SetItemIndex, setCurrentRow); a click on the line already selected
+// runs it again. So a window that acts on "the line clicked" always acts on
+// the line the user sees selected. The current line the list takes by itself
+// when it gets the focus is not selected, and runs nothing.
+class ListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit ListBox(QWidget* parent = nullptr);
+
+  QStringList Items() const;
+  // Replaces the lines and selects `selected` (-1 or a row past them: none)
+  // without running OnClick: for a window that shows in the list what it
+  // already holds.
+  void SetItems(const QStringList& items, int selected = -1);
+  int ItemIndex() const;
+  // Selects a line (OnClick runs when the selection moves); -1 or a row past
+  // the lines selects none.
+  void SetItemIndex(int index);
+
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void SelectionMoved();
+
+  // The selected line OnClick last ran for; it follows its line when lines
+  // come and go above it.
+  QPersistentModelIndex announced_;
+  bool quiet_ = false;
+  // Selection moves so far, and their count when the mouse was last pressed:
+  // a click whose press moved the selection has run OnClick already.
+  int moves_ = 0;
+  int movesAtPress_ = 0;
 };
 
 // Named controls placed where a designed window puts them; the object name is

@@ -4,7 +4,9 @@
 // that fails on a later row), the walk's window (progress, Stop, close box)
 // and the designer window over a protocol file.
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include "core/recording_index.h"
 #include "core/settings.h"
 #include "core/recording_loader.h"
+#include "platform/controls.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/timer.h"
@@ -396,6 +399,32 @@ TEST_F(StatisticsFixture, DesignerListsPathologiesLoadsOneAndKeepsTheSelectionOn
   EXPECT_EQ(form.Fields(), DesignerFields{});
   form.CancelClick();
   EXPECT_EQ(state.DesignerCancelled, 1);
+}
+
+// The pathology the keys highlight is the one whose formula and limits the
+// designer shows, and so the one OK selects by.
+TEST_F(StatisticsFixture, DesignerLoadsThePathologyTheKeysHighlight) {
+  prefix.WriteFile("c/windows/EcgPrtEn.ini",
+                   "[Sinus tachycardia]\r\nL0=(R2>5)\r\nE1=100\r\n"
+                   "[Anterior infarction]\r\nL0=Q7<-2\r\n"
+                   "[Left bundle branch block]\r\nE7=120\r\n");
+  state.settings.Taal = 3;
+  TDesignerForm form(state);
+  form.Activate();
+  form.ListBox1->setCurrentRow(0);  // selected by code: loaded too
+  EXPECT_EQ(form.Memo1->toPlainText(), "Q7<-2");
+  const auto press = [&](int key, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(form.ListBox1, &event);
+  };
+  press(Qt::Key_Down);
+  EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(form.Edits[6]->text(), "120");
+  press(Qt::Key_S, "s");
+  EXPECT_EQ(form.Memo1->toPlainText(), "(R2>5)");
+  EXPECT_EQ(form.Edits[0]->text(), "100");
+  form.SpeedButton1Click();
+  EXPECT_EQ(state.SelectionText, "(R2>5)");
 }
 
 TEST_F(StatisticsFixture, DesignerWithoutProtocolFileSaysSoAndStaysUsable) {

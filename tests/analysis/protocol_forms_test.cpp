@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -243,10 +244,16 @@ TEST_F(ProtocolFormTest, HintsOfTheHintTabAndTheirClickInTheSideBySideView) {
 
   const auto& ref = state.EcgHeader.RefPoints;
   const int expected[2][2] = {{ref[kQrsEnd], ref[kTOnset]}, {ref[kTOnset], ref[kTEnd]}};
+  // The first hint clicked, the second reached with the Down key: each is
+  // shown once as the selection reaches it.
   for (int line = 0; line < 2; ++line) {
     state.PageOffset = 750;
-    form->ListBox1->setCurrentRow(line);
-    form->ListBox1Click();
+    if (line == 0) {
+      form->ListBox1->setCurrentRow(0);
+    } else {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QCoreApplication::sendEvent(form->ListBox1, &down);
+    }
     EXPECT_EQ(state.ViewMode, 11);
     EXPECT_EQ(state.PageOffset, 0);
     EXPECT_EQ(state.HighlightFrom, expected[line][0]);

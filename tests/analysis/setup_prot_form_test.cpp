@@ -7,12 +7,15 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QKeySequence>
@@ -27,6 +30,7 @@
 #include "analysis/setup_prot_texts.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
@@ -323,17 +327,70 @@ TEST_F(SetupProtFormTest, AfterADeleteSaveStoresNothingOrOnlyANameTypedAnew) {
   EXPECT_TRUE(dialogs->Messages().isEmpty());
 }
 
-// Save replaces the pathology the editor holds, also when the keyboard has
-// moved the list's selection to another entry without loading it.
-TEST_F(SetupProtFormTest, SaveReplacesThePathologyTheEditorHolds) {
+// Whatever highlights a pathology loads it, so Delete, Clear and Save act on
+// the one the user sees: the keyboard here (the issue was a click loading,
+// arrow keys not). Deleted after Down, Home, End or a typed letter, the file
+// loses that section alone; the pathology held before is neither emptied nor
+// saved with an L0 that holds for every ECG.
+TEST_F(SetupProtFormTest, KeyboardSelectionLoadsThePathologySoDeleteClearAndSaveActOnIt) {
+  struct Case {
+    const char* keys;
+    std::vector<std::pair<int, const char*>> presses;  // key, its text
+    QString highlighted;
+  };
+  const Case cases[] = {
+      {"Down", {{Qt::Key_Down, ""}}, "Prolonged QT"},
+      {"Down Down", {{Qt::Key_Down, ""}, {Qt::Key_Down, ""}}, "Tachycardia"},
+      {"End", {{Qt::Key_End, ""}}, "Tachycardia"},
+      {"End Home", {{Qt::Key_End, ""}, {Qt::Key_Home, ""}}, kLvh},
+      {"PageDown", {{Qt::Key_PageDown, ""}}, "Tachycardia"},
+      {"a letter", {{Qt::Key_P, "p"}}, "Prolonged QT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    prefix.WriteFile("c/windows/EcgPrtEn.ini", kFile);
+    dialogs->Clear();
+    auto form = Open();  // the first pathology loaded
+    form->ListBox1->setFocus();
+    for (const auto& [key, text] : c.presses) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+      QCoreApplication::sendEvent(form->ListBox1, &press);
+    }
+    ASSERT_EQ(form->ListBox1->currentItem()->text(), c.highlighted);
+    EXPECT_EQ(form->Edit19->text(), c.highlighted);
+    EXPECT_EQ(form->EditedPathology().formulaLines,
+              ReadConclusionProtocol("EcgPrtEn.ini").Find(c.highlighted)->formulaLines);
+
+    Answer(mrYes);  // delete
+    Answer(mrYes);  // clear
+    Menu(*form, 3, "Delete");
+    Menu(*form, 3, "Save");
+    // The section the user saw is gone, nothing else changed.
+    prefix.WriteFile("c/windows/Expected.ini", kFile);
+    IniFile("Expected.ini").EraseSection(c.highlighted);
+    EXPECT_EQ(Bytes(), Bytes("Expected.ini"));
+    EXPECT_FALSE(Bytes().contains("L0=\r\n"));
+    // The two questions, and nothing else.
+    EXPECT_EQ(dialogs->Messages(), (QStringList{"Delete " + c.highlighted + " - EcgPrtEn.ini ?", "Clear formula?"}));
+  }
+}
+
+// Save writes into the pathology the keys highlighted, with the edits made
+// there; the one loaded before stays as it was.
+TEST_F(SetupProtFormTest, SaveAfterTheKeysMovedTheSelectionWritesTheHighlightedPathology) {
   auto form = Open();  // holds the first pathology
-  form->ListBox1->setCurrentRow(2);
-  form->BoundEdits[6]->setText("90");
+  form->BoundEdits[6]->setText("90");  // dropped: another entry is chosen
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QCoreApplication::sendEvent(form->ListBox1, &end);
+  EXPECT_EQ(form->Edit19->text(), "Tachycardia");
+  EXPECT_TRUE(form->BoundEdits[6]->text().isEmpty());
+  form->BoundEdits[15]->setText("120");
   Menu(*form, 3, "Save");
   QByteArray expected = kFile;
-  expected.replace("Author=JB\r\n", "Author=JB\r\nE7=90\r\n");
+  expected.replace("[Tachycardia]\r\nE1=100\r\n", "[Tachycardia]\r\nE1=100\r\nE16=120\r\n");
   EXPECT_EQ(Bytes(), expected);
   EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", "Tachycardia"}));
+  EXPECT_EQ(form->ListBox1->currentRow(), 2);
 }
 
 // A file that is no conclusion protocol is named damaged, by its drive and

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -385,6 +386,35 @@ TEST_F(WindowFixture, RunFillsRankedColumnsShowsRowTwoAndWritesResultFiles) {
   form.SpeedButton2Click();
   // The empty lines of both texts go.
   EXPECT_EQ(form.Memo2->toPlainText().split('\n'), (QStringList{"Current conclusion", "Library conclusion 1"}));
+}
+
+// A row reached with the keys, in any column, is the row every column
+// selects and the window shows: its drawing, text and the text "^" adopts.
+TEST_F(WindowFixture, TheKeysMoveTheShownRowInEveryColumn) {
+  TVergelijkForm form(state);
+  form.Activate();
+  form.StartSpeedButtonClick();
+  ASSERT_EQ(form.Label2->text(), "2");
+  const auto press = [&](int column, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.RankedColumns[column], &event);
+  };
+  const auto conclusionOfRow = [&](int row) {
+    QString name = form.RankedColumns[0]->item(row)->text();  // "libN.ecg"
+    return "Library conclusion " + name.mid(3, 1);
+  };
+  struct Step {
+    int column, key, row;
+  };
+  for (const Step& s : {Step{3, Qt::Key_Down, 2}, Step{0, Qt::Key_Up, 1}, Step{5, Qt::Key_Home, 0}}) {
+    SCOPED_TRACE(s.column);
+    press(s.column, s.key);
+    for (const QListWidget* column : form.RankedColumns) EXPECT_EQ(column->currentRow(), s.row);
+    EXPECT_EQ(form.Label2->text(), QString::number(s.row + 1));
+    EXPECT_EQ(form.Memo1->toPlainText().split('\n').value(0), conclusionOfRow(s.row));
+  }
+  form.SpeedButton2Click();
+  EXPECT_EQ(form.Memo2->toPlainText().split('\n'), (QStringList{"Current conclusion", conclusionOfRow(0)}));
 }
 
 TEST_F(WindowFixture, MissingLibraryFolderWarnsNamingItAndCloses) {

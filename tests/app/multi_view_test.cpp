@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "analysis/protocol_form.h"
 #include "app/main_commands.h"
@@ -26,9 +28,13 @@
 #include "core/multi_view.h"
 #include "display/rythme_form.h"
 #include "display/view_form.h"
+#include "output/long_pdf_form.h"
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/pdf_writer.h"
 #include "platform/screen.h"
+#include "platform/shell_service.h"
+#include "tests/support/recording_pdf_writer.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -310,6 +316,104 @@ TEST_F(MultiViewTest, AveragedAndStLayoutsConfirmTheRecordShownOnceAndOkGoesToTh
     const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
     EXPECT_EQ(after.left(5 * kEcgRecordSize), before.left(5 * kEcgRecordSize));
     EXPECT_TRUE(after.mid(5 * kEcgRecordSize).contains("Confirmed on record 6"));
+  }
+}
+
+// Text lines 1 to 9 (the conclusion) of each record, byte for byte (as
+// Latin-1, one character a byte).
+QStringList ConclusionBytes(const QByteArray& file) {
+  QStringList records;
+  for (qint64 r = 0; RecordOffset(r + 1) <= file.size(); ++r) {
+    records << QString::fromLatin1(
+        file.mid(RecordOffset(r) + kTextBlockOffset + HeaderLineOffset(1), 9 * kHeaderLineWidth));
+  }
+  return records;
+}
+
+// Paged with PgDown to record 6 and confirmed: record 6 keeps its own
+// conclusion (the box showed it), every other record stays as it was; the
+// box never carries record 1's lines into record 6.
+TEST_F(MultiViewTest, ConfirmingARecordPagedToKeepsItsOwnConclusionAndTouchesNoOther) {
+  NumberedRecords(workDir + "/1.ecg", "Aarts", 6);
+  Start();
+  OpenView();
+  EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 1 of Aarts");
+  const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+  Viewer()->ScrollBar1()->setFocus();
+  for (int i = 0; i < 5; ++i) PressKey(*Viewer(), Qt::Key_PageDown);
+  ASSERT_EQ(state.RecordIndex, 5);
+  EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 6 of Aarts");
+  Protocol()->OKBitBtnClick();
+  const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
+  EXPECT_EQ(after.left(RecordOffset(5)), before.left(RecordOffset(5)));
+  EXPECT_EQ(ConclusionBytes(after), ConclusionBytes(before));
+  EXPECT_TRUE(ReportText().contains("Record 6 of Aarts"));
+  EXPECT_FALSE(ReportText().contains("Record 1 of Aarts"));
+}
+
+// What the user types stays with the record it was typed for: paging away
+// shows the next record's own lines, paging back shows the typing again, and
+// OK writes it into that record alone.
+TEST_F(MultiViewTest, WhatTheUserTypedStaysWithItsRecord) {
+  NumberedRecords(workDir + "/1.ecg", "Aarts", 3);
+  Start();
+  OpenView();
+  TProtocolForm* protocol = Protocol();
+  protocol->Memo1->setPlainText("Typed for record 1");
+  protocol->Activate();  // a click into the window: the record is the same
+  EXPECT_EQ(protocol->Memo1->toPlainText(), "Typed for record 1");
+  Viewer()->ScrollBar1()->setValue(4);
+  EXPECT_EQ(protocol->Memo1->toPlainText(), "Record 2 of Aarts");
+  Viewer()->ScrollBar1()->setValue(8);
+  EXPECT_EQ(protocol->Memo1->toPlainText(), "Record 3 of Aarts");
+  Viewer()->ScrollBar1()->setValue(1);  // record 1, second page
+  EXPECT_EQ(protocol->Memo1->toPlainText(), "Typed for record 1");
+  const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+  protocol->OKBitBtnClick();
+  const QStringList after = ConclusionBytes(fixtures::ReadBytes(workDir + "/1.ecg"));
+  EXPECT_TRUE(after[0].contains("Typed for record 1"));
+  EXPECT_EQ(after.mid(1), ConclusionBytes(before).mid(1));
+}
+
+// "PDF Average" (one record a minute) and "PDF Condens" (every record) leave
+// the view on the last record they read, here the 13th: the protocol window
+// then shows that record's own conclusion, and OK writes nothing of record 1
+// into it.
+TEST_F(MultiViewTest, AfterThePdfAverageOrCondensTheBoxShowsTheRecordTheViewIsOn) {
+  testing::RecordingPdfWriter writer;
+  RecordingShellService shell;
+  SetPdfWriter(&writer);
+  SetShellService(&shell);
+  const auto restore = qScopeGuard([] {
+    SetPdfWriter(nullptr);
+    SetShellService(nullptr);
+  });
+  for (const char* item : {"Average3", "Condens2"}) {
+    SCOPED_TRACE(item);
+    NumberedRecords(workDir + "/1.ecg", "Aarts", 13);
+    state.RecordIndex = 0;
+    Start();
+    OpenView();
+    ASSERT_EQ(Protocol()->Memo1->toPlainText(), "Record 1 of Aarts");
+    const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
+    SetCommandWindowObserver([](CommandWindow) {
+      QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TLongPdfForm*>(TForm::ActiveForm());
+        ASSERT_NE(form, nullptr);
+        form->PrintSpeedButtonClick();
+      });
+      return true;
+    });
+    Viewer()->MenuItem(item)->trigger();
+    SetCommandWindowObserver(nullptr);
+    ASSERT_EQ(writer.Options().fileName, workDir + "/1.pdf");  // the PDF was written
+    writer.Clear();
+    ASSERT_EQ(state.RecordIndex, 12);
+    EXPECT_EQ(Protocol()->Memo1->toPlainText(), "Record 13 of Aarts");
+    Protocol()->OKBitBtnClick();
+    const QByteArray after = fixtures::ReadBytes(workDir + "/1.ecg");
+    EXPECT_EQ(after.left(RecordOffset(12)), before.left(RecordOffset(12)));
+    EXPECT_EQ(ConclusionBytes(after), ConclusionBytes(before));
   }
 }
 

@@ -1,7 +1,14 @@
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +231,67 @@ TEST(StringGridTest, RowsFromLinesBehaveAsCells) {
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_LT(grid.Row(), 1);  // no row of the list is current
   EXPECT_EQ(grid.Cells(0, 0), "Name");
+}
+
+// What the user does to a list, and what it selects: whatever moves the
+// selection runs OnClick once, for the line the user then sees selected.
+TEST(ListBoxTest, EveryWayTheSelectionMovesRunsOnClickOnceForTheSelectedLine) {
+  ListBox list;
+  list.resize(200, 400);  // every line in view: a page down goes to the last
+  list.show();
+  QCoreApplication::processEvents();
+  std::vector<int> seen;  // ItemIndex at each OnClick
+  list.OnClick = [&] { seen.push_back(list.ItemIndex()); };
+  list.SetItems({"alpha", "bravo", "charlie", "delta", "echo"});
+  EXPECT_EQ(list.ItemIndex(), -1);
+
+  const auto key = [&](int k, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&list, &press);
+  };
+  const auto click = [&](int row) {
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(list.viewport(), &event);
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int index;                // ItemIndex afterwards
+    std::vector<int> clicks;  // OnClick runs of the step
+  };
+  const Step steps[] = {
+      // What the list does on getting the focus: a current line, not selected.
+      {"focus", [&] { list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::NoUpdate); },
+       -1, {}},
+      {"a letter", [&] { key(Qt::Key_C, "c"); }, 2, {2}},
+      {"down", [&] { key(Qt::Key_Down); }, 3, {3}},
+      {"end", [&] { key(Qt::Key_End); }, 4, {4}},
+      {"home", [&] { key(Qt::Key_Home); }, 0, {0}},
+      {"page down", [&] { key(Qt::Key_PageDown); }, 4, {4}},
+      {"up", [&] { key(Qt::Key_Up); }, 3, {3}},
+      {"a click", [&] { click(1); }, 1, {1}},
+      {"a click on the selected line", [&] { click(1); }, 1, {1}},
+      {"code", [&] { list.SetItemIndex(3); }, 3, {3}},
+      {"code, the same line", [&] { list.SetItemIndex(3); }, 3, {}},
+      {"code, no line", [&] { list.SetItemIndex(-1); }, -1, {}},
+      {"code, past the lines", [&] { list.SetItemIndex(9); }, -1, {}},
+      // The current line stayed where it was, unselected: space selects it.
+      {"space", [&] { key(Qt::Key_Space, " "); }, 3, {3}},
+      {"new lines", [&] { list.SetItems({"x", "y"}, 1); }, 1, {}},
+      {"up on new lines", [&] { key(Qt::Key_Up); }, 0, {0}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    seen.clear();
+    s.act();
+    EXPECT_EQ(list.ItemIndex(), s.index);
+    EXPECT_EQ(seen, s.clicks);
+  }
+  EXPECT_EQ(list.Items(), (QStringList{"x", "y"}));
 }
 
 TEST(SpinButtonTest, UpAndDownRunTheirHandlers) {
