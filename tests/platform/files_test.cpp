@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +344,80 @@ TEST_F(FilesTest, TheNextWriteIntoTheFolderRemovesWhatAKilledWriteLeft) {
   ::close(liveFd);
   EXPECT_EQ(Entries(), (QStringList{".Other.pdf.vantrel-tmp0123abcd", ".notes.txt.tmp0badf00d", "MIJNPAT",
                                     "x.vantrel-tmp0badf00d"}));
+}
+
+// Programs that share a folder write into it at the same time (two programs
+// on one prefix, each rewriting its index again and again): no write is
+// refused because another program is writing, whatever the order of their
+// steps, and a file that several write ends as one writer's whole content.
+// Each writer writes one shared name and a name of its own in turn, so the
+// writes of the same name, and of other names into the folder, meet.
+TEST_F(FilesTest, ProgramsWritingOneFolderAtOnceNeverRefuseEachOther) {
+  QDir().mkpath(Dir());
+  constexpr int kWriters = 4;
+  constexpr int kWrites = 500;  // per writer, half of them to the shared name
+  const QString shared = Dir() + "/MIJNPAT";
+  const auto own = [this](int writer) { return Dir() + QStringLiteral("/own%1.txt").arg(writer); };
+  const auto content = [](int writer, int n) {
+    return QByteArray(100 + 997 * writer, char('a' + writer)) + QByteArray::number(n);
+  };
+  // The writers start together: each waits until the pipe is closed.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ::close(start[1]);  // the writers forked so far run and end
+      ::close(start[0]);
+      FAIL() << "fork";
+    }
+    if (child == 0) {
+      ::close(start[1]);
+      char c;
+      while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      int refused = 0;
+      for (int n = 0; n < kWrites; ++n) {
+        try {
+          AtomicWriteFile(n % 2 == 1 ? shared : own(w), content(w, n));
+        } catch (const InOutError& e) {
+          if (refused++ == 0) std::fprintf(stderr, "writer %d, write %d: %s\n", w, n, qPrintable(e.Message()));
+        }
+      }
+      ::_exit(std::min(refused, 100));
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  const std::vector<int> statuses = testing::CallWithin(
+      std::chrono::seconds(120),
+      [&children] {
+        std::vector<int> result;
+        for (const pid_t child : children) {
+          int status = 0;
+          while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+          }
+          result.push_back(status);
+        }
+        return result;
+      },
+      [&children] {
+        for (const pid_t child : children) ::kill(child, SIGKILL);
+      });
+  for (int w = 0; w < kWriters; ++w) {
+    SCOPED_TRACE(w);
+    ASSERT_TRUE(WIFEXITED(statuses[w]));
+    EXPECT_EQ(WEXITSTATUS(statuses[w]), 0) << "writes refused (100: a hundred or more)";
+    EXPECT_TRUE(Contents(own(w)) == content(w, kWrites - 2)) << "its last write is not in place";
+  }
+  // The last rename of the shared name was some writer's last write of it.
+  const QByteArray last = Contents(shared);
+  bool whole = false;
+  for (int w = 0; w < kWriters; ++w) whole = whole || last == content(w, kWrites - 1);
+  EXPECT_TRUE(whole) << last.left(40).toStdString() << " (" << last.size() << " bytes)";
+  EXPECT_EQ(Entries(), (QStringList{"MIJNPAT", "own0.txt", "own1.txt", "own2.txt", "own3.txt"}));
 }
 
 // A name as long as a file name may be still gets a temporary file (its
