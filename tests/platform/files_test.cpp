@@ -27,6 +27,7 @@
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -361,55 +362,23 @@ TEST_F(FilesTest, ProgramsWritingOneFolderAtOnceNeverRefuseEachOther) {
   const auto content = [](int writer, int n) {
     return QByteArray(100 + 997 * writer, char('a' + writer)) + QByteArray::number(n);
   };
-  // The writers start together: each waits until the pipe is closed.
-  int start[2];
-  ASSERT_EQ(::pipe(start), 0);
-  std::vector<pid_t> children;
-  for (int w = 0; w < kWriters; ++w) {
-    const pid_t child = ::fork();
-    if (child < 0) {
-      ::close(start[1]);  // the writers forked so far run and end
-      ::close(start[0]);
-      FAIL() << "fork";
-    }
-    if (child == 0) {
-      ::close(start[1]);
-      char c;
-      while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
-      }
-      int refused = 0;
-      for (int n = 0; n < kWrites; ++n) {
-        try {
-          AtomicWriteFile(n % 2 == 1 ? shared : own(w), content(w, n));
-        } catch (const InOutError& e) {
-          if (refused++ == 0) std::fprintf(stderr, "writer %d, write %d: %s\n", w, n, qPrintable(e.Message()));
-        }
-      }
-      ::_exit(std::min(refused, 100));
-    }
-    children.push_back(child);
-  }
-  ::close(start[0]);
-  ::close(start[1]);
-  const std::vector<int> statuses = testing::CallWithin(
-      std::chrono::seconds(120),
-      [&children] {
-        std::vector<int> result;
-        for (const pid_t child : children) {
-          int status = 0;
-          while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  const std::vector<int> refusals = testing::RunInChildProcesses(
+      kWriters,
+      [&](int w) {
+        int refused = 0;
+        for (int n = 0; n < kWrites; ++n) {
+          try {
+            AtomicWriteFile(n % 2 == 1 ? shared : own(w), content(w, n));
+          } catch (const InOutError& e) {
+            if (refused++ == 0) std::fprintf(stderr, "writer %d, write %d: %s\n", w, n, qPrintable(e.Message()));
           }
-          result.push_back(status);
         }
-        return result;
+        return std::min(refused, 100);
       },
-      [&children] {
-        for (const pid_t child : children) ::kill(child, SIGKILL);
-      });
+      std::chrono::seconds(120));
   for (int w = 0; w < kWriters; ++w) {
     SCOPED_TRACE(w);
-    ASSERT_TRUE(WIFEXITED(statuses[w]));
-    EXPECT_EQ(WEXITSTATUS(statuses[w]), 0) << "writes refused (100: a hundred or more)";
+    EXPECT_EQ(refusals[w], 0) << "writes refused (100: a hundred or more; -1: the writer did not end)";
     EXPECT_TRUE(Contents(own(w)) == content(w, kWrites - 2)) << "its last write is not in place";
   }
   // The last rename of the shared name was some writer's last write of it.
