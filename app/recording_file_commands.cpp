@@ -102,9 +102,9 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
     Dialogs().ShowMessage(QString::fromLatin1(kNotDeletedMessage));
     return;
   }
-  state.EcgIndexList.removeAt(lineIndex);
-  SortIndexList(state.EcgIndexList);
-  SaveIndexFile(state.settings.WorkDir, state.EcgIndexList);
+  // The line goes from the index as the file holds it now: another program
+  // may have added recordings since the grid was filled.
+  RemoveRecordingFromIndex(state, state.settings.WorkDir, line);
   window.InitialiseData();
   window.LoadClick();
 }
@@ -145,10 +145,9 @@ void ImportRecording(AppState& state, MainWindowHost& window) {
     if (MayReplace(state, target)) {
       try {
         copied = CopyShowingError(source, target);
-        if (copied) {
-          SortIndexList(state.EcgIndexList);
-          SaveIndexFile(state.settings.WorkDir, state.EcgIndexList);
-        }
+        // The index is saved as the file holds it now (sorted), never from a
+        // list read before another program's change.
+        if (copied) ChangeIndexFile(state, state.settings.WorkDir, [](QStringList&) {});
       } catch (const PlatformError& e) {
         ShowErrorMessage(e.Message());
       }

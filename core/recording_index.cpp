@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/text_compare.h"
@@ -136,21 +138,6 @@ QString RecordingFileName(const QDateTime& when) {
   name.replace(QLatin1Char(':'), QLatin1Char('_'));
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
   return name + QStringLiteral(".ecg");
-}
-
-void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-  const QString line = MakeIndexLine(state, dir, fileName);
-  const QStringList added = SplitIndexLine(line);
-  state.EcgIndexList.removeIf([&added](const QString& old) {
-    const QStringList fields = SplitIndexLine(old);
-    return CompareWithoutCase(fields[4], added[4]) == 0 && CompareWithoutCase(fields[5], added[5]) == 0;
-  });
-  state.EcgIndexList.append(line);
-  SortIndexList(state.EcgIndexList);
-  SaveIndexFile(hostDir, state.EcgIndexList);
 }
 
 namespace {
@@ -313,6 +300,56 @@ void SaveIndexFile(const QString& dir, const QStringList& lines) {
   WriteTextLines(path, lines);
 }
 
+namespace {
+
+// Whether two index lines name one recording: the same folder and file
+// name, without regard to case.
+bool NameOneRecording(const QStringList& fields, const QString& line) {
+  const QStringList other = SplitIndexLine(line);
+  return CompareWithoutCase(other[4], fields[4]) == 0 && CompareWithoutCase(other[5], fields[5]) == 0;
+}
+
+// The lock of the index's folder, held from the read of the index to its
+// write: programs sharing the folder change the index at any time. A change
+// waits for another program's at most a few seconds.
+FolderLock LockIndex(const QString& path) {
+  return FolderLock(QFileInfo(path).absolutePath(), std::chrono::milliseconds(5000),
+                    QStringLiteral("The index \"%1\" is locked by another program").arg(WindowsPathOf(path)));
+}
+
+}  // namespace
+
+void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
+  const FolderLock lock = LockIndex(path);
+  QStringList lines;
+  if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
+  change(lines);
+  SortIndexList(lines);
+  SaveIndexFile(dir, lines);
+  state.EcgIndexList = lines;
+}
+
+void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
+    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  const QString line = MakeIndexLine(state, dir, fileName);
+  const QStringList added = SplitIndexLine(line);
+  ChangeIndexFile(state, hostDir, [&](QStringList& lines) {
+    lines.removeIf([&added](const QString& old) { return NameOneRecording(added, old); });
+    lines.append(line);
+  });
+}
+
+void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line) {
+  const QStringList removed = SplitIndexLine(line);
+  ChangeIndexFile(state, dir, [&](QStringList& lines) {
+    lines.removeIf([&removed](const QString& old) { return NameOneRecording(removed, old); });
+  });
+}
+
 void ReindexWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
   const QString hostDir = EnterDirectory(state, dir);
@@ -331,7 +368,10 @@ void ReindexWorkDir(AppState& state) {
     }
   }
   SortIndexList(lines);
-  SaveIndexFile(hostDir, lines);
+  {
+    const FolderLock lock = LockIndex(IndexFilePath(hostDir));
+    SaveIndexFile(hostDir, lines);
+  }
   // Only a complete rebuild replaces the list the grid rows point into.
   state.EcgIndexList = lines;
 }

@@ -3,6 +3,8 @@
 // directory, seven fields joined by "*": last name, first name, birth date,
 // number, directory, file name, date and time.
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -72,14 +74,31 @@ void SaveIndexFile(const QString& dir, const QStringList& lines);
 // and "/" as "_", the name a new recording or an extract is offered.
 QString RecordingFileName(const QDateTime& when);
 
-// Adds the index line of a recording (MakeIndexLine) to EcgIndexList, sorts
-// it and saves it as MIJNPAT of dir (SaveIndexFile: whole, through a
-// temporary file). A line that already names the file (the same folder and
+// Changes the index of dir (MIJNPAT, any case) as the file holds it now, not
+// as this program read it last: the programs that share a folder add and
+// remove recordings at any time, and a list read before another program's
+// change would drop that change. `change` gets the file's lines (without a
+// file, EcgIndexList, which was then built from the recordings); the result
+// is sorted, saved (SaveIndexFile) and left in EcgIndexList. The folder is
+// locked from the read to the write, so two programs' changes never undo
+// each other. Throws InOutError when dir is empty, the index cannot be read
+// or written (it then stays as it was), or another program keeps the folder
+// locked for seconds.
+void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change);
+
+// Adds the index line of a recording (MakeIndexLine) to the index of dir
+// (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
+// in EcgIndexList). A line that already names the file (the same folder and
 // file name, without regard to case; the file was replaced) gives way to the
 // new one, so one recording stays one line. The text part of record 0 as the
 // file holds it is left in EcgHeader; dir becomes the current directory.
 // Throws InOutError when dir is no directory or the file cannot be indexed.
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
+
+// Removes from the index of dir (ChangeIndexFile) every line that names the
+// recording `line` names: the same folder and file name, without regard to
+// case.
+void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line);
 
 // Rebuilds the index of the work directory from its recording files: empty
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list

@@ -101,10 +101,12 @@ bool IsEarlierTemporaryNameOf(std::string_view entry, std::string_view base) {
 // Removes the temporary files that writes into `dir` left when their program
 // was killed or crashed (they hold what the file was to hold, patient data
 // among it), whatever file they were for. A writer holds a lock on its
-// temporary file until it is renamed or removed, and a lock ends with its
-// process, so a file whose lock can be taken has no writer any more; one
-// that another running write (of this program or another instance) is
-// filling stays.
+// temporary file until the file's name is gone (renamed into place or
+// removed), and a lock ends with its process. So once we hold the lock of a
+// file that its name still leads to, no writer has it any more, and no
+// writer can take it back: its writer's own lock comes too late and makes it
+// start again under another name. One that another running write (of this
+// program or another instance) holds stays.
 void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
   const QByteArray baseBytes = Native(base);
   const std::string_view baseView(baseBytes.constData(), static_cast<size_t>(baseBytes.size()));
@@ -116,7 +118,12 @@ void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    struct stat named {};
+    // The name is looked at again once the lock is ours: the file we opened
+    // may have been renamed into place meanwhile, its writer done, and the
+    // name be free, or another writer's new file.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
       ::unlink(path.constData());
     }
     ::close(fd);
@@ -153,6 +160,9 @@ QString RewriteTarget(const QString& path) {
 // Until Commit succeeds nothing at the final place changes; a writer that is
 // dropped without Commit removes its temporary file, and one that was killed
 // has its temporary file removed by the next write into the same folder.
+// The temporary file stays open, and locked, until its name is gone: renamed
+// into place or removed. Another program's clean-up takes a file it can lock
+// for a killed write's, so the lock may not end before the name does.
 class PendingFile {
  public:
   explicit PendingFile(const QString& path) : path_(path), target_(RewriteTarget(path)) {
@@ -202,7 +212,7 @@ class PendingFile {
   const QString& TemporaryPath() const { return temp_; }
 
   void Commit() {
-    SyncAndClose();
+    Sync();
     if (::rename(Native(temp_).constData(), Native(target_).constData()) != 0) Fail(errno);
     Committed();
   }
@@ -211,7 +221,7 @@ class PendingFile {
   // it, else the first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: an
   // existing file is never replaced, even one that appears meanwhile.
   QString CommitAsNewFile() {
-    SyncAndClose();
+    Sync();
     const QFileInfo info(target_);
     const QString stem = info.absolutePath() + '/' + (info.suffix().isEmpty() ? info.fileName() : info.completeBaseName());
     const QString ext = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
@@ -229,13 +239,13 @@ class PendingFile {
  private:
   static constexpr int kMaxNumberedNames = 100000;
 
-  void SyncAndClose() {
+  // Everything written is on the disk before the file gets its name (a
+  // close after a successful fsync has nothing left to report).
+  void Sync() {
     if (::fsync(fd_) != 0) Fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(errno);
   }
 
+  // After the rename: the name is the target's now, so the lock may go.
   void Committed() {
     committed_ = true;
     // Make the rename itself durable.
@@ -244,6 +254,14 @@ class PendingFile {
     if (dirFd >= 0) {
       ::fsync(dirFd);
       ::close(dirFd);
+    }
+    Close();
+  }
+
+  void Close() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
     }
   }
 
@@ -278,13 +296,11 @@ class PendingFile {
            mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
   }
 
+  // The name goes while the lock is still held (see the class).
   void Discard() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
     if (created_ && !committed_) ::unlink(Native(temp_).constData());
     created_ = false;
+    Close();
   }
 
   [[noreturn]] void Fail(int err) {

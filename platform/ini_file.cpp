@@ -1,7 +1,6 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +19,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/text_compare.h"
 
@@ -240,37 +239,6 @@ ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
 
 std::chrono::milliseconds lockWait{5000};
 
-// Holds an exclusive lock on a folder while a program rewrites a file in it,
-// so that two programs changing different keys of one file do not undo each
-// other's change. Readers need no lock: the file is replaced by a rename. A
-// lock that another program keeps past the wait is reported, not waited for.
-class FolderLock {
- public:
-  FolderLock(const QString& dir, const QString& file) {
-    fd_ = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + lockWait;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: write as before
-      if (std::chrono::steady_clock::now() >= deadline) {
-        ::close(fd_);
-        fd_ = -1;
-        throw InOutError(
-            QStringLiteral("The settings file \"%1\" is locked by another program").arg(WindowsPathOf(file)));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 QString CleanValue(QString value) {
   // A line break inside a value would start new lines (even new keys) in the file.
   value.replace('\r', ' ');
@@ -345,7 +313,10 @@ void IniFile::Update(Change change) {
   const QString path = FileName();
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(name_));
   const QString dir = QFileInfo(path).absolutePath();
-  FolderLock lock(dir, path);
+  // Two programs changing different keys of one file must not undo each
+  // other's change.
+  const FolderLock lock(
+      dir, lockWait, QStringLiteral("The settings file \"%1\" is locked by another program").arg(WindowsPathOf(path)));
   QByteArray raw;
   switch (ReadRaw(path, &raw)) {
     case ReadResult::Ok:

@@ -186,13 +186,37 @@ bool IsAsciiLetter(QChar c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The folder under the prefix that network paths map into:
+// \\server\share\x is <prefix>/unc/server/share/x.
+constexpr QLatin1StringView kNetworkFolder("unc");
+
+bool InNetworkFolder(const QString& host, const QString& prefix) {
+  return host.startsWith(prefix + '/' + kNetworkFolder + '/');
+}
+
+// "\\server\share\...": a network path, not a rooted one.
+bool IsNetworkPath(const QString& path) {
+  return path.size() >= 2 && path[0] == '\\' && (path[1] == '\\' || path[1] == '/');
+}
+
+// The root a host path under the prefix stands on, as a drive's root is on
+// Windows: <prefix>/<letter> for a drive, <prefix>/unc/<server>/<share> for
+// a network share (or as much of it as the path has). Empty for a path that
+// is not under the prefix.
+QString RootFolderOf(const QString& host, const QString& prefix) {
+  if (!host.startsWith(prefix + '/')) return {};
+  const QStringList parts = host.mid(prefix.size() + 1).split('/');
+  const qsizetype depth = parts[0] == kNetworkFolder ? 3 : 1;
+  return prefix + '/' + parts.mid(0, std::min(depth, parts.size())).join('/');
+}
+
 // The folder ".." may not climb above for a relative path resolved against
-// `base`: the drive folder under the prefix, or "/" for a base outside it.
+// `base`: its drive's or share's folder under the prefix, or "/" for a base
+// outside it.
 QString ClimbLimitOf(const QString& base, const QString& prefix) {
   if (base == prefix) return prefix;
-  if (!base.startsWith(prefix + '/')) return QStringLiteral("/");
-  const int slash = base.indexOf('/', prefix.size() + 1);
-  return slash < 0 ? base : base.left(slash);
+  const QString root = RootFolderOf(base, prefix);
+  return root.isEmpty() ? QStringLiteral("/") : root;
 }
 
 }  // namespace
@@ -225,6 +249,15 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
     start = prefix + '/' + rest[0].toLower();
     limit = start;
     rest = rest.mid(2);  // "C:x" is taken as "C:\x"
+  } else if (IsNetworkPath(path)) {
+    // The share's folder is its root, as a drive's folder is; the server and
+    // the share are found whatever their case, as every name is.
+    const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
+    const auto isDots = [](const QString& part) { return part == QLatin1String(".") || part == QLatin1String(".."); };
+    if (parts.size() < 2 || isDots(parts[0]) || isDots(parts[1])) return QString();
+    start = FolderEntryPath(FolderEntryPath(prefix + '/' + kNetworkFolder, parts[0]), parts[1]);
+    limit = start;
+    rest = parts.mid(2).join('/');
   } else if (rest.startsWith('/')) {
     start = prefix + "/c";
     limit = start;
@@ -277,6 +310,11 @@ QString WindowsPathOf(const QString& hostPath) {
   const QString prefix = Prefix();
   if (!path.startsWith(prefix + '/')) return hostPath;
   const QString rest = path.mid(prefix.size() + 1);  // "c/Prot/Mine.ini"
+  if (InNetworkFolder(path, prefix)) {
+    const QStringList parts = rest.split('/');  // "unc/server/share/Ecg"
+    if (parts.size() < 3) return hostPath;  // a server without a share has no Windows form
+    return QStringLiteral("\\\\") + parts.mid(1).join('\\');
+  }
   // Drives are the one-letter folders MapWindowsPath makes: lower case.
   const QChar drive = rest.isEmpty() ? QChar() : rest[0];
   if (drive < QLatin1Char('a') || drive > QLatin1Char('z') || (rest.size() > 1 && rest[1] != '/')) return hostPath;
@@ -293,20 +331,30 @@ QString FolderHostPath(const QString& dir) {
 namespace {
 
 // A drive exists when its folder under the prefix does; drive C, which holds
-// the Windows directory, always does. Making the folder of a drive that is
-// not there would put data where no other program looks for it.
-bool OnMissingDrive(const QString& host) {
+// the Windows directory, always does. A network share is there when its
+// folder is another file system than the prefix's: the share mounted there,
+// or a link to where it is mounted. The folder of a share that is not
+// mounted (its mount point) lies on the prefix's own disk, and what was made
+// in it would be hidden once the share is mounted again. Making the folder
+// of a drive or share that is not there would put data where no other
+// program looks for it.
+bool OnMissingRoot(const QString& host) {
   const QString prefix = Prefix();
-  if (!host.startsWith(prefix + '/')) return false;
-  const QString drive = host.mid(prefix.size() + 1).section('/', 0, 0);
-  return drive != QLatin1String("c") && !IsDir(prefix + '/' + drive);
+  const QString root = RootFolderOf(host, prefix);
+  if (root.isEmpty() || root == prefix + QLatin1String("/c")) return false;
+  if (!InNetworkFolder(host, prefix)) return !IsDir(root);
+  if (root.count('/') - prefix.count('/') < 3) return true;  // a server without a share
+  struct stat share;
+  struct stat local;
+  return !(::stat(QFile::encodeName(root).constData(), &share) == 0 && S_ISDIR(share.st_mode) &&
+           ::stat(QFile::encodeName(prefix).constData(), &local) == 0 && share.st_dev != local.st_dev);
 }
 
 }  // namespace
 
 QString EnsureFolder(const QString& dir) {
   const QString host = FolderHostPath(dir);
-  if (host.isEmpty() || OnMissingDrive(host)) return {};
+  if (host.isEmpty() || OnMissingRoot(host)) return {};
   return MakeFolders(host) ? host : QString();
 }
 

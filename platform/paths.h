@@ -17,21 +17,26 @@ QString WindowsDirectory();
 // path ("/tmp/x") to a host path.
 // - A drive letter goes to <prefix>/<lower-case letter>/; a rooted path
 //   without a drive goes to drive C; "\" and "/" both separate.
+// - A network path "\\server\share\x" goes to <prefix>/unc/server/share/x:
+//   the share's folder is its root, as a drive's folder is. One without a
+//   share ("\\server") gives an empty string.
 // - A relative path is resolved against baseDir (a host path; when empty, the
 //   root of drive C).
 // - Each component that exists is found whatever its case (Windows names are
 //   case-insensitive); components that do not exist are kept as given.
 // - A path that starts with "/" is a host path and is only cleaned ("." and
 //   ".." folded); its case is taken as it is.
-// - ".." never climbs above the root of the drive it starts on (for a relative
-//   path: the drive of baseDir when baseDir lies under the prefix); such a
-//   path gives an empty string, so no name can reach outside the prefix.
+// - ".." never climbs above the root of the drive or share it starts on (for
+//   a relative path: the drive or share of baseDir when baseDir lies under
+//   the prefix); such a path gives an empty string, so no name can reach
+//   outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
 // The drive form of a host path, as the user sees paths and as settings keep
 // them: <prefix>/c/Prot/Mine.ini gives "C:\Prot\Mine.ini", the drive folder
-// itself "C:\". A path outside the drives under the prefix (or a relative
-// or empty one) is returned as it is, since it has no drive form.
+// itself "C:\"; <prefix>/unc/nas/data/Ecg gives "\\nas\data\Ecg". A path
+// outside the drives and shares under the prefix (or a relative or empty
+// one) is returned as it is, since it has no drive form.
 QString WindowsPathOf(const QString& hostPath);
 
 // Host path of a folder named in the settings, an index line or on the
@@ -43,10 +48,14 @@ QString WindowsPathOf(const QString& hostPath);
 QString FolderHostPath(const QString& dir);
 
 // Host path of the folder named `dir` (as FolderHostPath), created with every
-// missing folder above it when it is not there, but never a drive's own
-// folder: a drive other than C whose folder under the prefix is missing is
-// not there, as on Windows. Empty when the name is blank, cannot be mapped,
-// names such a drive, or the folder still does not exist afterwards.
+// missing folder above it when it is not there, but never a drive's or a
+// share's own folder: a drive other than C whose folder under the prefix is
+// missing is not there, as on Windows; a network share is there only when
+// its folder <prefix>/unc/<server>/<share> (a link is followed) is another
+// file system than the prefix's, the share mounted there, so that nothing is
+// made on the local disk in the place of a share that is not mounted. Empty
+// when the name is blank, cannot be mapped, names such a drive or share, or
+// the folder still does not exist afterwards.
 QString EnsureFolder(const QString& dir);
 
 // The directory that relative file names resolve against. The program treats

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/files.h"
 #include "core/fixed_fields.h"
@@ -123,6 +124,12 @@ TEST(EnsureWorkDir, ADirectoryThatCannotBeMadeGivesTheLanguagesMessage) {
   EXPECT_EQ(EnsureWorkDir(state), "IMPOSSIBLE DIR C:\\blocked\\sub  DOES NOT EXIST");
   state.settings.Taal = 4;
   EXPECT_EQ(EnsureWorkDir(state), "IMPOSSIBLE, LE REPERTOIRE C:\\blocked\\sub , EXISTE PAS");
+  // A network share that is not mounted: nothing is made on the local disk.
+  state.settings.WorkDir = "\\\\server\\share\\Ecg";
+  state.settings.Taal = 3;
+  EXPECT_EQ(EnsureWorkDir(state), "IMPOSSIBLE DIR \\\\server\\share\\Ecg  DOES NOT EXIST");
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/c/server"));
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/unc"));
   // An empty name would be the drive's root: refused too.
   state.settings.WorkDir = "";
   EXPECT_FALSE(EnsureWorkDir(state).isEmpty());

@@ -149,6 +149,9 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +160,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include "platform/files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -357,6 +361,84 @@ TEST_F(IndexFilesTest, ReindexDeletesEmptyRecordingsSortsAndSaves) {
   EXPECT_EQ(state.EcgIndexList, expected);
   EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), expected);
   EXPECT_TRUE(dialogs->Messages().isEmpty());
+}
+
+// The file names the index file of C:\W lists, in its order.
+QStringList IndexedNames() {
+  QStringList lines;
+  if (!LoadIndexFile("C:\\W", lines)) return {"<no index>"};
+  QStringList names;
+  for (const QString& line : lines) names << SplitIndexLine(line)[5];
+  return names;
+}
+
+// Two programs on one work directory, each with the list it read when its
+// main window was last shown: a recording one adds or deletes changes the
+// index as the file holds it now, so the other's additions stay in it.
+TEST_F(IndexFilesTest, TwoProgramsChangingTheIndexKeepEachOthersRecordings) {
+  for (const char* name : {"Aarts", "Bakker", "Claes", "Dirks", "Evers"}) Write(QString(name) + ".ecg", Text(name));
+  state.settings.WorkDir = "C:\\W";
+  AddRecordingToIndex(state, "C:\\W", "Aarts.ecg");
+  AppState other;
+  other.settings = state.settings;
+  other.EcgIndexList = state.EcgIndexList;
+
+  AddRecordingToIndex(other, "C:\\W", "Bakker.ecg");  // while the first records
+  AddRecordingToIndex(state, "C:\\W", "Claes.ecg");   // its list lacks Bakker
+  EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "Bakker.ecg", "Claes.ecg"}));
+  EXPECT_EQ(state.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
+
+  // The extract or the recording window replaces a recording's line.
+  AddRecordingToIndex(other, "c:\\w", "bakker.ECG");
+  EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "bakker.ECG", "Claes.ecg"}));
+
+  // A delete from a list read before the other's additions takes only its line.
+  const QString aarts = other.EcgIndexList.filter("*Aarts.ecg*").value(0);
+  ASSERT_FALSE(aarts.isEmpty());
+  AddRecordingToIndex(state, "C:\\W", "Dirks.ecg");
+  RemoveRecordingFromIndex(other, "C:\\W", aarts);
+  EXPECT_EQ(IndexedNames(), (QStringList{"bakker.ECG", "Claes.ecg", "Dirks.ecg"}));
+  EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
+
+  // Without an index file the list in memory, built from the recordings, is the base.
+  ASSERT_TRUE(DeleteFile(Path("MIJNPAT")));
+  other.EcgIndexList = IndexLinesFromFiles(other, "C:\\W");
+  AddRecordingToIndex(other, "C:\\W", "Evers.ecg");
+  EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "Bakker.ecg", "Claes.ecg", "Dirks.ecg", "Evers.ecg"}));
+}
+
+// Programs adding recordings to one index at the same time: every line is
+// in it at the end.
+TEST_F(IndexFilesTest, ProgramsAddingRecordingsAtOnceLoseNoLine) {
+  constexpr int kPrograms = 4;
+  constexpr int kRecordings = 15;
+  const auto name = [](int program, int n) { return QStringLiteral("p%1_%2.ecg").arg(program).arg(n, 2, 10, QChar('0')); };
+  QStringList expected;
+  for (int p = 0; p < kPrograms; ++p) {
+    for (int n = 0; n < kRecordings; ++n) {
+      Write(name(p, n), Text(QStringLiteral("Patient")));
+      expected << name(p, n);
+    }
+  }
+  state.settings.WorkDir = "C:\\W";
+  const std::vector<int> failures = testing::RunInChildProcesses(
+      kPrograms,
+      [&](int p) {
+        int failed = 0;
+        for (int n = 0; n < kRecordings; ++n) {
+          try {
+            AddRecordingToIndex(state, "C:\\W", name(p, n));
+          } catch (const PlatformError& e) {
+            if (failed++ == 0) std::fprintf(stderr, "program %d: %s\n", p, qPrintable(e.Message()));
+          }
+        }
+        return failed;
+      },
+      std::chrono::seconds(120));
+  EXPECT_EQ(failures, std::vector<int>(kPrograms, 0));
+  QStringList names = IndexedNames();
+  names.sort();
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(IndexFilesTest, ReindexOfAMissingDirectoryChangesNothing) {

@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +27,7 @@
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -340,6 +345,48 @@ TEST_F(FilesTest, TheNextWriteIntoTheFolderRemovesWhatAKilledWriteLeft) {
   ::close(liveFd);
   EXPECT_EQ(Entries(), (QStringList{".Other.pdf.vantrel-tmp0123abcd", ".notes.txt.tmp0badf00d", "MIJNPAT",
                                     "x.vantrel-tmp0badf00d"}));
+}
+
+// Programs that share a folder write into it at the same time (two programs
+// on one prefix, each rewriting its index again and again): no write is
+// refused because another program is writing, whatever the order of their
+// steps, and a file that several write ends as one writer's whole content.
+// Each writer writes one shared name and a name of its own in turn, so the
+// writes of the same name, and of other names into the folder, meet.
+TEST_F(FilesTest, ProgramsWritingOneFolderAtOnceNeverRefuseEachOther) {
+  QDir().mkpath(Dir());
+  constexpr int kWriters = 4;
+  constexpr int kWrites = 500;  // per writer, half of them to the shared name
+  const QString shared = Dir() + "/MIJNPAT";
+  const auto own = [this](int writer) { return Dir() + QStringLiteral("/own%1.txt").arg(writer); };
+  const auto content = [](int writer, int n) {
+    return QByteArray(100 + 997 * writer, char('a' + writer)) + QByteArray::number(n);
+  };
+  const std::vector<int> refusals = testing::RunInChildProcesses(
+      kWriters,
+      [&](int w) {
+        int refused = 0;
+        for (int n = 0; n < kWrites; ++n) {
+          try {
+            AtomicWriteFile(n % 2 == 1 ? shared : own(w), content(w, n));
+          } catch (const InOutError& e) {
+            if (refused++ == 0) std::fprintf(stderr, "writer %d, write %d: %s\n", w, n, qPrintable(e.Message()));
+          }
+        }
+        return std::min(refused, 100);
+      },
+      std::chrono::seconds(120));
+  for (int w = 0; w < kWriters; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(refusals[w], 0) << "writes refused (100: a hundred or more; -1: the writer did not end)";
+    EXPECT_TRUE(Contents(own(w)) == content(w, kWrites - 2)) << "its last write is not in place";
+  }
+  // The last rename of the shared name was some writer's last write of it.
+  const QByteArray last = Contents(shared);
+  bool whole = false;
+  for (int w = 0; w < kWriters; ++w) whole = whole || last == content(w, kWrites - 1);
+  EXPECT_TRUE(whole) << last.left(40).toStdString() << " (" << last.size() << " bytes)";
+  EXPECT_EQ(Entries(), (QStringList{"MIJNPAT", "own0.txt", "own1.txt", "own2.txt", "own3.txt"}));
 }
 
 // A name as long as a file name may be still gets a temporary file (its

@@ -4,8 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -319,6 +323,44 @@ TEST_F(IniFileTest, SimultaneousWritersLoseNoKey) {
     EXPECT_EQ(ini.ReadInteger("SETUP", QString("B%1").arg(i), -1), i);
   }
   EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 60), 70);
+}
+
+// Programs sharing the settings folder at the same time: some change keys
+// of their own in the settings file while others rewrite another file of
+// the folder (a protocol file). No write is refused and no key is lost.
+TEST_F(IniFileTest, ProgramsWritingTheSettingsFolderAtOnceRefuseNoWriteAndLoseNoKey) {
+  WriteSettings(kSettings);
+  constexpr int kPrograms = 4;
+  constexpr int kWrites = 100;
+  const auto key = [](int program, int n) { return QStringLiteral("P%1_%2").arg(program).arg(n); };
+  const std::vector<int> refusals = testing::RunInChildProcesses(
+      kPrograms,
+      [&](int program) {
+        int refused = 0;
+        IniFile ini("Vantrel32.ini");
+        const QString other = prefix_.WindowsDir() + QStringLiteral("/EcgPrt%1.ini").arg(program);
+        for (int n = 0; n < kWrites; ++n) {
+          try {
+            if (program % 2 == 0) {
+              ini.WriteInteger("SETUP", key(program, n), n);
+            } else {
+              AtomicWriteFile(other, QByteArray(2000, 'x') + QByteArray::number(n));
+            }
+          } catch (const InOutError& e) {
+            if (refused++ == 0) std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          }
+        }
+        return std::min(refused, 100);
+      },
+      std::chrono::seconds(120));
+  EXPECT_EQ(refusals, std::vector<int>(kPrograms, 0)) << "writes refused by each program";
+  IniFile ini("Vantrel32.ini");
+  for (int program = 0; program < kPrograms; program += 2) {
+    for (int n = 0; n < kWrites; ++n) EXPECT_EQ(ini.ReadInteger("SETUP", key(program, n), -1), n);
+  }
+  EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 60), 70);
+  EXPECT_EQ(QDir(prefix_.WindowsDir()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"EcgPrt1.ini", "EcgPrt3.ini", "Vantrel32.ini"}));
 }
 
 TEST_F(IniFileTest, FileNames) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ class PathsTest : public ::testing::Test {
     prefix_.WriteFile("c/Vantrel32/MIJNPAT", "x");
     prefix_.WriteFile("c/ECGBIB/sub/n.CMP", "x");
     prefix_.WriteFile("d/Data/X.ECG", "x");
+    prefix_.WriteFile("unc/Nas/Data/Ecg/X.ECG", "x");
   }
   // "{P}" in a table entry stands for the prefix.
   QString Expand(const char* text) const { return QString::fromUtf8(text).replace("{P}", prefix_.Path()); }
@@ -71,6 +73,20 @@ TEST_F(PathsTest, MapsWindowsPathsOntoThePrefix) {
       {"\\..\\x", "", ""},
       {"..\\..\\x", "{P}/c/Vantrel32", ""},
       {"..\\..\\..\\..\\etc", "{P}/d/Data", ""},
+      // A network path goes under unc/<server>/<share>, found whatever the case;
+      // ".." stops at the share, as at a drive's root.
+      {"\\\\nas\\data\\ecg\\x.ecg", "", "{P}/unc/Nas/Data/Ecg/X.ECG"},
+      {"\\\\NAS/DATA\\New\\..\\Ecg", "", "{P}/unc/Nas/Data/Ecg"},
+      {"\\\\Other\\Share\\Ecg", "", "{P}/unc/Other/Share/Ecg"},
+      {"\\\\nas\\data", "{P}/c/Vantrel32", "{P}/unc/Nas/Data"},
+      {"..\\New", "{P}/unc/Nas/Data/Ecg", "{P}/unc/Nas/Data/New"},
+      {"\\\\nas\\data\\..\\other", "", ""},
+      {"\\\\nas\\data\\ecg\\..\\..\\..\\..\\c", "", ""},
+      {"..\\..\\x", "{P}/unc/Nas/Data/Ecg", ""},
+      {"\\\\nas", "", ""},
+      {"\\\\nas\\", "", ""},
+      {"\\\\", "", ""},
+      {"\\\\..\\..\\c\\x", "", ""},
   };
   for (const MapCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -92,6 +108,10 @@ TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
       {"{P}/c/Vantrel32/../ECGBIB//sub", "C:\\ECGBIB\\sub"},
       {"{P}/dosdevices/com1", "{P}/dosdevices/com1"},
       {"{P}/C/x", "{P}/C/x"},  // drive folders are lower case
+      {"{P}/unc/Nas/Data/Ecg/X.ECG", "\\\\Nas\\Data\\Ecg\\X.ECG"},
+      {"{P}/unc/Nas/Data/", "\\\\Nas\\Data"},
+      {"{P}/unc/Nas", "{P}/unc/Nas"},  // a server without a share has no Windows form
+      {"{P}/unc", "{P}/unc"},
       {"{P}", "{P}"},
       {"/tmp/x.ini", "/tmp/x.ini"},
       {"C:\\Prot\\Mine.ini", "C:\\Prot\\Mine.ini"},
@@ -104,6 +124,49 @@ TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
   }
   // Mapped back, the drive form reaches the same file.
   EXPECT_EQ(MapWindowsPath(WindowsPathOf(prefix_.Path() + "/d/Data/X.ECG")), prefix_.Path() + "/d/Data/X.ECG");
+  EXPECT_EQ(MapWindowsPath(WindowsPathOf(prefix_.Path() + "/unc/Nas/Data/Ecg/X.ECG")),
+            prefix_.Path() + "/unc/Nas/Data/Ecg/X.ECG");
+}
+
+// A folder is made on a drive or share that is there, never the drive's or
+// share's own folder. A share is there when the program can reach it: its
+// folder under unc is the share mounted there or a link to where it is
+// mounted, another file system than the prefix's. A folder of the prefix's
+// own disk in its place (a mount point with nothing mounted) is not the
+// share: what was made in it would be hidden once the share is mounted.
+TEST_F(PathsTest, MakesAFolderOnlyOnADriveOrShareThatIsThere) {
+  ASSERT_TRUE(QDir().mkpath(prefix_.Path() + "/unc/Srv/Unmounted"));
+  const QString mounted = prefix_.MountShare("Srv", "Ecg");
+  if (mounted.isEmpty()) GTEST_SKIP() << "no second file system to stand in for a share";
+  const struct {
+    const char* dir;
+    const char* made;  // "" when refused
+  } cases[] = {
+      {"C:\\New\\Ecg", "{P}/c/New/Ecg"},
+      {"D:\\Data\\Ecg", "{P}/d/Data/Ecg"},
+      {"Q:\\Ecg", ""},
+      {"\\\\srv\\ecg\\Vantrel32\\2024", "{P}/unc/Srv/Ecg/Vantrel32/2024"},
+      {"\\\\SRV\\ECG", "{P}/unc/Srv/Ecg"},
+      {"\\\\server\\share\\Ecg", ""},
+      {"\\\\srv\\other\\Ecg", ""},
+      {"\\\\srv\\unmounted\\Ecg", ""},
+      {"\\\\srv\\unmounted", ""},
+      {"\\\\srv", ""},
+      {"\\\\nas\\data\\Ecg", ""},  // a local folder in the share's place, though files are in it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(EnsureFolder(QString::fromUtf8(c.dir)), Expand(c.made));
+    if (*c.made) EXPECT_TRUE(QFileInfo(Expand(c.made)).isDir());
+  }
+  EXPECT_TRUE(QFileInfo(mounted + "/Vantrel32/2024").isDir());  // on the share itself
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/q"));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/unc/Server"));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/unc/Srv/other"));
+  EXPECT_TRUE(QDir(prefix_.Path() + "/unc/Srv/Unmounted").isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/server"));
+  // What the user sees of the folder made there is the network path again.
+  EXPECT_EQ(WindowsPathOf(EnsureFolder("\\\\srv\\ecg\\Vantrel32")), "\\\\Srv\\Ecg\\Vantrel32");
 }
 
 // Several names that differ only in case: the exact spelling wins, else the
@@ -241,6 +304,14 @@ TEST_F(PathsTest, CurrentDirectoryResolvesWithoutChangingTheProcess) {
   EXPECT_FALSE(cd.Set(".."));
   EXPECT_EQ(cd.Path(), prefix_.Path() + "/c");
   EXPECT_TRUE(cd.Resolve("..\\x").isEmpty());
+
+  // On a share, ".." stops at the share.
+  EXPECT_TRUE(cd.Set("\\\\nas\\data\\ecg"));
+  EXPECT_EQ(cd.Resolve("x.ecg"), prefix_.Path() + "/unc/Nas/Data/Ecg/X.ECG");
+  EXPECT_TRUE(cd.Set(".."));
+  EXPECT_EQ(cd.Path(), prefix_.Path() + "/unc/Nas/Data");
+  EXPECT_FALSE(cd.Set(".."));
+  EXPECT_TRUE(cd.Resolve("..\\Ecg").isEmpty());
 
   EXPECT_EQ(QDir::currentPath(), processDir);
 }

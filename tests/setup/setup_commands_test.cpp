@@ -235,13 +235,15 @@ TEST_F(SetupCommandsTest, OkReplacesTheKeysWhereTheyStandAndKeepsTheRest) {
   EXPECT_EQ(ini.ReadString("FREQUENCY", "FREQSENS", ""), "70");
 }
 
-// A file in the folder's way, or a drive that does not exist (no folder of
-// its letter under the prefix: it is not made).
+// A file in the folder's way, a drive that does not exist (no folder of its
+// letter under the prefix: it is not made), or a network share that is not
+// there (not mounted under unc: nothing is made on the local disk).
 TEST_F(SetupCommandsTest, AWorkDirectoryThatCannotBeMadeLeavesTheFileAsItWas) {
   prefix.WriteFile("c/blocked", "a file where the folder should go");
   const QByteArray before = "[SETUP]\r\nFirst=1\r\nDir1=C:\\Old\r\n";
   prefix.WriteFile("c/windows/Vantrel32.ini", before);
-  for (const QString dir : {"C:\\blocked\\ecg", "Q:\\Ecg"}) {
+  ASSERT_TRUE(MakeFolders(prefix.Path() + "/unc/server/unmounted"));
+  for (const QString dir : {"C:\\blocked\\ecg", "Q:\\Ecg", "\\\\server\\share\\Ecg", "\\\\server\\unmounted\\Ecg"}) {
     for (int taal : {3, 4}) {
       SCOPED_TRACE(dir.toStdString() + " " + std::to_string(taal));
       dialogs->Clear();
@@ -258,6 +260,9 @@ TEST_F(SetupCommandsTest, AWorkDirectoryThatCannotBeMadeLeavesTheFileAsItWas) {
     }
   }
   EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/q"));
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/c/server"));
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/unc/server/share"));
+  EXPECT_TRUE(QDir(prefix.Path() + "/unc/server/unmounted").isEmpty());
 
   // A drive whose folder is there exists: the directory is made on it.
   ASSERT_TRUE(MakeFolders(prefix.Path() + "/d"));
@@ -266,6 +271,16 @@ TEST_F(SetupCommandsTest, AWorkDirectoryThatCannotBeMadeLeavesTheFileAsItWas) {
   c.dirItem = 1;
   EXPECT_TRUE(ConfirmSetup(state, c));
   EXPECT_TRUE(DirectoryExists(prefix.Path() + "/d/Ecg"));
+
+  // So is a share that is mounted; the setting keeps the network path.
+  const QString share = prefix.MountShare("server", "share");
+  if (share.isEmpty()) GTEST_SKIP() << "no second file system to stand in for a share";
+  c = Defaults();
+  c.dirs[1] = "\\\\server\\share\\Ecg";
+  c.dirItem = 1;
+  EXPECT_TRUE(ConfirmSetup(state, c));
+  EXPECT_TRUE(DirectoryExists(share + "/Ecg"));
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Dir1", ""), "\\\\server\\share\\Ecg");
 }
 
 TEST_F(SetupCommandsTest, AnUnwritableSettingsFileThrowsAndStaysWhole) {
@@ -333,7 +348,7 @@ TEST_F(SetupCommandsTest, TheDirectoryDialogStoresOnlyADirectoryThatExists) {
   const QByteArray before = "[SETUP]\r\nDir0=C:\\A\r\nDirNR=0\r\n";
   prefix.WriteFile("c/windows/Vantrel32.ini", before);
   LoadSettings(state, -1);
-  for (const QString dir : {"C:\\blocked\\x", "Q:\\Ecg"}) {
+  for (const QString dir : {"C:\\blocked\\x", "Q:\\Ecg", "\\\\server\\share\\Ecg"}) {
     dialogs->Clear();
     std::array<QString, 4> dirs = {"C:\\A", dir, "C:\\C", "C:\\D"};
     EXPECT_FALSE(ConfirmDirectories(state, dirs, 1, false));
@@ -342,6 +357,8 @@ TEST_F(SetupCommandsTest, TheDirectoryDialogStoresOnlyADirectoryThatExists) {
     EXPECT_EQ(state.settings.DirNR, 0);
   }
   EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/q"));
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/c/server"));
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/unc"));
 
   // The comparator's library: CompDirNR, and the work directory until the next load.
   std::array<QString, 4> dirs = {" C:\\A ", "C:\\Lib\\New", "C:\\C", "C:\\D"};

@@ -1,5 +1,7 @@
 #include "tests/support/temp_prefix.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,20 @@ QString TempPrefix::WriteFile(const QString& relativePath, const QByteArray& byt
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
   return path;
+}
+
+QString TempPrefix::MountShare(const QString& server, const QString& share) {
+  auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vantrel-share-XXXXXX"));
+  struct stat there {};
+  struct stat here {};
+  if (!folder->isValid() || ::stat(QFile::encodeName(folder->path()).constData(), &there) != 0 ||
+      ::stat(QFile::encodeName(Path()).constData(), &here) != 0 || there.st_dev == here.st_dev) {
+    return {};
+  }
+  const QString serverDir = Path() + QStringLiteral("/unc/") + server;
+  if (!QDir().mkpath(serverDir) || !QFile::link(folder->path(), serverDir + '/' + share)) return {};
+  shares_.push_back(std::move(folder));
+  return shares_.back()->path();
 }
 
 }  // namespace vantrel::testing

@@ -3,6 +3,9 @@
 // VANTREL_PREFIX points at while the object lives, with <prefix>/c/windows
 // already made. The previous value of VANTREL_PREFIX comes back afterwards.
 
+#include <memory>
+#include <vector>
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,9 +27,16 @@ class TempPrefix {
   QString Drive(char letter) const;
   // Writes bytes to <prefix>/<relativePath>, making the folders above it.
   QString WriteFile(const QString& relativePath, const QByteArray& bytes) const;
+  // Stands in for the network share \\server\share mounted for the program:
+  // <prefix>/unc/<server>/<share> becomes a link to a new empty folder on
+  // another file system than the prefix's (in /dev/shm), removed with the
+  // prefix. Returns that folder; empty when this machine offers no such
+  // file system (the caller then skips).
+  QString MountShare(const QString& server, const QString& share);
 
  private:
   QTemporaryDir dir_;
+  std::vector<std::unique_ptr<QTemporaryDir>> shares_;
   bool hadOld_ = false;
   QByteArray old_;
 };

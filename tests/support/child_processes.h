@@ -1,0 +1,69 @@
+#pragma once
+// Programs working at the same time, as forked copies of the test: each runs
+// fn(i) and exits with its result. They start together, so their work
+// overlaps, and are waited for with a bound: a child still running at the
+// limit fails the test and is killed.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/hang_guard.h"
+
+namespace vantrel::testing {
+
+// The exit code of each child (fn's result, at most 255), or -1 for one that
+// did not exit (killed, crashed) or could not be started.
+inline std::vector<int> RunInChildProcesses(int count, const std::function<int(int)>& fn,
+                                            std::chrono::milliseconds limit) {
+  // Each child waits until the pipe is closed, which happens once all exist.
+  int start[2];
+  if (::pipe(start) != 0) {
+    ADD_FAILURE() << "pipe";
+    return std::vector<int>(count, -1);
+  }
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(start[1]);
+      char c;
+      while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(fn(i));
+    }
+    if (child < 0) ADD_FAILURE() << "fork";
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  return CallWithin(
+      limit,
+      [&children] {
+        std::vector<int> codes;
+        for (const pid_t child : children) {
+          int status = 0;
+          pid_t waited = -1;
+          if (child > 0) {
+            while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+            }
+          }
+          codes.push_back(waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        return codes;
+      },
+      [&children] {
+        for (const pid_t child : children) {
+          if (child > 0) ::kill(child, SIGKILL);
+        }
+      });
+}
+
+}  // namespace vantrel::testing
