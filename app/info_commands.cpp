@@ -167,14 +167,16 @@ QString LargestStepMessage(const LeadStep& step) {
 
 void ShowHelpDocument(AppState& state) {
   const QString shown = HelpDocumentWindowsPath(state);
+  QString page;
   try {
-    if (Shell().OpenDocument(InstallHelpDocument(state))) return;
+    page = InstallHelpDocument(state);
   } catch (const PlatformError& e) {
     Dialogs().ShowMessage(HelpNotOpenedMessage(state.settings.Taal, shown) + QStringLiteral("\n") +
                           QString::fromUtf8(e.what()));
     return;
   }
-  Dialogs().ShowMessage(HelpNotOpenedMessage(state.settings.Taal, shown));
+  // The page is there: the desktop found nothing to open a web page with.
+  if (!Shell().OpenDocument(page)) Dialogs().ShowMessage(NoWebPageOpenerMessage(state.settings.Taal, shown, page));
 }
 
 }  // namespace vantrel

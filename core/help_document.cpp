@@ -15,6 +15,7 @@ namespace vantrel {
 namespace {
 
 constexpr int kHelpNotOpenedText = 300;
+constexpr int kNoWebPageOpenerText = 301;
 
 // The help page's name carries "du" for German, as the help file's name does.
 QString PageCode(int taal, Build build) {
@@ -59,6 +60,10 @@ QString InstallHelpDocument(const AppState& state) {
 
 QString HelpNotOpenedMessage(int taal, const QString& windowsPath) {
   return MessageText(kHelpNotOpenedText, taal).arg(windowsPath);
+}
+
+QString NoWebPageOpenerMessage(int taal, const QString& windowsPath, const QString& hostPath) {
+  return MessageText(kNoWebPageOpenerText, taal).arg(windowsPath, hostPath);
 }
 
 }  // namespace vantrel

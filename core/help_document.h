@@ -29,4 +29,10 @@ QString InstallHelpDocument(const AppState& state);
 // (English where the language has no text).
 QString HelpNotOpenedMessage(int taal, const QString& windowsPath);
 
+// The page was written but the desktop has no program that opens web pages:
+// says so, which Debian packages give one, and where the page is, in the
+// Windows form and as this computer's own path, so that it can be opened by
+// hand (English where the language has no text).
+QString NoWebPageOpenerMessage(int taal, const QString& windowsPath, const QString& hostPath);
+
 }  // namespace vantrel

@@ -304,15 +304,42 @@ TEST_F(InfoCommandsTest, HelpOpensThePageOfTheLanguageInForce) {
   }
 }
 
-// A page the desktop cannot open, or that cannot be written, is said in the
-// user's language, naming the page as the user knows its place.
+// A page the desktop has nothing to open with, or that cannot be written, is
+// said in the user's language, naming the page as the user knows its place
+// (and, to open it by hand, as this computer's path).
 TEST_F(InfoCommandsTest, AHelpPageThatCannotBeShownIsSaidInTheUsersLanguage) {
-  InstallProgramWindows(state, StandardProgram(Build::Vantrel32));
-  state.settings.Taal = 1;
+  struct Case {
+    Build build;
+    int taal;
+    QString page;
+    QString says;
+  };
+  const Case cases[] = {
+      {Build::Vantrel32, 1, "ecgnl.html", "Er is geen programma gevonden dat webpagina's opent (op Debian: het pakket "
+                                          "xdg-utils en een webbrowser, bijvoorbeeld firefox-esr). De helppagina "
+                                          "staat in \"C:\\Vantrel32\\ecgnl.html\" (op deze computer: %1)."},
+      {Build::Vantrel32, 3, "ecgen.html", "No program to open web pages was found (on Debian: the package xdg-utils "
+                                          "and a web browser, for example firefox-esr). The help page is "
+                                          "\"C:\\Vantrel32\\ecgen.html\" (on this computer: %1)."},
+      {Build::Vantrel16, 6, "ecges.html", "No se encontró ningún programa que abra páginas web (en Debian: el "
+                                          "paquete xdg-utils y un navegador web, por ejemplo firefox-esr). La página "
+                                          "de ayuda está en \"C:\\Vantrel32\\ecges.html\" (en este ordenador: %1)."},
+  };
   shell.SetOpenResult(false);
-  RunMainCommand(C::SpeedButton2Click, state, host);
-  EXPECT_EQ(dialogs->Messages(),
-            QStringList{"Het helpbestand \"C:\\Vantrel32\\ecgnl.html\" kan niet geopend worden."});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taal);
+    AppState program(c.build);
+    InstallProgramWindows(program, StandardProgram(c.build));
+    program.settings.Taal = c.taal;
+    FakeMainWindowHost programHost{program};
+    dialogs->Clear();
+    RunMainCommand(C::SpeedButton2Click, program, programHost);
+    const QString page = prefix.Path() + "/c/Vantrel32/" + c.page;
+    EXPECT_TRUE(QFile::exists(page));
+    EXPECT_EQ(dialogs->Messages(), QStringList{c.says.arg(page)});
+  }
+
+  InstallProgramWindows(state, StandardProgram(Build::Vantrel32));
 
   dialogs->Clear();
   shell.SetOpenResult(true);
