@@ -45,6 +45,9 @@ class TNewVergelijkForm : public TForm {
   void ComboBox2Change();
 
   const CalibrationResult& Result() const { return result_; }
+  // The current leads as the window compares them: the comparator's smoothed
+  // copy from the first activation on (the leads themselves stay as loaded).
+  const LeadBufferSet& CurrentLeads() const { return currentLeads_.Or(state_.LeadBuffers); }
 
   // --- controls ----------------------------------------------------------------------
   QComboBox* ComboBox2;            // Dir0 .. Dir3: the directory scored
@@ -75,7 +78,7 @@ class TNewVergelijkForm : public TForm {
   PrefilterChecks prefilter_;
   CompareHeaderData header_;
   CalibrationResult result_;
-  bool currentLeadsNormalised_ = false;
+  ComparedCurrentLeads currentLeads_;
   bool closingDone_ = false;
 };
 
