@@ -64,6 +64,8 @@ MonotonicClock SteadyClock() {
 
 void SamplePace::BeforeSample(int index) {
   const int64_t now = clock_.nowUs();
+  sampleIndex_ = index;
+  sampleAskedRounds_ = 0;
   if (index == 0) {
     passStartUs_ = now;
     return;
@@ -77,11 +79,17 @@ void SamplePace::BeforeSample(int index) {
 int64_t SamplePace::HandshakeWait(int64_t rounds) {
   const int64_t asked = rounds < 0 ? 0 : rounds + 1;
   roundsAsked_ += asked;
+  sampleAskedRounds_ += asked;
   if (asked <= kRoundsBetweenLooks) {
     roundsRun_ += BusyWait(asked - 1);
     return asked;
   }
-  const int64_t end = clock_.nowUs() + kSampleUs * asked / std::max(roundsPerSample_, asked);
+  // Its share of a sample's time: its part of the rounds the sample asks for.
+  const int64_t sampleRounds = std::max(roundsPerSample_, sampleAskedRounds_);
+  const int64_t shareUs = kSampleUs * asked / sampleRounds;
+  // Where the pass's schedule stands at the end of this wait.
+  const int64_t scheduledUs = sampleIndex_ * kPassUs / kParPassSamples + kSampleUs * sampleAskedRounds_ / sampleRounds;
+  const int64_t end = std::min(clock_.nowUs() + shareUs, passStartUs_ + 2 * scheduledUs);
   int64_t ran = 0;
   while (ran < asked) {
     const int64_t chunk = BusyWait(std::min(asked - ran, kRoundsBetweenLooks) - 1);

@@ -105,8 +105,12 @@ MonotonicClock SteadyClock();
 // the waits of a whole sample ask for. A Delay that fits the time runs as it
 // is; a longer one gives every step of the handshake its share of the time,
 // as a calibrated Delay would, and the waits of a pass never take more than
-// its 10 seconds. The rounds asked for and run are counted, so that the
-// calibration can tell the Delay the waits actually ran at.
+// its 10 seconds. Where the reads and the drawing around the waits are slow
+// (a loaded computer), a wait also ends once the pass is twice as late as
+// its schedule at that wait's end, so that a pass never takes more than
+// twice its time while they alone take less. The rounds asked for and run
+// are counted, so that the calibration can tell the Delay the waits
+// actually ran at.
 class SamplePace {
  public:
   explicit SamplePace(const MonotonicClock& clock) : clock_(clock) {}
@@ -116,8 +120,9 @@ class SamplePace {
   void SetRoundsPerSample(int64_t rounds) { roundsPerSample_ = rounds; }
   // BusyWait(rounds), ended early (at a look at the clock every
   // kRoundsBetweenLooks rounds) once it has had its share of a sample's
-  // time; a wait of up to kRoundsBetweenLooks rounds always runs whole.
-  // Returns the rounds it ran.
+  // time, or once the pass is twice as late as its schedule; a wait runs at
+  // least min(rounds + 1, kRoundsBetweenLooks) rounds. Returns the rounds it
+  // ran.
   int64_t HandshakeWait(int64_t rounds);
 
   // Microseconds waited so far, over every pass.
@@ -134,6 +139,8 @@ class SamplePace {
  private:
   const MonotonicClock& clock_;
   int64_t passStartUs_ = 0;
+  int64_t sampleIndex_ = 0;        // of the sample being read
+  int64_t sampleAskedRounds_ = 0;  // by its waits so far
   int64_t roundsPerSample_ = 0;
   int64_t waitedUs_ = 0;
   int64_t roundsAsked_ = 0;

@@ -29,23 +29,16 @@ int RanDelay(int delay, int64_t roundsAsked, int64_t roundsRun) {
 
 QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated) {
   if (!held && !waitsHeld) return {};
-  const QString file = QLatin1String(kSettingsFileName);
-  QStringList sentences;
-  if (held) {
-    sentences << QStringLiteral("Delay=%1 in %2 is above %3, the largest value the recording window takes; %3 is used.")
-                     .arg(stored)
-                     .arg(file)
-                     .arg(kMaxDelay);
-  }
+  QString text = QStringLiteral("Delay=%1 in %2").arg(stored).arg(QLatin1String(kSettingsFileName));
+  if (held) text += QStringLiteral(" is above %1, the largest value the recording window takes; %1 is used").arg(kMaxDelay);
   if (waitsHeld) {
-    sentences << QStringLiteral("With Delay=%1 the recorder's handshakes would take more than twice the 10 seconds "
-                                "of a pass; the waits of each sample are held to its 1/300 second, so the recording "
-                                "keeps its pace.")
-                     .arg(DelayFromSetting(stored));
+    text += QLatin1String(held ? ", and it" : "") +
+            QStringLiteral(" would make the recorder's handshakes take more than twice the 10 seconds of a pass; "
+                           "the waits of each sample are held to its 1/300 second, so the recording keeps its pace");
   }
-  sentences << (calibrated > 0 ? QStringLiteral("The ECG has set Delay to %1.").arg(calibrated)
-                               : QStringLiteral("The next ECG sets Delay anew from the time its pass takes."));
-  return sentences.join(QLatin1Char(' '));
+  text += calibrated > 0 ? QStringLiteral(". The ECG has set Delay to %1.").arg(calibrated)
+                         : QStringLiteral(". The next ECG sets Delay anew from the time its pass takes.");
+  return text;
 }
 
 ParallelRecordingSession::ParallelRecordingSession(AppState& state, std::unique_ptr<ParallelPort> port)

@@ -420,21 +420,28 @@ class GivingUpPort : public ParallelPort {
 // A stored Delay far too long for the computer (a simulated one on which
 // every 1024 rounds of waiting take 25 µs) neither holds the window for
 // minutes nor stretches a pass: the waits of each sample are held to its
-// 1/300 s, so a pass takes no more than twice its 10 s. The end of the first
+// 1/300 s, and to twice the pass's schedule where the reads themselves are
+// slow, so a pass takes no more than twice its 10 s. The end of the first
 // pass says that the stored value was brought back, and the ECG stores the
 // Delay the waits ran at, the same whatever was stored.
 TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
   const struct Case {
     int stored;
-    bool preview;  // a preview block before the ECG
-    bool held;     // above the largest Delay
-  } cases[] = {{20000, true, false}, {1'000'000, true, false}, {2147483647, true, true}, {20000, false, false}};
+    bool preview;        // a preview block before the ECG
+    bool held;           // above the largest Delay
+    int64_t usPerWrite;  // 100: the reads alone take 12 s a pass
+  } cases[] = {{20000, true, false, 0},
+               {1'000'000, true, false, 0},
+               {2147483647, true, true, 0},
+               {20000, false, false, 0},
+               {1'000'000, true, false, 100}};
   std::set<int> calibrated;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(::testing::Message() << c.stored << ", " << c.usPerWrite << " µs a write");
     Recorder(1);
     SetDelay(c.stored);
     usPerLook = 25;
+    usPerWrite = c.usPerWrite;
     auto givenUp = std::make_shared<std::atomic<bool>>(false);
     ParallelRecordingSession session(*state, std::make_unique<GivingUpPort>(sim, givenUp));
     session.now = [] { return kWhen; };
@@ -453,11 +460,13 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
           },
           [&] { *givenUp = true; });
     };
-    const QString used = QString::number(c.held ? 1'000'000 : c.stored);
     const auto expectNotice = [&](const QString& notice, const QString& ending) {
-      EXPECT_TRUE(notice.contains("With Delay=" + used + " the recorder's handshakes would take more than twice"))
+      EXPECT_TRUE(notice.startsWith(QString("Delay=%1 in Vantrel32.ini ").arg(c.stored))) << notice.toStdString();
+      EXPECT_EQ(notice.contains("is above 1000000, the largest value the recording window takes; 1000000 is used"),
+                c.held)
           << notice.toStdString();
-      EXPECT_EQ(notice.contains("Delay=2147483647 in Vantrel32.ini is above 1000000"), c.held) << notice.toStdString();
+      EXPECT_TRUE(notice.contains("would make the recorder's handshakes take more than twice the 10 seconds of a pass"))
+          << notice.toStdString();
       EXPECT_TRUE(notice.endsWith(ending)) << notice.toStdString();
     };
 
@@ -467,7 +476,7 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
       out = tick();
       ASSERT_TRUE(out) << "a preview block did not end";
       EXPECT_TRUE(out->passEnded);
-      EXPECT_LE(Now() - start, 2'000'000);  // a block is a second
+      EXPECT_LE(Now() - start, 2'010'000);  // a block is a second (301 samples)
       expectNotice(out->delayNotice, "The next ECG sets Delay anew from the time its pass takes.");
     }
     session.ChooseMode(ParallelMode::Ecg);
@@ -481,10 +490,11 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
     }
     EXPECT_TRUE(out->ecgDone);
     EXPECT_TRUE(out->recordWritten);
+    // Twice the time of its 3001 samples, and the rest of the last read.
     EXPECT_GE(Now() - start, 10'000'000);
-    EXPECT_LE(Now() - start, 20'000'000);
+    EXPECT_LE(Now() - start, 20'010'000);
     const int stored = StoredDelay();
-    calibrated.insert(stored);
+    if (c.usPerWrite == 0) calibrated.insert(stored);
     EXPECT_GE(stored, 1);
     EXPECT_LT(stored, 100);
     if (c.preview) {
@@ -505,7 +515,7 @@ TEST_F(ParallelWindow, TheWindowSaysOnceThatTheDelayWasBroughtBack) {
   auto form = OpenWindow();
   EXPECT_EQ(Ticks(*form, 3), 3);
   ASSERT_EQ(dialogs->Messages().size(), 1);
-  EXPECT_TRUE(dialogs->Messages()[0].startsWith("With Delay=10 the recorder's handshakes would take more than twice"))
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("Delay=10 in Vantrel32.ini would make the recorder's handshakes take"))
       << dialogs->Messages()[0].toStdString();
   form->RadioGroup1->SetItemIndex(0);
   EXPECT_EQ(Ticks(*form, 20), 10);
