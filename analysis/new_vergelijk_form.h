@@ -45,8 +45,9 @@ class TNewVergelijkForm : public TForm {
   void ComboBox2Change();
 
   const CalibrationResult& Result() const { return result_; }
-  // The current leads as the window compares them: the comparator's smoothed
-  // copy from the first activation on (the leads themselves stay as loaded).
+  // The smoothed copy of the current leads that the first activation makes,
+  // as the comparator window's (the leads themselves stay as loaded; a run
+  // scores each recording as loaded).
   const LeadBufferSet& CurrentLeads() const { return currentLeads_.Or(state_.LeadBuffers); }
 
   // --- controls ----------------------------------------------------------------------
