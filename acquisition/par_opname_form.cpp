@@ -1,5 +1,8 @@
 #include "acquisition/par_opname_form.h"
 
+#include <exception>
+#include <utility>
+
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -7,17 +10,21 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "platform/message_pump.h"
 #include "platform/screen.h"
 
 namespace vantrel {
 
-// The tick holds the thread for its whole block; the picture is put on the
-// screen as it grows, so the sweep is seen during the pass.
+// The tick reads its whole block in one go; every 30 samples the picture is
+// put on the screen as it grows, so the sweep is seen during the pass, and
+// the window's messages are processed, so it answers meanwhile.
 class TParOpnameForm::Sink : public CanvasSink {
  public:
   explicit Sink(TParOpnameForm& form) : CanvasSink(form), window_(form) {}
   void FrameDecoded(int index) override {
-    if (index % kRepaintSamples == 0) window_.display_->repaint();
+    if (index % kRepaintSamples != 0) return;
+    window_.display_->repaint();
+    ProcessMessages();
   }
 
  private:
@@ -123,6 +130,10 @@ void TParOpnameForm::FormActivate() {
 }
 
 void TParOpnameForm::RadioGroup1Click() {
+  if (tickRunning_) {
+    modeChosenDuringTick_ = true;
+    return;
+  }
   const int item = RadioGroup1->ItemIndex();
   if (item < 0 || session_->Closed()) return;
   // The choice cannot be changed, also when the file cannot be made: then
@@ -140,6 +151,10 @@ void TParOpnameForm::RadioGroup1Click() {
 }
 
 void TParOpnameForm::RadioGroup2Click() {
+  if (tickRunning_) {
+    tripleChosenDuringTick_ = true;
+    return;
+  }
   const int item = RadioGroup2->ItemIndex();
   if (item < 0 || session_->Closed()) return;
   session_->ChooseTriple(item);
@@ -167,7 +182,19 @@ void TParOpnameForm::Timer1Timer() {
   ParallelTickInputs inputs;
   inputs.save = SaveCheckBox->Checked();
   inputs.entries = Entries();
-  const ParallelTickOutcome out = TickSession(*session_, inputs);
+  ParallelTickOutcome out;
+  std::exception_ptr failure;
+  tickRunning_ = true;
+  try {
+    out = TickSession(*session_, inputs);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  tickRunning_ = false;
+  if (failure) {
+    RunChoicesMadeDuringTick();
+    std::rethrow_exception(failure);
+  }
   if (out.averaged) {
     DrawSlopeAverages(*canvas_, session_->Sums(), out.averageFound,
                       SlopeAverageLayoutOf(state_.settings, ScreenHeight(), kLabelPanelWidth));
@@ -176,15 +203,29 @@ void TParOpnameForm::Timer1Timer() {
     display_->update();
   }
   if (!out.settingsError.isEmpty()) ShowErrorMessage(out.settingsError);
+  if (!out.delayNotice.isEmpty()) Dialogs().ShowMessage(out.delayNotice);
   if (out.passEnded) {
     if (out.signalMissing && (out.ecgDone || !missingReported_)) ReportMissingSignal(out.ecgDone);
     if (out.averaged) missingReported_ = out.signalMissing;
   }
   ReportRejectedEntries(out.rejectedEntries);
   if (out.ecgDone) CloseSpeedButtonClick();
+  RunChoicesMadeDuringTick();
+}
+
+void TParOpnameForm::RunChoicesMadeDuringTick() {
+  // In the order a user makes them: the mode, the triple, Close.
+  if (std::exchange(modeChosenDuringTick_, false)) RadioGroup1Click();
+  if (std::exchange(tripleChosenDuringTick_, false)) RadioGroup2Click();
+  if (std::exchange(closedDuringTick_, false)) RunCloseRoutine();
 }
 
 void TParOpnameForm::RunCloseRoutine() {
+  if (tickRunning_) {
+    // Close itself has gone on: the window goes once the block is read.
+    closedDuringTick_ = true;
+    return;
+  }
   if (session_->Closed()) return;
   Timer1->SetEnabled(false);
   const ParallelCloseOutcome out = session_->Close(Entries());

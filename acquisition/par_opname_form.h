@@ -6,7 +6,9 @@
 // after which it closes itself) or exercise passes ("&MON") into a new
 // recording file of the work directory, and indexes it when it closes. The
 // work is ParallelRecordingSession's; the window only shows it. Its texts are
-// the same in every language.
+// the same in every language. While a block is read the window's messages are
+// processed every 30 samples (a tenth of a second), so it answers during the
+// recording; Close and the choices take effect between blocks.
 //
 //   TParOpnameForm form(state);
 //   form.SetBounds(0, 0, ScreenWidth(), ScreenHeight());
@@ -61,9 +63,17 @@ class TParOpnameForm : public TRecordingForm {
   void RunCloseRoutine() override;
   void PlaceLeadLabels();
   void ReportMissingSignal(bool ecg);
+  // The block's reading pumps messages (Sink): Close and the mode and triple
+  // choices made meanwhile are put off until the block has been read, so a
+  // block is never cut and the port never released under it.
+  void RunChoicesMadeDuringTick();
 
   std::unique_ptr<ParallelRecordingSession> session_;
   bool missingReported_ = false;  // MON: said once until the signal comes back
+  bool tickRunning_ = false;
+  bool modeChosenDuringTick_ = false;
+  bool tripleChosenDuringTick_ = false;
+  bool closedDuringTick_ = false;
 };
 
 }  // namespace vantrel

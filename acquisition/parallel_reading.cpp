@@ -1,5 +1,6 @@
 #include "acquisition/parallel_reading.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +64,8 @@ MonotonicClock SteadyClock() {
 
 void SamplePace::BeforeSample(int index) {
   const int64_t now = clock_.nowUs();
+  sampleIndex_ = index;
+  sampleAskedRounds_ = 0;
   if (index == 0) {
     passStartUs_ = now;
     return;
@@ -71,6 +74,41 @@ void SamplePace::BeforeSample(int index) {
   if (due <= now) return;
   clock_.waitUs(due - now);
   waitedUs_ += clock_.nowUs() - now;
+}
+
+int64_t SamplePace::HandshakeWait(int64_t rounds) {
+  const int64_t asked = rounds < 0 ? 0 : rounds + 1;
+  roundsAsked_ += asked;
+  sampleAskedRounds_ += asked;
+  if (asked <= kRoundsBetweenLooks) {
+    roundsRun_ += BusyWait(asked - 1);
+    return asked;
+  }
+  // Its share of a sample's time: its part of the rounds the sample asks for.
+  const int64_t sampleRounds = std::max(roundsPerSample_, sampleAskedRounds_);
+  const int64_t shareUs = kSampleUs * asked / sampleRounds;
+  // Where the pass's schedule stands at the end of this wait.
+  const int64_t scheduledUs = sampleIndex_ * kPassUs / kParPassSamples + kSampleUs * sampleAskedRounds_ / sampleRounds;
+  const int64_t end = std::min(clock_.nowUs() + shareUs, passStartUs_ + 2 * scheduledUs);
+  int64_t ran = 0;
+  while (ran < asked) {
+    const int64_t chunk = BusyWait(std::min(asked - ran, kRoundsBetweenLooks) - 1);
+    ran += chunk;
+    roundsRun_ += chunk;
+    if (ran < asked && clock_.nowUs() >= end) break;
+  }
+  return ran;
+}
+
+int64_t HandshakeRounds(int64_t delayLoops) {
+  const auto w = [](int64_t n) { return n < 0 ? 0 : n + 1; };
+  return w(delayLoops / 10) + w(delayLoops) + 2 * w(delayLoops / 100);
+}
+
+int ParallelReadsPerSample(int ecgType) {
+  if (ecgType == 1) return 10;
+  if (ecgType == 2) return 11;
+  return 0;
 }
 
 int StatusNibble(uint8_t status) {
@@ -82,17 +120,18 @@ int StatusNibble(uint8_t status) {
   return nibble;
 }
 
-int GetParVal(ParallelPort& port, int channel, int64_t delayLoops) {
+int GetParVal(ParallelPort& port, int channel, int64_t delayLoops, SamplePace* pace) {
   const auto code = [channel](uint8_t step) { return static_cast<uint8_t>(step + channel); };
-  BusyWait(delayLoops / 10);
+  const auto wait = [pace](int64_t rounds) { pace ? pace->HandshakeWait(rounds) : BusyWait(rounds); };
+  wait(delayLoops / 10);
   port.WriteData(code(kParStepSelect));
-  BusyWait(delayLoops);
+  wait(delayLoops);
   const uint8_t s1 = port.ReadStatus();
   port.WriteData(code(kParStepSecond));
-  BusyWait(delayLoops / 100);
+  wait(delayLoops / 100);
   const uint8_t s2 = port.ReadStatus();
   port.WriteData(code(kParStepThird));
-  BusyWait(delayLoops / 100);
+  wait(delayLoops / 100);
   const uint8_t s3 = port.ReadStatus();
   port.WriteData(code(kParStepDone));
   const int v = StatusNibble(s1) * 256 + StatusNibble(s2) * 16 + StatusNibble(s3);
@@ -140,21 +179,22 @@ void NieuweData(ParallelReadContext& ctx, int start, int count) {
   if (table.empty()) return;
   ctx.rowHeight = ParallelRowHeight(ctx.ecgType, ctx.screenHeight);
   const int limit = ParallelSpikeLimit(ctx.ecgType);
+  if (ctx.pace) ctx.pace->SetRoundsPerSample(ParallelReadsPerSample(ctx.ecgType) * HandshakeRounds(ctx.delayLoops));
 
   for (int i = start; i <= start + count; ++i) {
     if (ctx.pace) ctx.pace->BeforeSample(i);
     if (ctx.ecgType == 2) {
-      GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops);
-      GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops);
+      GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops, ctx.pace);
+      GetParVal(ctx.port, kParDiscardedChannel, ctx.delayLoops, ctx.pace);
     }
     for (const ParallelChannel& c : table) {
       LeadSamples& x = ctx.leads[c.lead];
-      x[i] = Stored(c, GetParVal(ctx.port, c.channel, ctx.delayLoops));
+      x[i] = Stored(c, GetParVal(ctx.port, c.channel, ctx.delayLoops, ctx.pace));
       ApplyParallelSpikeRule(x, i, limit);
       if (ctx.sink) ctx.sink->PlotPixel(i / 4, (x[i] >> 3) + c.row * ctx.rowHeight, c.colour);
     }
     if (ctx.ecgType == 1) {
-      ctx.batteryLevel = ParallelBatteryLevel(GetParVal(ctx.port, kParBatteryChannel, ctx.delayLoops));
+      ctx.batteryLevel = ParallelBatteryLevel(GetParVal(ctx.port, kParBatteryChannel, ctx.delayLoops, ctx.pace));
       if (i == kParBatterySample && ctx.sink)
         ctx.sink->ShowBattery(ParallelBatteryLabel(ctx.batteryLevel, ctx.decimalSeparator));
     }

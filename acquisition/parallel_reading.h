@@ -5,7 +5,9 @@
 // with the spike rule, the live pixels and the battery label (NieuweData).
 // The busy-waits between the handshake's steps give the recorder its time
 // to answer; a monotonic clock paces the samples at 300 a second (SamplePace),
-// so a pass takes its 10 seconds before Delay has ever been calibrated.
+// so a pass takes its 10 seconds before Delay has ever been calibrated, and
+// holds the waits of each sample to that sample's own time, so a Delay far
+// too long for the computer cannot stretch a pass either.
 
 #include <cstdint>
 #include <functional>
@@ -35,9 +37,13 @@ int64_t BusyWait(int64_t rounds);
 // status bit 7 (Busy, inverted by the port), bit 2 = bit 6, bit 3 = bit 4.
 int StatusNibble(uint8_t status);
 
+class SamplePace;
+
 // Reads channel `channel` (0..15) and returns 4096 - v, v being the twelve-bit
-// value of its three nibbles (so 1..4096). delayLoops is Delay × 500.
-int GetParVal(ParallelPort& port, int channel, int64_t delayLoops);
+// value of its three nibbles (so 1..4096). delayLoops is Delay × 500. With a
+// pace the waits are its HandshakeWait (held to the sample's time), else
+// plain BusyWait.
+int GetParVal(ParallelPort& port, int channel, int64_t delayLoops, SamplePace* pace = nullptr);
 
 // One row of a generation's channel table, in reading order.
 struct ParallelChannel {
@@ -93,20 +99,60 @@ MonotonicClock SteadyClock();
 // leave of each sample's time, against the schedule of the whole pass, so a
 // late sample is caught up with and never shifts the ones after it. Reads
 // slower than the pace are not waited for.
+//
+// The handshake's busy-waits run through HandshakeWait, which holds each
+// wait to its share of a sample's time (kSampleUs): its part of the rounds
+// the waits of a whole sample ask for. A Delay that fits the time runs as it
+// is; a longer one gives every step of the handshake its share of the time,
+// as a calibrated Delay would, and the waits of a pass never take more than
+// its 10 seconds. Where the reads and the drawing around the waits are slow
+// (a loaded computer), a wait also ends once the pass is twice as late as
+// its schedule at that wait's end, so that a pass never takes more than
+// twice its time while they alone take less. The rounds asked for and run
+// are counted, so that the calibration can tell the Delay the waits
+// actually ran at.
 class SamplePace {
  public:
   explicit SamplePace(const MonotonicClock& clock) : clock_(clock) {}
   void BeforeSample(int index);
+  // The rounds the waits of one sample ask for (HandshakeRounds × the reads
+  // of a sample), for the shares of the time; set before each block.
+  void SetRoundsPerSample(int64_t rounds) { roundsPerSample_ = rounds; }
+  // BusyWait(rounds), ended early (at a look at the clock every
+  // kRoundsBetweenLooks rounds) once it has had its share of a sample's
+  // time, or once the pass is twice as late as its schedule; a wait runs at
+  // least min(rounds + 1, kRoundsBetweenLooks) rounds. Returns the rounds it
+  // ran.
+  int64_t HandshakeWait(int64_t rounds);
+
   // Microseconds waited so far, over every pass.
   int64_t WaitedUs() const { return waitedUs_; }
+  // Busy-wait rounds the handshakes asked for, and those they ran, so far.
+  int64_t RoundsAsked() const { return roundsAsked_; }
+  int64_t RoundsRun() const { return roundsRun_; }
 
   static constexpr int64_t kPassUs = 10'000'000;
+  static constexpr int64_t kSampleUs = kPassUs / kParPassSamples;
+  // About a microsecond of waiting between two looks at the clock.
+  static constexpr int64_t kRoundsBetweenLooks = 1024;
 
  private:
   const MonotonicClock& clock_;
   int64_t passStartUs_ = 0;
+  int64_t sampleIndex_ = 0;        // of the sample being read
+  int64_t sampleAskedRounds_ = 0;  // by its waits so far
+  int64_t roundsPerSample_ = 0;
   int64_t waitedUs_ = 0;
+  int64_t roundsAsked_ = 0;
+  int64_t roundsRun_ = 0;
 };
+
+// The busy-wait rounds of one channel read with Delay × 500 = delayLoops:
+// w(D div 10) + w(D) + 2 × w(D div 100).
+int64_t HandshakeRounds(int64_t delayLoops);
+// Channel reads per sample: 10 for generation 1 (nine leads and the
+// battery), 11 for generation 2 (two discarded and nine), 0 for any other.
+int ParallelReadsPerSample(int ecgType);
 
 struct ParallelReadContext {
   ParallelReadContext(ParallelPort& p, LeadBufferSet& l) : port(p), leads(l) {}
@@ -119,7 +165,8 @@ struct ParallelReadContext {
   int clientHeight = 768;    // the cleared strip's height
   QString decimalSeparator = QStringLiteral(".");
   FrameSink* sink = nullptr;  // EraseStrip, PlotPixel, ShowBattery, FrameDecoded(i) after each sample
-  SamplePace* pace = nullptr;  // before each sample; none: as fast as the busy-waits go
+  SamplePace* pace = nullptr;  // before each sample, and the handshake's waits; none: as fast as
+                               // the busy-waits go, however long they are
   // Out: what the call leaves.
   int rowHeight = 0;
   int32_t batteryLevel = 0;

@@ -20,6 +20,27 @@ int DelayFromSetting(int stored) {
   return std::min(stored, kMaxDelay);
 }
 
+int RanDelay(int delay, int64_t roundsAsked, int64_t roundsRun) {
+  if (roundsAsked <= 0 || roundsRun >= roundsAsked) return delay;
+  // Delay ≤ kMaxDelay and the rounds of a pass stay below 2^46: the product
+  // fits 128 bits with room to spare, never 64.
+  return int(static_cast<__int128>(delay) * std::max<int64_t>(roundsRun, 0) / roundsAsked);
+}
+
+QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated) {
+  if (!held && !waitsHeld) return {};
+  QString text = QStringLiteral("Delay=%1 in %2").arg(stored).arg(QLatin1String(kSettingsFileName));
+  if (held) text += QStringLiteral(" is above %1, the largest value the recording window takes; %1 is used").arg(kMaxDelay);
+  if (waitsHeld) {
+    text += QLatin1String(held ? ", and it" : "") +
+            QStringLiteral(" would make the recorder's handshakes take more than twice the 10 seconds of a pass; "
+                           "the waits of each sample are held to its 1/300 second, so the recording keeps its pace");
+  }
+  text += calibrated > 0 ? QStringLiteral(". The ECG has set Delay to %1.").arg(calibrated)
+                         : QStringLiteral(". The next ECG sets Delay anew from the time its pass takes.");
+  return text;
+}
+
 ParallelRecordingSession::ParallelRecordingSession(AppState& state, std::unique_ptr<ParallelPort> port)
     : state_(state), port_(std::move(port)) {
   if (port_) portName_ = port_->Name();
@@ -40,7 +61,8 @@ void ParallelRecordingSession::Activate() {
   state_.DialogCancelled = 1;
   samplePos_ = 0;
   const IniFile ini{QLatin1String(kSettingsFileName)};
-  delay_ = DelayFromSetting(ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), kDefaultDelay));
+  storedDelay_ = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), kDefaultDelay);
+  delay_ = DelayFromSetting(storedDelay_);
   delayLoops_ = int64_t(delay_) * 500;
 }
 
@@ -74,6 +96,10 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   ctx.sink = sink;
   ctx.pace = &pace_;
   ctx.batteryLevel = batteryLevel_;
+  if (samplePos_ == 0) {
+    askedAtPassStartRounds_ = pace_.RoundsAsked();
+    runAtPassStartRounds_ = pace_.RoundsRun();
+  }
   NieuweData(ctx, samplePos_, kParBlockSamples);
   batteryLevel_ = ctx.batteryLevel;
 
@@ -81,14 +107,23 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   if (samplePos_ <= passLength - kParBlockSamples) return out;
   samplePos_ = 0;
   out.passEnded = true;
+  const int64_t roundsAsked = pace_.RoundsAsked() - askedAtPassStartRounds_;
+  const int64_t roundsRun = pace_.RoundsRun() - runAtPassStartRounds_;
+  // Waits asked for more than twice as long as the pass let them run.
+  const bool waitsHeld = roundsAsked / 2 > roundsRun;
+  const bool held = storedDelay_ > kMaxDelay;
+  int calibrated = 0;
 
   if (mode_ == ParallelMode::Ecg) {
     // Delay is the length of the handshake's waits that would fill the
     // pass by themselves, as it always was; the pace holds the pass to 10 s
-    // while Delay is still short of that.
+    // while Delay is still short of that, and holds the waits to the
+    // samples' time where Delay asks for more: the Delay they ran at is
+    // the one the pass measured.
     const int64_t readUs = clock.nowUs() - passStartUs_ - (pace_.WaitedUs() - waitedAtPassStartUs_);
-    delay_ = CalibratedDelay(delay_, readUs / 1000);
+    delay_ = CalibratedDelay(RanDelay(delay_, roundsAsked, roundsRun), readUs / 1000);
     StoreDelay(out);
+    if (out.settingsError.isEmpty()) calibrated = delay_;
     out.signalMissing = ParallelSignalMissing(state_.LeadBuffers, state_.settings.EcgType);
     if (!out.signalMissing) {
       WriteRecord(inputs.entries);
@@ -113,6 +148,11 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
       out.rejectedEntries = WriteRecord(entries);
       out.recordWritten = true;
     }
+  }
+  // Said at the end of a pass, never inside one: the box would stretch it.
+  if (!delayNoticeGiven_ && (held || waitsHeld)) {
+    out.delayNotice = DelayNotice(storedDelay_, held, waitsHeld, calibrated);
+    delayNoticeGiven_ = true;
   }
   return out;
 }

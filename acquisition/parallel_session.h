@@ -40,6 +40,16 @@ int CalibratedDelay(int delay, int64_t spanMs);
 // The stored setting as the window uses it: a negative value becomes 1 (0
 // stays 0), one above kMaxDelay becomes kMaxDelay.
 int DelayFromSetting(int stored);
+// The Delay at which the handshakes' waits actually ran when the pace held
+// them to the samples' time: Delay × roundsRun / roundsAsked (waits are in
+// proportion to Delay); Delay itself when nothing was held.
+int RanDelay(int delay, int64_t roundsAsked, int64_t roundsRun);
+// What the window says, once, when the stored Delay (`stored`) is not what
+// the waits run at: `held` when it was above kMaxDelay; `waitsHeld` when its
+// waits would take more than twice the time of a pass and the pace held each
+// sample's waits to its time; `calibrated`, the Delay an ECG has just stored
+// in its place (0: none yet). Empty when neither applies.
+QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated);
 
 enum class ParallelMode { None, Ecg, Mon };
 
@@ -55,6 +65,7 @@ struct ParallelTickOutcome {
   bool averageFound = false;     //   and the sums hold beats
   bool recordWritten = false;
   bool signalMissing = false;    // the pass gave no signal; nothing of it was stored
+  QString delayNotice;           // the stored Delay was brought back (DelayNotice); once a window
   QStringList rejectedEntries;   // exercise entries left out of the record
   QString settingsError;         // the new Delay could not be written
 };
@@ -83,7 +94,8 @@ class ParallelRecordingSession {
   QString decimalSeparator = QStringLiteral(".");
 
   // The window's activation: DialogCancelled := 1, the first block next,
-  // Delay read from the settings file (default 70).
+  // Delay read from the settings file (default 70). A stored value held to
+  // kMaxDelay is said at the end of the first pass (delayNotice).
   void Activate();
   // "&ECG" or "&MON": names the recording file after the date and time (a
   // free name in WorkDir; the file is created with its first record). ECG
@@ -95,7 +107,10 @@ class ParallelRecordingSession {
   void ChooseTriple(int item);
 
   // One timer tick: reads the next block and does what the end of a pass asks.
-  // A record that cannot be stored throws InOutError.
+  // A record that cannot be stored throws InOutError. The waits of each
+  // sample are held to its time (SamplePace), so a tick never takes more than
+  // about a second, whatever Delay says; after an ECG whose waits were held,
+  // Delay is calibrated from the Delay they ran at (RanDelay).
   ParallelTickOutcome Tick(const ParallelTickInputs& inputs);
 
   // The close (at most once): 0 on the data lines, the port released; in MON
@@ -135,6 +150,10 @@ class ParallelRecordingSession {
   SamplePace pace_{clock};
   int64_t passStartUs_ = 0;        // the ECG was chosen
   int64_t waitedAtPassStartUs_ = 0;
+  int64_t askedAtPassStartRounds_ = 0;  // the pace's counts when the current pass began
+  int64_t runAtPassStartRounds_ = 0;
+  int storedDelay_ = kDefaultDelay;    // as the settings file holds it
+  bool delayNoticeGiven_ = false;
   int monSeconds_ = 0;
   int monRate_ = 72;
   int32_t batteryLevel_ = 0;

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include "analysis/protocol_measures.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
@@ -137,6 +138,12 @@ void NormaliseComparedLeads(LeadBufferSet& leads, int filter) {
   for (int lead = 0; lead < kComparedLeadCount; ++lead) NormaliseLeadBaseline(leads[lead], filter);
 }
 
+void ComparedCurrentLeads::MakeOnce(const LeadBufferSet& leads, int filter) {
+  if (copy_) return;
+  copy_ = std::make_unique<LeadBufferSet>(leads);
+  NormaliseComparedLeads(*copy_, filter);
+}
+
 namespace {
 
 // The smallest of the twelve sums of |C - L - offset| over the longer of the
@@ -215,7 +222,10 @@ ComparatorRun RunComparator(AppState& state, const LeadBufferSet& current, const
   const QStringList listing = ListFiles(libraryHostDir, QString::fromLatin1(kLibraryFileMask));
   run.rows.reserve(listing.size());
   const RefPointSet& cp = state.CurrentRefPoints;
-  const int currentPq = cp[kQrsOnset] - cp[kPOnset];
+  // PQ as the protocol measures it: points outside the lead count as its
+  // nearest end, so a damaged file's points give at most the lead's length.
+  constexpr int kPqCheckMs = SamplesToMs(kPqCheckSamples);
+  const bool currentLongPq = PointSpanMs(cp, kPOnset, kQrsOnset) >= kPqCheckMs;
   for (const QString& name : listing) {
     CompareRow& row = run.rows.emplace_back();
     row.fileName = name;
@@ -225,8 +235,8 @@ ComparatorRun RunComparator(AppState& state, const LeadBufferSet& current, const
     state.HeartRate = ComparedHeartRate(state.HeartRate);
     if (options.freqCheck == 1 && std::abs(header.HeartRate - state.HeartRate) > kFreqCheckLimit) continue;
     if (options.pqCheck == 1) {
-      const int libraryPq = header.RefPoints[kQrsOnset] - header.RefPoints[kPOnset];
-      if ((currentPq >= kPqCheckSamples) != (libraryPq >= kPqCheckSamples)) continue;
+      const bool libraryLongPq = PointSpanMs(header.RefPoints, kPOnset, kQrsOnset) >= kPqCheckMs;
+      if (currentLongPq != libraryLongPq) continue;
     }
     NormaliseComparedLeads(state.CompareLeadBuffers, options.filter);
     row.rejected = false;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -74,6 +75,23 @@ void NormaliseLeadBaseline(LeadSamples& lead, int filter);
 // D1 .. V6 of `leads` passed through NormaliseLeadBaseline, the rest left:
 // what the comparison works on.
 void NormaliseComparedLeads(LeadBufferSet& leads, int filter);
+
+// The current side of the comparator's windows (the comparator and its
+// calibration): a copy of the current leads passed through
+// NormaliseComparedLeads, made once per window at its first activation. The
+// leads themselves stay as loaded, for the window on screen and every
+// measurement made after it.
+class ComparedCurrentLeads {
+ public:
+  // Makes the copy of `leads` the first time; later calls keep the copy.
+  void MakeOnce(const LeadBufferSet& leads, int filter);
+  bool Made() const { return copy_ != nullptr; }
+  // The copy; `leads` as they stand while none is made.
+  const LeadBufferSet& Or(const LeadBufferSet& leads) const { return copy_ ? *copy_ : leads; }
+
+ private:
+  std::unique_ptr<LeadBufferSet> copy_;
+};
 
 // Distance of one wave: the library lead shifted by -5..+6 samples against
 // the current one, each window's first samples made level, the sum of

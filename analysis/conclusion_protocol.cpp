@@ -68,9 +68,18 @@ QString LineExcerpt(QStringView line) {
 // data or a text in another encoding).
 bool IsControlCharacter(QChar c) { return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F; }
 
+// A form feed on a line of its own (blanks around it), as Windows editors
+// put a page break: a line without a key, as the profile routines take it.
+bool IsPageBreakLine(const QString& line) {
+  return line.contains(QLatin1Char('\f')) && std::all_of(line.begin(), line.end(), [](QChar c) {
+           return c == QLatin1Char('\f') || c == QLatin1Char(' ') || c == QLatin1Char('\t');
+         });
+}
+
 // Why one line of the file makes it no conclusion protocol; empty when it
 // does not. Section lines are taken as the profile routines take them.
 QString LineDamage(const QString& line) {
+  if (IsPageBreakLine(line)) return {};
   if (std::any_of(line.begin(), line.end(), IsControlCharacter)) {
     return QStringLiteral("it holds characters that are no text");
   }
@@ -204,12 +213,21 @@ const ConclusionPathology* ConclusionProtocol::Find(const QString& name) const {
 }
 
 QString ConclusionProtocolDamage(const QString& file, const QByteArray& bytes) {
-  const QStringList lines = SplitTextLines(bytes);
+  // The text as the profile routines read it: UTF-16 decoded, the end-of-file
+  // mark left out.
+  const ProfileText text = DecodeProfileText(bytes);
+  const QStringList& lines = text.lines;
+  const auto damaged = [&](qsizetype i, const QString& damage) {
+    return QStringLiteral("The conclusion protocol \"%1\" is damaged; nothing is taken from it.\nLine %2 (\"%3\"): %4.")
+        .arg(file, QString::number(i + 1), LineExcerpt(lines.value(i)), damage);
+  };
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString damage = LineDamage(lines[i]);
-    if (damage.isEmpty()) continue;
-    return QStringLiteral("The conclusion protocol \"%1\" is damaged; nothing is taken from it.\nLine %2 (\"%3\"): %4.")
-        .arg(file, QString::number(i + 1), LineExcerpt(lines[i]), damage);
+    if (!damage.isEmpty()) return damaged(i, damage);
+  }
+  if (text.cutCharacter) {
+    return damaged(std::max<qsizetype>(lines.size() - 1, 0),
+                   QStringLiteral("the file ends in the middle of a two-byte character"));
   }
   return {};
 }

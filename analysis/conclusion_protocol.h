@@ -93,12 +93,18 @@ struct ConclusionProtocol {
 // directory, or a full Windows or host path. A missing or unreadable file
 // gives no pathology.
 //
+// The file's text is read as the Windows profile reader reads it
+// (DecodeProfileText): UTF-16 with its byte-order mark, as Windows editors
+// save "Unicode", and a trailing end-of-file mark (Ctrl+Z) left out.
+//
 // A file that is not a conclusion protocol gives none either, and its
 // `damage` says why: a line holding a control character (other than a tab:
-// binary data, a text of two-byte characters), a section name without its
-// closing "]", or a pathology name longer than kMaxPathologyText. What users'
+// binary data, a text of two-byte characters without its byte-order mark),
+// a section name without its closing "]", a pathology name longer than
+// kMaxPathologyText, or UTF-16 cut in the middle of a character. What users'
 // files hold besides pathologies is no damage: blank lines, comments, lines
-// without "=", keys before the first section, trailing blanks, any line end.
+// without "=", keys before the first section, trailing blanks, any line end,
+// a form feed on a line of its own (a page break).
 ConclusionProtocol ReadConclusionProtocol(const QString& fileName);
 
 // The damage of the file's bytes as ReadConclusionProtocol finds it (`file`
@@ -186,7 +192,8 @@ bool BoundsHold(const ConclusionBounds& bounds, const ConclusionBoundRules& rule
 // as ResolveBounds); more than 17 formula lines or a text over the limits
 // (FormulaError, CheckPathologyLimits), since no reader would take them.
 // InOutError when the file cannot be read or written, or is damaged
-// (ConclusionProtocolDamage); it then stays as it was.
+// (ConclusionProtocolDamage); it then stays as it was. A UTF-16 file stays
+// UTF-16 (IniFile).
 void WriteConclusionPathology(const QString& fileName, const ConclusionPathology& pathology,
                               const QString& previousName = QString());
 

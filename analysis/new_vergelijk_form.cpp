@@ -138,12 +138,7 @@ void TNewVergelijkForm::FormActivate() {
   ComboBox2->setCurrentIndex(item >= 0 && item < ComboBox2->count() ? item : -1);
   Memo1->clear();
   Memo2->setPlainText(CurrentProtocolLines(text).mid(0, kCurrentTextLines).join(u'\n'));
-  if (!currentLeadsNormalised_) {
-    for (int lead = 0; lead < kComparedLeadCount; ++lead) {
-      NormaliseLeadBaseline(state_.LeadBuffers[lead], state_.settings.Filter);
-    }
-    currentLeadsNormalised_ = true;
-  }
+  currentLeads_.MakeOnce(state_.LeadBuffers, state_.settings.Filter);
   ListFilesOf(SelectedDir());
 }
 

@@ -45,6 +45,10 @@ class TNewVergelijkForm : public TForm {
   void ComboBox2Change();
 
   const CalibrationResult& Result() const { return result_; }
+  // The smoothed copy of the current leads that the first activation makes,
+  // as the comparator window's (the leads themselves stay as loaded; a run
+  // scores each recording as loaded).
+  const LeadBufferSet& CurrentLeads() const { return currentLeads_.Or(state_.LeadBuffers); }
 
   // --- controls ----------------------------------------------------------------------
   QComboBox* ComboBox2;            // Dir0 .. Dir3: the directory scored
@@ -75,7 +79,7 @@ class TNewVergelijkForm : public TForm {
   PrefilterChecks prefilter_;
   CompareHeaderData header_;
   CalibrationResult result_;
-  bool currentLeadsNormalised_ = false;
+  ComparedCurrentLeads currentLeads_;
   bool closingDone_ = false;
 };
 

@@ -297,14 +297,11 @@ void TVergelijkForm::FormActivate() {
                                  : -1);
   Memo1->clear();
   Memo2->setPlainText(CurrentProtocolLines(text).join(u'\n'));
-  if (!currentLeads_) {
+  if (!currentLeads_.Made()) {
     if (recordingPath_.isEmpty() && !state_.CurrentEcgFile.isEmpty()) {
       recordingPath_ = state_.currentDir.Resolve(state_.CurrentEcgFile);
     }
-    // The comparison works on a smoothed copy: the leads on screen, and
-    // everything measured on them afterwards, stay as they were.
-    currentLeads_ = std::make_unique<LeadBufferSet>(state_.LeadBuffers);
-    NormaliseComparedLeads(*currentLeads_, state_.settings.Filter);
+    currentLeads_.MakeOnce(state_.LeadBuffers, state_.settings.Filter);
   }
   if (state_.CurrentRefPoints[kPOnset] == 1) PCheckBox->SetChecked(false);
   // The automatic run happens once: a dialog of the window closing
@@ -368,7 +365,7 @@ void TVergelijkForm::StartSpeedButtonClick() {
 
 const LeadBufferSet& TVergelijkForm::CurrentLeads() const {
   // Before the first activation there is no smoothed copy yet.
-  return currentLeads_ ? *currentLeads_ : state_.LeadBuffers;
+  return currentLeads_.Or(state_.LeadBuffers);
 }
 
 void TVergelijkForm::ClearRankedColumns() {

@@ -138,7 +138,7 @@ class TVergelijkForm : public TForm {
   QString libraryDir_;
   QString recordingPath_;  // the loaded recording, where it was loaded from
   int viewLead_ = kOverviewView;
-  std::unique_ptr<LeadBufferSet> currentLeads_;
+  ComparedCurrentLeads currentLeads_;
   bool automaticRunDone_ = false;
   bool closingDone_ = false;
   bool selectingRow_ = false;  // SelectRow is moving the columns' selection

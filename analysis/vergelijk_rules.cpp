@@ -32,6 +32,10 @@ const char* const kLeadKeys[kComparedLeadCount] = {"D1Check",  "D2Check", "D3Che
 // it; near either end of the record they stop at the lead's ends.
 int At(const LeadSamples& lead, int index) { return lead[std::clamp(index, 0, kLastSample)]; }
 
+// A QRS onset as the drawing counts from it: one outside the lead (a damaged
+// file's) counts as its nearest end, so no sum with it overflows.
+int HeldOnset(int onset) { return std::clamp(onset, 0, kLastSample); }
+
 // Label of lead n (1..12) and where it goes in a W × H area.
 QPoint LabelPlace(int n, int w, int h) {
   static const int xs[4] = {1, 3, 5, 7};
@@ -41,7 +45,8 @@ QPoint LabelPlace(int n, int w, int h) {
 
 // One overview cell: samples r - 86 .. r + 194 over a quarter of the width,
 // at quarter amplitude.
-void PaintCell(Canvas& canvas, int w, int h, const LeadSamples& lead, int r, int n, int x, int y, bool current) {
+void PaintCell(Canvas& canvas, int w, int h, const LeadSamples& lead, int onset, int n, int x, int y, bool current) {
+  const int r = HeldOnset(onset);
   const int lo = MinInWindow(lead, r, r + 250);
   const int hi = MaxInWindow(lead, r, r + 250);
   const int v = h / 8 - (lo + hi) / 8 - (current ? 30 : 10);
@@ -209,8 +214,8 @@ void PaintComparatorLead(Canvas& canvas, int w, int h, const ComparedLeads& lead
   canvas.TextOut(w / 2, h / 30, LeadShortName(lead));
   const LeadSamples& c = leads.current[lead - 1];
   const LeadSamples& l = leads.library[lead - 1];
-  const int q = leads.currentQrsOnset;
-  const int p = leads.libraryQrsOnset;
+  const int q = HeldOnset(leads.currentQrsOnset);
+  const int p = HeldOnset(leads.libraryQrsOnset);
   const int lo = MinInWindow(c, q, q + 250);
   const int hi = MaxInWindow(c, q, q + 250);
   const int base = h / 2 - (lo + hi) / 2;

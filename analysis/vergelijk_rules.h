@@ -94,7 +94,8 @@ ComparatorColumns ComparatorWidening(int screenW, ComparatorOrigin origin);
 std::optional<int> ViewLeadAt(Qt::MouseButton button, int x, int y, int w, int h);
 
 // --- drawing -----------------------------------------------------------------------------
-// Both sides of a comparison as the drawing reads them.
+// Both sides of a comparison as the drawing reads them. The QRS onsets are
+// as stored; the drawing takes one outside the lead as its nearest end.
 struct ComparedLeads {
   const LeadBufferSet& current;
   int currentQrsOnset;

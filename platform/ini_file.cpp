@@ -106,6 +106,8 @@ struct IniFile::Content {
   QString path;
   QByteArray raw;
   QStringList lines;
+  ProfileEncoding encoding = ProfileEncoding::Windows1252;
+  QString endMark;
   std::vector<Section> sections;
   std::vector<Key> allKeys;  // every key of the file, section after section
   FirstEntryTable sectionTable{0};  // the first section of each name
@@ -148,7 +150,10 @@ std::shared_ptr<const Content> Parse(const QString& path, const QByteArray& raw)
   auto content = std::make_shared<Content>();
   content->path = path;
   content->raw = raw;
-  content->lines = SplitTextLines(raw);
+  ProfileText text = DecodeProfileText(raw);
+  content->lines = std::move(text.lines);
+  content->encoding = text.encoding;
+  content->endMark = std::move(text.endMark);
   std::vector<Content::Section>& sections = content->sections;
   std::vector<Content::Key>& keys = content->allKeys;
   // At most one a line: never moved while they grow (pages that stay unused
@@ -246,7 +251,88 @@ QString CleanValue(QString value) {
   return value;
 }
 
+constexpr char16_t kEndOfFileMark = 0x1A;  // Ctrl+Z
+
+// Where the end-of-file mark of text[0..size) begins: one or more Ctrl+Z at
+// the very end, line breaks after them included; size when there is none.
+template <typename At>
+qsizetype EndMarkStart(qsizetype size, At at) {
+  qsizetype i = size;
+  while (i > 0 && (at(i - 1) == u'\r' || at(i - 1) == u'\n')) --i;
+  if (i == 0 || at(i - 1) != kEndOfFileMark) return size;
+  while (i > 0 && at(i - 1) == kEndOfFileMark) --i;
+  return i;
+}
+
+// The lines of text as SplitTextLines cuts bytes: at CR LF, CR or LF; empty
+// lines kept; a line break at the end starts no further line.
+QStringList SplitLines(QStringView text) {
+  QStringList lines;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    lines.append(text.mid(start, end - start).toString());
+    if (end == text.size()) break;
+    start = end + 1;
+    if (text[end] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
+  }
+  return lines;
+}
+
+void AppendUtf16(QByteArray& out, QStringView text, bool littleEndian) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const char low = static_cast<char>(u & 0xFF);
+    const char high = static_cast<char>(u >> 8);
+    out.append(littleEndian ? low : high);
+    out.append(littleEndian ? high : low);
+  }
+}
+
 }  // namespace
+
+ProfileText DecodeProfileText(const QByteArray& bytes) {
+  ProfileText text;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  const bool le = size >= 2 && b[0] == 0xFF && b[1] == 0xFE;
+  const bool be = size >= 2 && b[0] == 0xFE && b[1] == 0xFF;
+  if (!le && !be) {
+    const qsizetype end = EndMarkStart(size, [b](qsizetype i) { return char16_t(b[i]); });
+    text.endMark = QString::fromLatin1(bytes.constData() + end, size - end);
+    text.lines = SplitTextLines(bytes.left(end));
+    return text;
+  }
+  text.encoding = le ? ProfileEncoding::Utf16LE : ProfileEncoding::Utf16BE;
+  text.cutCharacter = (size - 2) % 2 != 0;
+  QString decoded((size - 2) / 2, Qt::Uninitialized);
+  for (qsizetype k = 0; k < decoded.size(); ++k) {
+    const unsigned first = b[2 + 2 * k];
+    const unsigned second = b[3 + 2 * k];
+    decoded[k] = QChar(static_cast<char16_t>(le ? first | second << 8 : first << 8 | second));
+  }
+  const qsizetype end = EndMarkStart(decoded.size(), [&decoded](qsizetype i) { return decoded[i].unicode(); });
+  text.endMark = decoded.mid(end);
+  text.lines = SplitLines(QStringView(decoded).left(end));
+  return text;
+}
+
+QByteArray EncodeProfileText(const QStringList& lines, ProfileEncoding encoding, const QString& endMark) {
+  if (encoding == ProfileEncoding::Windows1252) return JoinTextLines(lines) + endMark.toLatin1();
+  const bool le = encoding == ProfileEncoding::Utf16LE;
+  qsizetype units = endMark.size();
+  for (const QString& line : lines) units += line.size() + 2;
+  QByteArray out;
+  out.reserve(2 + 2 * units);
+  out.append(le ? "\xFF\xFE" : "\xFE\xFF", 2);
+  for (const QString& line : lines) {
+    AppendUtf16(out, line, le);
+    AppendUtf16(out, u"\r\n", le);
+  }
+  AppendUtf16(out, endMark, le);
+  return out;
+}
 
 bool ParseIniInteger(const QString& text, int* value) {
   const QString s = text.trimmed();
@@ -339,7 +425,7 @@ void IniFile::Update(Change change) {
     return;
   }
   if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
-  const QByteArray bytes = JoinTextLines(lines);
+  const QByteArray bytes = EncodeProfileText(lines, content->encoding, content->endMark);
   AtomicWriteFile(path, bytes);
   // The picture of the file is made when it is next read, not at every write.
   cache_.reset();

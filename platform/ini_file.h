@@ -2,7 +2,13 @@
 // Settings files with the Windows profile semantics the programs rely on:
 // sections and keys compared without case, values trimmed of blanks, a missing
 // file, section or key gives the default, a write replaces the key where it
-// stands and keeps every other line. The file is Windows-1252 with CR LF.
+// stands and keeps every other line. The file is Windows-1252 with CR LF, as
+// the programs write it; the text of a file a Windows editor wrote is read as
+// the Windows profile reader reads it (DecodeProfileText): UTF-16 after its
+// byte-order mark, a trailing end-of-file mark (Ctrl+Z) left out. A write
+// into a UTF-16 file keeps it UTF-16 (its byte order, its mark, CR LF), so
+// that no character of it is lost and the editor that wrote it reads it
+// again; the end-of-file mark stays at the end.
 
 #include <chrono>
 #include <memory>
@@ -14,6 +20,32 @@
 #include <QStringList>
 
 namespace vantrel {
+
+// How a profile file's text is kept on disk.
+enum class ProfileEncoding { Windows1252, Utf16LE, Utf16BE };
+
+struct ProfileText {
+  QStringList lines;
+  ProfileEncoding encoding = ProfileEncoding::Windows1252;
+  // The end-of-file mark the text ended with (Ctrl+Z, and the line breaks
+  // after it); empty when it has none.
+  QString endMark;
+  // UTF-16 of an odd number of bytes: its last byte is no character and was
+  // left out.
+  bool cutCharacter = false;
+};
+
+// A profile file's bytes as the Windows profile reader takes them: after the
+// byte-order mark FF FE UTF-16 LE, after FE FF UTF-16 BE (the mark is no
+// text), any other bytes Windows-1252. Lines end at CR LF, CR or LF; a last
+// line needs no line break. One or more Ctrl+Z at the very end of the text
+// (line breaks after them included) are an end-of-file mark, not a line. A
+// form feed, like a blank, is no text of a line (the parser trims it), so a
+// line of form feeds is a non-key line.
+ProfileText DecodeProfileText(const QByteArray& bytes);
+// The lines in `encoding` (UTF-16 with its byte-order mark first), each
+// ended by CR LF, then `endMark`. Windows-1252 as JoinTextLines writes it.
+QByteArray EncodeProfileText(const QStringList& lines, ProfileEncoding encoding, const QString& endMark = {});
 
 class IniFile {
  public:

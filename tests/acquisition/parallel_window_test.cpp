@@ -2,7 +2,13 @@
 // timer's handler is called directly, Delay is 0 (one round per wait), and
 // the pass clock runs on a simulated time.
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <set>
+
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +17,7 @@
 #include "acquisition/parallel_reading.h"
 #include "platform/errors.h"
 #include "tests/acquisition/recording_window_fixture.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/parallel_recorder_simulator.h"
 
 namespace vantrel {
@@ -55,7 +62,7 @@ class ParallelWindow : public RecordingWindowState {
   std::unique_ptr<TParOpnameForm> OpenWindow() {
     auto form = std::make_unique<TParOpnameForm>(*state);
     form->Session().now = [] { return kWhen; };
-    form->Session().clock = {[this] { return Now(); }, [this](int64_t us) { waitedUs += us; }};
+    form->Session().clock = SimulatedClock();
     form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
     form->Show();
     return form;
@@ -85,12 +92,24 @@ class ParallelWindow : public RecordingWindowState {
   ScopedParallelPort port{nullptr};
   std::shared_ptr<SimulatedParallelRecorder> sim;
   // The simulated time in microseconds: the test's clock, what the pace
-  // waited, and what the handshakes take (usPerWrite for every write to the
-  // port).
-  int64_t Now() const { return clockMs * 1000 + waitedUs + (sim ? sim->Writes() * usPerWrite : 0); }
+  // waited, and what the handshakes take: usPerWrite for every write to the
+  // port, and usPerLook for every look at the clock (a long busy-wait looks
+  // at it every kRoundsBetweenLooks rounds: the time those rounds take).
+  int64_t Now() const {
+    return clockMs * 1000 + waitedUs + (sim ? sim->Writes() * usPerWrite : 0) + looks * usPerLook;
+  }
+  MonotonicClock SimulatedClock() {
+    return {[this] {
+              ++looks;
+              return Now();
+            },
+            [this](int64_t us) { waitedUs += us; }};
+  }
   int64_t clockMs = 1000;
   int64_t waitedUs = 0;
   int64_t usPerWrite = 0;
+  int64_t looks = 0;
+  int64_t usPerLook = 0;
 };
 
 class ParallelEcg : public ParallelWindow, public ::testing::WithParamInterface<int> {};
@@ -374,6 +393,195 @@ TEST_F(ParallelWindow, APortThatCannotBeOpenedLeavesNoWindowAndEndsTheOpener) {
   EXPECT_EQ(TForm::ActiveForm(), nullptr);
 }
 
+// A port that ends the reading once the test has given up waiting for it:
+// its next use throws, so a tick that would run for minutes returns.
+class GivingUpPort : public ParallelPort {
+ public:
+  GivingUpPort(std::shared_ptr<ParallelPort> port, std::shared_ptr<std::atomic<bool>> givenUp)
+      : port_(std::move(port)), givenUp_(std::move(givenUp)) {}
+  void WriteData(uint8_t value) override {
+    Check();
+    port_->WriteData(value);
+  }
+  uint8_t ReadStatus() override {
+    Check();
+    return port_->ReadStatus();
+  }
+  QString Name() const override { return port_->Name(); }
+
+ private:
+  void Check() const {
+    if (*givenUp_) throw InOutError(QStringLiteral("the test gave up waiting"));
+  }
+  std::shared_ptr<ParallelPort> port_;
+  std::shared_ptr<std::atomic<bool>> givenUp_;
+};
+
+// A stored Delay far too long for the computer (a simulated one on which
+// every 1024 rounds of waiting take 25 µs) neither holds the window for
+// minutes nor stretches a pass: the waits of each sample are held to its
+// 1/300 s, and to twice the pass's schedule where the reads themselves are
+// slow, so a pass takes no more than twice its 10 s. The end of the first
+// pass says that the stored value was brought back, and the ECG stores the
+// Delay the waits ran at, the same whatever was stored.
+TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
+  const struct Case {
+    int stored;
+    bool preview;        // a preview block before the ECG
+    bool held;           // above the largest Delay
+    int64_t usPerWrite;  // 100: the reads alone take 12 s a pass
+  } cases[] = {{20000, true, false, 0},
+               {1'000'000, true, false, 0},
+               {2147483647, true, true, 0},
+               {20000, false, false, 0},
+               {1'000'000, true, false, 100}};
+  std::set<int> calibrated;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stored << ", " << c.usPerWrite << " µs a write");
+    Recorder(1);
+    SetDelay(c.stored);
+    usPerLook = 25;
+    usPerWrite = c.usPerWrite;
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    ParallelRecordingSession session(*state, std::make_unique<GivingUpPort>(sim, givenUp));
+    session.now = [] { return kWhen; };
+    session.clock = SimulatedClock();
+    session.Activate();
+    // Each tick on a thread of its own, given up after 30 s.
+    const auto tick = [&]() -> std::optional<ParallelTickOutcome> {
+      return testing::CallWithin(
+          std::chrono::seconds(30),
+          [&]() -> std::optional<ParallelTickOutcome> {
+            try {
+              return session.Tick({});
+            } catch (const PlatformError&) {
+              return std::nullopt;
+            }
+          },
+          [&] { *givenUp = true; });
+    };
+    const auto expectNotice = [&](const QString& notice, const QString& ending) {
+      EXPECT_TRUE(notice.startsWith(QString("Delay=%1 in Vantrel32.ini ").arg(c.stored))) << notice.toStdString();
+      EXPECT_EQ(notice.contains("is above 1000000, the largest value the recording window takes; 1000000 is used"),
+                c.held)
+          << notice.toStdString();
+      EXPECT_TRUE(notice.contains("would make the recorder's handshakes take more than twice the 10 seconds of a pass"))
+          << notice.toStdString();
+      EXPECT_TRUE(notice.endsWith(ending)) << notice.toStdString();
+    };
+
+    std::optional<ParallelTickOutcome> out;
+    if (c.preview) {
+      const int64_t start = Now();
+      out = tick();
+      ASSERT_TRUE(out) << "a preview block did not end";
+      EXPECT_TRUE(out->passEnded);
+      EXPECT_LE(Now() - start, 2'010'000);  // a block is a second (301 samples)
+      expectNotice(out->delayNotice, "The next ECG sets Delay anew from the time its pass takes.");
+    }
+    session.ChooseMode(ParallelMode::Ecg);
+    const int64_t start = Now();
+    for (int ticks = 0; ticks < 10; ++ticks) {
+      out = tick();
+      ASSERT_TRUE(out) << "block " << ticks << " did not end";
+      if (ticks < 9) {
+        EXPECT_TRUE(out->delayNotice.isEmpty()) << "said inside the pass";
+      }
+    }
+    EXPECT_TRUE(out->ecgDone);
+    EXPECT_TRUE(out->recordWritten);
+    // Twice the time of its 3001 samples, and the rest of the last read.
+    EXPECT_GE(Now() - start, 10'000'000);
+    EXPECT_LE(Now() - start, 20'010'000);
+    const int stored = StoredDelay();
+    if (c.usPerWrite == 0) calibrated.insert(stored);
+    EXPECT_GE(stored, 1);
+    EXPECT_LT(stored, 100);
+    if (c.preview) {
+      EXPECT_TRUE(out->delayNotice.isEmpty()) << "said once";
+    } else {
+      expectNotice(out->delayNotice, QString("The ECG has set Delay to %1.").arg(stored));
+    }
+    session.Close({});
+  }
+  EXPECT_EQ(calibrated.size(), 1u);
+}
+
+// The window says it once, at the end of the first pass, and records on.
+TEST_F(ParallelWindow, TheWindowSaysOnceThatTheDelayWasBroughtBack) {
+  Recorder(1);
+  SetDelay(10);  // far too long where 1024 rounds take a millisecond
+  usPerLook = 1000;
+  auto form = OpenWindow();
+  EXPECT_EQ(Ticks(*form, 3), 3);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("Delay=10 in Vantrel32.ini would make the recorder's handshakes take"))
+      << dialogs->Messages()[0].toStdString();
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_EQ(Ticks(*form, 20), 10);
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_EQ(ReadWholeFile(WorkDir() + "/" + kFileName).size(), kEcgRecordSize);
+}
+
+// The window answers while a block is read: what the user clicks meanwhile
+// is handled during the block and takes effect once the block is read whole.
+TEST_F(ParallelWindow, ClicksDuringABlockTakeEffectWhenItIsRead) {
+  const struct Case {
+    const char* name;
+    int mode;    // before the tick: -1 none, 1 MON
+    int triple;  // before the tick: -1 none
+    std::function<void(TParOpnameForm&)> click;
+    std::function<void(TParOpnameForm&)> expect;
+  } cases[] = {
+      {"Close in a MON pass", 1, 2, [](TParOpnameForm& f) { f.CloseSpeedButton->click(); },
+       [this](TParOpnameForm& f) {
+         EXPECT_TRUE(f.Session().Closed());
+         EXPECT_FALSE(f.Visible());
+         EXPECT_EQ(sim->LastData(), 0);
+       }},
+      {"ECG in the preview", -1, -1,
+       [](TParOpnameForm& f) { f.RadioGroup1->findChildren<QRadioButton*>().at(0)->click(); },
+       [this](TParOpnameForm& f) {
+         EXPECT_EQ(f.Session().Mode(), ParallelMode::Ecg);
+         EXPECT_EQ(f.Session().SamplePos(), 0);  // the pass starts with the next block
+         EXPECT_FALSE(f.RadioGroup1->isVisibleTo(&f));
+         sim->Restart();
+         EXPECT_EQ(Ticks(f, 20), 10);
+         EXPECT_EQ(ReadWholeFile(WorkDir() + "/" + kFileName).size(), kEcgRecordSize);
+       }},
+      {"a triple in MON", 1, -1, [](TParOpnameForm& f) { f.RadioGroup2->findChildren<QRadioButton*>().at(2)->click(); },
+       [](TParOpnameForm& f) {
+         EXPECT_TRUE(f.Session().TripleChosen());
+         EXPECT_EQ(f.Session().ShowTriple(), 2);
+         EXPECT_EQ(f.TripleLabels[0]->text(), "V1");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder(1);
+    SetDelay(0);  // as the ECG before calibrated it
+    auto form = OpenWindow();
+    if (c.mode >= 0) form->RadioGroup1->SetItemIndex(c.mode);
+    if (c.triple >= 0) form->RadioGroup2->SetItemIndex(c.triple);
+    sim->Restart();
+    int64_t clickedAt = -1;
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] {
+          clickedAt = sim->SamplesSent();
+          c.click(*form);
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(form->Timer1->Fire());
+    EXPECT_GE(clickedAt, 0) << "not handled during the block";
+    EXPECT_LT(clickedAt, 301);
+    EXPECT_EQ(sim->SamplesSent(), 301);  // the block was read whole
+    c.expect(*form);
+    form->CloseSpeedButtonClick();
+    EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Messages().join("; ").toStdString();
+  }
+}
+
 TEST(ParallelDelay, CalibrationAndTheStoredSetting) {
   struct Case {
     int delay;
@@ -394,6 +602,11 @@ TEST(ParallelDelay, CalibrationAndTheStoredSetting) {
   EXPECT_EQ(DelayFromSetting(0), 0);
   EXPECT_EQ(DelayFromSetting(70), 70);
   EXPECT_EQ(DelayFromSetting(2'000'000'000), 1'000'000);
+  // The Delay the waits ran at when they were held to the samples' time.
+  EXPECT_EQ(RanDelay(20000, 1'120'000'000, 1'120'000'000), 20000);
+  EXPECT_EQ(RanDelay(20000, 1'120'000'000, 11'200'000), 200);
+  EXPECT_EQ(RanDelay(1'000'000, int64_t(60) << 40, int64_t(3) << 40), 50000);
+  EXPECT_EQ(RanDelay(70, 0, 0), 70);
 }
 
 }  // namespace

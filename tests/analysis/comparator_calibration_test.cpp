@@ -242,6 +242,30 @@ TEST_F(CalibrationFixture, WindowScoresTheChosenDirectoryAndBuildsTheHistogramsF
   EXPECT_EQ(state.currentDir.Path(), work);
 }
 
+// The window's activation leaves the current leads as they were loaded (the
+// window on screen and every later measurement read them); it compares the
+// comparator's smoothed copy, made once.
+TEST_F(CalibrationFixture, ActivationLeavesTheCurrentLeadsAsLoaded) {
+  Library(other);
+  state.settings.Filter = 1;
+  CompareHeaderData header;
+  ASSERT_TRUE(LoadLibraryRecording(other + "/a.ecg", 3, state.LeadBuffers, header));
+  const LeadBufferSet before = state.LeadBuffers;
+  LeadBufferSet smoothed = before;
+  NormaliseComparedLeads(smoothed, 1);
+  ASSERT_NE(smoothed[kLeadI], before[kLeadI]);
+  {
+    TNewVergelijkForm form(state);
+    form.Activate();
+    EXPECT_EQ(state.LeadBuffers, before);
+    EXPECT_EQ(form.CurrentLeads(), smoothed);
+    form.Activate();  // a dialog closing over it activates it again
+    EXPECT_EQ(form.CurrentLeads(), smoothed);
+    form.BitBtn2Click();
+  }
+  EXPECT_EQ(state.LeadBuffers, before);
+}
+
 TEST_F(CalibrationFixture, MissingLibraryListsEndTheRunAndLeaveTheHistogramFileAsItWas) {
   Library(bib);
   DeleteFile(bib + "/d.ecg");

@@ -5,6 +5,7 @@
 // its tie rule, and the result files.
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,51 @@ TEST_F(LibraryFixture, RejectionsAndChecks) {
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(run.rows[i].rejected) << i;
   EXPECT_TRUE(run.rows[4].rejected);
   EXPECT_TRUE(run.rows[5].rejected);
+}
+
+// The PQ check takes reference points outside the lead as its nearest end,
+// on both sides, as the protocol measures PQ: a damaged file's extreme points
+// give the PQ between those ends, never a difference that overflows.
+TEST_F(LibraryFixture, PqCheckTakesPointsOutsideTheLeadAsItsNearestEnd) {
+  const SyntheticEcg ecg = Ecg();
+  const RefPointArray sound = PointsOf(ecg);  // PQ 45 samples: long
+  RefPointArray shortPq = sound;
+  shortPq[kPOnset] = shortPq[kQrsOnset] - 20;
+  const auto with = [](RefPointArray points, int32_t pOnset, int32_t qrsOnset) {
+    points[kPOnset] = pOnset;
+    points[kQrsOnset] = qrsOnset;
+    return points;
+  };
+  constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
+  const struct Case {
+    const char* name;
+    RefPointArray current;
+    RefPointArray library;
+    bool rejected;
+  } cases[] = {
+      // P onset at 0: a PQ of 300 samples, long as the current one.
+      {"library P onset far before the lead", sound, with(sound, kLowest, 300), false},
+      // 0 to 3000: long, the current one short.
+      {"library points at both extremes", shortPq, with(sound, kLowest, kHighest), true},
+      // 3000 to 300: negative, short.
+      {"library P onset past the lead", sound, with(sound, kHighest, 300), true},
+      {"library P onset past the lead, current PQ short", shortPq, with(sound, kHighest, 300), false},
+      // The current record's own points, damaged: 0 to 300, long.
+      {"current P onset far before the lead", with(sound, kLowest, 300), sound, false},
+  };
+  ComparatorOptions options;
+  options.freqCheck = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFile(dir + "/x.ecg");
+    Write("x.ecg", ecg, c.library);
+    MakeCurrent(ecg, c.current);
+    CompareHeaderData header;
+    const ComparatorRun run = RunComparator(state, dir, options, header);
+    ASSERT_EQ(run.rows.size(), 1u);
+    EXPECT_EQ(run.rows[0].rejected, c.rejected);
+  }
 }
 
 TEST_F(LibraryFixture, HeartRateRuleChangesTheSharedHeartRate) {

@@ -107,6 +107,19 @@ TEST_F(ConclusionProtocolTest, MissingFileHasNoPathology) {
 }
 
 // 64 KiB of bytes that are no text, the same on every run.
+// The bytes of `text` in UTF-16 with its byte-order mark, as Windows editors
+// save "Unicode".
+QByteArray Utf16(const QString& text, bool littleEndian = true) {
+  QByteArray out = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+  for (const QChar c : text) {
+    const char low = char(c.unicode() & 0xFF);
+    const char high = char(c.unicode() >> 8);
+    out.append(littleEndian ? low : high);
+    out.append(littleEndian ? high : low);
+  }
+  return out;
+}
+
 QByteArray BinaryGarbage() {
   QByteArray bytes(64 * 1024, '\0');
   uint32_t x = 2463534242u;
@@ -137,6 +150,13 @@ TEST_F(ConclusionProtocolTest, AFileThatIsNoProtocolIsDamagedAtItsFirstBadLine) 
       {"a text of two-byte characters", QByteArray("[\0X\0]\0\r\0\n\0", 10), "Line 1 ("},
       {"a name too long to show", "[A]\r\n[" + longName.toLatin1() + "]\r\n",
        "Line 2 (\"[NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...\"): the pathology name has 2048 characters"},
+      // What Windows editors write is read; damage around it stays damage.
+      {"a Ctrl+Z inside the file", "[A]\r\nE1=60\x1A\r\n[B]\r\nE1=70\r\n", "Line 2 (\"E1=60?\"): it holds characters"},
+      {"a form feed inside a formula line", "[A]\r\nL0=(R1>1)\fOR(R2>1)\r\n", "Line 2 (\"L0=(R1>1)?OR(R2>1)\")"},
+      {"UTF-16 holding a NUL", Utf16("[A]\r\nL0=(R1>1)") + QByteArray(2, '\0') + Utf16("\r\n").mid(2),
+       "Line 2 (\"L0=(R1>1)?\"): it holds characters"},
+      {"UTF-16 cut in a character", Utf16("[A]\r\nE1=60") + 'x',
+       "Line 2 (\"E1=60\"): the file ends in the middle of a two-byte character"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -148,6 +168,63 @@ TEST_F(ConclusionProtocolTest, AFileThatIsNoProtocolIsDamagedAtItsFirstBadLine) 
     EXPECT_TRUE(protocol.damage.contains(QString::fromLatin1(c.line))) << protocol.damage.toStdString();
     EXPECT_LT(protocol.damage.size(), 300);
     EXPECT_EQ(ConclusionProtocolProblem(protocol, 3), protocol.damage);
+  }
+}
+
+// Protocols as Windows editors save them are read as the Windows profile
+// reader reads them, every pathology whole.
+TEST_F(ConclusionProtocolTest, FilesWindowsEditorsWriteAreProtocols) {
+  const QString text = QString::fromUtf8(
+      "; protocol\r\n[Sinus rate]\r\nE1=60\r\nE10=100\r\n\r\n[Bradycardie sinusale]\r\nL0=(R1>1) // réveil\r\n"
+      "E10=50\r\n");
+  const QByteArray latin = text.toLatin1();
+  QByteArray noFinalBreak = latin;
+  noFinalBreak.chop(2);
+  const struct {
+    const char* label;
+    QByteArray file;
+  } cases[] = {
+      {"an end-of-file mark after the last line", latin + "\x1A"},
+      {"an end-of-file mark on the last line", noFinalBreak + "\x1A"},
+      {"a form feed on a line of its own", QByteArray(latin).replace("\r\n\r\n", "\r\n\f\r\n")},
+      {"a form feed between blanks", QByteArray(latin).replace("\r\n\r\n", "\r\n \f\t\r\n")},
+      {"UTF-16 LE with its mark (Notepad's Unicode)", Utf16(text)},
+      {"UTF-16 BE with its mark", Utf16(text, false)},
+      {"UTF-16 with an end-of-file mark", Utf16(text + QChar(0x1A))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Write(c.file);
+    const ConclusionProtocol protocol = Read();
+    EXPECT_EQ(protocol.damage, "");
+    ASSERT_EQ(Names(protocol), (QStringList{"Sinus rate", "Bradycardie sinusale"}));
+    EXPECT_EQ(protocol.pathologies[0].bounds[9], "100");
+    EXPECT_EQ(protocol.pathologies[1].formulaLines, QStringList{QString::fromUtf8("(R1>1) // réveil")});
+    EXPECT_EQ(protocol.pathologies[1].bounds[9], "50");
+  }
+}
+
+// The editor's save into such a file keeps its form: UTF-16 stays UTF-16
+// with every character (also those Windows-1252 has not), the end-of-file
+// mark stays last.
+TEST_F(ConclusionProtocolTest, SavingIntoAFileOfAWindowsEditorKeepsItsForm) {
+  const QString text = QString::fromUtf8("[Βραδυκαρδία]\r\nE10=50\r\n[Sinus rate]\r\nE1=60\r\n");
+  const QString saved = QString::fromUtf8("[Βραδυκαρδία]\r\nE10=50\r\n[Sinus rate]\r\nE1=60\r\nL0=(R1>1)\r\n");
+  const struct {
+    const char* label;
+    QByteArray file;
+    QByteArray expected;
+  } cases[] = {
+      {"UTF-16 LE", Utf16(text), Utf16(saved)},
+      {"UTF-16 BE", Utf16(text, false), Utf16(saved, false)},
+      {"an end-of-file mark", "[Sinus rate]\r\nE1=60\r\n\x1A", "[Sinus rate]\r\nE1=60\r\nL0=(R1>1)\r\n\x1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Write(c.file);
+    WriteConclusionPathology("EcgPrtEn.ini", Pathology("Sinus rate", {"(R1>1)"}, {{1, "60"}}));
+    EXPECT_EQ(Bytes(), c.expected);
+    EXPECT_EQ(Read().damage, "");
   }
 }
 

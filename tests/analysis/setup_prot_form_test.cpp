@@ -422,6 +422,31 @@ TEST_F(SetupProtFormTest, ADamagedFileIsNamedAndNothingIsTakenFromIt) {
   EXPECT_EQ(dialogs->Messages().size(), 2);
 }
 
+// A protocol that Notepad saved as "Unicode" (UTF-16 with its byte-order
+// mark, a name outside Windows-1252) opens in the editor, and a save keeps
+// it UTF-16 with every character.
+TEST_F(SetupProtFormTest, AFileNotepadSavedAsUnicodeOpensAndStaysSo) {
+  const auto utf16 = [](const QString& text) {
+    QByteArray out("\xFF\xFE", 2);
+    for (const QChar c : text) {
+      out.append(char(c.unicode() & 0xFF));
+      out.append(char(c.unicode() >> 8));
+    }
+    return out;
+  };
+  const QString text = QString::fromLatin1(kFile).replace("Tachycardia", QString::fromUtf8("Ταχυκαρδία"));
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", utf16(text));
+  auto form = Open();
+  EXPECT_TRUE(dialogs->Messages().isEmpty()) << dialogs->Messages().join("; ").toStdString();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(Items(form->ListBox1), (QStringList{kLvh, "Prolonged QT", QString::fromUtf8("Ταχυκαρδία")}));
+  Select(*form, "Prolonged QT");
+  form->BoundEdits[8]->setText("460");
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(Bytes(), utf16(QString(text).replace("E9=450", "E9=460")));
+  EXPECT_TRUE(dialogs->Messages().isEmpty()) << dialogs->Messages().join("; ").toStdString();
+}
+
 // Texts no window could show at once are refused with the protocol window's
 // words: loading such a pathology, testing or saving it.
 TEST_F(SetupProtFormTest, TextsOverTheLimitsAreRefusedWithAMessageAndNothingFreezes) {

@@ -4,6 +4,8 @@
 // activation, a run with its ranked rows and result files, a missing
 // library folder, and the closing write.
 
+#include <limits>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -272,6 +274,44 @@ TEST(ComparatorDrawing, EnlargedLeadStartsLibraryAtTheCurrentLevel) {
   // off = C[q] - L[p] + base; the library starts at C's level, 40 lower.
   EXPECT_EQ(moves[1].y1, 1000 + 40 + (300 - 1000 + base));
   EXPECT_EQ(canvas.Count(CanvasOp::LineTo), 279 + 281);
+}
+
+// A damaged file's QRS onsets far outside the lead draw as its nearest ends
+// would: no sum with them overflows.
+TEST(ComparatorDrawing, OnsetsOutsideTheLeadDrawAsItsNearestEnds) {
+  LeadBufferSet current{};
+  LeadBufferSet library{};
+  for (auto& lead : current)
+    for (int i = 0; i < kLeadSamples; ++i) lead[i] = uint16_t(100 + i % 400);
+  for (auto& lead : library)
+    for (int i = 0; i < kLeadSamples; ++i) lead[i] = uint16_t(900 - i % 300);
+  std::array<bool, kComparedLeadCount> checked{};
+  checked.fill(true);
+  const auto calls = [](const RecordingCanvas& canvas) {
+    std::vector<std::array<int, 5>> out;
+    for (const CanvasCall& c : canvas.Calls()) out.push_back({int(c.op), c.x1, c.y1, c.x2, c.y2});
+    return out;
+  };
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  const std::pair<int, int> damaged[] = {{kHighest, kLowest}, {kLowest, kHighest}};
+  for (const auto& [currentOnset, libraryOnset] : damaged) {
+    SCOPED_TRACE(currentOnset);
+    const int currentEnd = currentOnset > 0 ? kLeadSamples - 1 : 0;
+    const int libraryEnd = libraryOnset > 0 ? kLeadSamples - 1 : 0;
+    RecordingCanvas overview(600, 900);
+    RecordingCanvas overviewAtTheEnds(600, 900);
+    PaintComparatorOverview(overview, 600, 900, {current, currentOnset, library, libraryOnset}, checked);
+    PaintComparatorOverview(overviewAtTheEnds, 600, 900, {current, currentEnd, library, libraryEnd}, checked);
+    EXPECT_EQ(calls(overview), calls(overviewAtTheEnds));
+    EXPECT_EQ(overview.Count(CanvasOp::LineTo), 24 * 281);
+    RecordingCanvas lead(600, 600);
+    RecordingCanvas leadAtTheEnds(600, 600);
+    PaintComparatorLead(lead, 600, 600, {current, currentOnset, library, libraryOnset}, 7);
+    PaintComparatorLead(leadAtTheEnds, 600, 600, {current, currentEnd, library, libraryEnd}, 7);
+    EXPECT_EQ(calls(lead), calls(leadAtTheEnds));
+    EXPECT_EQ(lead.Count(CanvasOp::LineTo), 279 + 281);
+  }
 }
 
 TEST(ComparatorDrawing, NormalisationViewMarksTheMeans) {

@@ -245,6 +245,73 @@ TEST_F(IniFileTest, TextIsWindows1252) {
   EXPECT_EQ(ini.ReadString("SETUP", "User2", ""), QString::fromUtf8("é°€"));
 }
 
+// The bytes of `text` in UTF-16 with its byte-order mark.
+QByteArray Utf16(const QString& text, bool littleEndian) {
+  QByteArray out = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+  for (const QChar c : text) {
+    const char low = char(c.unicode() & 0xFF);
+    const char high = char(c.unicode() >> 8);
+    out.append(littleEndian ? low : high);
+    out.append(littleEndian ? high : low);
+  }
+  return out;
+}
+
+// Settings files as Windows editors save them are read as the Windows
+// profile reader reads them; a write keeps the file's own form: its
+// encoding (UTF-16 stays UTF-16, every character kept) and its end-of-file
+// mark, at the end.
+TEST_F(IniFileTest, FilesWindowsEditorsWriteAreReadAndKeepTheirForm) {
+  const QString text = QString::fromUtf8("[SETUP]\r\nTaal=5\r\nUser1=Ωmega Łukasz\r\n\r\n[FREQUENCY]\r\nFREQSENS=70\r\n");
+  const QString written = QString::fromUtf8("[SETUP]\r\nTaal=4\r\nUser1=Ωmega Łukasz\r\nDir0=C:\\Ecg\r\n\r\n[FREQUENCY]\r\nFREQSENS=70\r\n");
+  const QByteArray latin = "[SETUP]\r\nTaal=5\r\nUser1=Omega\r\n\r\n[FREQUENCY]\r\nFREQSENS=70\r\n";
+  const QByteArray latinWritten = "[SETUP]\r\nTaal=4\r\nUser1=Omega\r\nDir0=C:\\Ecg\r\n\r\n[FREQUENCY]\r\nFREQSENS=70\r\n";
+  QByteArray noFinalBreak = latin;
+  noFinalBreak.chop(2);
+  QByteArray noFinalBreakWritten = latinWritten;
+  noFinalBreakWritten.chop(2);
+  const struct Case {
+    const char* name;
+    QByteArray file;
+    QString user;
+    QByteArray afterWrite;
+  } cases[] = {
+      {"UTF-16 LE with its mark (Notepad's Unicode)", Utf16(text, true), QString::fromUtf8("Ωmega Łukasz"),
+       Utf16(written, true)},
+      {"UTF-16 BE with its mark", Utf16(text, false), QString::fromUtf8("Ωmega Łukasz"), Utf16(written, false)},
+      {"UTF-16 LE with an end-of-file mark", Utf16(text + QChar(0x1A), true), QString::fromUtf8("Ωmega Łukasz"),
+       Utf16(written + QChar(0x1A), true)},
+      {"an end-of-file mark after the last line", latin + "\x1A", "Omega", latinWritten + "\x1A"},
+      {"an end-of-file mark on the last line", noFinalBreak + "\x1A\x1A", "Omega",
+       noFinalBreakWritten + "\r\n\x1A\x1A"},
+      {"an end-of-file mark, then a line break", latin + "\x1A\r\n", "Omega", latinWritten + "\x1A\r\n"},
+      {"a form feed on a line of its own", QByteArray(latin).replace("\r\n\r\n", "\r\n\f\r\n"), "Omega",
+       QByteArray(latinWritten).replace("\r\n\r\n", "\r\n\f\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.file);
+    IniFile ini("Vantrel32.ini");
+    EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 3), 5);
+    EXPECT_EQ(ini.ReadString("SETUP", "User1", ""), c.user);
+    EXPECT_EQ(ini.ReadInteger("FREQUENCY", "FREQSENS", 0), 70);
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"SETUP", "FREQUENCY"}));
+    ini.WriteStrings("SETUP", {{"Taal", "4"}, {"Dir0", "C:\\Ecg"}});
+    EXPECT_EQ(FileBytes(), c.afterWrite);
+    EXPECT_EQ(IniFile("Vantrel32.ini").ReadInteger("SETUP", "Taal", 3), 4);
+  }
+}
+
+// Two-byte text without its byte-order mark is not taken for UTF-16, as the
+// profile reader does not; a UTF-16 file cut in a character is told.
+TEST_F(IniFileTest, OnlyUtf16WithItsMarkIsTakenSo) {
+  WriteSettings(Utf16("[SETUP]\r\nTaal=5\r\n", true).mid(2));
+  EXPECT_EQ(IniFile("Vantrel32.ini").ReadInteger("SETUP", "Taal", 3), 3);
+  const ProfileText cut = DecodeProfileText(Utf16("[SETUP]\r\nTaal=5", true) + 'x');
+  EXPECT_TRUE(cut.cutCharacter);
+  EXPECT_EQ(cut.lines, (QStringList{"[SETUP]", "Taal=5"}));
+}
+
 TEST_F(IniFileTest, ALineBreakInAValueCannotAddKeys) {
   IniFile ini("Vantrel32.ini");
   ini.WriteString("SETUP", "User", "Jansen\r\n[SETUP]\r\nDir0=/etc");
