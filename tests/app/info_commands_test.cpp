@@ -209,7 +209,7 @@ TEST_F(InfoCommandsTest, AboutAndHelp) {
   const QStringList messages = dialogs->Messages();
   ASSERT_EQ(messages.size(), 2);
   EXPECT_EQ(messages[0], AboutText(2, Build::Vantrel32));
-  EXPECT_EQ(messages[1], "Die Hilfedatei \"C:\\Vantrel32\\ecgdu.html\" kann nicht geöffnet werden.");
+  EXPECT_TRUE(messages[1].startsWith("Es wurde kein Programm gefunden, das Webseiten öffnet")) << messages[1].toStdString();
 }
 
 // Each program starts the other from its own installation folder with an
@@ -333,7 +333,9 @@ TEST_F(InfoCommandsTest, AHelpPageThatCannotBeShownIsSaidInTheUsersLanguage) {
     program.settings.Taal = c.taal;
     FakeMainWindowHost programHost{program};
     dialogs->Clear();
+    SelectStringTable(c.build);
     RunMainCommand(C::SpeedButton2Click, program, programHost);
+    SelectStringTable(Build::Vantrel32);
     const QString page = prefix.Path() + "/c/Vantrel32/" + c.page;
     EXPECT_TRUE(QFile::exists(page));
     EXPECT_EQ(dialogs->Messages(), QStringList{c.says.arg(page)});
