@@ -5,19 +5,17 @@ cmake_minimum_required(VERSION 3.25)
 #   platform (QtCore) < platform gui < platform ui
 #   core < subsystem logic < subsystem windows < app < variants
 # A subsystem's logic may use another subsystem's logic only where
-# VANTREL_USES below says so (as the CMake libraries do); no window includes
-# another subsystem's window.
+# VANTREL_USES_<subsystem> says so (as the CMake libraries do); no window
+# includes another subsystem's window. The layers' members are those the
+# build uses, from VantrelLayerLists.cmake.
 
-set(PLATFORM_GUI canvas colors fonts screen printers shell_service)
-set(PLATFORM_UI form controls qt_dialogs qt_printers qt_services apply_localisation)
-set(SUBSYSTEMS acquisition display analysis output patient setup)
-set(USES_output display analysis)
-set(USES_setup acquisition)
+include(${CMAKE_CURRENT_LIST_DIR}/VantrelLayerLists.cmake)
+list(JOIN VANTREL_WINDOW_SUFFIXES "|" window_suffixes)
 
 function(platform_level name out)
-  if(name IN_LIST PLATFORM_UI)
+  if(name IN_LIST VANTREL_PLATFORM_UI_FILES)
     set(${out} 2 PARENT_SCOPE)
-  elseif(name IN_LIST PLATFORM_GUI)
+  elseif(name IN_LIST VANTREL_PLATFORM_GUI_FILES)
     set(${out} 1 PARENT_SCOPE)
   else()
     set(${out} 0 PARENT_SCOPE)
@@ -30,7 +28,7 @@ function(classify path folder_out window_out base_out)
   set(${folder_out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   get_filename_component(base "${path}" NAME_WE)
   set(${base_out} "${base}" PARENT_SCOPE)
-  if(base MATCHES "_(form|windows)$")
+  if(base MATCHES "_(${window_suffixes})$")
     set(${window_out} TRUE PARENT_SCOPE)
   else()
     set(${window_out} FALSE PARENT_SCOPE)
@@ -38,16 +36,11 @@ function(classify path folder_out window_out base_out)
 endfunction()
 
 set(violations "")
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp
-  ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp
-  ${SOURCE_DIR}/acquisition/*.h ${SOURCE_DIR}/acquisition/*.cpp
-  ${SOURCE_DIR}/display/*.h ${SOURCE_DIR}/display/*.cpp
-  ${SOURCE_DIR}/analysis/*.h ${SOURCE_DIR}/analysis/*.cpp
-  ${SOURCE_DIR}/output/*.h ${SOURCE_DIR}/output/*.cpp
-  ${SOURCE_DIR}/patient/*.h ${SOURCE_DIR}/patient/*.cpp
-  ${SOURCE_DIR}/setup/*.h ${SOURCE_DIR}/setup/*.cpp
-  ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+set(patterns "")
+foreach(layer_folder platform core ${VANTREL_SUBSYSTEMS} app)
+  list(APPEND patterns ${SOURCE_DIR}/${layer_folder}/*.h ${SOURCE_DIR}/${layer_folder}/*.cpp)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
 foreach(file ${files})
   classify("${file}" folder window base)
   file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
@@ -79,18 +72,18 @@ foreach(file ${files})
       elseif(NOT tfolder STREQUAL "core")
         set(ok FALSE)
       endif()
-    elseif(folder IN_LIST SUBSYSTEMS)
+    elseif(folder IN_LIST VANTREL_SUBSYSTEMS)
       if(tfolder STREQUAL "platform")
         platform_level(${tbase} theirs)
         if(theirs GREATER 1 AND NOT window)
           set(ok FALSE)
         endif()
-      elseif(tfolder IN_LIST SUBSYSTEMS)
+      elseif(tfolder IN_LIST VANTREL_SUBSYSTEMS)
         if(tfolder STREQUAL folder)
           if(twindow AND NOT window)
             set(ok FALSE)
           endif()
-        elseif(twindow OR NOT tfolder IN_LIST USES_${folder})
+        elseif(twindow OR NOT tfolder IN_LIST VANTREL_USES_${folder})
           set(ok FALSE)
         endif()
       endif()

@@ -1,10 +1,20 @@
 # Helpers for the layered libraries (see the top-level CMakeLists.txt).
 
+include(${CMAKE_CURRENT_LIST_DIR}/VantrelLayerLists.cmake)
+
 set(VANTREL_PCH_CORE
   <QString> <QStringList> <QByteArray> <QList> <QVector> <QFile> <QDir> <QFileInfo> <QDateTime>
   <vector> <string> <array> <memory> <functional> <cstdint>)
 set(VANTREL_PCH_GUI ${VANTREL_PCH_CORE} <QImage> <QPainter>)
 set(VANTREL_PCH_UI ${VANTREL_PCH_GUI} <QWidget> <QDialog>)
+
+# vantrel_pch(target PRIVATE headers... | REUSE_FROM other): the target's
+# precompiled headers, when VANTREL_PCH is on.
+function(vantrel_pch target)
+  if(VANTREL_PCH)
+    target_precompile_headers(${target} ${ARGN})
+  endif()
+endfunction()
 
 # vantrel_unity(target): compiles the target's sources in batches when
 # VANTREL_UNITY_BUILD is on. A batch is one translation unit, so what a file
@@ -137,7 +147,7 @@ function(vantrel_library name level)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PUBLIC -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${VANTREL_PCH_${level}})
+  vantrel_pch(${name} PRIVATE ${VANTREL_PCH_${level}})
   vantrel_unity(${name})
 endfunction()
 
@@ -148,10 +158,11 @@ endfunction()
 set(VANTREL_SUBSYSTEM_UI_LIBRARIES "" CACHE INTERNAL "")
 function(vantrel_subsystem folder)
   vantrel_glob(all ${folder})
+  list(JOIN VANTREL_WINDOW_SUFFIXES "|" suffixes)
   set(windows ${all})
-  list(FILTER windows INCLUDE REGEX "/[^/]+_(form|windows)\\.(h|cpp)$")
+  list(FILTER windows INCLUDE REGEX "/[^/]+_(${suffixes})\\.(h|cpp)$")
   set(logic ${all})
-  list(FILTER logic EXCLUDE REGEX "/[^/]+_(form|windows)\\.(h|cpp)$")
+  list(FILTER logic EXCLUDE REGEX "/[^/]+_(${suffixes})\\.(h|cpp)$")
   set(used "")
   foreach(other ${ARGN})
     if(TARGET vantrel_${other})

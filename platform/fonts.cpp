@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <array>
+#include <QStringList>
 
 #include "platform/text_trim.h"
 

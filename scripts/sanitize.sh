@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the test binaries with AddressSanitizer and UndefinedBehaviorSanitizer
 # into a build folder of their own and runs every test there: any invalid
-# memory access or undefined behaviour fails its test.
+# memory access or undefined behaviour fails its test. That folder builds
+# without unity batches and precompiled headers: each source is compiled on
+# its own, so one that uses a header it does not include fails to build.
 #   SANITIZE_BUILD_DIR  the build folder (default build-sanitize)
 #   JOBS                parallel compile jobs (default: all processors)
 # Arguments go to ctest, e.g. `-R 'Vantrel16AveragePage'`.
@@ -13,7 +15,7 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE" \
-  -DVANTREL_BUILD_BENCHMARKS=OFF >/dev/null
+  -DVANTREL_BUILD_BENCHMARKS=OFF -DVANTREL_UNITY_BUILD=OFF -DVANTREL_PCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --parallel ${JOBS:+"$JOBS"} --target vantrel_tests
 
 export QT_QPA_PLATFORM=offscreen
