@@ -17,6 +17,7 @@
 #include "core/ecg_record_format.h"
 #include "core/multi_view.h"
 #include "display/view_form.h"
+#include "platform/controls.h"
 #include "platform/screen.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"

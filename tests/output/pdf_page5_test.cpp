@@ -2,6 +2,8 @@
 // labels at their units, the grid styles, the lead preparation, the traces at
 // each page offset, the test signal, the report text and the vector inset.
 
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 
 #include "platform/errors.h"
