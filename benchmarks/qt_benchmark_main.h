@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace vantrel::bench {
