@@ -19,9 +19,16 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$BUILD_DIR" --parallel ${JOBS:+"$JOBS"} --target vantrel_tests
 
 export QT_QPA_PLATFORM=offscreen
+# strict_string_checks wants every string a string function reads to end in a
+# zero byte, also where strndup is given the length of one that does not:
+# libxkbcommon-x11 copies the X server's atom names that way as a program
+# connects to a screen (the programs on a desktop, tests/screen). Reports from
+# a function of ours called by that library are kept.
+SUPPRESSIONS="$(realpath "$BUILD_DIR")/asan-suppressions.txt"
+echo "interceptor_via_lib:libxkbcommon-x11.so" >"$SUPPRESSIONS"
 # Qt and the font and printing libraries keep some allocations until the
 # process ends; leaks are not what this run looks for.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$SUPPRESSIONS"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ./scripts/with-cups.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" \
   --timeout 600 "$@"
