@@ -36,6 +36,9 @@ RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent) {}
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), layout_(new QGridLayout(this)) {
+  // Opaque, as the original's group is: over a window's drawing (the
+  // recording window's traces) the traces must not show through it.
+  setAutoFillBackground(true);
   buttons_->setExclusive(true);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
     if (id != itemIndex_) Select(id);
@@ -99,6 +102,8 @@ void RadioGroup::Select(int index) {
 // ---- CheckBox ----
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+  // Opaque over a drawing, as a radio group is.
+  setAutoFillBackground(true);
   connect(this, &QCheckBox::toggled, this, [this] { RunGuarded(OnClick); });
 }
 

@@ -25,7 +25,8 @@ class QGridLayout;
 
 namespace vantrel {
 
-// A group of radio buttons with ItemIndex (-1: none selected). OnClick runs
+// A group of radio buttons with ItemIndex (-1: none selected). It paints its
+// background (the parent's window colour), as a check box does. OnClick runs
 // whenever ItemIndex changes to an item, whether the user clicked it or code
 // set it; setting -1 clears the selection without a click.
 class RadioGroup : public QGroupBox {

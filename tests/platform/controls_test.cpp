@@ -4,8 +4,11 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -41,6 +44,39 @@ TEST(CheckBoxTest, HandlerErrorIsShownAndTheChangeStays) {
   box.SetChecked(true);
   EXPECT_TRUE(box.Checked());
   EXPECT_EQ(dialogs->Messages(), QStringList({"File not found"}));
+}
+
+// A window that paints traces over its whole client area, as the recording
+// window does under its mode choice and its Save box.
+class TracedSurface : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// Check boxes and radio groups over a drawing paint their own background: the
+// drawing does not show through them, in their room beside the text too.
+TEST(ControlBackgroundTest, CheckBoxesAndRadioGroupsHideTheDrawingUnderThem) {
+  TracedSurface surface;
+  surface.resize(300, 200);
+  auto* box = new CheckBox(QStringLiteral("Save"), &surface);
+  box->setGeometry(10, 10, 150, 22);
+  auto* group = new RadioGroup(QStringLiteral("Show"), &surface);
+  group->SetItems({QStringLiteral("D1 D2 D3"), QStringLiteral("V1 V2 V3")});
+  group->setGeometry(10, 50, 200, 120);
+  const QImage shot = surface.grab().toImage();
+  struct Place {
+    const char* what;
+    QPoint point;
+  };
+  const Place places[] = {
+      {"check box, right of its text", box->geometry().topRight() + QPoint(-3, 11)},
+      {"radio group, inside its frame", group->geometry().bottomRight() + QPoint(-10, -10)},
+      {"radio group, beside its title", group->geometry().topRight() + QPoint(-10, 3)},
+  };
+  for (const Place& place : places) {
+    // The window's light face, not red nor red seen through a tint.
+    EXPECT_GT(shot.pixelColor(place.point).green(), 150) << place.what;
+  }
 }
 
 TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
