@@ -102,7 +102,9 @@ void RadioGroup::Select(int index) {
 // ---- CheckBox ----
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
-  // Opaque over a drawing, as a radio group is.
+  // Opaque over a drawing, as a radio group is, in the colour of the window
+  // or panel it stands on (a button's own role would be the button face).
+  setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
   connect(this, &QCheckBox::toggled, this, [this] { RunGuarded(OnClick); });
 }

@@ -53,10 +53,14 @@ class TracedSurface : public QWidget {
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
 };
 
-// Check boxes and radio groups over a drawing paint their own background: the
-// drawing does not show through them, in their room beside the text too.
+// Check boxes and radio groups over a drawing paint their own background in
+// their parent's colour: the drawing does not show through them, in their
+// room beside the text too.
 TEST(ControlBackgroundTest, CheckBoxesAndRadioGroupsHideTheDrawingUnderThem) {
   TracedSurface surface;
+  QPalette silver = surface.palette();
+  silver.setColor(QPalette::Window, QColor(192, 192, 192));
+  surface.setPalette(silver);
   surface.resize(300, 200);
   auto* box = new CheckBox(QStringLiteral("Save"), &surface);
   box->setGeometry(10, 10, 150, 22);
@@ -67,15 +71,20 @@ TEST(ControlBackgroundTest, CheckBoxesAndRadioGroupsHideTheDrawingUnderThem) {
   struct Place {
     const char* what;
     QPoint point;
+    bool exact;  // the parent's colour itself, not only no red through a tint
   };
   const Place places[] = {
-      {"check box, right of its text", box->geometry().topRight() + QPoint(-3, 11)},
-      {"radio group, inside its frame", group->geometry().bottomRight() + QPoint(-10, -10)},
-      {"radio group, beside its title", group->geometry().topRight() + QPoint(-10, 3)},
+      {"check box, right of its text", box->geometry().topRight() + QPoint(-3, 11), true},
+      {"radio group, beside its title", group->geometry().topRight() + QPoint(-10, 3), true},
+      {"radio group, inside its frame", group->geometry().bottomRight() + QPoint(-10, -10), false},
   };
   for (const Place& place : places) {
-    // The window's light face, not red nor red seen through a tint.
-    EXPECT_GT(shot.pixelColor(place.point).green(), 150) << place.what;
+    const QColor pixel = shot.pixelColor(place.point);
+    if (place.exact) {
+      EXPECT_EQ(pixel.rgb(), QColor(192, 192, 192).rgb()) << place.what;
+    } else {
+      EXPECT_GT(pixel.green(), 150) << place.what;
+    }
   }
 }
 
