@@ -110,15 +110,24 @@ TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfThePrivateCupsQueue) {
       std::chrono::seconds(60), std::chrono::milliseconds(100));
   ASSERT_EQ(added.size(), 2) << "files from queue " << queue.toStdString() << " in " << out.path().toStdString() << ": "
                              << added.join(", ").toStdString();
-  if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "pdfinfo is not installed";
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+    GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
+  QStringList texts;
   for (const QString& pdf : added) {
     const std::optional<QString> info = RunTool("pdfinfo", {pdf});
+    const std::optional<QString> text = RunTool("pdftotext", {"-layout", pdf, "-"});
     QFile::remove(pdf);
-    ASSERT_TRUE(info) << pdf.toStdString();
-    // The queue's filter puts each page onto an A4 sheet: one page each.
+    ASSERT_TRUE(info && text) << pdf.toStdString();
+    // The queue's filter puts each page onto an A4 sheet: one page each,
+    // its text still there.
     EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
     EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:.*\(A4\))"))) << info->toStdString();
+    EXPECT_TRUE(text->contains(Report()[0])) << text->toStdString();
+    texts << *text;
   }
+  // The limb leads on one page, the chest leads on the other.
+  EXPECT_EQ(texts.filter("AVF").size(), 1);
+  EXPECT_EQ(texts.filter("V6").size(), 1);
 }
 
 }  // namespace
