@@ -198,7 +198,7 @@ TEST_F(AverageLayoutPicture, AFasterHeartShowsAShorterSpan) {
   }
 }
 
-TEST(AverageLayoutSmoke, SharedRecordingAveragesEveryGroup) {
+TEST(AverageLayoutSmoke, RealRecordingAveragesEveryGroup) {
   testing::TempPrefix prefix;
   AppState state;
   ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg"));
