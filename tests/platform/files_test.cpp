@@ -43,9 +43,10 @@ class FilesTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
-  // Every entry of the folder, hidden ones too: a left-over temporary file shows.
+  // Every entry of the folder, hidden ones and links that lead nowhere too:
+  // a left-over temporary file shows.
   QStringList Entries() const {
-    return QDir(Dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(Dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   testing::TempPrefix prefix_;
@@ -427,6 +428,143 @@ TEST_F(FilesTest, AFileFilledByNameTakesTheFirstFreeName) {
   replacing.Commit();
   EXPECT_EQ(Contents(target), "fourth");
   EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
+}
+
+// A link where a new file would go (print.pdf) is a taken name whatever it
+// leads to: the file takes the next free name in its own folder under its
+// own name, and the link and its target stay as they were. Nothing is
+// written through the link, inside the prefix or out of it.
+TEST_F(FilesTest, ANewFileCountsALinkAsATakenName) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString recording = prefix_.WriteFile("c/Vantrel32/ptb.ecg", "a recording");
+  const QString settings = prefix_.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\nTaal=3\r\n");
+  const QString elsewhere = outside.path() + "/notes.txt";
+  struct Case {
+    const char* what;
+    QString target;
+    QByteArray holds;  // what the target holds before and after; empty: it does not exist
+  };
+  const Case cases[] = {
+      {"a recording in the prefix", recording, "a recording"},
+      {"the settings file", settings, "[Vantrel]\r\nTaal=3\r\n"},
+      {"a file outside the prefix", elsewhere, "the user's notes"},
+      {"nothing (a dangling link)", Dir() + "/gone.pdf", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    if (c.target == elsewhere) {
+      QFile out(elsewhere);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.holds);
+    }
+    const QString link = Dir() + "/print.pdf";
+    ASSERT_TRUE(QFile::link(c.target, link));
+    QString given;
+    try {
+      FileFilledByName file(link);
+      QFile out(file.TemporaryPath());
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write("%PDF-1.4 the print");
+      out.close();
+      given = file.CommitAsNewFile();
+    } catch (const InOutError& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+    }
+    EXPECT_EQ(given, Dir() + "/print_2.pdf");
+    EXPECT_EQ(Contents(Dir() + "/print_2.pdf"), "%PDF-1.4 the print");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target);
+    if (!c.holds.isEmpty()) EXPECT_EQ(Contents(c.target), c.holds);
+    if (c.holds.isEmpty()) EXPECT_FALSE(QFileInfo::exists(c.target));
+    EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf"}));
+  }
+  // Nothing appeared beside the link's targets either.
+  EXPECT_EQ(QDir(prefix_.Path() + "/c/Vantrel32").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"ptb.ecg"});
+  EXPECT_EQ(QDir(prefix_.WindowsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Vantrel32.ini"});
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"notes.txt"});
+}
+
+// Names are taken whatever their case, as on Windows: a new file never gets
+// a name that differs from an existing entry's by case only.
+TEST_F(FilesTest, ANewFileTakesNoNameThatExistsInAnotherCase) {
+  struct Case {
+    QStringList there;  // entries of the folder before; a name ending in "/" is a folder
+    const char* given;
+  };
+  const Case cases[] = {
+      {{"PRINT.PDF"}, "print_2.pdf"},
+      {{"print.pdf", "PRINT_2.PDF"}, "print_3.pdf"},
+      {{"Print.Pdf", "print_2.PDF", "PRINT_3.pdf"}, "print_4.pdf"},
+      {{"PRINT.PDF/"}, "print_2.pdf"},
+      {{"PRINT_2.PDF"}, "print.pdf"},
+      {{"print.pdf.bak", "xprint.pdf"}, "print.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.there.join(", ").toStdString());
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    for (const QString& name : c.there) {
+      if (name.endsWith('/')) {
+        QDir().mkpath(Dir() + "/" + name);
+      } else {
+        Put(name, "earlier");
+      }
+    }
+    FileFilledByName file(Dir() + "/print.pdf");
+    const QString given = file.CommitAsNewFile();
+    EXPECT_EQ(QFileInfo(given).fileName(), c.given);
+    for (const QString& name : c.there) {
+      if (!name.endsWith('/')) EXPECT_EQ(Contents(Dir() + "/" + name), "earlier") << name.toStdString();
+    }
+    EXPECT_EQ(Entries().size(), c.there.size() + 1);
+  }
+}
+
+// A file the program makes for itself takes the place of a link there (the
+// link goes, the page comes); the link's target, inside or outside the
+// prefix, is never written. The files the user keeps follow their links.
+TEST_F(FilesTest, AFileOfTheProgramsOwnReplacesALinkInItsPlace) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString recording = prefix_.WriteFile("c/Vantrel32/ptb.ecg", "a recording");
+  const QString settings = prefix_.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\n");
+  const QString elsewhere = outside.path() + "/notes.txt";
+  {
+    QFile out(elsewhere);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("the user's notes");
+  }
+  struct Case {
+    const char* what;
+    QString target;
+  };
+  const Case cases[] = {
+      {"a recording in the prefix", recording},
+      {"the settings file", settings},
+      {"a file outside the prefix", elsewhere},
+      {"nothing (a dangling link)", Dir() + "/gone.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    const QString page = Dir() + "/ecgen.html";
+    ASSERT_TRUE(QFile::link(c.target, page));
+    AtomicWriteFile(page, "<html>", LinkAtPath::Replace);
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    EXPECT_EQ(Contents(page), "<html>");
+    EXPECT_EQ(Entries(), QStringList{"ecgen.html"});
+  }
+  EXPECT_EQ(Contents(recording), "a recording");
+  EXPECT_EQ(Contents(settings), "[Vantrel]\r\n");
+  EXPECT_EQ(Contents(elsewhere), "the user's notes");
+  EXPECT_FALSE(QFileInfo::exists(Dir() + "/gone.html"));
 }
 
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
