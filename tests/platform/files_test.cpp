@@ -430,38 +430,62 @@ TEST_F(FilesTest, AFileFilledByNameTakesTheFirstFreeName) {
   EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
 }
 
+// Where a link at the place of a file of the program's own may lead: a
+// recording and the settings file in the prefix, a file outside it, nowhere.
+struct LinkTarget {
+  const char* what;
+  QString path;
+  QByteArray holds;  // empty: it does not exist
+};
+
+// Runs write(target, link) for each link target, each time in an emptied
+// folder that holds only the link `name` to it; afterwards every target
+// holds what it held and nothing appeared beside it.
+void WriteBesideEachLinkTarget(const testing::TempPrefix& prefix, const QString& dir, const QString& name,
+                               const std::function<void(const LinkTarget&, const QString&)>& write) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const std::vector<LinkTarget> targets = {
+      {"a recording in the prefix", prefix.Path() + "/c/Vantrel32/ptb.ecg", "a recording"},
+      {"the settings file", prefix.WindowsDir() + "/Vantrel32.ini", "[Vantrel]\r\nTaal=3\r\n"},
+      {"a file outside the prefix", outside.path() + "/notes.txt", "the user's notes"},
+      {"nothing (a dangling link)", prefix.Path() + "/c/gone.pdf", ""},
+  };
+  for (const LinkTarget& t : targets) {
+    if (t.holds.isEmpty()) continue;
+    QDir().mkpath(QFileInfo(t.path).absolutePath());
+    QFile out(t.path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(t.holds);
+  }
+  for (const LinkTarget& t : targets) {
+    SCOPED_TRACE(t.what);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString link = dir + "/" + name;
+    ASSERT_TRUE(QFile::link(t.path, link));
+    write(t, link);
+  }
+  for (const LinkTarget& t : targets) {
+    SCOPED_TRACE(t.what);
+    const QFileInfo info(t.path);
+    if (t.holds.isEmpty()) {
+      EXPECT_FALSE(info.exists());
+      continue;
+    }
+    QFile in(t.path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), t.holds);
+    EXPECT_EQ(info.dir().entryList(QDir::Files | QDir::Hidden), QStringList{info.fileName()});
+  }
+}
+
 // A link where a new file would go (print.pdf) is a taken name whatever it
 // leads to: the file takes the next free name in its own folder under its
 // own name, and the link and its target stay as they were. Nothing is
 // written through the link, inside the prefix or out of it.
 TEST_F(FilesTest, ANewFileCountsALinkAsATakenName) {
-  QTemporaryDir outside;
-  ASSERT_TRUE(outside.isValid());
-  const QString recording = prefix_.WriteFile("c/Vantrel32/ptb.ecg", "a recording");
-  const QString settings = prefix_.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\nTaal=3\r\n");
-  const QString elsewhere = outside.path() + "/notes.txt";
-  struct Case {
-    const char* what;
-    QString target;
-    QByteArray holds;  // what the target holds before and after; empty: it does not exist
-  };
-  const Case cases[] = {
-      {"a recording in the prefix", recording, "a recording"},
-      {"the settings file", settings, "[Vantrel]\r\nTaal=3\r\n"},
-      {"a file outside the prefix", elsewhere, "the user's notes"},
-      {"nothing (a dangling link)", Dir() + "/gone.pdf", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QDir(Dir()).removeRecursively();
-    QDir().mkpath(Dir());
-    if (c.target == elsewhere) {
-      QFile out(elsewhere);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-      out.write(c.holds);
-    }
-    const QString link = Dir() + "/print.pdf";
-    ASSERT_TRUE(QFile::link(c.target, link));
+  WriteBesideEachLinkTarget(prefix_, Dir(), "print.pdf", [this](const LinkTarget& t, const QString& link) {
     QString given;
     try {
       FileFilledByName file(link);
@@ -475,19 +499,9 @@ TEST_F(FilesTest, ANewFileCountsALinkAsATakenName) {
     }
     EXPECT_EQ(given, Dir() + "/print_2.pdf");
     EXPECT_EQ(Contents(Dir() + "/print_2.pdf"), "%PDF-1.4 the print");
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target);
-    if (!c.holds.isEmpty()) EXPECT_EQ(Contents(c.target), c.holds);
-    if (c.holds.isEmpty()) EXPECT_FALSE(QFileInfo::exists(c.target));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), t.path);
     EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf"}));
-  }
-  // Nothing appeared beside the link's targets either.
-  EXPECT_EQ(QDir(prefix_.Path() + "/c/Vantrel32").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"ptb.ecg"});
-  EXPECT_EQ(QDir(prefix_.WindowsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"Vantrel32.ini"});
-  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"notes.txt"});
+  });
 }
 
 // Names are taken whatever their case, as on Windows: a new file never gets
@@ -528,43 +542,14 @@ TEST_F(FilesTest, ANewFileTakesNoNameThatExistsInAnotherCase) {
 
 // A file the program makes for itself takes the place of a link there (the
 // link goes, the page comes); the link's target, inside or outside the
-// prefix, is never written. The files the user keeps follow their links.
+// prefix, is never written.
 TEST_F(FilesTest, AFileOfTheProgramsOwnReplacesALinkInItsPlace) {
-  QTemporaryDir outside;
-  ASSERT_TRUE(outside.isValid());
-  const QString recording = prefix_.WriteFile("c/Vantrel32/ptb.ecg", "a recording");
-  const QString settings = prefix_.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\n");
-  const QString elsewhere = outside.path() + "/notes.txt";
-  {
-    QFile out(elsewhere);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("the user's notes");
-  }
-  struct Case {
-    const char* what;
-    QString target;
-  };
-  const Case cases[] = {
-      {"a recording in the prefix", recording},
-      {"the settings file", settings},
-      {"a file outside the prefix", elsewhere},
-      {"nothing (a dangling link)", Dir() + "/gone.html"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QDir(Dir()).removeRecursively();
-    QDir().mkpath(Dir());
-    const QString page = Dir() + "/ecgen.html";
-    ASSERT_TRUE(QFile::link(c.target, page));
+  WriteBesideEachLinkTarget(prefix_, Dir(), "ecgen.html", [this](const LinkTarget&, const QString& page) {
     AtomicWriteFile(page, "<html>", LinkAtPath::Replace);
     EXPECT_FALSE(QFileInfo(page).isSymLink());
     EXPECT_EQ(Contents(page), "<html>");
     EXPECT_EQ(Entries(), QStringList{"ecgen.html"});
-  }
-  EXPECT_EQ(Contents(recording), "a recording");
-  EXPECT_EQ(Contents(settings), "[Vantrel]\r\n");
-  EXPECT_EQ(Contents(elsewhere), "the user's notes");
-  EXPECT_FALSE(QFileInfo::exists(Dir() + "/gone.html"));
+  });
 }
 
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
