@@ -573,10 +573,12 @@ TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(FilesTest, FailedRewriteInReadOnlyFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const QString path = Put("MIJNPAT", "old");
   ::chmod(QFile::encodeName(Dir()).constData(), 0555);
-  EXPECT_THROW(AtomicWriteFile(path, "new"), InOutError);
+  {
+    testing::PermissionsHoldForRoot asAUser;
+    EXPECT_THROW(AtomicWriteFile(path, "new"), InOutError);
+  }
   ::chmod(QFile::encodeName(Dir()).constData(), 0755);
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});
