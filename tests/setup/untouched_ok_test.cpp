@@ -178,7 +178,7 @@ TEST_P(UntouchedOkTest, OkUntouchedKeepsTheSettingsFile) {
         dialogs->Clear();
         window.open(*main, state);
         EXPECT_EQ(confirmations.Shown().value(confirmations.Shown().size() - 1), window.name);
-        EXPECT_EQ(ReadIni(prefix), file);
+        EXPECT_EQ(ReadIni(prefix).toStdString(), file.toStdString());
         for (const QString& message : dialogs->Messages()) {
           EXPECT_FALSE(message.contains("IMPOSSIBLE")) << message.toStdString();
         }
