@@ -60,8 +60,9 @@ void TInterfaceForm::Radiogroup1Click() {
 }
 
 void TInterfaceForm::SpeedButton1Click() {
+  // No item (a stored value the group cannot show): the stored value stays.
   const int choice = Radiogroup1->ItemIndex();
-  if (state_.Profile().interfaceChoiceTakesEffectAtOnce) state_.settings.Interfacing = choice;
+  if (state_.Profile().interfaceChoiceTakesEffectAtOnce && choice >= 0) state_.settings.Interfacing = choice;
   // A settings file that cannot be written is reported; the window still
   // closes, or there would be no way out of it.
   ReportFirstError().Run([&] { SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked()); });

@@ -79,7 +79,7 @@ void RadioGroup::LayOut() {
 }
 
 void RadioGroup::SetItemIndex(int index) {
-  index = std::clamp(index, -1, static_cast<int>(items_.size()) - 1);
+  if (index < 0 || index >= items_.size()) index = -1;
   if (index == itemIndex_) return;
   Select(index);
 }

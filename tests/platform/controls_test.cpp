@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -88,7 +89,9 @@ TEST(ControlBackgroundTest, CheckBoxesAndRadioGroupsHideTheDrawingUnderThem) {
   }
 }
 
-TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
+// An index the group has no item for selects none (no nearest item), so a
+// window that shows a stored value there keeps it unless the user chooses.
+TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAnIndexWithoutItemSelectsNone) {
   struct Step {
     int set;
     int index;
@@ -96,10 +99,11 @@ TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
   };
   // Each step: the value set, the ItemIndex that results, the clicks so far.
   const Step steps[] = {
-      {1, 1, 1},   {1, 1, 1},  // the same item again: no click
-      {2, 2, 2},   {9, 2, 2},  // past the last item: the last item, unchanged
-      {-1, -1, 2},             // no selection, no click
-      {-5, -1, 2}, {7, 2, 3},  {0, 0, 4},
+      {1, 1, 1},        {1, 1, 1},  // the same item again: no click
+      {2, 2, 2},        {3, -1, 2},  // one past the last item: none, no click
+      {2, 2, 3},        {9, -1, 3},  {INT_MAX, -1, 3},
+      {-1, -1, 3},                   // no selection, no click
+      {-5, -1, 3},      {0, 0, 4},   {INT_MIN, -1, 4},
   };
   RadioGroup group("Rythm");
   group.SetItems({"I", "II", "V1"});
