@@ -20,7 +20,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/recording_writer.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -547,11 +547,10 @@ TEST_F(ReferencePointsFileTest, AWriteThatCannotBeDoneIsReportedAndChangesNothin
     SCOPED_TRACE(c.name);
     c.arrange();
     const QByteArray arranged = QFile::exists(path) ? fixtures::ReadBytes(path) : QByteArray();
-    if (c.name == std::string("read-only file") && geteuid() == 0) {
-      c.restore();
-      continue;  // root writes read-only files; the size limit below covers a failing write
+    {
+      testing::PermissionsHoldForRoot asAUser;
+      EXPECT_THROW(WriteRecordRefPoints(path, 1, points), InOutError);
     }
-    EXPECT_THROW(WriteRecordRefPoints(path, 1, points), InOutError);
     if (QFile::exists(path)) {
       EXPECT_EQ(fixtures::ReadBytes(path), arranged);
     }
@@ -610,7 +609,7 @@ TEST_F(ReferencePointsFileTest, DetectionKeepsThePointsInMemoryWhenTheWriteFails
 
 TEST(ReferenceDetectionSmoke, RealRecordingGivesPlausiblePoints) {
   AppState state;
-  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg")) GTEST_SKIP() << "shared recording not found";
+  ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg"));
   for (int filter : {1, 2}) {
     const ReferenceDetection found = FindReferencePoints(FilteredLeads(state.LeadBuffers, filter), filter);
     const RefPointSet& p = found.points;
