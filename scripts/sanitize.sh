@@ -22,8 +22,9 @@ export QT_QPA_PLATFORM=offscreen
 # strict_string_checks wants every string a string function reads to end in a
 # zero byte, also where strndup is given the length of one that does not:
 # libxkbcommon-x11 copies the X server's atom names that way as a program
-# connects to a screen (the programs on a desktop, tests/screen). Reports from
-# a function of ours called by that library are kept.
+# connects to a screen (the programs on a desktop, tests/screen). So a string
+# function's report is dropped when that library is on its call stack; every
+# other report stands.
 SUPPRESSIONS="$(realpath "$BUILD_DIR")/asan-suppressions.txt"
 echo "interceptor_via_lib:libxkbcommon-x11.so" >"$SUPPRESSIONS"
 # Qt and the font and printing libraries keep some allocations until the
