@@ -154,6 +154,8 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   dirs->addWidget(CompDirGroup, 1, 2, 4, 1);
   dirs->addWidget(BIB, 5, 0);
   dirs->setColumnStretch(1, 1);
+  DirGroup->AlignItemsWith({DirEdits.begin(), DirEdits.end()});
+  CompDirGroup->AlignItemsWith({DirEdits.begin(), DirEdits.end()});
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
