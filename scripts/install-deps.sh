@@ -14,7 +14,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth poppler-utils qpdf libx11-dev
   openbox xcompmgr xdotool wmctrl
-  cups printer-driver-cups-pdf
+  cups cups-filters
   python3 python3-pyftpdlib python3-openssl
 )
 

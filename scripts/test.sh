@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Only the test binaries are built
 # (scripts/build.sh builds the programs, tools and benchmarks); the tests run
-# beside a private CUPS server with a virtual PDF printer.
+# beside a private CUPS server of this run, as the invoking user
+# (scripts/with-cups.sh). Only the installation of packages needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh --target vantrel_tests

@@ -1,8 +1,6 @@
 // The decoders reading a simulated recorder through the real port on a
 // pseudo-terminal, block by block as the recording window does.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 
@@ -11,7 +9,8 @@
 #include "acquisition/frame_decoders.h"
 #include "platform/serial_port.h"
 #include "tests/support/recorder_simulator.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 namespace {
@@ -97,8 +96,8 @@ TEST(RecorderEndToEnd, EveryReaderDecodesAFullRecordThroughJunkAndLostSync) {
 }
 
 TEST(RecorderEndToEnd, ARealRecordingComesThroughUnchanged) {
-  const QString path = testing::SharedDataFile(QStringLiteral("ptb-s0010.ecg"));
-  if (path.isEmpty()) GTEST_SKIP() << "no real recording here";
+  const QString path = testing::TestDataFile(QStringLiteral("ptb-s0010.ecg"));
+  ASSERT_FALSE(path.isEmpty());
   auto source = std::make_shared<RecordingRecorderSource>(path);
   for (int gen : {0, 1, 2}) {
     SCOPED_TRACE(gen);
@@ -141,7 +140,8 @@ TEST(RecorderEndToEnd, ASilentRecorderEndsTheBlockWithTimeoutAndTheNextTickGoesO
     s.ctx->limits.byteTimeoutMs = 400;
     const int block = BlockSamples(gen);
     // The recorder has gone quiet after frame 99 before this block is read.
-    while (!s.sim.Silent()) ::usleep(1000);
+    ASSERT_TRUE(testing::WaitUntil([&] { return s.sim.Silent(); }, std::chrono::seconds(10)))
+        << "the recorder never went quiet";
     const ReadResult first = ReadFrames(kind, *s.ctx, 0, block);
     EXPECT_FALSE(first.ok);
     EXPECT_EQ(first.error, "Timeout");
@@ -163,7 +163,8 @@ TEST(RecorderEndToEnd, AnUnpluggedRecorderEndsTheBlockWithTheDeviceError) {
   o.faults = {{RecorderFault::Silence, 50, 0, 0}};
   Session s(std::make_shared<SyntheticRecorderSource>(), o, FrameReaderKind::NieuweData);
   s.ctx->limits.byteTimeoutMs = 5000;
-  while (s.port.Available() < 50u * kFrameBytesGen1) ::usleep(1000);
+  ASSERT_TRUE(testing::WaitUntil([&] { return s.port.Available() >= 50u * kFrameBytesGen1; }, std::chrono::seconds(10)))
+      << s.port.Available() << " bytes came";
   s.sim.Stop();
   const auto t0 = std::chrono::steady_clock::now();
   const ReadResult r = ReadFrames(FrameReaderKind::NieuweData, *s.ctx, 0, 300);

@@ -3,13 +3,12 @@
 // layout, lead means, labels, the exercise averages, the settings stored at
 // closing, the port at closing and a recorder that stops answering.
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "acquisition/live_traces.h"
 #include "core/slope_beats.h"
 #include "tests/acquisition/recording_window_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 namespace {
@@ -138,7 +137,8 @@ TEST_P(ProgramRecordingWindow, ARecorderThatStopsAnsweringIsReportedOnce) {
   form->Session().limits.byteTimeoutMs = 150;
   form->RadioGroup1->SetItemIndex(0);
   ASSERT_TRUE(form->CloseSpeedButton->isHidden());
-  while (!sim->Silent()) ::usleep(1000);
+  ASSERT_TRUE(testing::WaitUntil([&] { return sim->Silent(); }, std::chrono::seconds(10)))
+      << "the recorder never went quiet";
   EXPECT_TRUE(form->Timer1->Fire());
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_EQ(dialogs->Messages()[0], "Timeout");

@@ -15,6 +15,7 @@
 
 #include "platform/errors.h"
 #include "tests/support/recorder_simulator.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 namespace {
@@ -190,9 +191,7 @@ TEST(SerialPortOpen, WhatTheRecorderSentBeforeTheOpenIsDiscarded) {
   o.faults.push_back({RecorderFault::Silence, 1, 0, 'A'});
   RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(), o);
   sim.Start();
-  const auto t0 = std::chrono::steady_clock::now();
-  while (sim.BytesSent() < FrameBytes(2) && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2))
-    ::usleep(2000);
+  testing::WaitUntil([&] { return sim.BytesSent() >= FrameBytes(2); }, std::chrono::seconds(2));
   ASSERT_EQ(sim.BytesSent(), FrameBytes(2));
 
   TermiosSerialPort port;
@@ -261,10 +260,8 @@ TEST(SerialPortIo, TheInputBufferHoldsTheStreamWhileTheReaderIsBusy) {
   sim.Start();
   TermiosSerialPort port;
   port.Open({sim.SlaveDevicePath(), 115200, SerialParity::None});
-  const auto t0 = std::chrono::steady_clock::now();
-  while (port.Available() < TermiosSerialPort::kInputBufferBytes &&
-         std::chrono::steady_clock::now() - t0 < std::chrono::seconds(10))
-    ::usleep(5000);
+  testing::WaitUntil([&] { return port.Available() >= TermiosSerialPort::kInputBufferBytes; }, std::chrono::seconds(10),
+                     std::chrono::milliseconds(5));
   EXPECT_EQ(port.Available(), TermiosSerialPort::kInputBufferBytes);
   // Everything read back is the stream byte for byte, across the full buffer.
   RecorderStream reference(std::make_shared<SyntheticRecorderSource>(), o);

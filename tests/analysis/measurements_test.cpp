@@ -1,5 +1,5 @@
 #include "analysis/measurements.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -352,7 +352,7 @@ TEST(MeasurementsTest, AnyReferencePointsGiveDefinedResults) {
 // around the first clear R peak of lead II.
 TEST(MeasurementsTest, RealRecordingGivesPlausibleValues) {
   auto state = std::make_unique<AppState>();
-  if (!testing::LoadSharedRecording(*state, "ptb-s0010.ecg")) GTEST_SKIP() << "real recording not available";
+  ASSERT_TRUE(testing::LoadTestRecording(*state, "ptb-s0010.ecg"));
   const LeadBufferSet& leads = state->LeadBuffers;
 
   // Unset reference points (all 1): every routine still answers.

@@ -14,7 +14,7 @@
 #include "core/language.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/synthetic_ecg.h"
 
 namespace vantrel {
@@ -117,9 +117,8 @@ TEST(ProtocolPrograms, AFastRhythmReadsItsRateInEveryProgram) {
 TEST(ProtocolPrograms, TheRealRecordingIsMeasuredPlausiblyInVantrel16) {
   AppState v16(Build::Vantrel16);
   AppState v32(Build::Vantrel32);
-  if (!testing::LoadSharedRecording(v16, "ptb-s0010.ecg") || !testing::LoadSharedRecording(v32, "ptb-s0010.ecg")) {
-    GTEST_SKIP() << "shared recording not found";
-  }
+  ASSERT_TRUE(testing::LoadTestRecording(v16, "ptb-s0010.ecg"));
+  ASSERT_TRUE(testing::LoadTestRecording(v32, "ptb-s0010.ecg"));
   // The reference command's leads: each filtered as the editor shows them.
   FilterLeadsForReferenceEditor(v16);
   const ReferenceDetection found =
@@ -132,7 +131,7 @@ TEST(ProtocolPrograms, TheRealRecordingIsMeasuredPlausiblyInVantrel16) {
   // The first complex after sample 100 begins about sample 180 in the file.
   EXPECT_NEAR(p[kQrsOnset], 180, 10);
 
-  ASSERT_TRUE(testing::LoadSharedRecording(v16, "ptb-s0010.ecg"));
+  ASSERT_TRUE(testing::LoadTestRecording(v16, "ptb-s0010.ecg"));
   std::copy(p.begin(), p.end(), v16.EcgHeader.RefPoints.begin());
   v16.CurrentRefPoints = p;
   const ProtocolValues v = MeasureProtocol(v16);

@@ -20,7 +20,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/recording_writer.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -610,7 +610,7 @@ TEST_F(ReferencePointsFileTest, DetectionKeepsThePointsInMemoryWhenTheWriteFails
 
 TEST(ReferenceDetectionSmoke, RealRecordingGivesPlausiblePoints) {
   AppState state;
-  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg")) GTEST_SKIP() << "shared recording not found";
+  ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg"));
   for (int filter : {1, 2}) {
     const ReferenceDetection found = FindReferencePoints(FilteredLeads(state.LeadBuffers, filter), filter);
     const RefPointSet& p = found.points;

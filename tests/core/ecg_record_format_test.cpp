@@ -1,5 +1,5 @@
 #include "core/ecg_record_format.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -219,8 +219,8 @@ TEST(EcgRecordFormat, TailPairsSplitIntoHighAndLowByte) {
 
 // A real recording in the format: three records of a 12-lead resting ECG.
 TEST(EcgRecordFormat, DecodesTheSampleRecording) {
-  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
-  if (path.isEmpty()) GTEST_SKIP() << "sample recording not found";
+  const QString path = testing::TestDataFile("ptb-s0010.ecg");
+  ASSERT_FALSE(path.isEmpty());
 
   const QByteArray file = fixtures::ReadBytes(path);
   ASSERT_EQ(file.size(), 164964);

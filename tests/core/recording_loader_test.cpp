@@ -17,7 +17,7 @@
 #include "core/signal_helpers.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/temp_prefix.h"
 
 // Readable failure messages.
@@ -717,8 +717,8 @@ TEST_F(LoaderTest, EachReaderUsesItsOwnLeadIIIRule) {
 // A real recording
 
 TEST_F(LoaderTest, RealRecordingLoadsFiltersAndGivesAPlausibleRate) {
-  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
-  if (path.isEmpty()) GTEST_SKIP() << "recording not available";
+  const QString path = testing::TestDataFile("ptb-s0010.ecg");
+  ASSERT_FALSE(path.isEmpty());
   state.Arguments = {path};
   state.RecordIndex = 1;
   ASSERT_TRUE(LoadSelectedRecording(state, 1));

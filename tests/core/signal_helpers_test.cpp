@@ -1,5 +1,5 @@
 #include "core/signal_helpers.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -558,7 +558,7 @@ TEST_F(DetectHeartRateTest, SensitivitySetsTheThreshold) {
 
 TEST(DetectHeartRateReal, RateOfARealRecordIsPlausible) {
   AppState state;
-  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg")) GTEST_SKIP() << "recording not available";
+  ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg"));
   int maxFreq = 300;
   const int rate = DetectHeartRate(state, {}, maxFreq);
   std::printf("ptb-s0010 record 0: %d beats per minute, %d beats, irregular %d\n", rate,

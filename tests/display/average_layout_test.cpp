@@ -13,7 +13,7 @@
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
 #include "tests/core/synthetic_record.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 
@@ -198,10 +198,10 @@ TEST_F(AverageLayoutPicture, AFasterHeartShowsAShorterSpan) {
   }
 }
 
-TEST(AverageLayoutSmoke, SharedRecordingAveragesEveryGroup) {
+TEST(AverageLayoutSmoke, RealRecordingAveragesEveryGroup) {
   testing::TempPrefix prefix;
   AppState state;
-  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg")) GTEST_SKIP() << "no shared data";
+  ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg"));
   state.ViewMode = kViewAverage;
   RecordingCanvas canvas(1024, 700);
   ViewOptions o;

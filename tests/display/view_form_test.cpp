@@ -27,7 +27,7 @@
 #include "platform/screen.h"
 #include "core/recording_loader.h"
 #include "tests/support/recording_writer.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -470,8 +470,8 @@ TEST_F(ViewFormTest, LocalisedTexts) {
 }
 
 TEST_F(ViewFormTest, PictureOfTheRealRecording) {
-  const QString path = testing::SharedDataFile("ptb-s0010.ecg");
-  if (path.isEmpty()) GTEST_SKIP() << "shared recording not found";
+  const QString path = testing::TestDataFile("ptb-s0010.ecg");
+  ASSERT_FALSE(path.isEmpty());
   const QFileInfo info(path);
   state.currentDir.Set(info.absolutePath());
   state.CurrentEcgFile = info.fileName();

@@ -19,7 +19,7 @@
 #include "tests/output/pdf_fixture.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_writer.h"
-#include "tests/support/shared_data.h"
+#include "tests/support/test_data.h"
 
 namespace vantrel {
 namespace {
@@ -274,7 +274,7 @@ namespace {
 
 // A real recording through both layouts: valid files that hold its pages.
 TEST_F(PdfFileTest, ARealRecordingGivesValidFilesOfBothLayouts) {
-  if (!testing::LoadSharedRecording(state, "ptb-s0010.ecg", 1)) GTEST_SKIP() << "no shared recording";
+  ASSERT_TRUE(testing::LoadTestRecording(state, "ptb-s0010.ecg", 1));
   ASSERT_TRUE(state.currentDir.Set(WorkDir()));  // the report and the files go here, not into the shared data
   Report({"Protocol ECG", "PATIENT : s0010", "QRS : 96 ms"});
   for (const int page : {5, 25}) {

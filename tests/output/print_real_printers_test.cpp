@@ -1,20 +1,17 @@
 // Pages through the real printers: the always-present PDF-file printer
-// (read back with pdfinfo and pdftotext), and through a CUPS queue where
-// the machine has a virtual PDF printer.
+// (read back with pdfinfo and pdftotext), and through a real CUPS queue.
 
+#include <chrono>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "output/print_page10.h"
 #include "output/print_page27.h"
@@ -22,6 +19,7 @@
 #include "platform/qt_printers.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 namespace {
@@ -82,45 +80,54 @@ TEST_F(RealPrintersTest, AFailedPdfJobLeavesNoFileBehind) {
   EXPECT_EQ(service.Orientation(), PrinterOrientation::Portrait);
 }
 
-// scripts/test.sh runs the tests beside a private CUPS server with such a
-// queue (scripts/with-cups.sh).
-TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfACupsQueueOfAVirtualPdfPrinter) {
-  QString queue;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-    if (name.contains("PDF", Qt::CaseInsensitive)) queue = name;
-  }
-  if (queue.isEmpty()) GTEST_SKIP() << "no CUPS server with a virtual PDF printer (cups-pdf) on this machine";
-  // cups-pdf writes each job into ~/PDF by default.
-  const QDir out(QDir::homePath() + "/PDF");
-  const QStringList before = out.entryList({"*.pdf"}, QDir::Files);
+// scripts/with-cups.sh runs the tests beside a private CUPS server with a
+// queue of their own, which writes each job as a PDF file into a folder of the
+// run; it names both. Without them the test fails: a run that prints nowhere
+// must not pass.
+TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfThePrivateCupsQueue) {
+  const QString queue = qEnvironmentVariable("VANTREL_PRINT_QUEUE");
+  const QString output = qEnvironmentVariable("VANTREL_PRINT_OUTPUT");
+  ASSERT_FALSE(queue.isEmpty() || output.isEmpty())
+      << "no private print queue (VANTREL_PRINT_QUEUE, VANTREL_PRINT_OUTPUT): run the tests through "
+         "scripts/with-cups.sh";
   QtPrinterService service;
+  ASSERT_TRUE(service.PrinterNames().contains(queue))
+      << "queue " << queue.toStdString() << " not among " << service.PrinterNames().join(", ").toStdString();
   SelectByName(service, queue);
+  // The queue's backend renames each job's file once it is whole.
+  const QDir out(output);
+  const QStringList before = out.entryList({"job-*.pdf"}, QDir::Files);
   PrintEcgPages10(state, service, {});  // one job per page
-  QElapsedTimer waited;
-  waited.start();
   QStringList added;
-  while (waited.elapsed() < 60000) {
-    added.clear();
-    for (const QString& name : out.entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed)) {
-      if (!before.contains(name)) added << out.filePath(name);
-    }
-    if (added.size() >= 2) break;
-    QThread::msleep(200);
-  }
+  testing::WaitUntil(
+      [&] {
+        added.clear();
+        for (const QString& name : out.entryList({"job-*.pdf"}, QDir::Files, QDir::Name)) {
+          if (!before.contains(name)) added << out.filePath(name);
+        }
+        return added.size() >= 2;
+      },
+      std::chrono::seconds(60), std::chrono::milliseconds(100));
   ASSERT_EQ(added.size(), 2) << "files from queue " << queue.toStdString() << " in " << out.path().toStdString() << ": "
                              << added.join(", ").toStdString();
-  if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "pdfinfo is not installed";
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+    GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
+  QStringList texts;
   for (const QString& pdf : added) {
-    // A file may still be written when it appears: pdfinfo fails on it.
-    std::optional<QString> info;
-    while (!(info = RunTool("pdfinfo", {pdf})) && waited.elapsed() < 60000) QThread::msleep(200);
+    const std::optional<QString> info = RunTool("pdfinfo", {pdf});
+    const std::optional<QString> text = RunTool("pdftotext", {"-layout", pdf, "-"});
     QFile::remove(pdf);
-    ASSERT_TRUE(info) << pdf.toStdString();
-    // The queue renders the page again (its text is not kept as text), the
-    // landscape drawing turned onto the sheet: one A4 page each.
+    ASSERT_TRUE(info && text) << pdf.toStdString();
+    // The queue's filter puts each page onto an A4 sheet: one page each,
+    // its text still there.
     EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
     EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:.*\(A4\))"))) << info->toStdString();
+    EXPECT_TRUE(text->contains(Report()[0])) << text->toStdString();
+    texts << *text;
   }
+  // The limb leads on one page, the chest leads on the other.
+  EXPECT_EQ(texts.filter("AVF").size(), 1);
+  EXPECT_EQ(texts.filter("V6").size(), 1);
 }
 
 }  // namespace

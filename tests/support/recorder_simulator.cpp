@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include "platform/errors.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 
@@ -324,12 +325,8 @@ std::string RecorderSimulator::Commands() const {
 }
 
 bool RecorderSimulator::WaitForCommands(size_t count, int timeoutMs) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Commands().size() < count) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return testing::WaitUntil([&] { return Commands().size() >= count; }, std::chrono::milliseconds(timeoutMs),
+                           std::chrono::milliseconds(2));
 }
 
 void RecorderSimulator::Run() {

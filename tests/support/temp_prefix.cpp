@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +19,10 @@ TempPrefix::TempPrefix() {
 }
 
 TempPrefix::~TempPrefix() {
+  // Tests leave names that are not UTF-8 (a Latin-1 "Müller"), which the
+  // toolkit's removal cannot name; the tree goes by its bytes first.
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(dir_.path()).toStdString()), ignored);
   if (hadOld_) {
     qputenv("VANTREL_PREFIX", old_);
   } else {
