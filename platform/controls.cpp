@@ -91,6 +91,12 @@ void RadioGroup::AlignItemsWith(const std::vector<QWidget*>& rows) {
   LayOut();
 }
 
+QMargins RadioGroup::RowsMargins() {
+  ensurePolished();
+  const QMargins frame = contentsMargins();
+  return {0, frame.top(), 0, frame.bottom()};
+}
+
 void RadioGroup::PlaceAlignedItems() {
   const int left = layout_->contentsMargins().left() + contentsMargins().left();
   for (int i = 0; i < static_cast<int>(items_.size()) && i < static_cast<int>(rows_.size()); ++i) {

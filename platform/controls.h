@@ -52,6 +52,10 @@ class RadioGroup : public QGroupBox {
   // place the group and the rows; the items then stand in one column. Their
   // own spacing would drift from the rows' and leave an item between two rows.
   void AlignItemsWith(const std::vector<QWidget*>& rows);
+  // The margins for the layout of those rows, when it stands beside the
+  // group as high as the group: the items then stay inside the group's frame
+  // and below its title.
+  QMargins RowsMargins();
 
   std::function<void()> OnClick;
 

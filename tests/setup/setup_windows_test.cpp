@@ -506,6 +506,8 @@ TEST_F(SetupWindowsTest, EveryRowChoiceSitsLevelWithItsBox) {
     for (const Choice& choice : choices) {
       const QList<QRadioButton*> items = choice.group->findChildren<QRadioButton*>();
       ASSERT_EQ(items.size(), qsizetype(choice.rows.size())) << choice.name;
+      // Clear of the group's title.
+      EXPECT_GE(items[0]->geometry().top(), choice.group->contentsRect().top()) << choice.name;
       for (qsizetype i = 0; i < items.size(); ++i) {
         EXPECT_NEAR(MiddleInWindow(*items[i]), MiddleInWindow(*choice.rows[size_t(i)]), 2)
             << choice.name << " item " << i << " at " << width << "x" << height;
