@@ -84,6 +84,7 @@ QStringList ApplyCommandLine(AppState& state) {
   state.SetPosRow = 0;
   const QStringList& args = state.Arguments;
   if (HasEcgArgument(args)) {
+    if (!state.settings.InterfacingOffForRun) state.settings.StoredInterfacing = state.settings.Interfacing;
     state.settings.InterfacingOffForRun = true;
     state.settings.Interfacing = 0;
   }

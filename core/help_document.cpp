@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/language.h"
 #include "core/message_text.h"
@@ -45,16 +46,18 @@ QString InstallHelpDocument(const AppState& state) {
   const QByteArray page = resource.readAll();
   const QString path = MapWindowsPath(HelpDocumentWindowsPath(state));
   if (path.isEmpty()) throw InOutError(QStringLiteral("No place for the help file %1").arg(state.HelpFile));
+  // The page is the program's own: a link in its place (to a recording, to
+  // the settings file) is replaced by the page, never written through.
   bool current = false;
   try {
-    current = FileSize(path) == page.size() && ReadWholeFile(path, page.size()) == page;
+    current = !QFileInfo(path).isSymLink() && FileSize(path) == page.size() && ReadWholeFile(path, page.size()) == page;
   } catch (const PlatformError&) {
     // An unreadable page is written again.
   }
   if (current) return path;
   const int slash = path.lastIndexOf(QLatin1Char('/'));
   if (slash > 0) MakeFolders(path.left(slash));
-  AtomicWriteFile(path, page);
+  AtomicWriteFile(path, page, LinkAtPath::Replace);
   return path;
 }
 

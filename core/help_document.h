@@ -21,8 +21,9 @@ QString HelpDocumentName(int taal, Build build);
 QString HelpDocumentWindowsPath(const AppState& state);
 
 // Writes the page of the language in force to its place (only when what is
-// there differs) and returns its host path. Throws PlatformError when it
-// cannot be written.
+// there differs; a link there is replaced by the page, never written
+// through) and returns its host path. Throws PlatformError when it cannot be
+// written.
 QString InstallHelpDocument(const AppState& state);
 
 // "The help file "<path>" cannot be opened." in the language in force

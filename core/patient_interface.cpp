@@ -276,7 +276,7 @@ void SaveInterfaceSettings(const QString& pathTxt, int interfacing, bool indexer
   IniFile ini{QString::fromLatin1(kSettingsFileName)};
   const QString setup = QStringLiteral("SETUP");
   ini.WriteString(setup, QStringLiteral("PathTxt"), pathTxt);
-  ini.WriteInteger(setup, QStringLiteral("Interfacing"), interfacing);
+  if (interfacing >= 0) ini.WriteInteger(setup, QStringLiteral("Interfacing"), interfacing);
   ini.WriteInteger(setup, QStringLiteral("Indexeren"), indexeren ? 1 : 0);
 }
 

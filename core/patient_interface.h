@@ -123,7 +123,8 @@ PatientTexts ReadNameFile(const AppState& state);
 // --- the interface window ------------------------------------------------
 
 // Writes PathTxt, Interfacing and Indexeren (1 when ticked, else 0) to
-// section SETUP of Vantrel32.ini, in that order.
+// section SETUP of Vantrel32.ini, in that order; an interfacing of -1 (no
+// item chosen) leaves the stored Interfacing as it is.
 void SaveInterfaceSettings(const QString& pathTxt, int interfacing, bool indexeren);
 
 // Host path of "Interface" + Taal + ".pdf" in the work directory: the

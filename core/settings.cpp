@@ -97,8 +97,8 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
   s.Dirs[3] = ini.ReadString(kSetup, "Dir3", "C:\\Vantrel32");
   if (all) {
     ReadFrequency(ini, s);
-    s.Interfacing = ini.ReadInteger(kSetup, "Interfacing", 0);
-    if (s.InterfacingOffForRun) s.Interfacing = 0;
+    s.StoredInterfacing = ini.ReadInteger(kSetup, "Interfacing", 0);
+    s.Interfacing = s.InterfacingOffForRun ? 0 : s.StoredInterfacing;
     s.Indexeren = ini.ReadInteger(kSetup, "Indexeren", 0);
     s.PathTxt = ini.ReadString(kSetup, "PathTxt", "C:\\Patient\\Data.txt");
   }

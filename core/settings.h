@@ -93,6 +93,9 @@ struct Settings {
   // An ".ecg" argument switches the patient-data interface off for the whole
   // run without touching the file; every reload keeps it off.
   bool InterfacingOffForRun = false;
+  // The file's Interfacing while the run has it off: the interface window
+  // shows and keeps this one, so its OK never stores the run's switch-off.
+  int StoredInterfacing = 0;
 };
 
 // Reads the keys of sections SETUP, FREQUENCY and COMPARATOR in their order,

@@ -84,10 +84,25 @@ QString PrintFileWrittenText(int taal, const QString& path) {
   }
 }
 
+QString PrintFileNotWrittenText(int taal, const QString& reason) {
+  switch (taal) {
+    case 1: return QStringLiteral("De afdruk is niet bewaard als PDF-bestand:\n%1").arg(reason);
+    case 2: return QStringLiteral("Der Ausdruck wurde nicht als PDF-Datei gespeichert:\n%1").arg(reason);
+    case 4: return QStringLiteral("L'impression n'a pas été enregistrée dans un fichier PDF :\n%1").arg(reason);
+    default: return QStringLiteral("The print was not saved as a PDF file:\n%1").arg(reason);
+  }
+}
+
 void RunPrintCommand(AppState& state, PrinterService& printer, const std::function<void()>& jobs) {
   PrintCommand command(printer);
   jobs();
-  const QString file = command.End();
+  QString file;
+  try {
+    file = command.End();
+  } catch (const PlatformError& e) {
+    // Only the PDF-file printer's file can fail here (a full disk).
+    throw PlatformError(PrintFileNotWrittenText(state.settings.Taal, e.Message()));
+  }
   if (!file.isEmpty()) Dialogs().ShowMessage(PrintFileWrittenText(state.settings.Taal, file));
 }
 

@@ -43,12 +43,16 @@ struct PrintPage {
 // One print command: `jobs` sends its page jobs as one command of the
 // printer (platform/printers.h), so the PDF-file printer makes one new file
 // of all its pages; the user is then told where that file is. An error
-// abandons the command (no file) and goes on to the caller. Inside another
+// abandons the command (no file) and goes on to the caller; a file that
+// cannot be written says that the print was not saved. Inside another
 // command it is part of that one.
 void RunPrintCommand(AppState& state, PrinterService& printer, const std::function<void()>& jobs);
 // What the user is told after a print went to a file: that it was saved as
 // that PDF file, and where, in language taal (English for another value).
 QString PrintFileWrittenText(int taal, const QString& path);
+// What the user is told when the print's PDF file could not be written
+// whole (no part of it is left): that the print was not saved, and why.
+QString PrintFileNotWrittenText(int taal, const QString& reason);
 
 // Whether a page shows the protocol window's report (PrintPage::report).
 enum class PageReport { Read, None };

@@ -49,7 +49,9 @@ TInterfaceForm::TInterfaceForm(AppState& state, QWidget* parent) : TForm(parent)
 
 void TInterfaceForm::LoadFromSettings() {
   const Settings& s = state_.settings;
-  Radiogroup1->SetItemIndex(s.Interfacing);
+  // A run started on a recording has the interface off without touching the
+  // file; the window shows what the file holds.
+  Radiogroup1->SetItemIndex(s.InterfacingOffForRun ? s.StoredInterfacing : s.Interfacing);
   Edit1->setText(s.PathTxt);
   CheckBox1->setText(StringText(StringId(236, s.Taal)));
   CheckBox1->SetChecked(s.Indexeren == 1);
@@ -60,8 +62,10 @@ void TInterfaceForm::Radiogroup1Click() {
 }
 
 void TInterfaceForm::SpeedButton1Click() {
+  // No item (a stored value the group cannot show): the stored value stays.
   const int choice = Radiogroup1->ItemIndex();
-  if (state_.Profile().interfaceChoiceTakesEffectAtOnce) state_.settings.Interfacing = choice;
+  if (state_.Profile().interfaceChoiceTakesEffectAtOnce && choice >= 0) state_.settings.Interfacing = choice;
+  if (choice >= 0) state_.settings.StoredInterfacing = choice;
   // A settings file that cannot be written is reported; the window still
   // closes, or there would be no way out of it.
   ReportFirstError().Run([&] { SaveInterfaceSettings(Edit1->text(), choice, CheckBox1->Checked()); });

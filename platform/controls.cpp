@@ -36,6 +36,9 @@ RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent) {}
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), layout_(new QGridLayout(this)) {
+  // Opaque, as the original's group is: over a window's drawing (the
+  // recording window's traces) the traces must not show through it.
+  setAutoFillBackground(true);
   buttons_->setExclusive(true);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
     if (id != itemIndex_) Select(id);
@@ -127,7 +130,7 @@ void RadioGroup::moveEvent(QMoveEvent* event) {
 }
 
 void RadioGroup::SetItemIndex(int index) {
-  index = std::clamp(index, -1, static_cast<int>(items_.size()) - 1);
+  if (index < 0 || index >= items_.size()) index = -1;
   if (index == itemIndex_) return;
   Select(index);
 }
@@ -150,6 +153,10 @@ void RadioGroup::Select(int index) {
 // ---- CheckBox ----
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+  // Opaque over a drawing, as a radio group is, in the colour of the window
+  // or panel it stands on (a button's own role would be the button face).
+  setBackgroundRole(QPalette::Window);
+  setAutoFillBackground(true);
   connect(this, &QCheckBox::toggled, this, [this] { RunGuarded(OnClick); });
 }
 

@@ -27,9 +27,14 @@ class QGridLayout;
 
 namespace vantrel {
 
-// A group of radio buttons with ItemIndex (-1: none selected). OnClick runs
+// A group of radio buttons with ItemIndex (-1: none selected). It paints its
+// background (the parent's window colour), as a check box does. OnClick runs
 // whenever ItemIndex changes to an item, whether the user clicked it or code
 // set it; setting -1 clears the selection without a click.
+//
+// A value the group has no item for selects none: a window that shows a
+// stored setting here and stores the item on OK keeps a value it cannot show
+// when the user chooses nothing, rather than store an item nobody chose.
 class RadioGroup : public QGroupBox {
   Q_OBJECT
 
@@ -41,7 +46,7 @@ class RadioGroup : public QGroupBox {
   // Rebuilds the buttons; the selection stays when it is still an item.
   void SetItems(const QStringList& items);
   int ItemIndex() const { return itemIndex_; }
-  // Values below -1 become -1, values past the last item the last item.
+  // An index outside 0 .. count - 1 selects none (-1).
   void SetItemIndex(int index);
   // Items are laid out in this many columns, filled column by column (one
   // column unless set).

@@ -22,6 +22,7 @@
 
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
+#include "platform/folder_entry.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/text_compare.h"
@@ -139,11 +140,13 @@ QString TemporaryStem(const QString& target) {
   return stem + QLatin1String(kTemporaryMark.data(), qsizetype(kTemporaryMark.size()));
 }
 
-// The file a whole-file rewrite of path replaces: path itself, or the target
-// of a link at path, so that the link stays a link. A link that leads out of
-// the prefix is refused: the rewrite must not replace a file elsewhere on
-// the host (a link in the work folder could name any file the user owns).
-QString RewriteTarget(const QString& path) {
+// The file a whole-file rewrite of path replaces: path itself, or, when a
+// link at path is followed, its target, so that the link stays a link. A link
+// that leads out of the prefix is refused: the rewrite must not replace a
+// file elsewhere on the host (a link in the work folder could name any file
+// the user owns).
+QString RewriteTarget(const QString& path, LinkAtPath link) {
+  if (link == LinkAtPath::Replace) return path;
   const QFileInfo info(path);
   if (!info.isSymLink()) return path;
   const QString target = info.canonicalFilePath();
@@ -165,7 +168,7 @@ QString RewriteTarget(const QString& path) {
 // for a killed write's, so the lock may not end before the name does.
 class PendingFile {
  public:
-  explicit PendingFile(const QString& path) : path_(path), target_(RewriteTarget(path)) {
+  PendingFile(const QString& path, LinkAtPath link) : path_(path), target_(RewriteTarget(path, link)) {
     const QFileInfo targetInfo(target_);
     const QString dir = targetInfo.absolutePath();
     RemoveStaleTemporaryFiles(dir, targetInfo.fileName());
@@ -184,7 +187,9 @@ class PendingFile {
     if (fd_ < 0) Fail(errno);
     created_ = true;
     struct stat st;
-    if (StatPath(target_, &st)) {
+    // The link that the file replaces gives it nothing; the file that a
+    // followed link leads to gives what it has.
+    if (::lstat(Native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
       // The rewritten file keeps the old one's permissions and, where we may, its owner.
       ::fchmod(fd_, st.st_mode & 07777);
       if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
@@ -217,16 +222,21 @@ class PendingFile {
     Committed();
   }
 
-  // Like Commit, but the file takes the target's name only when no file has
-  // it, else the first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: an
-  // existing file is never replaced, even one that appears meanwhile.
+  // Like Commit, but the file takes the target's name only when no entry
+  // has it, else the first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: an
+  // existing entry is never replaced, even one that appears meanwhile. Any
+  // entry takes its name (a link too, which is never followed), and takes
+  // it whatever its case, as on Windows.
   QString CommitAsNewFile() {
     Sync();
     const QFileInfo info(target_);
-    const QString stem = info.absolutePath() + '/' + (info.suffix().isEmpty() ? info.fileName() : info.completeBaseName());
+    const QString dir = info.absolutePath();
+    const QString stem = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     const QString ext = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
-      const QString name = n == 1 ? target_ : QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+      const QString fileName = n == 1 ? info.fileName() : QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+      const QString name = FolderEntryPath(dir, fileName);
+      if (name != dir + '/' + fileName) continue;  // taken in another case
       if (RenameWithoutReplacing(Native(temp_), Native(name))) {
         Committed();
         return name;
@@ -630,7 +640,7 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   }
   try {
     BinaryFile in(src, BinaryFile::Mode::Read);
-    PendingFile out(dst);
+    PendingFile out(dst, LinkAtPath::Follow);
     std::vector<char> buffer(1 << 20);
     for (;;) {
       const qint64 got = in.ReadUpTo(buffer.data(), static_cast<qint64>(buffer.size()));
@@ -668,7 +678,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes) {
 }
 
 struct FileFilledByName::Impl {
-  explicit Impl(const QString& path) : file(path) {}
+  explicit Impl(const QString& path) : file(path, LinkAtPath::Replace) {}
   PendingFile file;
 };
 
@@ -679,12 +689,14 @@ FileFilledByName& FileFilledByName::operator=(FileFilledByName&&) noexcept = def
 
 const QString& FileFilledByName::TemporaryPath() const { return impl_->file.TemporaryPath(); }
 
+void FileFilledByName::Write(const char* data, qint64 n) { impl_->file.Write(data, n); }
+
 void FileFilledByName::Commit() { impl_->file.Commit(); }
 
 QString FileFilledByName::CommitAsNewFile() { return impl_->file.CommitAsNewFile(); }
 
-void AtomicWriteFile(const QString& path, const QByteArray& bytes) {
-  PendingFile out(path);
+void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link) {
+  PendingFile out(path, link);
   out.Write(bytes.constData(), bytes.size());
   out.Commit();
 }

@@ -133,21 +133,35 @@ inline constexpr qint64 kTextFileSizeLimit = qint64(16) << 20;
 // more than maxBytes (when not negative).
 QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 
+// What a whole-file write does with a symbolic link at its path.
+enum class LinkAtPath {
+  // The link stays and its target gets the content (a target outside the
+  // prefix is refused): the files the user keeps, such as the settings and
+  // the index, may be links to where the user keeps them.
+  Follow,
+  // The file takes the link's place and the link's target is never
+  // written: for a file the program makes for itself (the help page), which
+  // a link must not turn into a write of another file.
+  Replace,
+};
+
 // Replaces the file with bytes: written to a temporary file in the same
 // folder, synced, then renamed over the old one. On failure the old file stays
 // as it was, the temporary file is removed and InOutError is thrown. An
-// existing file keeps its permissions; a link is followed to its target.
+// existing file keeps its permissions; a link is treated as `link` says.
 // The temporary files that writes into the folder left when their program
 // was killed (".<name>.vantrel-tmp" and eight hexadecimal digits, no longer
 // locked by a live writer) are removed first, whatever file they were for.
-void AtomicWriteFile(const QString& path, const QByteArray& bytes);
+void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link = LinkAtPath::Follow);
 
-// A file that a library fills by its name (it opens the path itself), put
-// in place whole at the end, as AtomicWriteFile does: it is created empty
-// beside `path` under a temporary name, locked and named as that function's
-// temporary files are (so a killed program's copy is removed by a later write
-// into the folder), and removed when dropped without a commit. InOutError
-// when it cannot be created.
+// A file the program makes for itself that a library fills by its name (it
+// opens the path itself), put in place whole at the end, as AtomicWriteFile
+// does: it is created empty beside `path` under a temporary name, locked and
+// named as that function's temporary files are (so a killed program's copy is
+// removed by a later write into the folder), and removed when dropped without
+// a commit. It is never written through a link: the link at `path` is
+// replaced (Commit) or is a taken name (CommitAsNewFile). InOutError when it
+// cannot be created.
 class FileFilledByName {
  public:
   explicit FileFilledByName(const QString& path);
@@ -157,12 +171,19 @@ class FileFilledByName {
 
   // The name the library writes to.
   const QString& TemporaryPath() const;
+  // Appends bytes, for a library that writes through a device of ours
+  // rather than opening the name itself. InOutError on failure (a full
+  // disk): the temporary file is then removed and nothing can be committed.
+  void Write(const char* data, qint64 n);
   // Syncs the file and renames it over `path`. InOutError on failure (the
   // temporary file is then removed).
   void Commit();
-  // Syncs the file and gives it `path`'s name when no file has it, else the
-  // first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...: no file is ever
-  // replaced. Returns the path it got. InOutError on failure.
+  // Syncs the file and gives it `path`'s name when no entry of the folder
+  // has it, else the first free of "<stem>_2.<ext>", "<stem>_3.<ext>", ...:
+  // no file is ever replaced. A name is taken by any entry (a link, even one
+  // that leads nowhere, a folder) and whatever its case, as on Windows
+  // ("PRINT.PDF" takes "print.pdf"). Returns the path it got. InOutError on
+  // failure.
   QString CommitAsNewFile();
 
  private:

@@ -1,13 +1,14 @@
 #include "platform/qt_printers.h"
 
-#include <optional>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QIODevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -26,45 +27,102 @@ namespace {
 constexpr int kPdfResolution = 600;
 constexpr double kPdfMarginMm = 5.0;
 
+// The print file, as the device the PDF writer writes it through. The
+// writer does not look at what its writes return, so a full disk would
+// leave a cut file that it reports as whole: here every write is checked,
+// the first failure is kept, and the file gets its name only when all of it
+// was written.
+class CheckedPrintFile : public QIODevice {
+ public:
+  // InOutError when the file cannot be created.
+  explicit CheckedPrintFile(const QString& path) : file_(path) { open(QIODevice::WriteOnly); }
+
+  bool isSequential() const override { return true; }
+
+  // Writes what is still held. PlatformError, naming the file and why, when
+  // any write failed (the file is then removed).
+  void Finish() {
+    Flush();
+    if (!failure_.isEmpty()) throw PlatformError(failure_);
+  }
+
+  // Gives the whole file its name (see FileFilledByName::CommitAsNewFile).
+  QString CommitAsNewFile() {
+    Finish();
+    return file_.CommitAsNewFile();  // InOutError is a PlatformError
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+
+  qint64 writeData(const char* data, qint64 n) override {
+    if (!failure_.isEmpty()) return -1;
+    // The writer writes in small pieces: they go to the file in blocks.
+    held_.append(data, n);
+    if (held_.size() >= kBlockBytes) Flush();
+    return failure_.isEmpty() ? n : -1;
+  }
+
+ private:
+  static constexpr qsizetype kBlockBytes = 1 << 16;
+
+  void Flush() {
+    if (!failure_.isEmpty() || held_.isEmpty()) return;
+    try {
+      file_.Write(held_.constData(), held_.size());
+    } catch (const InOutError& e) {
+      failure_ = e.Message();
+    }
+    held_.clear();
+  }
+
+  FileFilledByName file_;
+  QByteArray held_;
+  QString failure_;
+};
+
 }  // namespace
 
 struct QtPrinterService::Impl {
-  std::unique_ptr<QPrinter> printer;  // the open document's printer
+  // The PDF-file printer's document: open from the first job of a command
+  // to its end, written under a temporary name through a checked device.
+  // (Declared before the writer and the painter, which write into it.)
+  std::unique_ptr<CheckedPrintFile> pdfOutput;
+  QString pdfTarget;
+  // The open document's device: a QPrinter for paper, a QPdfWriter for the
+  // PDF-file printer.
+  std::unique_ptr<QPagedPaintDevice> device;
   QPainter painter;
   QPainterCanvas canvas;
   bool toPdf = false;
-  // The PDF-file printer's document: open from the first job of a command
-  // to its end, filled by QPrinter under a temporary name.
-  std::optional<FileFilledByName> pdfFile;
-  QString pdfTarget;
   // Page metrics outside a job, for the selection they were taken for.
-  mutable std::unique_ptr<QPrinter> probe;
+  mutable std::unique_ptr<QPagedPaintDevice> probe;
   mutable QString probeName;
   mutable PrinterOrientation probeOrientation = PrinterOrientation::Portrait;
 
-  bool PdfOpen() const { return toPdf && printer != nullptr; }
+  bool PdfOpen() const { return toPdf && device != nullptr; }
 
   // Drops the open document: nothing is sent, the PDF file is not written.
   void Drop() {
     canvas.Unbind();
-    if (printer) printer->abort();
+    if (device && !toPdf) static_cast<QPrinter*>(device.get())->abort();
     if (painter.isActive()) painter.end();
-    printer.reset();
-    pdfFile.reset();
+    device.reset();
+    pdfOutput.reset();
     toPdf = false;
   }
 
-  // Ends the PDF document and gives it a file name of its own.
+  // Ends the PDF document and gives it a file name of its own, once all of
+  // it is in the file.
   QString FinishPdf() {
     canvas.Unbind();
     const bool ended = painter.end();
-    printer.reset();
+    device.reset();
     toPdf = false;
-    std::optional<FileFilledByName> file = std::move(pdfFile);
-    pdfFile.reset();
-    const QString shown = WindowsPathOf(pdfTarget);
-    if (!ended || !file) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(shown));
-    return file->CommitAsNewFile();  // InOutError is a PlatformError
+    const std::unique_ptr<CheckedPrintFile> output = std::move(pdfOutput);
+    if (output) output->Finish();  // a failed write says more than a failed end
+    if (!ended || !output) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(WindowsPathOf(pdfTarget)));
+    return output->CommitAsNewFile();
   }
 };
 
@@ -106,27 +164,32 @@ QString QtPrinterService::PdfFilePath() const {
 
 namespace {
 
-std::unique_ptr<QPrinter> MakePrinter(const QString& name, PrinterOrientation orientation) {
-  std::unique_ptr<QPrinter> printer;
+QPageLayout::Orientation PageOrientation(PrinterOrientation orientation) {
+  return orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// The device of a printer: for the PDF-file printer a PDF writer that
+// writes into `pdfOutput` (none: for page metrics only).
+std::unique_ptr<QPagedPaintDevice> MakePrinter(const QString& name, PrinterOrientation orientation,
+                                               QIODevice* pdfOutput = nullptr) {
+  std::unique_ptr<QPagedPaintDevice> device;
   if (name == PdfFilePrinterName()) {
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setResolution(kPdfResolution);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                            QPageLayout::Millimeter);
+    auto pdf = pdfOutput ? std::make_unique<QPdfWriter>(pdfOutput) : std::make_unique<QPdfWriter>(QString());
+    pdf->setResolution(kPdfResolution);
+    pdf->setPageSize(QPageSize(QPageSize::A4));
+    pdf->setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
+    device = std::move(pdf);
   } else {
-    printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    device = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   }
-  printer->setPageOrientation(orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-  return printer;
+  device->setPageOrientation(PageOrientation(orientation));
+  return device;
 }
 
 }  // namespace
 
 int QtPrinterService::PageWidth() const {
-  if (Printing() && impl_->printer) return impl_->printer->width();
+  if (Printing() && impl_->device) return impl_->device->width();
   if (!impl_->probe || impl_->probeName != SelectedPrinterName() || impl_->probeOrientation != Orientation()) {
     impl_->probeName = SelectedPrinterName();
     impl_->probeOrientation = Orientation();
@@ -136,7 +199,7 @@ int QtPrinterService::PageWidth() const {
 }
 
 int QtPrinterService::PageHeight() const {
-  if (Printing() && impl_->printer) return impl_->printer->height();
+  if (Printing() && impl_->device) return impl_->device->height();
   PageWidth();  // sets up the probe
   return impl_->probe->height();
 }
@@ -158,9 +221,8 @@ void QtPrinterService::DoBeginDoc() {
   if (impl_->PdfOpen()) {
     if (toPdf) {
       // A further job of the command: the next page of its document.
-      impl_->printer->setPageOrientation(Orientation() == PrinterOrientation::Landscape ? QPageLayout::Landscape
-                                                                                       : QPageLayout::Portrait);
-      if (!impl_->printer->newPage()) throw PlatformError(QStringLiteral("Printing failed: cannot start a new page"));
+      impl_->device->setPageOrientation(PageOrientation(Orientation()));
+      if (!impl_->device->newPage()) throw PlatformError(QStringLiteral("Printing failed: cannot start a new page"));
       impl_->canvas.Bind(&impl_->painter);
       return;
     }
@@ -168,29 +230,28 @@ void QtPrinterService::DoBeginDoc() {
     // not sent to paper, and a command's file holds all of its pages or none.
     impl_->Drop();
   }
-  auto printer = MakePrinter(name, Orientation());
-  std::optional<FileFilledByName> file;
+  std::unique_ptr<CheckedPrintFile> output;
   if (toPdf) {
     impl_->pdfTarget = PdfFilePath();
     const QFileInfo target(impl_->pdfTarget);
     if (!QDir().mkpath(target.absolutePath())) {
       throw PlatformError(QStringLiteral("Cannot create the folder %1").arg(WindowsPathOf(target.absolutePath())));
     }
-    file.emplace(impl_->pdfTarget);  // InOutError when it cannot be created
-    printer->setOutputFileName(file->TemporaryPath());
+    output = std::make_unique<CheckedPrintFile>(impl_->pdfTarget);
   }
-  if (!impl_->painter.begin(printer.get())) {
+  auto device = MakePrinter(name, Orientation(), output.get());
+  if (!impl_->painter.begin(device.get())) {
     if (toPdf) throw PlatformError(QStringLiteral("Cannot write the file %1").arg(WindowsPathOf(impl_->pdfTarget)));
     throw PlatformError(QStringLiteral("Printing on %1 failed").arg(name));
   }
-  impl_->printer = std::move(printer);
-  impl_->pdfFile = std::move(file);
+  impl_->pdfOutput = std::move(output);
+  impl_->device = std::move(device);
   impl_->toPdf = toPdf;
   impl_->canvas.Bind(&impl_->painter);
 }
 
 void QtPrinterService::DoNewPage() {
-  if (!impl_->printer->newPage()) throw PlatformError(QStringLiteral("Printing failed: cannot start a new page"));
+  if (!impl_->device->newPage()) throw PlatformError(QStringLiteral("Printing failed: cannot start a new page"));
 }
 
 void QtPrinterService::DoEndDoc() {
@@ -198,7 +259,7 @@ void QtPrinterService::DoEndDoc() {
   // The PDF document stays open for the command's further jobs.
   if (impl_->toPdf) return;
   const bool ended = impl_->painter.end();
-  impl_->printer.reset();
+  impl_->device.reset();
   if (!ended) throw PlatformError(QStringLiteral("Printing failed"));
 }
 

@@ -47,7 +47,7 @@ void TComportForm::Button1Click() { ShowPortSearch(state_, StringText(StringId(1
 void ShowComportWindow(AppState& state) {
   auto form = CreateForm<TComportForm>(state);
   // A printer port (21 to 23) selects no item and stays unless one is chosen.
-  form->RadioGroup1->SetItemIndex(ItemOrNone(state.settings.Comport - 1, form->RadioGroup1->Items().size()));
+  form->RadioGroup1->SetItemIndex(ItemOfNumber(state.settings.Comport));
   form->ShowModal();
 }
 

@@ -38,9 +38,11 @@ KeyValues PrinterKeyValues(const Settings& s) {
 }
 
 KeyValues SetupKeyValues(const Settings& s, const ProgramProfile& profile) {
-  KeyValues values = {{"Protocol", s.ProtocolFileName},
-                      {"First", QStringLiteral("1")},
-                      {"Comport", Number(s.Comport)}};
+  KeyValues values;
+  // The protocol file is read for a language 1 to 4 only; another
+  // program's language keeps the file it stored.
+  if (!DefaultProtocolFile(s.Taal).isEmpty()) values += KeyValues{{"Protocol", s.ProtocolFileName}};
+  values += KeyValues{{"First", QStringLiteral("1")}, {"Comport", Number(s.Comport)}};
   // A program without the baud-rate dialog has no line settings; the other
   // programs' values stay in the shared file.
   if (!profile.compactSetupWindow)
@@ -109,7 +111,7 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   return true;
 }
 
-int ItemOrNone(int item, int itemCount) { return item >= 0 && item < itemCount ? item : -1; }
+int ItemOfNumber(int number) { return number >= 1 ? number - 1 : -1; }
 
 int TeachingLibraryRow(const std::array<QString, 4>& dirs, int current) {
   int row = current;
@@ -171,13 +173,15 @@ void ApplyLineChoice(Settings& settings, int baudItem, int parityItem) {
 void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedItem) {
   Settings& s = state.settings;
   for (QString& name : names) name = TrimText(name).left(kUserNameLength);
-  if (selectedItem >= 0 && selectedItem < 10) s.CurrentUser = names[selectedItem];
+  const bool chosen = selectedItem >= 0 && selectedItem < 10;
+  if (chosen) s.CurrentUser = names[selectedItem];
   KeyValues values = {{"User", s.CurrentUser}};
   for (int i = 0; i < 10; ++i) values.append({QStringLiteral("User") + Number(i + 1), names[i]});
-  values.append({"Userindex", Number(selectedItem)});
+  // No user chosen (an index the dialog has no item for): the stored one stays.
+  if (chosen) values.append({"Userindex", Number(selectedItem)});
   WriteSetupKeys(values);
   for (int i = 0; i < 10; ++i) s.Users[i] = names[i];
-  s.Userindex = selectedItem;
+  if (chosen) s.Userindex = selectedItem;
 }
 
 QString DirectoryFailureMessage(const QString& dir, int taal) {
@@ -188,17 +192,21 @@ QString DirectoryFailureMessage(const QString& dir, int taal) {
 bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator) {
   Settings& s = state.settings;
   for (QString& dir : dirs) dir = TrimText(dir);
-  const QString chosen = selectedItem >= 0 && selectedItem < 4 ? dirs[selectedItem] : QString();
+  KeyValues values = {{"Dir0", dirs[0]}, {"Dir1", dirs[1]}, {"Dir2", dirs[2]}, {"Dir3", dirs[3]}};
+  // No row chosen (a stored index the dialog has no item for): the boxes are
+  // stored, the index and the work directory in use stay.
+  if (selectedItem < 0 || selectedItem >= 4) {
+    WriteSetupKeys(values);
+    for (int i = 0; i < 4; ++i) s.Dirs[i] = dirs[i];
+    return true;
+  }
+  const QString chosen = dirs[selectedItem];
   if (EnsureFolder(chosen).isEmpty()) {
     Dialogs().ShowMessage(DirectoryFailureMessage(chosen, s.Taal));
     return false;
   }
-  const char* indexKey = forComparator ? "CompDirNR" : "DirNR";
-  WriteSetupKeys({{"Dir0", dirs[0]},
-                  {"Dir1", dirs[1]},
-                  {"Dir2", dirs[2]},
-                  {"Dir3", dirs[3]},
-                  {indexKey, Number(selectedItem)}});
+  values.append({forComparator ? "CompDirNR" : "DirNR", Number(selectedItem)});
+  WriteSetupKeys(values);
   for (int i = 0; i < 4; ++i) s.Dirs[i] = dirs[i];
   (forComparator ? s.CompDirNR : s.DirNR) = selectedItem;
   s.WorkDir = chosen;
@@ -220,7 +228,8 @@ void ConfirmLanguage(AppState& state, int item) {
 
 void ConfirmPrinter(AppState& state, int printerItem, int rhythmItem) {
   Settings& s = state.settings;
-  s.PrinterIndex = printerItem;
+  // No printer chosen (an index past the list): the stored one stays.
+  if (printerItem >= 0) s.PrinterIndex = printerItem;
   s.PrintRythme = PrintRythmeOfItem(rhythmItem, s.PrintRythme);
   WriteSetupKeys(PrinterKeyValues(s));
 }

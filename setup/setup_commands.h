@@ -39,7 +39,8 @@ struct SetupChoices {
 
 // The keys the setup window's confirmation writes, in their order, from the
 // settings as they stand ("First" is 1). A program without the baud-rate
-// dialog writes no "Baudrate" and "Parity".
+// dialog writes no "Baudrate" and "Parity"; a Taal outside 1 to 4, whose
+// protocol file the settings do not read, writes no "Protocol".
 KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
 
 // The confirmation: takes the choices into the settings (a group without a
@@ -56,11 +57,10 @@ KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile
 // Vantrel32N stores DirectStartComparator = 0 (ProgramProfile::setup).
 bool ConfirmSetup(AppState& state, SetupChoices& choices);
 
-// The item a group shows for a stored value whose item is `item`: none (-1)
-// for a value the group has no item for (a printer port another program
-// stored, Taal 5 or 6), so that its confirmation keeps that value rather than
-// store the nearest item.
-int ItemOrNone(int item, int itemCount);
+// The item of a setting numbered from 1 (Comport 1 is COM1, Taal 1 Dutch):
+// number - 1, and none (-1) for a number below 1, whatever the file holds
+// (the lowest int too). A number past the group's items selects none there.
+int ItemOfNumber(int number);
 
 // The row of the teaching library "C:\ECGBIB" among the four boxes (the last
 // that names it, without regard to case), else `current`.
@@ -102,15 +102,18 @@ void ApplyLineChoice(Settings& settings, int baudItem, int parityItem);
 
 inline constexpr int kUserNameLength = 79;
 // The user dialog's OK: each name trimmed and cut to 79 characters (in
-// `names` too), CurrentUser := the selected name (unchanged when none is
-// selected); writes "User", "User1".."User10", "Userindex".
+// `names` too), CurrentUser and Userindex := the selected name and item
+// (both unchanged when none is selected); writes "User", "User1".."User10",
+// and "Userindex" when an item is selected.
 void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedItem);
 
 // The directory dialog's confirmation: trims the four boxes, makes the chosen
 // one (with its parents). When it exists: Dir0..Dir3, DirNR (or CompDirNR
 // for the comparator) and WorkDir take the choice and "Dir0".."Dir3" and
 // "DirNR" or "CompDirNR" are written; true. Otherwise the failure is shown
-// and nothing changes (false).
+// and nothing changes (false). With no item selected (a stored index the
+// dialog has no row for) only Dir0..Dir3 are taken and written; the index
+// and WorkDir stay (true).
 bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator);
 // "IMPOSSIBLE TO CREATE DIR <dir>" (French for Taal 4 and above).
 QString DirectoryFailureMessage(const QString& dir, int taal);
@@ -127,8 +130,9 @@ void ConfirmLanguage(AppState& state, int item);
 // "PRINTRYTHME", "PrinterSignal", "PrinterSignalPen", "PrinterGrid",
 // "PrinterGridPen", "PrinterFontName", "PrinterFontSize", "PrinterFontColor".
 KeyValues PrinterKeyValues(const Settings& settings);
-// The printer dialog's confirmation: PrinterIndex := the list's item (-1:
-// none), PrintRythme from the rhythm item; writes PrinterKeyValues.
+// The printer dialog's confirmation: PrinterIndex := the list's item
+// (unchanged when none is selected: a printer the list does not have),
+// PrintRythme from the rhythm item; writes PrinterKeyValues.
 void ConfirmPrinter(AppState& state, int printerItem, int rhythmItem);
 
 // PrintRythme is the lead number 1..12 (1 = I) everywhere: in the file, for

@@ -27,8 +27,6 @@ QStringList PortItems(bool parallelPorts) {
   return items;
 }
 
-void SelectItemOrNone(RadioGroup* group, int item) { group->SetItemIndex(ItemOrNone(item, group->Items().size())); }
-
 constexpr int kTallAutolabelWidth = 170;
 constexpr int kTallAutolabelHeight = 57;
 
@@ -214,10 +212,10 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
 void TSetupForm::FormCreate() {
   const Settings& s = state_.settings;
   FILTERGROUP->SetItems({StringText(StringId(50, s.Taal)), QStringLiteral("50 HZ"), QStringLiteral("60 HZ")});
-  // A port the group does not list (a printer port another program stored)
-  // selects none, so that OK keeps it.
-  SelectItemOrNone(PortGroup, s.Comport - 1);
-  TAALGROUP->SetItemIndex(s.Taal - 1);
+  // A value a group has no item for (a printer port or a language of another
+  // program) selects none, so that OK keeps it.
+  PortGroup->SetItemIndex(ItemOfNumber(s.Comport));
+  TAALGROUP->SetItemIndex(ItemOfNumber(s.Taal));
   FILTERGROUP->SetItemIndex(s.Filter);
   ECGTYPEGROUP->SetItemIndex(s.EcgType);
   IMAGETYPEGROUP->SetItemIndex(s.EcgType);
@@ -226,12 +224,6 @@ void TSetupForm::FormCreate() {
   RadioGroup1->SetItemIndex(RhythmItemOf(s.PrintRythme));
   for (int i = 0; i < 4; ++i) DirEdits[i]->setText(s.Dirs[i]);
   if (state_.Profile().compactSetupWindow) {
-    // Taal 5 or 6 and values of the other programs show no item and stay.
-    SelectItemOrNone(PortGroup, s.Comport - 1);
-    SelectItemOrNone(TAALGROUP, s.Taal - 1);
-    SelectItemOrNone(FILTERGROUP, s.Filter);
-    SelectItemOrNone(ECGTYPEGROUP, s.EcgType);
-    SelectItemOrNone(DirGroup, s.DirNR);
     Label1->setText(SetupPrinterLabel(s.PrinterIndex));
     // No activation or click handlers on the language and recorder groups:
     // the window keeps its texts until OK.
@@ -252,7 +244,8 @@ void TSetupForm::FormActivate() {
   // The compact window is localised once, by its opener.
   if (state_.Profile().compactSetupWindow) return;
   Settings& s = state_.settings;
-  s.Taal = std::min(TAALGROUP->ItemIndex() + 1, 4);
+  // No language item (a Taal of another program): the language stays.
+  if (TAALGROUP->ItemIndex() >= 0) s.Taal = TAALGROUP->ItemIndex() + 1;
   UseLanguageInDialogs(s.Taal, state_.build);
   ApplyLocalisation(*this, RunningTexts(state_, &SetupFormTexts, ScreenWidth(), ScreenHeight()));
   SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));

@@ -34,7 +34,7 @@ void ShowLanguageWindow(AppState& state) {
   auto form = CreateForm<TTaalForm>(state);
   // A language the dialog does not offer (Taal 5 or 6) selects no item and
   // stays unless one is chosen.
-  form->RadioGroup1->SetItemIndex(ItemOrNone(state.settings.Taal - 1, form->RadioGroup1->Items().size()));
+  form->RadioGroup1->SetItemIndex(ItemOfNumber(state.settings.Taal));
   form->ShowModal();
 }
 

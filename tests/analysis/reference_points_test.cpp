@@ -547,11 +547,10 @@ TEST_F(ReferencePointsFileTest, AWriteThatCannotBeDoneIsReportedAndChangesNothin
     SCOPED_TRACE(c.name);
     c.arrange();
     const QByteArray arranged = QFile::exists(path) ? fixtures::ReadBytes(path) : QByteArray();
-    if (c.name == std::string("read-only file") && geteuid() == 0) {
-      c.restore();
-      continue;  // root writes read-only files; the size limit below covers a failing write
+    {
+      testing::PermissionsHoldForRoot asAUser;
+      EXPECT_THROW(WriteRecordRefPoints(path, 1, points), InOutError);
     }
-    EXPECT_THROW(WriteRecordRefPoints(path, 1, points), InOutError);
     if (QFile::exists(path)) {
       EXPECT_EQ(fixtures::ReadBytes(path), arranged);
     }

@@ -3,7 +3,10 @@
 // file, the largest step of lead II and the start of the sibling program.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -351,6 +354,66 @@ TEST_F(InfoCommandsTest, AHelpPageThatCannotBeShownIsSaidInTheUsersLanguage) {
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_TRUE(dialogs->Messages()[0].startsWith("Le fichier d'aide \"C:\\Vantrel32\\ecgfr.html\" ne peut pas"))
       << dialogs->Messages()[0].toStdString();
+}
+
+// The help page is the program's own file: a link in its place, wherever
+// it leads, is replaced by the page, and the file it led to stays as it was
+// (a recording, the settings file, a file outside the prefix, even one that
+// holds the page already). Nothing is said: the page opens.
+TEST_F(InfoCommandsTest, HelpReplacesALinkWhereItsPageGoesAndWritesNothingThroughIt) {
+  InstallProgramWindows(state, StandardProgram(Build::Vantrel32));
+  state.settings.Taal = 3;
+  const QString page = prefix.Path() + "/c/Vantrel32/ecgen.html";
+  RunMainCommand(C::SpeedButton2Click, state, host);
+  QFile written(page);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray html = written.readAll();
+  written.close();
+  ASSERT_TRUE(html.contains("<html"));
+
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString copy = prefix.WriteFile("c/Vantrel32/copy.html", html);
+  struct Case {
+    const char* what;
+    QString target;
+    QByteArray holds;  // empty: the target does not exist
+  };
+  const Case cases[] = {
+      {"a recording", prefix.WriteFile("c/Vantrel32/ptb.ecg", "a recording"), "a recording"},
+      {"the settings file", prefix.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\nTaal=3\r\n"),
+       "[Vantrel]\r\nTaal=3\r\n"},
+      {"a file outside the prefix", outside.path() + "/notes.txt", "the user's notes"},
+      {"a copy of the page", copy, html},
+      {"nothing", prefix.Path() + "/c/Vantrel32/gone.html", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.target.startsWith(outside.path())) {
+      QFile out(c.target);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.holds);
+    }
+    QFile::remove(page);
+    ASSERT_TRUE(QFile::link(c.target, page));
+    dialogs->Clear();
+    RunMainCommand(C::SpeedButton2Click, state, host);
+    EXPECT_TRUE(dialogs->Messages().isEmpty()) << dialogs->Messages().join("|").toStdString();
+    EXPECT_EQ(shell.Opened().last(), page);
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    QFile now(page);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll(), html);
+    if (c.holds.isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(c.target));
+    } else {
+      QFile target(c.target);
+      ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+      EXPECT_EQ(target.readAll(), c.holds);
+    }
+  }
+  EXPECT_EQ(QDir(prefix.Path() + "/c/Vantrel32").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"copy.html", "ecgen.html", "ptb.ecg"}));
 }
 
 TEST(AboutText, Vantrel16IsFrenchForTaal4AndEnglishOtherwise) {

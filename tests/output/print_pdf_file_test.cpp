@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "output/print_frame.h"
@@ -20,6 +21,7 @@
 #include "tests/output/print_fixture.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/write_failure.h"
 
 namespace vantrel {
 namespace {
@@ -105,6 +107,68 @@ TEST_F(PdfFilePrintTest, ACommandThatFailsWritesNoFile) {
   EXPECT_TRUE(dialogs->Messages().isEmpty());
   EXPECT_FALSE(service.InCommand());
   EXPECT_EQ(Files(), QStringList{"print.pdf"});
+}
+
+// A disk that fills while the print's file is written (the file-size limit
+// stands in for it): the print is said not to be saved, in the user's
+// language and naming the file, no part of it stays, no success is told,
+// and the earlier print stays as it was.
+TEST_F(PdfFilePrintTest, APrintThatDoesNotFitOnTheDiskIsNotSaved) {
+  PrintEcgPage27(state, service, {});
+  ASSERT_EQ(Files(), QStringList{"print.pdf"});
+  const QByteArray earlier = ReadWholeFile(Folder() + "/print.pdf");
+  const qint64 whole = earlier.size();
+  ASSERT_GT(whole, 4096);
+  struct Case {
+    const char* what;
+    qint64 room;  // bytes the file may take
+    int taal;
+  };
+  const Case cases[] = {
+      {"the first block", 1024, 3},
+      {"half the file", whole / 2, 1},
+      {"all but its end", whole - 16, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.settings.Taal = c.taal;
+    dialogs->Clear();
+    try {
+      testing::FileSizeLimit limit(static_cast<rlim_t>(c.room));
+      PrintEcgPage27(state, service, {});
+      ADD_FAILURE() << "reported as saved: " << dialogs->Messages().join("|").toStdString();
+    } catch (const PlatformError& e) {
+      EXPECT_TRUE(e.Message().startsWith(PrintFileNotWrittenText(c.taal, QString()))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains("C:\\print.pdf")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(dialogs->Messages().isEmpty());
+    EXPECT_FALSE(service.InCommand());
+    EXPECT_EQ(Files(), QStringList{"print.pdf"});
+    EXPECT_EQ(ReadWholeFile(Folder() + "/print.pdf"), earlier);
+  }
+  // With room again the next print is saved whole.
+  dialogs->Clear();
+  PrintEcgPage27(state, service, {});
+  EXPECT_EQ(Files(), (QStringList{"print.pdf", "print_2.pdf"}));
+  EXPECT_EQ(dialogs->Messages().size(), 1);
+}
+
+// The print's file never goes through a link at its name, wherever the link
+// leads (a recording, the settings file): the link is a taken name and the
+// print gets the next free one, as does a name taken in another case.
+TEST_F(PdfFilePrintTest, ALinkOrANameInAnotherCaseIsATakenName) {
+  const QString recording = prefix_.WriteFile("c/Vantrel32/ptb.ecg", "a recording");
+  const QString settings = prefix_.WriteFile("c/windows/Vantrel32.ini", "[Vantrel]\r\n");
+  ASSERT_TRUE(QFile::link(recording, Folder() + "/print.pdf"));
+  ASSERT_TRUE(QFile::link(settings, Folder() + "/print_2.pdf"));
+  prefix_.WriteFile("c/PRINT_3.PDF", "an earlier print");
+  PrintEcgPage27(state, service, {});
+  EXPECT_EQ(dialogs->Messages(), QStringList{PrintFileWrittenText(3, Folder() + "/print_4.pdf")});
+  EXPECT_EQ(ReadWholeFile(recording), "a recording");
+  EXPECT_EQ(ReadWholeFile(settings), "[Vantrel]\r\n");
+  EXPECT_EQ(QDir(prefix_.Path() + "/c/Vantrel32").entryList(QDir::Files | QDir::Hidden), QStringList{"ptb.ecg"});
+  EXPECT_EQ(QDir(prefix_.WindowsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantrel32.ini"});
+  EXPECT_TRUE(ReadWholeFile(Folder() + "/print_4.pdf").startsWith("%PDF"));
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "core/language.h"
 #include "patient/naam_form.h"
 #include "core/patient_interface.h"
+#include "core/settings.h"
 #include "tests/patient/patient_test_support.h"
 #include "tests/platform/ui_test_support.h"
+#include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace vantrel {
@@ -303,6 +305,28 @@ TEST_F(InterfaceFormTest, QuitWritesTheThreeKeysAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(ini.ReadSection("SETUP"), QStringList({"Taal", "interfacing", "Indexeren", "PathTxt"}));
   // Vantrel32 puts the choice into force at the next settings load only.
   EXPECT_EQ(f.state.settings.Interfacing, 0);
+}
+
+// A run started on a recording has the interface off in memory only; the
+// window shows the stored choice, and Quit untouched keeps it in the file.
+TEST_F(InterfaceFormTest, ARunOnARecordingShowsAndKeepsTheStoredChoice) {
+  const QByteArray file = "[SETUP]\r\nInterfacing=2\r\nIndexeren=1\r\nPathTxt=C:\\Patient\\Data.txt\r\n";
+  f.prefix.WriteFile("c/windows/Vantrel32.ini", file);
+  f.state.settings.InterfacingOffForRun = true;
+  LoadSettings(f.state, -1);
+  ASSERT_EQ(f.state.settings.Interfacing, kInterfaceNone);
+  auto form = CreateForm<TInterfaceForm>(f.state);
+  form->LoadFromSettings();
+  EXPECT_EQ(form->Radiogroup1->ItemIndex(), kInterfaceXml);
+  form->SpeedButton1Click();
+  EXPECT_EQ(fixtures::ReadBytes(IniPath()), file);
+  EXPECT_EQ(f.state.settings.Interfacing, kInterfaceNone);  // still off for this run
+
+  LoadSettings(f.state, -1);  // a reload keeps it off, and the window the file's choice
+  auto again = CreateForm<TInterfaceForm>(f.state);
+  again->LoadFromSettings();
+  EXPECT_EQ(again->Radiogroup1->ItemIndex(), kInterfaceXml);
+  EXPECT_EQ(f.state.settings.Interfacing, kInterfaceNone);
 }
 
 TEST_F(InterfaceFormTest, QuitWithASettingsFileThatCannotBeWrittenReportsItAndCloses) {

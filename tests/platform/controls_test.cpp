@@ -4,9 +4,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWidget>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -43,7 +47,51 @@ TEST(CheckBoxTest, HandlerErrorIsShownAndTheChangeStays) {
   EXPECT_EQ(dialogs->Messages(), QStringList({"File not found"}));
 }
 
-TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
+// A window that paints traces over its whole client area, as the recording
+// window does under its mode choice and its Save box.
+class TracedSurface : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// Check boxes and radio groups over a drawing paint their own background in
+// their parent's colour: the drawing does not show through them, in their
+// room beside the text too.
+TEST(ControlBackgroundTest, CheckBoxesAndRadioGroupsHideTheDrawingUnderThem) {
+  TracedSurface surface;
+  QPalette silver = surface.palette();
+  silver.setColor(QPalette::Window, QColor(192, 192, 192));
+  surface.setPalette(silver);
+  surface.resize(300, 200);
+  auto* box = new CheckBox(QStringLiteral("Save"), &surface);
+  box->setGeometry(10, 10, 150, 22);
+  auto* group = new RadioGroup(QStringLiteral("Show"), &surface);
+  group->SetItems({QStringLiteral("D1 D2 D3"), QStringLiteral("V1 V2 V3")});
+  group->setGeometry(10, 50, 200, 120);
+  const QImage shot = surface.grab().toImage();
+  struct Place {
+    const char* what;
+    QPoint point;
+    bool exact;  // the parent's colour itself, not only no red through a tint
+  };
+  const Place places[] = {
+      {"check box, right of its text", box->geometry().topRight() + QPoint(-3, 11), true},
+      {"radio group, beside its title", group->geometry().topRight() + QPoint(-10, 3), true},
+      {"radio group, inside its frame", group->geometry().bottomRight() + QPoint(-10, -10), false},
+  };
+  for (const Place& place : places) {
+    const QColor pixel = shot.pixelColor(place.point);
+    if (place.exact) {
+      EXPECT_EQ(pixel.rgb(), QColor(192, 192, 192).rgb()) << place.what;
+    } else {
+      EXPECT_GT(pixel.green(), 150) << place.what;
+    }
+  }
+}
+
+// An index the group has no item for selects none (no nearest item), so a
+// window that shows a stored value there keeps it unless the user chooses.
+TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAnIndexWithoutItemSelectsNone) {
   struct Step {
     int set;
     int index;
@@ -51,10 +99,11 @@ TEST(RadioGroupTest, ItemIndexChangesRunOnClickAndAreClamped) {
   };
   // Each step: the value set, the ItemIndex that results, the clicks so far.
   const Step steps[] = {
-      {1, 1, 1},   {1, 1, 1},  // the same item again: no click
-      {2, 2, 2},   {9, 2, 2},  // past the last item: the last item, unchanged
-      {-1, -1, 2},             // no selection, no click
-      {-5, -1, 2}, {7, 2, 3},  {0, 0, 4},
+      {1, 1, 1},        {1, 1, 1},  // the same item again: no click
+      {2, 2, 2},        {3, -1, 2},  // one past the last item: none, no click
+      {2, 2, 3},        {9, -1, 3},  {INT_MAX, -1, 3},
+      {-1, -1, 3},                   // no selection, no click
+      {-5, -1, 3},      {0, 0, 4},   {INT_MIN, -1, 4},
   };
   RadioGroup group("Rythm");
   group.SetItems({"I", "II", "V1"});

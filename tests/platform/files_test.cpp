@@ -43,9 +43,10 @@ class FilesTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
-  // Every entry of the folder, hidden ones too: a left-over temporary file shows.
+  // Every entry of the folder, hidden ones and links that lead nowhere too:
+  // a left-over temporary file shows.
   QStringList Entries() const {
-    return QDir(Dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(Dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   testing::TempPrefix prefix_;
@@ -429,6 +430,128 @@ TEST_F(FilesTest, AFileFilledByNameTakesTheFirstFreeName) {
   EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
 }
 
+// Where a link at the place of a file of the program's own may lead: a
+// recording and the settings file in the prefix, a file outside it, nowhere.
+struct LinkTarget {
+  const char* what;
+  QString path;
+  QByteArray holds;  // empty: it does not exist
+};
+
+// Runs write(target, link) for each link target, each time in an emptied
+// folder that holds only the link `name` to it; afterwards every target
+// holds what it held and nothing appeared beside it.
+void WriteBesideEachLinkTarget(const testing::TempPrefix& prefix, const QString& dir, const QString& name,
+                               const std::function<void(const LinkTarget&, const QString&)>& write) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const std::vector<LinkTarget> targets = {
+      {"a recording in the prefix", prefix.Path() + "/c/Vantrel32/ptb.ecg", "a recording"},
+      {"the settings file", prefix.WindowsDir() + "/Vantrel32.ini", "[Vantrel]\r\nTaal=3\r\n"},
+      {"a file outside the prefix", outside.path() + "/notes.txt", "the user's notes"},
+      {"nothing (a dangling link)", prefix.Path() + "/c/gone.pdf", ""},
+  };
+  for (const LinkTarget& t : targets) {
+    if (t.holds.isEmpty()) continue;
+    QDir().mkpath(QFileInfo(t.path).absolutePath());
+    QFile out(t.path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(t.holds);
+  }
+  for (const LinkTarget& t : targets) {
+    SCOPED_TRACE(t.what);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString link = dir + "/" + name;
+    ASSERT_TRUE(QFile::link(t.path, link));
+    write(t, link);
+  }
+  for (const LinkTarget& t : targets) {
+    SCOPED_TRACE(t.what);
+    const QFileInfo info(t.path);
+    if (t.holds.isEmpty()) {
+      EXPECT_FALSE(info.exists());
+      continue;
+    }
+    QFile in(t.path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), t.holds);
+    EXPECT_EQ(info.dir().entryList(QDir::Files | QDir::Hidden), QStringList{info.fileName()});
+  }
+}
+
+// A link where a new file would go (print.pdf) is a taken name whatever it
+// leads to: the file takes the next free name in its own folder under its
+// own name, and the link and its target stay as they were. Nothing is
+// written through the link, inside the prefix or out of it.
+TEST_F(FilesTest, ANewFileCountsALinkAsATakenName) {
+  WriteBesideEachLinkTarget(prefix_, Dir(), "print.pdf", [this](const LinkTarget& t, const QString& link) {
+    QString given;
+    try {
+      FileFilledByName file(link);
+      QFile out(file.TemporaryPath());
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write("%PDF-1.4 the print");
+      out.close();
+      given = file.CommitAsNewFile();
+    } catch (const InOutError& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+    }
+    EXPECT_EQ(given, Dir() + "/print_2.pdf");
+    EXPECT_EQ(Contents(Dir() + "/print_2.pdf"), "%PDF-1.4 the print");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), t.path);
+    EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf"}));
+  });
+}
+
+// Names are taken whatever their case, as on Windows: a new file never gets
+// a name that differs from an existing entry's by case only.
+TEST_F(FilesTest, ANewFileTakesNoNameThatExistsInAnotherCase) {
+  struct Case {
+    QStringList there;  // entries of the folder before; a name ending in "/" is a folder
+    const char* given;
+  };
+  const Case cases[] = {
+      {{"PRINT.PDF"}, "print_2.pdf"},
+      {{"print.pdf", "PRINT_2.PDF"}, "print_3.pdf"},
+      {{"Print.Pdf", "print_2.PDF", "PRINT_3.pdf"}, "print_4.pdf"},
+      {{"PRINT.PDF/"}, "print_2.pdf"},
+      {{"PRINT_2.PDF"}, "print.pdf"},
+      {{"print.pdf.bak", "xprint.pdf"}, "print.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.there.join(", ").toStdString());
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    for (const QString& name : c.there) {
+      if (name.endsWith('/')) {
+        QDir().mkpath(Dir() + "/" + name);
+      } else {
+        Put(name, "earlier");
+      }
+    }
+    FileFilledByName file(Dir() + "/print.pdf");
+    const QString given = file.CommitAsNewFile();
+    EXPECT_EQ(QFileInfo(given).fileName(), c.given);
+    for (const QString& name : c.there) {
+      if (!name.endsWith('/')) EXPECT_EQ(Contents(Dir() + "/" + name), "earlier") << name.toStdString();
+    }
+    EXPECT_EQ(Entries().size(), c.there.size() + 1);
+  }
+}
+
+// A file the program makes for itself takes the place of a link there (the
+// link goes, the page comes); the link's target, inside or outside the
+// prefix, is never written.
+TEST_F(FilesTest, AFileOfTheProgramsOwnReplacesALinkInItsPlace) {
+  WriteBesideEachLinkTarget(prefix_, Dir(), "ecgen.html", [this](const LinkTarget&, const QString& page) {
+    AtomicWriteFile(page, "<html>", LinkAtPath::Replace);
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    EXPECT_EQ(Contents(page), "<html>");
+    EXPECT_EQ(Entries(), QStringList{"ecgen.html"});
+  });
+}
+
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
   const QString path = Put("MIJNPAT", "Jansen*Piet*01/01/1950*1*C:\\Vantrel32*1.ecg*01/02/2009 10:00:00\r\n");
   const QByteArray before = Contents(path);
@@ -450,10 +573,12 @@ TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(FilesTest, FailedRewriteInReadOnlyFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const QString path = Put("MIJNPAT", "old");
   ::chmod(QFile::encodeName(Dir()).constData(), 0555);
-  EXPECT_THROW(AtomicWriteFile(path, "new"), InOutError);
+  {
+    testing::PermissionsHoldForRoot asAUser;
+    EXPECT_THROW(AtomicWriteFile(path, "new"), InOutError);
+  }
   ::chmod(QFile::encodeName(Dir()).constData(), 0755);
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});

@@ -390,8 +390,9 @@ TEST_F(SetupCommandsTest, TheLanguageDialogKeepsTheProtocolFileWithTheLanguage) 
 
 TEST_F(SetupCommandsTest, ThePrinterDialogStoresItsNineKeys) {
   state.settings.PrinterSignal = 255;
-  ConfirmPrinter(state, -1, 1);
-  EXPECT_EQ(Ini(), "[SETUP]\r\nPrinter=-1\r\nPRINTRYTHME=2\r\nPrinterSignal=255\r\nPrinterSignalPen=3\r\n"
+  state.settings.PrinterIndex = 7;
+  ConfirmPrinter(state, -1, 1);  // no printer chosen (one the list lacks): it stays
+  EXPECT_EQ(Ini(), "[SETUP]\r\nPrinter=7\r\nPRINTRYTHME=2\r\nPrinterSignal=255\r\nPrinterSignalPen=3\r\n"
                    "PrinterGrid=2\r\nPrinterGridPen=1\r\nPrinterFontName=System\r\nPrinterFontSize=10\r\n"
                    "PrinterFontColor=0\r\n");
   ConfirmPrinter(state, 2, -1);  // no rhythm lead chosen: it stays

@@ -516,7 +516,7 @@ TEST_F(SetupWindowsTest, EveryRowChoiceSitsLevelWithItsBox) {
   }
 }
 
-TEST_F(SetupWindowsTest, ThePrinterDialogListsThePrintersAndStoresNoneWhenNoneIsChosen) {
+TEST_F(SetupWindowsTest, ThePrinterDialogListsThePrintersAndKeepsOneTheListLacks) {
   Ini("[SETUP]\r\nPrinter=3\r\nPrintRythme=12\r\n");
   WhenShown<TNewPrinterSetupForm>([&](TNewPrinterSetupForm& form) {
     EXPECT_EQ(form.ListBox1->count(), 3);
@@ -526,7 +526,7 @@ TEST_F(SetupWindowsTest, ThePrinterDialogListsThePrintersAndStoresNoneWhenNoneIs
     form.SpeedButton1Click();
   });
   ShowPrinterWindow(state);
-  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Printer", ""), "-1");
+  EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Printer", ""), "3");
   EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "PRINTRYTHME", ""), "12");
 }
 
