@@ -74,8 +74,59 @@ void RadioGroup::LayOut() {
   for (int i = 0; i < count; ++i) {
     QAbstractButton* b = buttons_->button(i);
     layout_->removeWidget(b);
-    layout_->addWidget(b, i % rows, i / rows);
+    if (rows_.empty()) layout_->addWidget(b, i % rows, i / rows);
   }
+  if (rows_.empty()) return;
+  // Placed by hand: the layout keeps only the group's width.
+  int widest = 0;
+  for (int i = 0; i < count; ++i) widest = std::max(widest, buttons_->button(i)->sizeHint().width());
+  const QMargins margins = layout_->contentsMargins() + contentsMargins();
+  setMinimumWidth(widest + margins.left() + margins.right());
+  PlaceAlignedItems();
+}
+
+void RadioGroup::AlignItemsWith(const std::vector<QWidget*>& rows) {
+  for (const QPointer<QWidget>& row : rows_) {
+    if (row) row->removeEventFilter(this);
+  }
+  rows_.assign(rows.begin(), rows.end());
+  for (QWidget* row : rows) row->installEventFilter(this);
+  LayOut();
+}
+
+QMargins RadioGroup::RowsMargins() {
+  ensurePolished();
+  const QMargins frame = contentsMargins();
+  return {0, frame.top(), 0, frame.bottom()};
+}
+
+void RadioGroup::PlaceAlignedItems() {
+  const int left = layout_->contentsMargins().left() + contentsMargins().left();
+  for (int i = 0; i < static_cast<int>(items_.size()) && i < static_cast<int>(rows_.size()); ++i) {
+    QWidget* row = rows_[static_cast<size_t>(i)];
+    if (row == nullptr || row->window() != window()) continue;
+    QAbstractButton* b = buttons_->button(i);
+    const QSize size = b->sizeHint();
+    const int middle = mapFrom(window(), row->mapTo(window(), QPoint(0, row->height() / 2))).y();
+    b->setGeometry(left, middle - size.height() / 2, size.width(), size.height());
+  }
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+    PlaceAlignedItems();
+  }
+  return QGroupBox::eventFilter(watched, event);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  if (!rows_.empty()) PlaceAlignedItems();
+}
+
+void RadioGroup::moveEvent(QMoveEvent* event) {
+  QGroupBox::moveEvent(event);
+  if (!rows_.empty()) PlaceAlignedItems();
 }
 
 void RadioGroup::SetItemIndex(int index) {

@@ -4,12 +4,14 @@
 // event barrier.
 
 #include <functional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableView>
@@ -50,14 +52,30 @@ class RadioGroup : public QGroupBox {
   // column unless set).
   int Columns() const { return columns_; }
   void SetColumns(int columns);
+  // Keeps item i level with rows[i], the control beside the group that the
+  // item chooses (an edit box of a directory or a user), wherever layouts
+  // place the group and the rows; the items then stand in one column. Their
+  // own spacing would drift from the rows' and leave an item between two rows.
+  void AlignItemsWith(const std::vector<QWidget*>& rows);
+  // The margins for the layout of those rows, when it stands beside the
+  // group as high as the group: the items then stay inside the group's frame
+  // and below its title.
+  QMargins RowsMargins();
 
   std::function<void()> OnClick;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Select(int index);
 
   QStringList items_;
   void LayOut();
+  void PlaceAlignedItems();
+  std::vector<QPointer<QWidget>> rows_;
 
   int itemIndex_ = -1;
   int columns_ = 1;

@@ -9,11 +9,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -24,6 +26,22 @@ QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
 // Room a title bar takes beside its caption: the window icon and the buttons.
 constexpr int kTitleBarButtonsWidth = 160;
+
+// The width a dialog needs for the window manager to show its whole caption
+// beside the title bar's icon and buttons.
+int CaptionRoom(const QWidget& dialog) {
+  return dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + kTitleBarButtonsWidth;
+}
+
+// A message box fixes its size from its layout when it shows (allowing its
+// caption only a little room), so a short message cut the caption to "...":
+// the layout is asked for the caption's room as well.
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(CaptionRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                1, grid->columnCount());
+}
 
 QWidget* DialogParent() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -94,6 +112,7 @@ int QtDialogService::MessageDlg(const QString& text, MsgKind kind, MsgButtons bu
     if (buttons & b.button) box.addButton(b.qt);
   }
   if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+  MakeRoomForCaption(box);
   box.exec();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const ButtonMap& b : kButtons) {
@@ -104,6 +123,7 @@ int QtDialogService::MessageDlg(const QString& text, MsgKind kind, MsgButtons bu
 
 void QtDialogService::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, DialogParent());
+  MakeRoomForCaption(box);
   box.exec();
 }
 
@@ -212,8 +232,7 @@ std::optional<int> QtDialogService::PrinterSetup(const QStringList& printers, in
   // Wide enough for the window manager to show the whole caption beside its
   // buttons: a narrow choice would cut the longer languages' captions.
   // The dialog's layout fixes its size from its contents, so the list is widened.
-  const int width = input.fontMetrics().horizontalAdvance(input.windowTitle()) + kTitleBarButtonsWidth;
-  for (QComboBox* list : input.findChildren<QComboBox*>()) list->setMinimumWidth(width);
+  for (QComboBox* list : input.findChildren<QComboBox*>()) list->setMinimumWidth(CaptionRoom(input));
   if (input.exec() != QDialog::Accepted) return std::nullopt;
   const QString chosen = input.textValue();
   const int index = static_cast<int>(printers.indexOf(chosen));

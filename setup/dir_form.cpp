@@ -28,6 +28,8 @@ TDirForm::TDirForm(AppState& state, QWidget* parent) : TForm(parent), state_(sta
   grid->addLayout(edits, 0, 1);
   grid->addWidget(SpeedButton1, 1, 1, Qt::AlignRight);
   grid->setColumnStretch(1, 1);
+  RadioGroup1->AlignItemsWith({Edits.begin(), Edits.end()});
+  edits->setContentsMargins(RadioGroup1->RowsMargins());
   resize(520, 220);
   Connect(SpeedButton1, &QPushButton::clicked, this, &TDirForm::SpeedButton1Click);
 }

@@ -147,10 +147,16 @@ TSetupForm::TSetupForm(AppState& state, QWidget* parent) : TForm(parent), state_
   auto* dirs = new QGridLayout;
   dirs->addWidget(Label3, 0, 0, 1, 2);
   dirs->addWidget(Label2, 0, 2);
-  dirs->addWidget(DirGroup, 1, 0, 4, 1);
-  for (int i = 0; i < 4; ++i) dirs->addWidget(DirEdits[i], 1 + i, 1);
-  dirs->addWidget(CompDirGroup, 1, 2, 4, 1);
-  dirs->addWidget(BIB, 5, 0);
+  auto* dirEdits = new QVBoxLayout;
+  for (QLineEdit* edit : DirEdits) dirEdits->addWidget(edit);
+  DirGroup->AlignItemsWith({DirEdits.begin(), DirEdits.end()});
+  CompDirGroup->AlignItemsWith({DirEdits.begin(), DirEdits.end()});
+  // Both groups are titled alike.
+  dirEdits->setContentsMargins(DirGroup->RowsMargins());
+  dirs->addWidget(DirGroup, 1, 0);
+  dirs->addLayout(dirEdits, 1, 1);
+  dirs->addWidget(CompDirGroup, 1, 2);
+  dirs->addWidget(BIB, 2, 0);
   dirs->setColumnStretch(1, 1);
 
   auto* buttons = new QHBoxLayout;

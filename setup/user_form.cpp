@@ -48,6 +48,8 @@ TUserForm::TUserForm(AppState& state, QWidget* parent) : TForm(parent), state_(s
   grid->addWidget(UserGroup, 1, 0);
   grid->addLayout(names, 1, 1);
   grid->setColumnStretch(1, 1);
+  UserGroup->AlignItemsWith({Edits.begin(), Edits.end()});
+  names->setContentsMargins(UserGroup->RowsMargins());
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKBitBtn);

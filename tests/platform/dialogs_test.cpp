@@ -290,6 +290,26 @@ TEST(DialogServiceTest, FontAndPrinterDialogsSpeakTheChosenLanguage) {
   }
 }
 
+// A box with a short message is still wide enough for the window manager to
+// show its whole caption beside the title bar's icon and buttons (a recorder
+// that does not answer says only "Timeout"; its "Error" caption showed as
+// "..."), in every language the captions come in.
+TEST(DialogServiceTest, MessageBoxesAreWideEnoughForTheirCaptions) {
+  const auto english = qScopeGuard([] { UseToolkitLanguage(QStringLiteral("en")); });
+  QtDialogService qt;
+  for (const char* language : {"nl", "de", "en", "fr", "pt", "es"}) {
+    UseToolkitLanguage(QString::fromLatin1(language));
+    for (const MsgKind kind : {MsgKind::Error, MsgKind::Warning, MsgKind::Information, MsgKind::Confirmation}) {
+      const DialogSeen box = TextsOfTheNextDialog([&] { qt.MessageDlg(QStringLiteral("Timeout"), kind, mbOK); });
+      ASSERT_FALSE(box.texts.isEmpty()) << language;
+      EXPECT_GE(box.width, box.captionWidth + 120) << language << ": " << box.texts.first().toStdString();
+    }
+    const DialogSeen box = TextsOfTheNextDialog([&] { qt.ShowMessage(QStringLiteral("OK")); });
+    ASSERT_FALSE(box.texts.isEmpty()) << language;
+    EXPECT_GE(box.width, box.captionWidth + 120) << language << ": " << box.texts.first().toStdString();
+  }
+}
+
 // Escape or Enter in the font picker answers the whole font dialog; the
 // dialog never stays up emptied of its picker.
 TEST(DialogServiceTest, KeysInTheFontPickerCloseTheFontDialog) {

@@ -2,9 +2,11 @@
 // what they show from the settings, what their buttons change and store, and
 // the main window's commands and start-up steps that open them.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,52 @@ TEST_F(SetupWindowsTest, TheDirectoryAndLanguageDialogsStartFromTheSettings) {
   ShowLanguageWindow(state);
   EXPECT_EQ(state.settings.Taal, 1);
   EXPECT_EQ(IniFile(kSettingsFileName).ReadString("SETUP", "Protocol", ""), "EcgPrtNl.ini");
+}
+
+// The vertical middle of a control, in its window's coordinates.
+int MiddleInWindow(const QWidget& w) { return w.mapTo(w.window(), QPoint(0, w.height() / 2)).y(); }
+
+// Each item of a choice of rows sits level with the box it chooses (the work
+// directory, the comparator's library, the current user), as the windows are
+// laid out on each screen: a group's own spacing drifted from the boxes' and
+// left an item between two rows.
+TEST_F(SetupWindowsTest, EveryRowChoiceSitsLevelWithItsBox) {
+  Ini("[SETUP]\r\nTaal=3\r\n");
+  struct Choice {
+    const char* name;
+    const RadioGroup* group;
+    std::vector<const QWidget*> rows;
+  };
+  for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+    SetScreenSizeForTests(width, height);
+    auto setup = CreateForm<TSetupForm>(state);
+    ApplyLocalisation(*setup, RunningTexts(state, &SetupFormTexts, width, height));
+    setup->Activate();
+    setup->SetBounds(1, 1, width, height - 34);
+    auto users = CreateForm<TUserForm>(state);
+    auto dirs = CreateForm<TDirForm>(state);
+    const std::vector<Choice> choices = {
+        {"DirGroup", setup->DirGroup, {setup->DirEdits.begin(), setup->DirEdits.end()}},
+        {"CompDirGroup", setup->CompDirGroup, {setup->DirEdits.begin(), setup->DirEdits.end()}},
+        {"UserGroup", users->UserGroup, {users->Edits.begin(), users->Edits.end()}},
+        {"TDirForm", dirs->RadioGroup1, {dirs->Edits.begin(), dirs->Edits.end()}},
+    };
+    for (TForm* form : std::initializer_list<TForm*>{setup.get(), users.get(), dirs.get()}) {
+      form->setAttribute(Qt::WA_DontShowOnScreen);
+      form->show();
+    }
+    QCoreApplication::processEvents();
+    for (const Choice& choice : choices) {
+      const QList<QRadioButton*> items = choice.group->findChildren<QRadioButton*>();
+      ASSERT_EQ(items.size(), qsizetype(choice.rows.size())) << choice.name;
+      // Clear of the group's title.
+      EXPECT_GE(items[0]->geometry().top(), choice.group->contentsRect().top()) << choice.name;
+      for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_NEAR(MiddleInWindow(*items[i]), MiddleInWindow(*choice.rows[size_t(i)]), 2)
+            << choice.name << " item " << i << " at " << width << "x" << height;
+      }
+    }
+  }
 }
 
 TEST_F(SetupWindowsTest, ThePrinterDialogListsThePrintersAndKeepsOneTheListLacks) {
