@@ -550,7 +550,7 @@ TEST_F(WindowFixture, ComparingAgainLeavesTheLeadsTheirAxesAndOneSetOfResultTabs
 TEST(ComparatorWindowLayout, RankedColumnsEndInsideTheWindow) {
   AppState state;
   const auto reset = qScopeGuard([] { ResetScreenSize(); });
-  for (const auto [width, height] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+  for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{1920, 1080}}) {
     SetScreenSizeForTests(width, height);
     TVergelijkForm form(state);
     form.setAttribute(Qt::WA_DontShowOnScreen);

@@ -101,7 +101,9 @@ TEST(ApplyCommandLine, TakesEachForm) {
     EXPECT_EQ(state.SetPosRow, c.setPosRow);
     EXPECT_EQ(state.settings.InterfacingOffForRun, c.interfacingOff);
     EXPECT_EQ(state.settings.Interfacing, c.interfacingOff ? 0 : 2);
-    if (c.interfacingOff) EXPECT_EQ(state.settings.StoredInterfacing, 2);  // what the file holds stays known
+    if (c.interfacingOff) {
+      EXPECT_EQ(state.settings.StoredInterfacing, 2);  // what the file holds stays known
+    }
     EXPECT_EQ(messages.size(), c.messages);
     EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), c.patientName);
   }

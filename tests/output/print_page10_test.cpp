@@ -57,7 +57,9 @@ TEST_F(PrintPage10Test, PrintsTwoPagesOfSixLeadsWithTheInsetOnPageOneOnly) {
                                        {387, 101}, {388, 98},  {392, 58},   {397, 2},   {398, 0}};
   for (const auto& [sample, value] : twice) EXPECT_EQ(I[size_t(sample)], value) << sample;
   for (int i = 0; i < kLeadSamples; ++i) {
-    if (i < 288 || i > 397) EXPECT_EQ(I[size_t(i)], 0) << i;
+    if (i < 288 || i > 397) {
+      EXPECT_EQ(I[size_t(i)], 0) << i;
+    }
   }
 }
 

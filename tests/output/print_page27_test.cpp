@@ -209,7 +209,9 @@ TEST_F(PrintPage27Test, LeavesTheAuxiliaryChannelAndLeadsIAndAVFTreatedAndNothin
                                       {299, 101}, {393, 101}, {394, 84}, {396, 50}, {398, 16}, {399, 0}};
   for (const auto& [sample, value] : once) EXPECT_EQ(I[size_t(sample)], value) << sample;
   for (int i = 0; i < kLeadSamples; ++i) {
-    if (i < 294 || i > 398) EXPECT_EQ(I[size_t(i)], 0) << i;
+    if (i < 294 || i > 398) {
+      EXPECT_EQ(I[size_t(i)], 0) << i;
+    }
   }
   for (int lead : {kLeadII, kLeadIII, kLeadAVR, kLeadAVL, kLeadV1, kLeadV6}) {
     EXPECT_EQ(state.LeadBuffers[lead], before[lead]) << lead;

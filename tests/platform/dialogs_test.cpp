@@ -345,7 +345,9 @@ TEST(DialogServiceTest, KeysInTheFontPickerCloseTheFontDialog) {
     delete poll.data();  // its checks refer to this scope
     EXPECT_FALSE(stayedOpen) << (accept ? "Enter" : "Escape");
     EXPECT_EQ(chosen.has_value(), accept);
-    if (chosen) EXPECT_EQ(chosen->size, 12);
+    if (chosen) {
+      EXPECT_EQ(chosen->size, 12);
+    }
   }
 }
 

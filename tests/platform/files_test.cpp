@@ -534,7 +534,9 @@ TEST_F(FilesTest, ANewFileTakesNoNameThatExistsInAnotherCase) {
     const QString given = file.CommitAsNewFile();
     EXPECT_EQ(QFileInfo(given).fileName(), c.given);
     for (const QString& name : c.there) {
-      if (!name.endsWith('/')) EXPECT_EQ(Contents(Dir() + "/" + name), "earlier") << name.toStdString();
+      if (!name.endsWith('/')) {
+        EXPECT_EQ(Contents(Dir() + "/" + name), "earlier") << name.toStdString();
+      }
     }
     EXPECT_EQ(Entries().size(), c.there.size() + 1);
   }

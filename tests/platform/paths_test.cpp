@@ -157,7 +157,9 @@ TEST_F(PathsTest, MakesAFolderOnlyOnADriveOrShareThatIsThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
     EXPECT_EQ(EnsureFolder(QString::fromUtf8(c.dir)), Expand(c.made));
-    if (*c.made) EXPECT_TRUE(QFileInfo(Expand(c.made)).isDir());
+    if (*c.made) {
+      EXPECT_TRUE(QFileInfo(Expand(c.made)).isDir());
+    }
   }
   EXPECT_TRUE(QFileInfo(mounted + "/Vantrel32/2024").isDir());  // on the share itself
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/q"));
