@@ -96,34 +96,36 @@ QImage ToQImage(XImage* image, const QRect& part) {
   return out;
 }
 
-std::optional<unsigned long> CardinalProperty(Display* display, Window window, Atom property) {
+// One property of a window as the server holds it: its type (None when the
+// window has no such property), format and items; `wanted` limits the type
+// read (AnyPropertyType: any), `longs` how much of it.
+struct Property {
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
+  std::unique_ptr<unsigned char, int (*)(void*)> data{nullptr, XFree};
+};
+
+Property ReadProperty(Display* display, Window window, Atom property, Atom wanted, long longs) {
+  Property p;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+  if (XGetWindowProperty(display, window, property, 0, longs, False, wanted, &p.type, &p.format, &p.count, &after,
                          &data) != Success) {
-    return std::nullopt;
+    return Property{};
   }
-  std::optional<unsigned long> value;
-  if (data && type == XA_CARDINAL && format == 32 && count == 1) value = *reinterpret_cast<unsigned long*>(data);
-  if (data) XFree(data);
-  return value;
+  p.data.reset(data);
+  return p;
+}
+
+std::optional<unsigned long> CardinalProperty(Display* display, Window window, Atom property) {
+  const Property p = ReadProperty(display, window, property, XA_CARDINAL, 1);
+  if (!p.data || p.type != XA_CARDINAL || p.format != 32 || p.count != 1) return std::nullopt;
+  return *reinterpret_cast<const unsigned long*>(p.data.get());
 }
 
 bool HasProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                         &data) != Success) {
-    return false;
-  }
-  if (data) XFree(data);
-  return type != None;
+  return ReadProperty(display, window, property, AnyPropertyType, 0).type != None;
 }
 
 std::vector<Window> Children(Display* display, Window window) {
@@ -159,18 +161,9 @@ Window ClientOf(Display* display, Window top, Atom wmState, Atom wmPid) {
 std::string Title(Display* display, Window window) {
   const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
+  const Property p = ReadProperty(display, window, netWmName, utf8, 256);
   std::string title;
-  if (XGetWindowProperty(display, window, netWmName, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    if (type == utf8 && format == 8) title.assign(reinterpret_cast<char*>(data), count);
-    XFree(data);
-  }
+  if (p.data && p.type == utf8 && p.format == 8) title.assign(reinterpret_cast<const char*>(p.data.get()), p.count);
   return title;
 }
 
