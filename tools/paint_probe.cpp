@@ -14,11 +14,6 @@
 //       swallowed, so the screen keeps whatever lay under them, as a window
 //       that does not paint. Their own rendering above stays as it is. It
 //       shows that a check of the screen catches such a window.
-//
-// A window's own image on the server (XGetImage of the window, `xwd -id`) is
-// no proof that it painted: with a compositor it is the off-screen image the
-// compositor copies to the screen, without one it is read from the screen
-// itself; either way it holds what lay under a window that never painted.
 
 #include <QApplication>
 #include <QByteArray>

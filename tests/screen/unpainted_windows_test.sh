@@ -16,17 +16,17 @@ TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-unpainted.XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
-# The setup window by its title, the viewer (untitled) by its object name.
-output=$("$HERE/windows_paint_test.sh" --unpainted Setup --unpainted TViewForm "$@")
-printf '%s\n' "$output"
+# The setup window by its title, the viewer (untitled) by its object name. A
+# window that never paints fails every check, so a few checks a step do.
+SCREEN_CHECKS=3 "$HERE/windows_paint_test.sh" --unpainted Setup --unpainted TViewForm "$@" | tee "$TMPDIR/output"
 
 # "<program>, <step>" of each step at which the screen check found a window
 # that does not show what it paints.
-caught=$(printf '%s\n' "$output" | awk '
+caught=$(awk '
   /^FAIL Vantrel[^ ]*, .*:$/ { step = substr($0, 6, length($0) - 6); next }
   /^(ok  |FAIL) Vantrel/ { step = ""; next }
   step != "" && /^FAIL window / { print step; step = "" }
-' | sort)
+' "$TMPDIR/output" | sort)
 expected=$(for program in Vantrel32 Vantrel32N Vantrel16; do
   for step in "first start (setup window)" "F11 (setup window)" "F6 (viewer)"; do
     echo "$program, $step"

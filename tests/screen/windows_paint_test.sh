@@ -23,7 +23,8 @@
 # --unpainted <name>: windows whose title contains <name>, or whose object
 # name is <name>, never reach the screen (the module swallows their expose and
 # update events), so the screen keeps what lay under them; their steps must
-# then fail.
+# then fail. SCREEN_CHECKS: how often a step's windows are checked before the
+# step fails (default 25, 0.2 s apart).
 set -uo pipefail
 
 UNPAINTED=""
@@ -119,7 +120,7 @@ step() {
     printf '%s\n' "$new" | grep -qxF "$(xdotool getactivewindow 2>/dev/null)" && break
     sleep 0.1
   done
-  for _ in $(seq 25); do
+  for _ in $(seq "${SCREEN_CHECKS:-25}"); do
     if output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED"); then
       echo "ok   $NAME, $STEP"
       return
