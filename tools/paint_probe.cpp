@@ -15,6 +15,8 @@
 //       that does not paint. Their own rendering above stays as it is. It
 //       shows that a check of the screen catches such a window.
 
+#include <utility>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -90,7 +92,8 @@ class PaintProbe : public QObject {
 // Runs as the application object is made, before any window exists.
 void Install() {
   const QString folder = qEnvironmentVariable("PAINT_PROBE_DIR");
-  const QStringList unpainted = qEnvironmentVariable("PAINT_PROBE_UNPAINTED").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList unpainted =
+      qEnvironmentVariable("PAINT_PROBE_UNPAINTED").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   if (folder.isEmpty() && unpainted.isEmpty()) return;
   if (!folder.isEmpty()) QDir().mkpath(folder);
   auto* probe = new PaintProbe(folder, unpainted);
