@@ -1,6 +1,7 @@
 #include "acquisition/recording_session.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "platform/errors.h"
@@ -144,7 +145,9 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
     if (FileExists(path)) continue;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
-    if (FileExists(path)) continue;  // taken between the test and the creation
+    // Taken between the test and the creation, or by a link that leads
+    // nowhere (never opened: the new file is made only where no entry is).
+    if (FileExists(path) || QFileInfo(path).isSymLink()) continue;
     throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(WindowsPathOf(path), file.errorString()));
   }
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));

@@ -374,7 +374,8 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
   if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
-  AtomicWriteFile(path, after);
+  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  AtomicWriteFile(path, after, LinkAtPath::Follow);
 }
 
 QString ConclusionProtocolNotFoundMessage(int taal) {

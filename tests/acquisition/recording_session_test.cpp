@@ -6,6 +6,9 @@
 
 #include <csignal>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/write_failure.h"
@@ -175,6 +178,28 @@ TEST(ExerciseValues, BlankEntriesLeaveTheSamplesAndBadOnesAreReported) {
 
 TEST(RecordingFileName, DateAndTimeWithUnderscores) {
   EXPECT_EQ(RecordingFileName(QDateTime(QDate(2009, 2, 3), QTime(14, 5, 9))), "03_02_2009 14_05_09.ecg");
+}
+
+// A link at a new recording's name, whatever it leads to, is a taken name:
+// the recording is made under the next free name, the link and what it leads
+// to stay as they were.
+TEST(RecordingFileName, ALinkAtTheNameIsATakenName) {
+  testing::TempPrefix prefix;
+  const QString dir = prefix.Path() + "/c/Work";
+  const QDateTime when(QDate(2009, 2, 3), QTime(14, 5, 9));
+  const QString other = prefix.WriteFile("c/Work/other.ecg", "a recording");
+  for (const QString& target : {other, dir + "/gone.ecg"}) {
+    SCOPED_TRACE(target.toStdString());
+    QFile::remove(dir + "/03_02_2009 14_05_09_2.ecg");
+    QFile::remove(dir + "/03_02_2009 14_05_09.ecg");
+    ASSERT_TRUE(QFile::link(target, dir + "/03_02_2009 14_05_09.ecg"));
+    QString name;
+    EXPECT_NO_THROW(name = CreateFreeRecordingFile(dir, when));
+    EXPECT_EQ(name, "03_02_2009 14_05_09_2.ecg");
+    EXPECT_EQ(QFileInfo(dir + "/03_02_2009 14_05_09.ecg").symLinkTarget(), target);
+    EXPECT_EQ(ReadWholeFile(other), "a recording");
+    EXPECT_FALSE(QFileInfo::exists(dir + "/gone.ecg"));
+  }
 }
 
 TEST(BatteryWarning, TextExistsInEveryLanguage) {

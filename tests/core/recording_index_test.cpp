@@ -372,6 +372,30 @@ QStringList IndexedNames() {
   return names;
 }
 
+// A link where the index goes (to another recording of the folder) is
+// replaced by the index in every program: the recording it led to keeps its
+// bytes and is listed like the others.
+TEST_F(IndexFilesTest, ReindexReplacesALinkAtTheIndexAndKeepsTheRecordingItLedTo) {
+  for (const Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    SCOPED_TRACE(BuildName(build).toStdString());
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("1.ecg", Text("Zwart"));
+    Write("other.ecg", Text("Aarts"));
+    const QByteArray other = fixtures::ReadBytes(Path("other.ecg"));
+    ASSERT_TRUE(QFile::link(Path("other.ecg"), Path("MIJNPAT")));
+    AppState program(build);
+    program.settings.Taal = 3;
+    program.settings.WorkDir = "C:\\W";
+    ReindexWorkDir(program);
+    EXPECT_EQ(fixtures::ReadBytes(Path("other.ecg")), other);
+    EXPECT_FALSE(QFileInfo(Path("MIJNPAT")).isSymLink());
+    EXPECT_EQ(IndexedNames(), (QStringList{"other.ecg", "1.ecg"}));
+    EXPECT_EQ(QDir(hostDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"1.ecg", "MIJNPAT", "other.ecg"}));
+  }
+}
+
 // Two programs on one work directory, each with the list it read when its
 // main window was last shown: a recording one adds or deletes changes the
 // index as the file holds it now, so the other's additions stay in it.
