@@ -497,7 +497,7 @@ TEST_F(ProtocolConfirmationTest, AReportFileTakesThePlaceOfALinkAndTheRecordingI
       EXPECT_NE(fixtures::ReadBytes(RecordingPath()), before);
       EXPECT_EQ(ReportLines("Name.txt").value(0), "Janssen");
       EXPECT_EQ(QDir(WorkFile("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                (QStringList{"Name.txt", "Protocol.txt", "Protocol.xml", "other.ecg"}));
+                (QStringList{"Name.txt", "other.ecg", "Protocol.txt", "Protocol.xml"}));
     }
   }
 }
