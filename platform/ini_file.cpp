@@ -424,7 +424,7 @@ void IniFile::Update(Change change) {
     written_ = QByteArray();
     return;
   }
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
   const QByteArray bytes = EncodeProfileText(lines, content->encoding, content->endMark);
   AtomicWriteFile(path, bytes);
   // The picture of the file is made when it is next read, not at every write.
