@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 
