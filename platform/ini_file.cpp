@@ -424,7 +424,7 @@ void IniFile::Update(Change change) {
     written_ = QByteArray();
     return;
   }
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
   const QByteArray bytes = EncodeProfileText(lines, content->encoding, content->endMark);
   // The settings and the conclusion protocols may be links to where the
   // user keeps them: the link stays and its target is rewritten.
