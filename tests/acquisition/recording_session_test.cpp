@@ -189,17 +189,28 @@ TEST(BatteryWarning, TextExistsInEveryLanguage) {
 }
 
 
-TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
-  testing::TempPrefix prefix;
-  ASSERT_TRUE(MakeFolders(prefix.Path() + "/c/data"));
+// Recording into C:\DATA, generation 1, every lead at 2000.
+std::unique_ptr<AppState> DataFolderState() {
   auto state = std::make_unique<AppState>();
   state->settings.WorkDir = "C:\\DATA";
   state->settings.EcgType = 1;
   for (int lead : kRecorderChannels) state->LeadBuffers[lead].fill(2000);
-  RecordingSession session(*state);
+  return state;
+}
+
+// MON chosen at a fixed time.
+void BeginMon(RecordingSession& session) {
   session.now = [] { return QDateTime(QDate(2010, 5, 6), QTime(7, 8, 9)); };
   session.Begin();
   session.ChooseMode(RecordingMode::Mon);
+}
+
+TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
+  testing::TempPrefix prefix;
+  ASSERT_TRUE(MakeFolders(prefix.Path() + "/c/data"));
+  auto state = DataFolderState();
+  RecordingSession session(*state);
+  BeginMon(session);
   ExerciseEntries entries;
   entries.workload = "150";
   session.WriteRecord(entries);
@@ -245,14 +256,9 @@ TEST(RecordWriter, ANewRecordingFileAppearsOnlyOutsideTheFolderLock) {
             return ListFiles(folder, "*.ecg").isEmpty() ? 0 : 1;
           }
           for (int n = 0; n < 500 && !FileExists(locked); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          auto state = std::make_unique<AppState>();
-          state->settings.WorkDir = "C:\\DATA";
-          state->settings.EcgType = 1;
-          for (int lead : kRecorderChannels) state->LeadBuffers[lead].fill(2000);
+          auto state = DataFolderState();
           RecordingSession session(*state);
-          session.now = [] { return QDateTime(QDate(2010, 5, 6), QTime(7, 8, 9)); };
-          session.Begin();
-          session.ChooseMode(RecordingMode::Mon);
+          BeginMon(session);
           session.WriteRecord(ExerciseEntries());
           return session.Close(false).indexed ? 0 : 1;
         } catch (const PlatformError& e) {

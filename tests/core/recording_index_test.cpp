@@ -444,12 +444,14 @@ TEST_F(IndexFilesTest, ProgramsAddingRecordingsAtOnceLoseNoLine) {
 }
 
 // One program reindexes a big folder again and again while another stores
-// recordings (whole files, then their lines): at the end every recording
-// has its line and every line its recording.
+// recordings (whole files, then their lines) and notes each one stored:
+// after every reindex each noted recording has its line, and at the end
+// every recording has its line and every line its recording.
 TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
-  for (int n = 0; n < 300; ++n) Write(QStringLiteral("base_%1.ecg").arg(n, 3, 10, QChar('0')), Text("Patient"));
+  for (int n = 0; n < 600; ++n) Write(QStringLiteral("base_%1.ecg").arg(n, 3, 10, QChar('0')), Text("Patient"));
   state.settings.WorkDir = "C:\\W";
   const QString reindexed = Path("reindexed");
+  const QString stored = Path("stored");  // a name a line, once its line was added
   const std::vector<int> failures = testing::RunInChildProcesses(
       2,
       [&](int program) {
@@ -462,10 +464,22 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
           }
         };
         if (program == 0) {
-          for (int n = 0; n < 12; ++n) attempt([&] { ReindexWorkDir(state); });
+          for (int n = 0; n < 12; ++n) {
+            attempt([&] { ReindexWorkDir(state); });
+            const QStringList indexed = IndexedNames();
+            QList<QByteArray> noted = FileExists(stored) ? ReadWholeFile(stored).split('\n') : QList<QByteArray>();
+            noted.removeLast();  // empty, or a line being written
+            for (const QByteArray& name : noted) {
+              if (!indexed.contains(QString::fromLatin1(name))) {
+                if (failed++ == 0) std::fprintf(stderr, "reindex %d lost %s\n", n, name.constData());
+              }
+            }
+          }
           fixtures::WriteBytes(reindexed, "1");
           return failed;
         }
+        QFile notes(stored);
+        if (!notes.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 1;
         // Stored as the programs store a copy: whole under another name, then renamed.
         for (int n = 0; n < 5000 && !FileExists(reindexed); ++n) {
           const QString name = QStringLiteral("new_%1.ecg").arg(n, 4, 10, QChar('0'));
@@ -473,6 +487,7 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
             fixtures::WriteRecordingFile(Path("partial"), {Record(Text("New"))});
             if (!QFile::rename(Path("partial"), Path(name))) throw InOutError("rename");
             AddRecordingToIndex(state, "C:\\W", name);
+            notes.write(name.toLatin1() + '\n');
           });
         }
         return failed;
@@ -481,7 +496,7 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
   EXPECT_EQ(failures, std::vector<int>(2, 0));
   QStringList names = IndexedNames();
   names.sort();
-  EXPECT_GT(names.size(), 300);
+  EXPECT_GT(names.size(), 600);
   EXPECT_EQ(names, ListFiles(hostDir, "*.ecg"));
 }
 
