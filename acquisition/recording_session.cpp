@@ -1,5 +1,7 @@
 #include "acquisition/recording_session.h"
 
+#include <memory>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -194,7 +196,17 @@ QStringList WindowRecordingFile::WriteRecord(bool exercise, const ExerciseEntrie
 
 void WindowRecordingFile::Append(const QByteArray& record) {
   RequireName();
+  // The file is created and given its first record under the folder's lock,
+  // so that a sibling's reindex never deletes it as an empty file. A lock
+  // kept longer by a hung program must not cost the recording: it is then
+  // made without.
+  std::unique_ptr<FolderLock> lock;
   if (!file_.IsOpen()) {
+    try {
+      lock.reset(new FolderLock(LockRecordingFolder(hostDir_)));
+    } catch (const InOutError&) {
+      lock.reset();
+    }
     const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
     state_.CurrentEcgFile = name;

@@ -125,10 +125,12 @@ void LoadSettings(AppState& state, int savedPrinterIndex) {
 
   // A blank entry counts as no entry: an empty work directory would put the
   // index and ident.xml at the root of the drive.
-  if (s.Userindex >= 0 && s.Userindex <= 9 && !TrimText(s.Users[s.Userindex]).isEmpty()) {
-    s.CurrentUser = s.Users[s.Userindex];
-  }
+  if (UserindexNamesUser(s)) s.CurrentUser = s.Users[s.Userindex];
   if (s.DirNR >= 0 && s.DirNR <= 3 && !TrimText(s.Dirs[s.DirNR]).isEmpty()) s.WorkDir = s.Dirs[s.DirNR];
+}
+
+bool UserindexNamesUser(const Settings& settings) {
+  return settings.Userindex >= 0 && settings.Userindex <= 9 && !TrimText(settings.Users[settings.Userindex]).isEmpty();
 }
 
 void LoadProtocolThresholds(AppState& state) {

@@ -106,6 +106,10 @@ struct Settings {
 // section or key, or an integer that does not parse, gives the default.
 void LoadSettings(AppState& state, int savedPrinterIndex);
 
+// Whether Userindex names one of User1..User10 that is not blank: the
+// current user is then that name; otherwise it is only stood in for.
+bool UserindexNamesUser(const Settings& settings);
+
 // The conclusion-protocol file of a language when the setting "Protocol" is
 // missing: EcgPrtNl.ini, EcgPrtDu.ini, EcgPrtEn.ini, EcgPrtFr.ini for Taal 1
 // to 4; empty for any other.

@@ -10,6 +10,8 @@ QString FooterWebAddress() {
       .ReadString(QStringLiteral("SETUP"), QLatin1String(kWebAddressKey), QLatin1String(kMakerWebAddress));
 }
 
-QString PageFooterText() { return QStringLiteral("INFO  ") + FooterWebAddress(); }
+QString PageFooterText() { return PageFooterText(FooterWebAddress()); }
+
+QString PageFooterText(const QString& webAddress) { return QStringLiteral("INFO  ") + webAddress; }
 
 }  // namespace vantrel

@@ -17,7 +17,8 @@ inline constexpr const char* kWebAddressKey = "WebAddress";
 // the key.
 QString FooterWebAddress();
 
-// "INFO  " followed by the web address.
+// "INFO  " followed by the web address (FooterWebAddress, or the one given).
 QString PageFooterText();
+QString PageFooterText(const QString& webAddress);
 
 }  // namespace vantrel

@@ -57,8 +57,10 @@ KeyValues SetupKeyValues(const Settings& s, const ProgramProfile& profile) {
                       {"EcgContrastPenColor", Number(s.EcgContrastPenColor)},
                       {"EcgCanvas", Number(s.EcgCanvas)}};
   values += PrinterKeyValues(s);
-  values += KeyValues{{"User", s.CurrentUser},
-                      {"Dir0", s.Dirs[0]},
+  // A current user that only stands in for an index naming none (User1)
+  // leaves the stored name as it is.
+  if (UserindexNamesUser(s)) values += KeyValues{{"User", s.CurrentUser}};
+  values += KeyValues{{"Dir0", s.Dirs[0]},
                       {"Dir1", s.Dirs[1]},
                       {"Dir2", s.Dirs[2]},
                       {"Dir3", s.Dirs[3]},
@@ -174,10 +176,14 @@ void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedI
   Settings& s = state.settings;
   for (QString& name : names) name = TrimText(name).left(kUserNameLength);
   const bool chosen = selectedItem >= 0 && selectedItem < 10;
-  if (chosen) s.CurrentUser = names[selectedItem];
-  KeyValues values = {{"User", s.CurrentUser}};
+  KeyValues values;
+  // No user chosen (an index the dialog has no item for): the stored user
+  // and index stay.
+  if (chosen) {
+    s.CurrentUser = names[selectedItem];
+    values.append({"User", s.CurrentUser});
+  }
   for (int i = 0; i < 10; ++i) values.append({QStringLiteral("User") + Number(i + 1), names[i]});
-  // No user chosen (an index the dialog has no item for): the stored one stays.
   if (chosen) values.append({"Userindex", Number(selectedItem)});
   WriteSetupKeys(values);
   for (int i = 0; i < 10; ++i) s.Users[i] = names[i];

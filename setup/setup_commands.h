@@ -40,7 +40,8 @@ struct SetupChoices {
 // The keys the setup window's confirmation writes, in their order, from the
 // settings as they stand ("First" is 1). A program without the baud-rate
 // dialog writes no "Baudrate" and "Parity"; a Taal outside 1 to 4, whose
-// protocol file the settings do not read, writes no "Protocol".
+// protocol file the settings do not read, writes no "Protocol"; a Userindex
+// that names no user (UserindexNamesUser) writes no "User".
 KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
 
 // The confirmation: takes the choices into the settings (a group without a
@@ -103,8 +104,8 @@ void ApplyLineChoice(Settings& settings, int baudItem, int parityItem);
 inline constexpr int kUserNameLength = 79;
 // The user dialog's OK: each name trimmed and cut to 79 characters (in
 // `names` too), CurrentUser and Userindex := the selected name and item
-// (both unchanged when none is selected); writes "User", "User1".."User10",
-// and "Userindex" when an item is selected.
+// (both unchanged when none is selected); writes "User1".."User10", and
+// "User" and "Userindex" when an item is selected.
 void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedItem);
 
 // The directory dialog's confirmation: trims the four boxes, makes the chosen
