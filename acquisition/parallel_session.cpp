@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/ini_file.h"
 #include "core/settings.h"
 #include "core/slope_beats.h"
 
@@ -64,8 +63,7 @@ ParallelRecordingSession::~ParallelRecordingSession() {
 void ParallelRecordingSession::Activate() {
   state_.DialogCancelled = 1;
   samplePos_ = 0;
-  const IniFile ini{QLatin1String(kSettingsFileName)};
-  storedDelay_ = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), kDefaultDelay);
+  storedDelay_ = ReadIntegerSetting(kKeyDelay);
   delay_ = DelayFromSetting(storedDelay_);
   delayLoops_ = int64_t(delay_) * 500;
 }
@@ -165,8 +163,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
 
 void ParallelRecordingSession::StoreDelay(ParallelTickOutcome& out) {
   try {
-    IniFile ini{QLatin1String(kSettingsFileName)};
-    ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), delay_);
+    WriteSetting(kKeyDelay, delay_);
   } catch (const PlatformError& e) {
     out.settingsError = e.Message();
   }

@@ -27,7 +27,7 @@
 
 namespace vantrel {
 
-inline constexpr int kDefaultDelay = 70;
+inline constexpr int kDefaultDelay = kKeyDelay.number;
 // Delay is held to 1..kMaxDelay when it is calibrated, so Delay × 10000 and
 // the busy-wait lengths stay far inside 64 bits.
 inline constexpr int kMaxDelay = 1'000'000;

@@ -319,8 +319,7 @@ void RecordingSession::Begin() {
   state_.DialogCancelled = 1;
   blockStart_ = 0;
   if (state_.Profile().recording.highResInsteadOfPixels)
-    highRes_ = IniFile{QLatin1String(kSettingsFileName)}.ReadInteger(QStringLiteral("SETUP"),
-                                                                    QStringLiteral("HIGHRES"), 1);
+    highRes_ = ReadIntegerSetting(kKeyHighRes);
 }
 
 void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
@@ -435,19 +434,16 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   if (storeMeans) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
   if (mode_ == RecordingMode::Ecg || profile.pixelModeWrittenEveryClose) {
     // One rewrite: the mode key, then the means.
-    QList<std::pair<QString, QString>> keys;
+    SettingValues keys;
     if (profile.highResInsteadOfPixels)
-      keys.append({QStringLiteral("HIGHRES"), QString::number(highRes_)});
+      keys.append({kKeyHighRes, highRes_});
     else
-      keys.append({QStringLiteral("Pixelmode"), QString::number(pixels ? 1 : 0)});
+      keys.append({kKeyPixelmode, pixels ? 1 : 0});
     if (storeMeans && mode_ == RecordingMode::Ecg) {
-      for (int k = 0; k < kLeadCount; ++k) {
-        const int key = k == kLeadAux ? 14 : k + 1;
-        keys.append({QStringLiteral("Mean%1").arg(key), QString::number(state_.LeadMeans[k])});
-      }
+      for (int k = 0; k < kLeadCount; ++k) keys.append({kKeyMeans[k], state_.LeadMeans[k]});
     }
     try {
-      IniFile{QLatin1String(kSettingsFileName)}.WriteStrings(QStringLiteral("SETUP"), keys);
+      WriteSettings(keys);
     } catch (const PlatformError& e) {
       errors.append(e.Message());
     }

@@ -1,14 +1,10 @@
 #include "output/page_footer.h"
 
-#include "core/settings.h"
-#include "platform/ini_file.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 
-QString FooterWebAddress() {
-  return IniFile(QLatin1String(kSettingsFileName))
-      .ReadString(QStringLiteral("SETUP"), QLatin1String(kWebAddressKey), QLatin1String(kMakerWebAddress));
-}
+QString FooterWebAddress() { return ReadTextSetting(kKeyWebAddress); }
 
 QString PageFooterText() { return PageFooterText(FooterWebAddress()); }
 

@@ -28,8 +28,6 @@
 namespace vantrel {
 namespace {
 
-const QString kSetup = QStringLiteral("SETUP");
-
 // "File does exist in destination, overwrite ?"
 constexpr int kReplaceQuestionText = 240;
 
@@ -78,21 +76,19 @@ QString SafePdfFileName(const QString& rawStem) {
 
 PdfSettings ReadPdfSettings() {
   const IniFile ini(QString::fromLatin1(kSettingsFileName));
-  const PdfSettings defaults;
   PdfSettings s;
-  s.PDFGridcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFGridcolor"), defaults.PDFGridcolor);
-  s.PDFSignalcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalcolor"), defaults.PDFSignalcolor);
-  s.PDFSignalpen = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalpen"), defaults.PDFSignalpen);
-  s.PDFGridpen = ini.ReadInteger(kSetup, QStringLiteral("PDFGridpen"), defaults.PDFGridpen);
+  s.PDFGridcolor = ReadIntegerSetting(ini, kKeyPdfGridcolor);
+  s.PDFSignalcolor = ReadIntegerSetting(ini, kKeyPdfSignalcolor);
+  s.PDFSignalpen = ReadIntegerSetting(ini, kKeyPdfSignalpen);
+  s.PDFGridpen = ReadIntegerSetting(ini, kKeyPdfGridpen);
   return s;
 }
 
 void WritePdfSettings(const PdfSettings& s) {
-  IniFile(QString::fromLatin1(kSettingsFileName))
-      .WriteStrings(kSetup, {{QStringLiteral("PDFGridcolor"), QString::number(s.PDFGridcolor)},
-                             {QStringLiteral("PDFGridpen"), QString::number(s.PDFGridpen)},
-                             {QStringLiteral("PDFSignalcolor"), QString::number(s.PDFSignalcolor)},
-                             {QStringLiteral("PDFSignalpen"), QString::number(s.PDFSignalpen)}});
+  WriteSettings({{kKeyPdfGridcolor, s.PDFGridcolor},
+                 {kKeyPdfGridpen, s.PDFGridpen},
+                 {kKeyPdfSignalcolor, s.PDFSignalcolor},
+                 {kKeyPdfSignalpen, s.PDFSignalpen}});
 }
 
 PdfColor PdfColorOf(int color) {

@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/pdf_writer.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 
@@ -21,10 +22,10 @@ inline constexpr int kPdfPageHeight = 4800;
 // Each window keeps its own copy: read when it is created, changed by its
 // buttons, written back only by its Quit button.
 struct PdfSettings {
-  int PDFGridcolor = 32000;   // 0x00BBGGRR: red 0, green 125, blue 0
-  int PDFSignalcolor = 255;   // red
-  int PDFSignalpen = 8;       // trace width, page units
-  int PDFGridpen = 1;         // grid width, page units
+  int PDFGridcolor = kKeyPdfGridcolor.number;      // 0x00BBGGRR; 32000: red 0, green 125, blue 0
+  int PDFSignalcolor = kKeyPdfSignalcolor.number;  // 255: red
+  int PDFSignalpen = kKeyPdfSignalpen.number;      // trace width, page units
+  int PDFGridpen = kKeyPdfGridpen.number;          // grid width, page units
   bool operator==(const PdfSettings&) const = default;
 };
 

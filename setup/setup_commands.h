@@ -19,10 +19,6 @@ namespace vantrel {
 
 class SerialPortProbe;
 
-inline constexpr const char* kSetupSection = "SETUP";
-
-using KeyValues = QList<std::pair<QString, QString>>;
-
 // --- the setup window ---------------------------------------------------------
 
 // What the user chose in the setup window (item indexes as the groups hold
@@ -42,7 +38,7 @@ struct SetupChoices {
 // dialog writes no "Baudrate" and "Parity"; a Taal outside 1 to 4, whose
 // protocol file the settings do not read, writes no "Protocol"; a Userindex
 // that names no user (UserindexNamesUser) writes no "User".
-KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
+SettingValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
 
 // The confirmation: takes the choices into the settings (a group without a
 // selected item keeps its setting; the protocol file follows a language 1
@@ -130,7 +126,7 @@ void ConfirmLanguage(AppState& state, int item);
 // The printer keys in the order both printer windows write them: "Printer",
 // "PRINTRYTHME", "PrinterSignal", "PrinterSignalPen", "PrinterGrid",
 // "PrinterGridPen", "PrinterFontName", "PrinterFontSize", "PrinterFontColor".
-KeyValues PrinterKeyValues(const Settings& settings);
+SettingValues PrinterKeyValues(const Settings& settings);
 // The printer dialog's confirmation: PrinterIndex := the list's item
 // (unchanged when none is selected: a printer the list does not have),
 // PrintRythme from the rhythm item; writes PrinterKeyValues.
