@@ -373,8 +373,9 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
-  AtomicWriteFile(path, after);
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  AtomicWriteFile(path, after, LinkAtPath::Follow);
 }
 
 QString ConclusionProtocolNotFoundMessage(int taal) {
@@ -397,7 +398,7 @@ QStringList InstallDefaultConclusionProtocols() {
     if (path.isEmpty() || QFileInfo(path).exists()) continue;
     try {
       const QByteArray bytes = ShippedFileBytes(shipped.filePath(file));
-      if (!MakeFolders(WindowsDirectory())) {
+      if (EnsureFolder(WindowsDirectory()).isEmpty()) {
         throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(WindowsDirectory())));
       }
       AtomicWriteFile(path, bytes);

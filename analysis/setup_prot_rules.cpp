@@ -139,8 +139,9 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   WriteConclusionPathology(scratch, pathology, previousName);
 
   const QString dir = QFileInfo(target).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
-  AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit));
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit), LinkAtPath::Follow);
 }
 
 }  // namespace vantrel
