@@ -17,7 +17,7 @@
 #include <QString>
 
 #include "core/maker_info.h"
-#include "core/program_profile.h"
+#include "core/build.h"
 
 namespace vantrel {
 

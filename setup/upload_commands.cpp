@@ -15,6 +15,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

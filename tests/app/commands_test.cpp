@@ -48,6 +48,8 @@
 #include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
 #include "variants/programs.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 // Readable failures for the texts and lists these tests compare.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
