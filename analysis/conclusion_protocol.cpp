@@ -109,8 +109,8 @@ std::optional<int> BoundValue(const ConclusionPathology& pathology, int index) {
   if (text.isEmpty()) return std::nullopt;
   int value = 0;
   if (!ParseIniInteger(text, &value)) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value: %2 of pathology \"%3\"")
-                           .arg(text, BoundDescription(index), pathology.name));
+    throw ConvertError(InvalidIntegerMessage(text) +
+                       QStringLiteral(": %1 of pathology \"%2\"").arg(BoundDescription(index), pathology.name));
   }
   return value;
 }
@@ -373,7 +373,7 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  MakeFoldersOrThrow(dir);
   AtomicWriteFile(path, after);
 }
 
@@ -397,9 +397,7 @@ QStringList InstallDefaultConclusionProtocols() {
     if (path.isEmpty() || QFileInfo(path).exists()) continue;
     try {
       const QByteArray bytes = ShippedFileBytes(shipped.filePath(file));
-      if (!MakeFolders(WindowsDirectory())) {
-        throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(WindowsDirectory())));
-      }
+      MakeFoldersOrThrow(WindowsDirectory());
       AtomicWriteFile(path, bytes);
     } catch (const PlatformError& e) {
       problems << QStringLiteral("The conclusion protocol %1 could not be installed: %2").arg(file, e.Message());

@@ -139,7 +139,7 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   WriteConclusionPathology(scratch, pathology, previousName);
 
   const QString dir = QFileInfo(target).absolutePath();
-  if (!MakeFolders(dir)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  MakeFoldersOrThrow(dir);
   AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit));
 }
 

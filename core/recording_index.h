@@ -86,6 +86,11 @@ QString RecordingFileName(const QDateTime& when);
 // locked for seconds.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change);
 
+// Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
+// and returns its host path. Throws InOutError (MissingDirectoryMessage) when
+// it is no directory; the current directory then stays.
+QString EnterRecordingFolder(AppState& state, const QString& dir);
+
 // Adds the index line of a recording (MakeIndexLine) to the index of dir
 // (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
 // in EcgIndexList). A line that already names the file (the same folder and

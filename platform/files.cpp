@@ -550,6 +550,10 @@ bool MakeFolders(const QString& path) {
   return QDir().mkpath(path) && DirectoryExists(path);
 }
 
+void MakeFoldersOrThrow(const QString& path) {
+  if (!MakeFolders(path)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(path)));
+}
+
 bool RenameFile(const QString& oldPath, const QString& newPath) {
   struct stat from;
   struct stat to;

@@ -102,6 +102,9 @@ bool DeleteFile(const QString& path);
 // Creates the folder and every missing folder above it. True when it exists
 // afterwards.
 bool MakeFolders(const QString& path);
+// The same where a file is about to be written into it: InOutError "Cannot
+// create folder "<path in drive form>"" when it does not exist afterwards.
+void MakeFoldersOrThrow(const QString& path);
 // Renames a file or folder. Like the Windows call, it refuses to replace an
 // existing entry (a change of case only is allowed). False when it could not.
 bool RenameFile(const QString& oldPath, const QString& newPath);

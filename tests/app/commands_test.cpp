@@ -49,9 +49,6 @@
 #include "tests/support/write_failure.h"
 #include "variants/programs.h"
 
-// Readable failures for the texts and lists these tests compare.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace vantrel {
 namespace {
 
@@ -716,12 +713,12 @@ TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorD
 }
 
 TEST_F(CommandsTest, TheComparatorNeedsAQrsOnsetAndClampsTheHeartRate) {
-  EXPECT_EQ(ComparatorHeartRate(0), 30);
-  EXPECT_EQ(ComparatorHeartRate(29), 30);
-  EXPECT_EQ(ComparatorHeartRate(30), 30);
-  EXPECT_EQ(ComparatorHeartRate(300), 300);
-  EXPECT_EQ(ComparatorHeartRate(301), 72);
-  EXPECT_EQ(ComparatorHeartRate(350), 72);
+  EXPECT_EQ(HeartRateInRange(0), 30);
+  EXPECT_EQ(HeartRateInRange(29), 30);
+  EXPECT_EQ(HeartRateInRange(30), 30);
+  EXPECT_EQ(HeartRateInRange(300), 300);
+  EXPECT_EQ(HeartRateInRange(301), 72);
+  EXPECT_EQ(HeartRateInRange(350), 72);
 
   Ini();
   Recording("1.ecg", "Aarts", 9);
