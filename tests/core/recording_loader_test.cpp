@@ -20,9 +20,6 @@
 #include "tests/support/test_data.h"
 #include "tests/support/temp_prefix.h"
 
-// Readable failure messages.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace vantrel {
 namespace {
 
