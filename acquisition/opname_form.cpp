@@ -157,9 +157,9 @@ void TOpnameForm::FormActivate() {
   FitCanvas();
   canvas_->Resize(canvas_->Width(), canvas_->Height(), state_.settings.EcgCanvas);
 
-  IniFile ini{QLatin1String(kSettingsFileName)};
-  const QString driver = ini.ReadString(QStringLiteral("SETUP"), QStringLiteral("ComportDriver"), QString());
-  const int pixelMode = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Pixelmode"), 0);
+  const IniFile ini{QLatin1String(kSettingsFileName)};
+  const QString driver = ReadTextSetting(ini, kKeyComportDriver);
+  const int pixelMode = ReadIntegerSetting(ini, kKeyPixelmode);
   auto port = std::make_unique<TermiosSerialPort>();
   try {
     // Without the settings the port runs at the recorder's 115200, no parity.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/ini_file.h"
 #include "core/settings.h"
 #include "core/slope_beats.h"
 
@@ -27,15 +26,19 @@ int RanDelay(int delay, int64_t roundsAsked, int64_t roundsRun) {
   return int(static_cast<__int128>(delay) * std::max<int64_t>(roundsRun, 0) / roundsAsked);
 }
 
-QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated) {
+QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated, int signalSeconds, int64_t passUs) {
   if (!held && !waitsHeld) return {};
   QString text = QStringLiteral("Delay=%1 in %2").arg(stored).arg(QLatin1String(kSettingsFileName));
   if (held) text += QStringLiteral(" is above %1, the largest value the recording window takes; %1 is used").arg(kMaxDelay);
   if (waitsHeld) {
     text += QLatin1String(held ? ", and it" : "") +
             QStringLiteral(" would make the recorder's handshakes take more than twice the 10 seconds of a pass; "
-                           "the waits of each sample are held to its 1/300 second, so the recording keeps its pace");
+                           "the waits of each sample are held to its 1/300 second");
   }
+  // The reads around the waits are not held: what the user waits for a pass.
+  text += QStringLiteral(". The %1 s of signal of this pass took %2 s")
+              .arg(signalSeconds)
+              .arg(QString::number(double(passUs) / 1'000'000, 'f', 1));
   text += calibrated > 0 ? QStringLiteral(". The ECG has set Delay to %1.").arg(calibrated)
                          : QStringLiteral(". The next ECG sets Delay anew from the time its pass takes.");
   return text;
@@ -60,8 +63,7 @@ ParallelRecordingSession::~ParallelRecordingSession() {
 void ParallelRecordingSession::Activate() {
   state_.DialogCancelled = 1;
   samplePos_ = 0;
-  const IniFile ini{QLatin1String(kSettingsFileName)};
-  storedDelay_ = ini.ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), kDefaultDelay);
+  storedDelay_ = ReadIntegerSetting(kKeyDelay);
   delay_ = DelayFromSetting(storedDelay_);
   delayLoops_ = int64_t(delay_) * 500;
 }
@@ -97,6 +99,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   ctx.pace = &pace_;
   ctx.batteryLevel = batteryLevel_;
   if (samplePos_ == 0) {
+    tickPassStartUs_ = clock.nowUs();
     askedAtPassStartRounds_ = pace_.RoundsAsked();
     runAtPassStartRounds_ = pace_.RoundsRun();
   }
@@ -107,6 +110,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   if (samplePos_ <= passLength - kParBlockSamples) return out;
   samplePos_ = 0;
   out.passEnded = true;
+  const int64_t passUs = clock.nowUs() - tickPassStartUs_;
   const int64_t roundsAsked = pace_.RoundsAsked() - askedAtPassStartRounds_;
   const int64_t roundsRun = pace_.RoundsRun() - runAtPassStartRounds_;
   // Waits asked for more than twice as long as the pass let them run.
@@ -151,7 +155,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
   }
   // Said at the end of a pass, never inside one: the box would stretch it.
   if (!delayNoticeGiven_ && (held || waitsHeld)) {
-    out.delayNotice = DelayNotice(storedDelay_, held, waitsHeld, calibrated);
+    out.delayNotice = DelayNotice(storedDelay_, held, waitsHeld, calibrated, passLength * 10 / kParPassSamples, passUs);
     delayNoticeGiven_ = true;
   }
   return out;
@@ -159,8 +163,7 @@ ParallelTickOutcome ParallelRecordingSession::Tick(const ParallelTickInputs& inp
 
 void ParallelRecordingSession::StoreDelay(ParallelTickOutcome& out) {
   try {
-    IniFile ini{QLatin1String(kSettingsFileName)};
-    ini.WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Delay"), delay_);
+    WriteSetting(kKeyDelay, delay_);
   } catch (const PlatformError& e) {
     out.settingsError = e.Message();
   }

@@ -27,7 +27,7 @@
 
 namespace vantrel {
 
-inline constexpr int kDefaultDelay = 70;
+inline constexpr int kDefaultDelay = kKeyDelay.number;
 // Delay is held to 1..kMaxDelay when it is calibrated, so Delay × 10000 and
 // the busy-wait lengths stay far inside 64 bits.
 inline constexpr int kMaxDelay = 1'000'000;
@@ -48,8 +48,11 @@ int RanDelay(int delay, int64_t roundsAsked, int64_t roundsRun);
 // the waits run at: `held` when it was above kMaxDelay; `waitsHeld` when its
 // waits would take more than twice the time of a pass and the pace held each
 // sample's waits to its time; `calibrated`, the Delay an ECG has just stored
-// in its place (0: none yet). Empty when neither applies.
-QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated);
+// in its place (0: none yet). It says how long the pass that has just ended
+// took (passUs) for its signalSeconds of signal: held waits keep each sample
+// to its time, yet the reads around them come on top. Empty when neither
+// applies.
+QString DelayNotice(int stored, bool held, bool waitsHeld, int calibrated, int signalSeconds, int64_t passUs);
 
 enum class ParallelMode { None, Ecg, Mon };
 
@@ -150,6 +153,7 @@ class ParallelRecordingSession {
   SamplePace pace_{clock};
   int64_t passStartUs_ = 0;        // the ECG was chosen
   int64_t waitedAtPassStartUs_ = 0;
+  int64_t tickPassStartUs_ = 0;         // the clock when the current pass began
   int64_t askedAtPassStartRounds_ = 0;  // the pace's counts when the current pass began
   int64_t runAtPassStartRounds_ = 0;
   int storedDelay_ = kDefaultDelay;    // as the settings file holds it

@@ -1,6 +1,9 @@
 #include "acquisition/recording_session.h"
 
+#include <memory>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "platform/errors.h"
@@ -144,7 +147,9 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
     if (FileExists(path)) continue;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
-    if (FileExists(path)) continue;  // taken between the test and the creation
+    // Taken between the test and the creation, or by a link that leads
+    // nowhere (never opened: the new file is made only where no entry is).
+    if (FileExists(path) || QFileInfo(path).isSymLink()) continue;
     throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(WindowsPathOf(path), file.errorString()));
   }
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
@@ -184,7 +189,17 @@ QStringList WindowRecordingFile::WriteRecord(bool exercise, const ExerciseEntrie
 
 void WindowRecordingFile::Append(const QByteArray& record) {
   RequireName();
+  // The file is created and given its first record under the folder's lock,
+  // so that a sibling's reindex never deletes it as an empty file. A lock
+  // kept longer by a hung program must not cost the recording: it is then
+  // made without.
+  std::unique_ptr<FolderLock> lock;
   if (!file_.IsOpen()) {
+    try {
+      lock.reset(new FolderLock(LockRecordingFolder(hostDir_)));
+    } catch (const InOutError&) {
+      lock.reset();
+    }
     const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
     state_.CurrentEcgFile = name;
@@ -297,8 +312,7 @@ void RecordingSession::Begin() {
   state_.DialogCancelled = 1;
   blockStart_ = 0;
   if (state_.Profile().recording.highResInsteadOfPixels)
-    highRes_ = IniFile{QLatin1String(kSettingsFileName)}.ReadInteger(QStringLiteral("SETUP"),
-                                                                    QStringLiteral("HIGHRES"), 1);
+    highRes_ = ReadIntegerSetting(kKeyHighRes);
 }
 
 void RecordingSession::AttachPort(std::unique_ptr<SerialPort> port) {
@@ -413,19 +427,16 @@ CloseOutcome RecordingSession::Close(bool pixels) {
   if (storeMeans) state_.LeadMeans = ComputeLeadMeans(state_.LeadBuffers);
   if (mode_ == RecordingMode::Ecg || profile.pixelModeWrittenEveryClose) {
     // One rewrite: the mode key, then the means.
-    QList<std::pair<QString, QString>> keys;
+    SettingValues keys;
     if (profile.highResInsteadOfPixels)
-      keys.append({QStringLiteral("HIGHRES"), QString::number(highRes_)});
+      keys.append({kKeyHighRes, highRes_});
     else
-      keys.append({QStringLiteral("Pixelmode"), QString::number(pixels ? 1 : 0)});
+      keys.append({kKeyPixelmode, pixels ? 1 : 0});
     if (storeMeans && mode_ == RecordingMode::Ecg) {
-      for (int k = 0; k < kLeadCount; ++k) {
-        const int key = k == kLeadAux ? 14 : k + 1;
-        keys.append({QStringLiteral("Mean%1").arg(key), QString::number(state_.LeadMeans[k])});
-      }
+      for (int k = 0; k < kLeadCount; ++k) keys.append({kKeyMeans[k], state_.LeadMeans[k]});
     }
     try {
-      IniFile{QLatin1String(kSettingsFileName)}.WriteStrings(QStringLiteral("SETUP"), keys);
+      WriteSettings(keys);
     } catch (const PlatformError& e) {
       errors.append(e.Message());
     }

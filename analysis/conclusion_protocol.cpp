@@ -373,8 +373,9 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
-  MakeFoldersOrThrow(dir);
-  AtomicWriteFile(path, after);
+  EnsureFolderOrThrow(dir);
+  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  AtomicWriteFile(path, after, LinkAtPath::Follow);
 }
 
 QString ConclusionProtocolNotFoundMessage(int taal) {
@@ -397,7 +398,7 @@ QStringList InstallDefaultConclusionProtocols() {
     if (path.isEmpty() || QFileInfo(path).exists()) continue;
     try {
       const QByteArray bytes = ShippedFileBytes(shipped.filePath(file));
-      MakeFoldersOrThrow(WindowsDirectory());
+      EnsureFolderOrThrow(WindowsDirectory());
       AtomicWriteFile(path, bytes);
     } catch (const PlatformError& e) {
       problems << QStringLiteral("The conclusion protocol %1 could not be installed: %2").arg(file, e.Message());

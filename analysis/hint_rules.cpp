@@ -148,12 +148,11 @@ HintThresholdTable ParseHintThresholdCells(const std::function<QString(int row, 
 
 void SaveHintThresholds(AppState& state, const HintThresholdTable& table) {
   state.HintThresholds = table;
-  IniFile ini(kSettingsFileName);
+  SettingValues values;
   for (int row = 0; row < kHintThresholdRows; ++row) {
-    for (int lead = 1; lead <= kMeasuredLeads; ++lead) {
-      ini.WriteInteger(kProtocolSection, HintThresholdKey(row, lead), table[row][lead - 1]);
-    }
+    for (int lead = 1; lead <= kMeasuredLeads; ++lead) values.append({HintThresholdKey(row, lead), table[row][lead - 1]});
   }
+  WriteSettings(values);
 }
 
 }  // namespace vantrel

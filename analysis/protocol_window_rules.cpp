@@ -7,7 +7,6 @@
 #include "platform/errors.h"
 #include "platform/text_trim.h"
 #include "platform/files.h"
-#include "platform/ini_file.h"
 #include "platform/paths.h"
 
 namespace vantrel {
@@ -18,9 +17,6 @@ constexpr int kTabSetHeight = 24;
 // The window's menu bar and the margin under the lists.
 constexpr int kMenuAndMargin = 40;
 constexpr int kMinimumListHeight = 60;
-
-const QString kSetupSection = QStringLiteral("SETUP");
-const QString kTabsetKey = QStringLiteral("Tabset");
 
 }  // namespace
 
@@ -77,11 +73,11 @@ WindowPlacement ValueTablePlacement(int screenW, int screenH) {
 }
 
 int StoredProtocolTab() {
-  const int tab = IniFile(kSettingsFileName).ReadInteger(kSetupSection, kTabsetKey, 0);
+  const int tab = ReadIntegerSetting(kKeyTabset);
   return tab >= 0 && tab <= 2 ? tab : 0;
 }
 
-void StoreProtocolTab(int tab) { IniFile(kSettingsFileName).WriteInteger(kSetupSection, kTabsetKey, tab); }
+void StoreProtocolTab(int tab) { WriteSetting(kKeyTabset, tab); }
 
 QStringList PersonalStatementLines(const AppState& state) {
   const QString path = state.currentDir.Resolve(QStringLiteral("Personal.txt"));

@@ -139,8 +139,7 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   WriteConclusionPathology(scratch, pathology, previousName);
 
   const QString dir = QFileInfo(target).absolutePath();
-  MakeFoldersOrThrow(dir);
-  AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit));
+  EnsureFolderOrThrow(dir);
 }
 
 }  // namespace vantrel

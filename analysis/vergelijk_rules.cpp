@@ -23,11 +23,6 @@ constexpr int kShownLineWidth = 75;
 constexpr int kEditableLines = 9;
 constexpr int kLastSample = kLeadSamples - 1;
 
-const char* const kWaveKeys[4] = {"PCheck", "QRSCheck", "STCheck", "TCheck"};
-const char* const kLeadKeys[kComparedLeadCount] = {"D1Check",  "D2Check", "D3Check", "AVRCheck",
-                                                   "AVLCheck", "AVFCheck", "V1Check", "V2Check",
-                                                   "V3Check",  "V4Check", "V5Check", "V6Check"};
-
 // Reads of the drawing reach 86 samples before the QRS onset and 194 after
 // it; near either end of the record they stop at the lead's ends.
 int At(const LeadSamples& lead, int index) { return lead[std::clamp(index, 0, kLastSample)]; }
@@ -82,22 +77,19 @@ CompareSelection SelectionFromSettings(const Settings& s) {
 
 void WriteComparatorChecks(const CompareSelection& selection) {
   const bool waves[4] = {selection.p, selection.qrs, selection.st, selection.t};
-  QList<std::pair<QString, QString>> values;
-  for (int i = 0; i < 4; ++i) values.append({QString::fromLatin1(kWaveKeys[i]), waves[i] ? "1" : "0"});
-  for (int i = 0; i < kComparedLeadCount; ++i) {
-    values.append({QString::fromLatin1(kLeadKeys[i]), selection.leads[i] ? "1" : "0"});
-  }
-  IniFile(kSettingsFileName).WriteStrings(kComparatorSection, values);
+  SettingValues values;
+  for (int i = 0; i < 4; ++i) values.append({kKeyWaveChecks[i], waves[i] ? 1 : 0});
+  for (int i = 0; i < kComparedLeadCount; ++i) values.append({kKeyLeadChecks[i], selection.leads[i] ? 1 : 0});
+  WriteSettings(values);
 }
 
 PrefilterChecks ReadPrefilterChecks() {
   const IniFile ini(kSettingsFileName, IniFile::Reading::Once);
-  return {ini.ReadInteger(kComparatorSection, "PQCheck", 1), ini.ReadInteger(kComparatorSection, "FreqCheck", 1)};
+  return {ReadIntegerSetting(ini, kKeyPqCheck), ReadIntegerSetting(ini, kKeyFreqCheck)};
 }
 
 void WritePrefilterChecks(bool pqCheck, bool freqCheck) {
-  IniFile(kSettingsFileName)
-      .WriteStrings(kComparatorSection, {{"PQCheck", pqCheck ? "1" : "0"}, {"FreqCheck", freqCheck ? "1" : "0"}});
+  WriteSettings({{kKeyPqCheck, pqCheck ? 1 : 0}, {kKeyFreqCheck, freqCheck ? 1 : 0}});
 }
 
 void ToggleLeadBoxes(std::array<bool, kComparedLeadCount>& leads) {

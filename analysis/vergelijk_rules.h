@@ -18,7 +18,6 @@ namespace vantrel {
 
 class Canvas;
 
-inline constexpr char kComparatorSection[] = "COMPARATOR";
 inline constexpr char kCannotFindDirectoryMessage[] = "Cannot find directory";
 // "Cannot find directory" with the directory as the settings name it
 // ("Cannot find directory "C:\ECGLIB""), so the user knows which to mend.
@@ -31,10 +30,10 @@ CompareSelection SelectionFromSettings(const Settings& settings);
 // Writes the sixteen keys PCheck .. V6Check (1 checked, 0 clear) to section
 // COMPARATOR of Vantrel32.ini in one rewrite.
 void WriteComparatorChecks(const CompareSelection& selection);
-// "PQCheck" and "FreqCheck" of section COMPARATOR (default 1).
+// kKeyPqCheck and kKeyFreqCheck of section COMPARATOR.
 struct PrefilterChecks {
-  int pqCheck = 1;
-  int freqCheck = 1;
+  int pqCheck = kKeyPqCheck.number;
+  int freqCheck = kKeyFreqCheck.number;
 };
 PrefilterChecks ReadPrefilterChecks();
 void WritePrefilterChecks(bool pqCheck, bool freqCheck);

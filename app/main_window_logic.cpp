@@ -65,15 +65,17 @@ QStringList ApplyFirstLoadFallbacks(AppState& state) {
   }
   if (s.WorkDir.isEmpty()) {
     s.WorkDir = s.Dirs[0];
-    messages << QStringLiteral("DirNR=%1 in %2 names no directory (0 to 3, not blank); the directory Dir0 (%3) is used.")
+    messages << QStringLiteral("%1=%2 in %3 names no directory (0 to 3, not blank); the directory %4 (%5) is used.")
+                    .arg(SettingName(kKeyDirNR))
                     .arg(s.DirNR)
-                    .arg(QLatin1String(kSettingsFileName), s.Dirs[0]);
+                    .arg(QLatin1String(kSettingsFileName), SettingName(kKeyDirs[0]), s.Dirs[0]);
   }
   if (s.CurrentUser.isEmpty()) {
     s.CurrentUser = s.Users[0];
-    messages << QStringLiteral("Userindex=%1 in %2 names no user (0 to 9, not blank); the user User1 (%3) is used.")
+    messages << QStringLiteral("%1=%2 in %3 names no user (0 to 9, not blank); the user %4 (%5) is used.")
+                    .arg(SettingName(kKeyUserindex))
                     .arg(s.Userindex)
-                    .arg(QLatin1String(kSettingsFileName), s.Users[0]);
+                    .arg(QLatin1String(kSettingsFileName), SettingName(kKeyUsers[0]), s.Users[0]);
   }
   return messages;
 }

@@ -23,7 +23,7 @@ void PrepareFirstStart() {
   const QFileInfo info(settingsFile);
   if (info.exists() || info.isSymLink()) return;
   try {
-    if (MakeFolders(WindowsDirectory())) AtomicWriteFile(settingsFile, QByteArray());
+    if (!EnsureFolder(WindowsDirectory()).isEmpty()) AtomicWriteFile(settingsFile, QByteArray());
   } catch (const PlatformError&) {
     // The next write of a setting reports a settings file that cannot be
     // made; this start still installs the examples.

@@ -20,7 +20,6 @@
 #include "acquisition/opname_form.h"
 #include "acquisition/recording_session.h"
 #include "platform/files.h"
-#include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
 #include "core/settings.h"
@@ -144,7 +143,7 @@ void BM_TickWindow(benchmark::State& st) {
   RecorderSimulatorOptions o;
   RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(), o);
   sim.Start();
-  IniFile{QLatin1String(kSettingsFileName)}.WriteString("SETUP", "ComportDriver", sim.SlaveDevicePath());
+  WriteSetting(kKeyComportDriver, sim.SlaveDevicePath());
   {
     TOpnameForm form(*state);
     LocaliseOpnameForm(form, *state);

@@ -56,7 +56,7 @@ QString InstallHelpDocument(const AppState& state) {
   }
   if (current) return path;
   const int slash = path.lastIndexOf(QLatin1Char('/'));
-  if (slash > 0) MakeFolders(path.left(slash));
+  if (slash > 0) EnsureFolder(path.left(slash));
   AtomicWriteFile(path, page, LinkAtPath::Replace);
   return path;
 }

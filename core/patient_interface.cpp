@@ -8,7 +8,6 @@
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
-#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/text_trim.h"
@@ -273,11 +272,10 @@ PatientTexts ReadNameFile(const AppState& state) {
 }
 
 void SaveInterfaceSettings(const QString& pathTxt, int interfacing, bool indexeren) {
-  IniFile ini{QString::fromLatin1(kSettingsFileName)};
-  const QString setup = QStringLiteral("SETUP");
-  ini.WriteString(setup, QStringLiteral("PathTxt"), pathTxt);
-  if (interfacing >= 0) ini.WriteInteger(setup, QStringLiteral("Interfacing"), interfacing);
-  ini.WriteInteger(setup, QStringLiteral("Indexeren"), indexeren ? 1 : 0);
+  SettingValues values = {{kKeyPathTxt, pathTxt}};
+  if (interfacing >= 0) values.append({kKeyInterfacing, interfacing});
+  values.append({kKeyIndexeren, indexeren ? 1 : 0});
+  WriteSettings(values);
 }
 
 QString InterfaceManualPath(const Settings& settings) {

@@ -24,7 +24,6 @@ constexpr ProgramProfile kVantrel32{
     .wordsRecordingModeHint = false,
     .recordsFromParallelPort = false,
     .defaultPrinterIndex = 0,
-    .loadsOwnSettingsOnly = false,
     .compactSetupWindow = false,
     .dialogsWordedByProgram = false,
     .returnsToMultiViewRow = false,
@@ -162,7 +161,6 @@ constexpr ProgramProfile kVantrel16 = [] {
   p.recordsFromParallelPort = true;
   p.defaultEcgType = 2;
   p.defaultPrinterIndex = -1;
-  p.loadsOwnSettingsOnly = true;
   p.compactSetupWindow = true;
   p.dialogsWordedByProgram = true;
   p.recording.timerIntervalMs = 200;

@@ -173,11 +173,6 @@ struct ProgramProfile {
   bool wordsRecordingModeHint;         // the recording window's mode hint is worded by the program itself
   bool recordsFromParallelPort;        // Comport above 20 (LPT1..LPT3) records from the parallel-port recorder
   int defaultPrinterIndex;             // "Printer" when the settings file has none (-1: the default printer)
-  // The settings loader reads only the keys the program has: no line
-  // settings (Baudrate, Parity), PrintSize, interface (Interfacing, PathTxt),
-  // Indexeren, lead means or FREQUENCY section. Those globals keep what they
-  // held; FREQUENCY is read by the protocol thresholds' load.
-  bool loadsOwnSettingsOnly;
   // The smaller setup window: no port search, baud/parity dialog, comparator
   // directory or picture group, not localised again while open, the
   // printer's name in Label1; its OK neither forces the baud rate nor checks

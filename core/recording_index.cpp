@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QHash>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -154,11 +155,13 @@ int MultilingualIndexBlock(int taal) {
 // is read with one seek and one read. When the file is too short for it, or
 // ends inside it, the patient fields and header lines are blank rather than
 // what the previous file left in EcgHeader, so no recording is ever listed
-// under another one's patient or date.
-QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
+// under another one's patient or date. readWhole tells whether the text part
+// was there whole (else the caller shows the size message).
+QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName,
+                              bool& readWhole) {
   const qint64 size = file.SizeAtOpen();
   EcgHeaderData& header = state.EcgHeader;
-  bool readWhole = false;
+  readWhole = false;
   if (size >= kMinimumRecordingFileSize) {
     const bool multilingual = size == kMultilingualFileSize;
     const int block = multilingual ? MultilingualIndexBlock(state.settings.Taal) : 1;
@@ -184,12 +187,22 @@ QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& 
     file.Close();
     static_cast<EcgTextBlock&>(header) = BlankTextBlock();
   }
-  if (!readWhole) Dialogs().ShowMessage(MessageText(245, state.settings.Taal));
   // The file date only where the recording has none of its own.
   if (FixedFieldToTrimmedString(header.HeaderLines[9]).isEmpty()) {
     StrToFixedField(DateTimeText(file.LastWriteTimeAtOpen()), header.HeaderLines[9]);
   }
   return ComposeIndexLine(header, dir, fileName);
+}
+
+// The message of a recording file too short for its text part.
+void ShowSizeMessage(const AppState& state) { Dialogs().ShowMessage(MessageText(245, state.settings.Taal)); }
+
+// The index line of the open file, the size message shown at once.
+QString IndexLineShowingSize(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
+  bool readWhole = false;
+  QString line = IndexLineFromOpenFile(state, file, dir, fileName, readWhole);
+  if (!readWhole) ShowSizeMessage(state);
+  return line;
 }
 
 // The line of a recording that could not be opened or read: blank patient
@@ -214,10 +227,12 @@ QString EnterDirectory(AppState& state, const QString& dir) {
 // The recording files of hostDir that can be indexed. The others are named
 // in one message: a "*" or a control character in the name would break
 // their line, and a name that is not UTF-8 has no text in the index (which
-// is Windows-1252) that would open the file again.
-QStringList IndexableRecordings(const QString& hostDir) {
+// is Windows-1252) that would open the file again. With Refused::Skip the
+// others are left out without a word.
+enum class Refused { Tell, Skip };
+QStringList IndexableRecordings(const QString& hostDir, Refused refused = Refused::Tell) {
   QStringList names;
-  QStringList refused;
+  QStringList unindexable;
   QStringList undecodable;
   for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"), &undecodable)) {
     if (IndexableFileName(name)) {
@@ -227,13 +242,14 @@ QStringList IndexableRecordings(const QString& hostDir) {
       for (QChar& c : shown) {
         if (IsControl(c)) c = QLatin1Char('?');
       }
-      refused.append(shown);
+      unindexable.append(shown);
     }
   }
+  if (refused == Refused::Skip) return names;
   QStringList message;
-  if (!refused.isEmpty()) {
+  if (!unindexable.isEmpty()) {
     message << QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
-                   refused.join(QLatin1Char('\n'));
+                   unindexable.join(QLatin1Char('\n'));
   }
   if (!undecodable.isEmpty()) {
     message << QStringLiteral("Not listed: the file name is not UTF-8 text (rename the file):\n") +
@@ -263,7 +279,7 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
   }
   const QString hostPath = MapWindowsPath(fileName, hostDir);
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
-  return IndexLineFromOpenFile(state, file, dir, fileName);
+  return IndexLineShowingSize(state, file, dir, fileName);
 }
 
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
@@ -275,7 +291,7 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
     const QString hostPath = hostDir + QLatin1Char('/') + name;
     try {
       BinaryFile file(hostPath, BinaryFile::Mode::Read);
-      lines.append(IndexLineFromOpenFile(state, file, dir, name));
+      lines.append(IndexLineShowingSize(state, file, dir, name));
     } catch (const InOutError& error) {
       // One unreadable recording must not leave the whole list empty.
       errors.append(error.Message());
@@ -319,6 +335,12 @@ FolderLock LockIndex(const QString& path) {
 
 }  // namespace
 
+FolderLock LockRecordingFolder(const QString& dir) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot lock the folder \"") + dir + '"');
+  return LockIndex(path);
+}
+
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
@@ -354,25 +376,75 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
   });
 }
 
+namespace {
+
+// A recording file as the reindex found it: its size and last write when it
+// was opened, and its line (none for an empty file).
+struct IndexedFile {
+  qint64 size = 0;
+  QDateTime written;
+  QString line;
+  bool readWhole = true;
+
+  bool Matches(const BinaryFile& file) const {
+    return size == file.SizeAtOpen() && written == file.LastWriteTimeAtOpen();
+  }
+};
+
+IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& name) {
+  IndexedFile indexed{file.SizeAtOpen(), file.LastWriteTimeAtOpen(), {}, true};
+  if (indexed.size != 0) {
+    indexed.line = IndexLineFromOpenFile(state, file, dir, name, indexed.readWhole);
+  }
+  file.Close();
+  return indexed;
+}
+
+}  // namespace
+
 void ReindexWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
   const QString hostDir = EnterRecordingFolder(state, dir);
-  QStringList lines;
+  // The files are read without the lock: the other programs' changes to the
+  // index must not wait for a big folder. A file that cannot be read now is
+  // tried again under the lock.
+  QHash<QString, IndexedFile> read;
   for (const QString& name : IndexableRecordings(hostDir)) {
-    const QString hostPath = hostDir + QLatin1Char('/') + name;
-    BinaryFile file(hostPath, BinaryFile::Mode::Read);
-    if (file.SizeAtOpen() != 0) {
-      lines.append(IndexLineFromOpenFile(state, file, dir, name));
-    } else {
-      file.Close();
-      DeleteFile(hostPath);
+    try {
+      BinaryFile file(hostDir + QLatin1Char('/') + name, BinaryFile::Mode::Read);
+      read.insert(name, IndexOpenFile(state, file, dir, name));
+    } catch (const InOutError&) {
+      // Gone or locked for a moment: the pass under the lock decides.
     }
   }
-  SortIndexList(lines);
+  QStringList lines;
+  int shortFiles = 0;
   {
-    const FolderLock lock = LockIndex(IndexFilePath(hostDir));
+    // Under the lock the folder is listed again: a recording another program
+    // stored, replaced or removed meanwhile is taken as it is now, and only
+    // the files that changed are read again. An empty file is deleted only
+    // here: a program creates a recording and writes its first record under
+    // this lock, so an empty file now is none in the making.
+    const FolderLock lock = LockRecordingFolder(hostDir);
+    for (const QString& name : IndexableRecordings(hostDir, Refused::Skip)) {
+      const QString hostPath = hostDir + QLatin1Char('/') + name;
+      BinaryFile file(hostPath, BinaryFile::Mode::Read);
+      const auto earlier = read.constFind(name);
+      const IndexedFile indexed =
+          earlier != read.cend() && earlier->Matches(file) ? *earlier : IndexOpenFile(state, file, dir, name);
+      file.Close();
+      if (indexed.size == 0) {
+        DeleteFile(hostPath);
+        continue;
+      }
+      lines.append(indexed.line);
+      if (!indexed.readWhole) ++shortFiles;
+    }
+    SortIndexList(lines);
     SaveIndexFile(hostDir, lines);
   }
+  // Said once the lock is free: a message waits for the user.
+  for (int i = 0; i < shortFiles; ++i) ShowSizeMessage(state);
   // Only a complete rebuild replaces the list the grid rows point into.
   state.EcgIndexList = lines;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/folder_lock.h"
 #include "core/app_state.h"
 
 namespace vantrel {
@@ -91,6 +92,12 @@ void ChangeIndexFile(AppState& state, const QString& dir, const std::function<vo
 // it is no directory; the current directory then stays.
 QString EnterRecordingFolder(AppState& state, const QString& dir);
 
+// The lock every change of the index of dir (a Windows or host path) holds,
+// on the folder: a recording is created and given its first record under it
+// too, so that a reindex never takes one in the making for an empty file.
+// Waits for another program a few seconds, then throws InOutError.
+FolderLock LockRecordingFolder(const QString& dir);
+
 // Adds the index line of a recording (MakeIndexLine) to the index of dir
 // (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
 // in EcgIndexList). A line that already names the file (the same folder and
@@ -107,7 +114,11 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
 
 // Rebuilds the index of the work directory from its recording files: empty
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
-// is left in EcgIndexList. Files whose names cannot be indexed are left out
+// is left in EcgIndexList. The files are read without the lock; the folder
+// is then listed again under LockRecordingFolder, and what another program
+// stored, replaced or removed meanwhile is indexed as it is then, so no
+// recording is lost from the index; empty files are deleted under the lock
+// only. The size messages come once the lock is free. Files whose names cannot be indexed are left out
 // (and alone) and named in one message. Throws InOutError when the directory
 // or a file cannot be read; MIJNPAT is then left as it was.
 void ReindexWorkDir(AppState& state);

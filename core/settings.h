@@ -1,6 +1,7 @@
 #pragma once
 // The settings globals: one per key of Vantrel32.ini that the two loaders
-// read, named after the key. Windows that change a setting write the key to
+// read, named after the key; their defaults are the keys' rows
+// (core/settings_keys.h). Windows that change a setting write the key to
 // the file; the next load picks it up.
 
 #include <array>
@@ -8,82 +9,64 @@
 
 #include <QString>
 
+#include "core/settings_keys.h"
+
 namespace vantrel {
 
 struct AppState;
 
-inline constexpr const char* kSettingsFileName = "Vantrel32.ini";
-
-// The values an integer key is held to when it is read: one outside becomes
-// the nearest end. A key gets a range where its value enters arithmetic that
-// could overflow 32 bits; the other integer keys are only compared or checked
-// before they are used (Userindex, DirNR, Comport, MAXFREQ, ...).
-struct SettingRange {
-  int min;
-  int max;
-  constexpr int Clamp(int value) const { return value < min ? min : value > max ? max : value; }
-};
-
-// Far beyond any sensible value, small enough that no product the program
-// forms with the key leaves 32 bits.
-inline constexpr SettingRange kWideSettingRange{-1'000'000, 1'000'000};
-
 struct Settings {
-  int First = 0;
-  int Comport = 1;
-  int Baudrate = 115200;
-  int Parity = 0;
-  // 1 Dutch, 2 German, 3 English, 4 French (Vantrel16 also 5, 6); texts are
-  // 1000 × Taal + n. Held to kWideSettingRange, so that id stays inside 32
-  // bits; any other value still finds no text.
-  int Taal = 3;
-  static constexpr SettingRange kTaalRange = kWideSettingRange;
+  int First = kKeyFirst.number;
+  int Comport = kKeyComport.number;
+  int Baudrate = kKeyBaudrate.number;
+  int Parity = kKeyParity.number;
+  // Held to its row's range; a value outside 1..4 (5, 6 in Vantrel16)
+  // finds no text.
+  int Taal = kKeyTaal.number;
   int MagnitudeDivisor = 16;
-  // Viewer gain (below 1 drawn as 35). Held to kWideSettingRange: the
-  // layouts' divisors multiply it by up to 1400.
-  int Magnitude = 35;
-  static constexpr SettingRange kMagnitudeRange = kWideSettingRange;
-  int Filter = 1;
-  int EcgType = 1;
-  int PcType = 2;
-  int Serial = 1;
-  int PrinterIndex = 0;
-  int PrintRythme = 2;
-  int PrinterGrid = 2;
-  int PrinterSignal = 1;
-  int PrinterSignalPen = 3;
-  int PrinterGridPen = 1;
-  QString PrinterFontName = QStringLiteral("System");
-  int PrinterFontSize = 10;
-  int PrinterFontColor = 0;
-  int EcgGridColor = 65408;
-  int EcgPenColor = 255;
-  int EcgContrastPenColor = 255;
-  int EcgCanvas = 16777215;
-  int Pendikte = 2;
-  int PrintSize = 2;
+  // Viewer gain (below 1 drawn as 35), held to its row's range.
+  int Magnitude = kKeyMagnitude.number;
+  static constexpr SettingRange kMagnitudeRange = kKeyMagnitude.range;
+  int Filter = kKeyFilter.number;
+  int EcgType = kKeyEcgType.number;
+  int PcType = kKeyPcType.number;
+  int Serial = kKeySerial.number;
+  int PrinterIndex = kKeyPrinter.number;
+  int PrintRythme = kKeyPrintRythme.number;
+  int PrinterGrid = kKeyPrinterGrid.number;
+  int PrinterSignal = kKeyPrinterSignal.number;
+  int PrinterSignalPen = kKeyPrinterSignalPen.number;
+  int PrinterGridPen = kKeyPrinterGridPen.number;
+  QString PrinterFontName = QLatin1String(kKeyPrinterFontName.text);
+  int PrinterFontSize = kKeyPrinterFontSize.number;
+  int PrinterFontColor = kKeyPrinterFontColor.number;
+  int EcgGridColor = kKeyEcgGridColor.number;
+  int EcgPenColor = kKeyEcgPenColor.number;
+  int EcgContrastPenColor = kKeyEcgContrastPenColor.number;
+  int EcgCanvas = kKeyEcgCanvas.number;
+  int Pendikte = kKeyPendikte.number;
+  int PrintSize = kKeyPrintSize.number;
   std::array<QString, 10> Users;  // User1 .. User10
-  int Userindex = 0;
+  int Userindex = kKeyUserindex.number;
   std::array<QString, 4> Dirs;  // Dir0 .. Dir3
-  // Beat threshold, percent of the slope curve's maximum (up to 65535).
-  // Held to kWideSettingRange, so the threshold stays inside 32 bits.
-  int FREQSENS = 60;
-  static constexpr SettingRange kFreqSensRange = kWideSettingRange;
-  int MAXFREQ = 300;
-  // RR tolerance in percent, the rhythm test's and the formulas' AR. Held to
-  // kWideSettingRange, so mean RR ± tolerance stays inside 32 bits.
-  int ARSENS = 20;
-  static constexpr SettingRange kArSensRange = kWideSettingRange;
-  int Interfacing = 0;
-  int Indexeren = 0;
-  QString PathTxt = QStringLiteral("C:\\Patient\\Data.txt");
+  int FREQSENS = kKeyFreqSens.number;  // held to its row's range
+  int MAXFREQ = kKeyMaxFreq.number;
+  int ARSENS = kKeyArSens.number;  // held to its row's range
+  int Interfacing = kKeyInterfacing.number;
+  int Indexeren = kKeyIndexeren.number;
+  QString PathTxt = QLatin1String(kKeyPathTxt.text);
   QString ProtocolFileName;
-  int DirNR = 0;
-  int CompDirNR = 1;
-  int DirectStartComparator = 1;
-  int PCheck = 1, QRSCheck = 1, STCheck = 1, TCheck = 1;
+  int DirNR = kKeyDirNR.number;
+  int CompDirNR = kKeyCompDirNR.number;
+  int DirectStartComparator = kKeyDirectStartComparator.number;
+  int PCheck = kKeyWaveChecks[0].number, QRSCheck = kKeyWaveChecks[1].number, STCheck = kKeyWaveChecks[2].number,
+      TCheck = kKeyWaveChecks[3].number;
   // D1, D2, D3, AVR, AVL, AVF, V1 .. V6
-  std::array<int, 12> LeadChecks{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<int, 12> LeadChecks = [] {
+    std::array<int, 12> checks{};
+    for (int i = 0; i < 12; ++i) checks[i] = kKeyLeadChecks[i].number;
+    return checks;
+  }();
 
   // Derived by the loader.
   int SavedPrinterIndex = -1;
@@ -99,12 +82,18 @@ struct Settings {
 };
 
 // Reads the keys of sections SETUP, FREQUENCY and COMPARATOR in their order,
-// then derives CurrentUser and WorkDir. A program whose profile says
-// loadsOwnSettingsOnly (Vantrel16) skips the keys it does not have; absent
-// keys take the running program's defaults (EcgType, Printer). savedPrinterIndex is the printer
-// object's index at the start of the load. Never fails: a missing file,
-// section or key, or an integer that does not parse, gives the default.
+// then derives CurrentUser and WorkDir. A key whose row the running program
+// does not use (Vantrel16: the line settings, PrintSize, the interface keys,
+// the lead means, FREQUENCY) is skipped, its global kept; absent keys take
+// the running program's defaults (EcgType, Printer). savedPrinterIndex is
+// the printer object's index at the start of the load. Never fails: a
+// missing file, section or key, or an integer that does not parse, gives the
+// default.
 void LoadSettings(AppState& state, int savedPrinterIndex);
+
+// Whether Userindex names one of User1..User10 that is not blank: the
+// current user is then that name; otherwise it is only stood in for.
+bool UserindexNamesUser(const Settings& settings);
 
 // The conclusion-protocol file of a language when the setting "Protocol" is
 // missing: EcgPrtNl.ini, EcgPrtDu.ini, EcgPrtEn.ini, EcgPrtFr.ini for Taal 1
@@ -121,10 +110,5 @@ void StoreProtocolFileName(AppState& state, const QString& name);
 
 // Reads FREQUENCY again and the hint thresholds of section PROTOCOL.
 void LoadProtocolThresholds(AppState& state);
-
-// The hint thresholds' section and keys: row 0..4 (Q_sens, T_pos, T_neg,
-// ST_pos, ST_neg), lead 1..12 ("Q_sens1" .. "ST_neg12").
-inline constexpr const char* kProtocolSection = "PROTOCOL";
-QString HintThresholdKey(int row, int lead);
 
 }  // namespace vantrel

@@ -9,13 +9,10 @@
 #include "core/signal_helpers.h"
 #include "display/vector_loops.h"
 #include "display/view_drawing.h"
-#include "platform/ini_file.h"
 
 namespace vantrel {
 
-int StoredRhythmLead() {
-  return IniFile(kSettingsFileName).ReadInteger(QStringLiteral("SETUP"), QStringLiteral("Rythmelead"), kDefaultRhythmLead);
-}
+int StoredRhythmLead() { return ReadIntegerSetting(kKeyRythmelead); }
 
 namespace {
 

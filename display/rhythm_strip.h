@@ -13,9 +13,9 @@
 
 namespace vantrel {
 
-constexpr int kDefaultRhythmLead = 2;
-// The rhythm lead as the settings file holds it now (section SETUP, key
-// "Rythmelead"; kDefaultRhythmLead without the file or the key). The rhythm
+constexpr int kDefaultRhythmLead = kKeyRythmelead.number;
+// The rhythm lead as the settings file holds it now (kKeyRythmelead; its
+// default without the file or the key). The rhythm
 // strip and the condensed print read it afresh each time they draw.
 int StoredRhythmLead();
 // The filter code the strip's trace is treated with.

@@ -9,15 +9,9 @@
 #include "display/picture_canvas.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
-#include "platform/ini_file.h"
 #include "platform/screen.h"
 
 namespace vantrel {
-
-namespace {
-const QString kSetup = QStringLiteral("SETUP");
-const QString kLeadKey = QStringLiteral("Rythmelead");
-}  // namespace
 
 TRythmeForm::TRythmeForm(AppState& state, QWidget* parent) : TForm(parent), state_(state) {
   setObjectName(QStringLiteral("TRythmeForm"));
@@ -84,7 +78,7 @@ void TRythmeForm::FormPaint() {
 
 void TRythmeForm::FormMouseDown(Qt::MouseButton button, int /*x*/, int /*y*/) {
   if (button == Qt::RightButton) rhythmLead_ = NextRhythmLead(rhythmLead_);
-  settingsWrites_.Run([this] { IniFile(kSettingsFileName).WriteInteger(kSetup, kLeadKey, rhythmLead_); });
+  settingsWrites_.Run([this] { WriteSetting(kKeyRythmelead, rhythmLead_); });
   FormPaint();
 }
 
@@ -99,10 +93,7 @@ void TRythmeForm::Button4Click() {
 }
 
 void TRythmeForm::FrequencySensitivityChanged() {
-  settingsWrites_.Run([this] {
-    IniFile(kSettingsFileName)
-        .WriteString(QStringLiteral("FREQUENCY"), QStringLiteral("FREQSENS"), QString::number(state_.settings.FREQSENS));
-  });
+  settingsWrites_.Run([this] { WriteSetting(kKeyFreqSens, state_.settings.FREQSENS); });
   if (services_.activateProtocol) services_.activateProtocol();
   FormPaint();
 }

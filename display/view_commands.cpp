@@ -5,17 +5,12 @@
 
 #include "platform/colors.h"
 #include "platform/errors.h"
-#include "platform/ini_file.h"
 #include "platform/printers.h"
 #include "platform/screen.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
 
 namespace vantrel {
-
-namespace {
-const QString kSetup = QStringLiteral("SETUP");
-}
 
 bool LoadViewerRecord(AppState& state, const ViewerServices& services) {
   return services.loadRecord ? services.loadRecord(state) : LoadEcgRecord(state);
@@ -231,26 +226,26 @@ QString PlusCaption(int timeBase) { return timeBase == 10 ? QStringLiteral("+") 
 
 namespace {
 
-QList<std::pair<QString, QString>> ViewColorValues(const Settings& settings) {
-  return {{QStringLiteral("EcgGridColor"), QString::number(settings.EcgGridColor)},
-          {QStringLiteral("EcgPenColor"), QString::number(settings.EcgPenColor)},
-          {QStringLiteral("EcgContrastPenColor"), QString::number(settings.EcgContrastPenColor)},
-          {QStringLiteral("EcgCanvas"), QString::number(settings.EcgCanvas)}};
+SettingValues ViewColorValues(const Settings& settings) {
+  return {{kKeyEcgGridColor, settings.EcgGridColor},
+          {kKeyEcgPenColor, settings.EcgPenColor},
+          {kKeyEcgContrastPenColor, settings.EcgContrastPenColor},
+          {kKeyEcgCanvas, settings.EcgCanvas}};
 }
 
 }  // namespace
 
 void WriteViewColors(const Settings& settings) {
-  IniFile(kSettingsFileName).WriteStrings(kSetup, ViewColorValues(settings));
+  WriteSettings(ViewColorValues(settings));
 }
 
 void WriteViewOptions(const Settings& settings, int filterKind, bool filterTicked, int timeBase) {
   // One rewrite of the settings file for all the keys.
-  QList<std::pair<QString, QString>> values = ViewColorValues(settings);
-  if (filterTicked) values.append({QStringLiteral("Filter"), QString::number(filterKind)});
-  values.append({QStringLiteral("Pendikte"), QString::number(settings.Pendikte)});
-  values.append({QStringLiteral("ViewPlus"), timeBase == 10 ? QStringLiteral("1") : QStringLiteral("0")});
-  IniFile(kSettingsFileName).WriteStrings(kSetup, values);
+  SettingValues values = ViewColorValues(settings);
+  if (filterTicked) values.append({kKeyFilter, filterKind});
+  values.append({kKeyPendikte, settings.Pendikte});
+  values.append({kKeyViewplus, timeBase == 10 ? 1 : 0, Spelling::Other});
+  WriteSettings(values);
 }
 
 void CopyToCompareBuffers(AppState& state) {

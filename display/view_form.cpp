@@ -25,7 +25,6 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
-#include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "core/language.h"
 #include "core/multi_view.h"
@@ -249,7 +248,7 @@ ViewOptions TViewForm::CurrentViewOptions() const {
 // --- creation, activation, closing ------------------------------------------------
 
 void TViewForm::FormCreate() {
-  const bool plus = IniFile(kSettingsFileName).ReadBool(QStringLiteral("SETUP"), QStringLiteral("Viewplus"), true);
+  const bool plus = ReadIntegerSetting(kKeyViewplus) != 0;
   plus_->setText(plus ? QStringLiteral("+") : QStringLiteral("-"));
   timeBase_ = plus_->text() == QStringLiteral("+") ? 10 : 6;
   dikteButton_->setText(DikteCaption(state_.settings.Pendikte, dikteButton_->text()));
@@ -407,23 +406,21 @@ void TViewForm::DikteButtonClick() {
   FormPaint();
 }
 
-void TViewForm::ChooseColor(int& setting, const char* key, bool contrast) {
+void TViewForm::ChooseColor(int& setting, const SettingKey& key, bool contrast) {
   if (const std::optional<int> chosen = Dialogs().ChooseColor(setting)) {
     int color = *chosen;
     if (contrast && color == state_.settings.EcgPenColor) color = clBlue;
     setting = color;
-    settingsWrites_.Run([key, color] {
-      IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QString::fromLatin1(key), color);
-    });
+    settingsWrites_.Run([key, color] { WriteSetting(key, color); });
   }
   FormPaint();
 }
 
-void TViewForm::SpeedButton19Click() { ChooseColor(state_.settings.EcgGridColor, "EcgGridColor", false); }
-void TViewForm::SpeedButton20Click() { ChooseColor(state_.settings.EcgPenColor, "EcgPenColor", false); }
-void TViewForm::SpeedButton21Click() { ChooseColor(state_.settings.EcgCanvas, "EcgCanvas", false); }
+void TViewForm::SpeedButton19Click() { ChooseColor(state_.settings.EcgGridColor, kKeyEcgGridColor, false); }
+void TViewForm::SpeedButton20Click() { ChooseColor(state_.settings.EcgPenColor, kKeyEcgPenColor, false); }
+void TViewForm::SpeedButton21Click() { ChooseColor(state_.settings.EcgCanvas, kKeyEcgCanvas, false); }
 void TViewForm::SpeedButton1Click() {
-  ChooseColor(state_.settings.EcgContrastPenColor, "EcgContrastPenColor", true);
+  ChooseColor(state_.settings.EcgContrastPenColor, kKeyEcgContrastPenColor, true);
 }
 
 // --- averaged beats, ST trends, sensitivity -------------------------------------------

@@ -132,7 +132,7 @@ class TViewForm : public TForm {
   void BuildMenu();
   void BuildPanel();
   void ApplyControlStates();
-  void ChooseColor(int& setting, const char* key, bool contrast);
+  void ChooseColor(int& setting, const SettingKey& key, bool contrast);
   void ShowFrequencySensitivity();
   void SurfaceResized();
   // In the multi-window view the rhythm strip and the protocol window follow

@@ -8,16 +8,13 @@
 
 namespace vantrel {
 
-// The key of section SETUP of Vantrel32.ini that holds the web address the
-// footers show.
-inline constexpr const char* kWebAddressKey = "WebAddress";
-
-// The web address of the footers: the key's value, read afresh at each call
+// The web address of the footers: kKeyWebAddress read afresh at each call
 // (the three programs share the file), kMakerWebAddress without the file or
 // the key.
 QString FooterWebAddress();
 
-// "INFO  " followed by the web address.
+// "INFO  " followed by the web address (FooterWebAddress, or the one given).
 QString PageFooterText();
+QString PageFooterText(const QString& webAddress);
 
 }  // namespace vantrel

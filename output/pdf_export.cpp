@@ -22,12 +22,11 @@
 #include "core/settings.h"
 #include "analysis/comparator.h"
 #include "analysis/comparator_calibration.h"
+#include "output/page_footer.h"
 #include "output/page_report.h"
 
 namespace vantrel {
 namespace {
-
-const QString kSetup = QStringLiteral("SETUP");
 
 // "File does exist in destination, overwrite ?"
 constexpr int kReplaceQuestionText = 240;
@@ -77,21 +76,19 @@ QString SafePdfFileName(const QString& rawStem) {
 
 PdfSettings ReadPdfSettings() {
   const IniFile ini(QString::fromLatin1(kSettingsFileName));
-  const PdfSettings defaults;
   PdfSettings s;
-  s.PDFGridcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFGridcolor"), defaults.PDFGridcolor);
-  s.PDFSignalcolor = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalcolor"), defaults.PDFSignalcolor);
-  s.PDFSignalpen = ini.ReadInteger(kSetup, QStringLiteral("PDFSignalpen"), defaults.PDFSignalpen);
-  s.PDFGridpen = ini.ReadInteger(kSetup, QStringLiteral("PDFGridpen"), defaults.PDFGridpen);
+  s.PDFGridcolor = ReadIntegerSetting(ini, kKeyPdfGridcolor);
+  s.PDFSignalcolor = ReadIntegerSetting(ini, kKeyPdfSignalcolor);
+  s.PDFSignalpen = ReadIntegerSetting(ini, kKeyPdfSignalpen);
+  s.PDFGridpen = ReadIntegerSetting(ini, kKeyPdfGridpen);
   return s;
 }
 
 void WritePdfSettings(const PdfSettings& s) {
-  IniFile(QString::fromLatin1(kSettingsFileName))
-      .WriteStrings(kSetup, {{QStringLiteral("PDFGridcolor"), QString::number(s.PDFGridcolor)},
-                             {QStringLiteral("PDFGridpen"), QString::number(s.PDFGridpen)},
-                             {QStringLiteral("PDFSignalcolor"), QString::number(s.PDFSignalcolor)},
-                             {QStringLiteral("PDFSignalpen"), QString::number(s.PDFSignalpen)}});
+  WriteSettings({{kKeyPdfGridcolor, s.PDFGridcolor},
+                 {kKeyPdfGridpen, s.PDFGridpen},
+                 {kKeyPdfSignalcolor, s.PDFSignalcolor},
+                 {kKeyPdfSignalpen, s.PDFSignalpen}});
 }
 
 PdfColor PdfColorOf(int color) {
@@ -175,6 +172,53 @@ QString PdfNameRefusedText(int taal, const QString& name) {
 
 namespace {
 
+// The most the link of a "www." address adds to it.
+constexpr qsizetype kLinkSchemeLength = 7;  // "http://"
+
+// The longest web address the footer shows in a PDF file.
+qsizetype MaxFooterWebAddressLength() {
+  return kPdfMaxStringLength - std::max<qsizetype>(PageFooterText(QString()).size(), kLinkSchemeLength);
+}
+
+}  // namespace
+
+bool FooterWebAddressFitsPdf(const QString& address) { return address.size() <= MaxFooterWebAddressLength(); }
+
+QString WebAddressTooLongText(int taal, qsizetype length) {
+  QString text;
+  switch (taal) {
+    case 1:
+      text = QStringLiteral("Het webadres in de instellingen (WebAddress in %1) is te lang voor de voettekst van een "
+                            "PDF-pagina: %2 tekens, ten hoogste %3. Maak het korter; er is geen PDF-bestand gemaakt.");
+      break;
+    case 2:
+      text = QStringLiteral("Die Webadresse in den Einstellungen (WebAddress in %1) ist zu lang für die Fußzeile einer "
+                            "PDF-Seite: %2 Zeichen, höchstens %3. Bitte kürzen Sie sie; es wurde keine PDF-Datei "
+                            "erstellt.");
+      break;
+    case 4:
+      text = QStringLiteral("L'adresse web des réglages (WebAddress dans %1) est trop longue pour le pied de page d'un "
+                            "PDF : %2 caractères, au plus %3. Raccourcissez-la ; aucun fichier PDF n'a été créé.");
+      break;
+    case 5:
+      text = QStringLiteral("O endereço web das configurações (WebAddress em %1) é demasiado longo para o rodapé de "
+                            "uma página PDF: %2 caracteres, no máximo %3. Encurte-o; nenhum ficheiro PDF foi criado.");
+      break;
+    case 6:
+      text = QStringLiteral("La dirección web de la configuración (WebAddress en %1) es demasiado larga para el pie de "
+                            "una página PDF: %2 caracteres, como máximo %3. Acórtela; no se ha creado ningún archivo "
+                            "PDF.");
+      break;
+    default:
+      text = QStringLiteral("The web address in the settings (WebAddress in %1) is too long for the footer of a PDF "
+                            "page: %2 characters, at most %3. Please shorten it; no PDF file was made.");
+      break;
+  }
+  return text.arg(QLatin1String(kSettingsFileName)).arg(length).arg(MaxFooterWebAddressLength());
+}
+
+namespace {
+
 // Whether the file at path begins as every PDF file does.
 bool IsPdfFile(const QString& path) {
   try {
@@ -212,6 +256,12 @@ PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir,
     return result;
   }
   try {
+    const QString address = FooterWebAddress();
+    if (!FooterWebAddressFitsPdf(address)) {
+      result.outcome = PdfExportResult::Outcome::Failed;
+      result.error = WebAddressTooLongText(request.taal, address.size());
+      return result;
+    }
     const QString path = PdfExportPath(currentDir, request);
     const QString shown = request.fileNameText.isEmpty() ? request.defaultName : request.fileNameText;
     if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot create file \"%1\"").arg(shown));

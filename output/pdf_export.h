@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/pdf_writer.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 
@@ -21,10 +22,10 @@ inline constexpr int kPdfPageHeight = 4800;
 // Each window keeps its own copy: read when it is created, changed by its
 // buttons, written back only by its Quit button.
 struct PdfSettings {
-  int PDFGridcolor = 32000;   // 0x00BBGGRR: red 0, green 125, blue 0
-  int PDFSignalcolor = 255;   // red
-  int PDFSignalpen = 8;       // trace width, page units
-  int PDFGridpen = 1;         // grid width, page units
+  int PDFGridcolor = kKeyPdfGridcolor.number;      // 0x00BBGGRR; 32000: red 0, green 125, blue 0
+  int PDFSignalcolor = kKeyPdfSignalcolor.number;  // 255: red
+  int PDFSignalpen = kKeyPdfSignalpen.number;      // trace width, page units
+  int PDFGridpen = kKeyPdfGridpen.number;          // grid width, page units
   bool operator==(const PdfSettings&) const = default;
 };
 
@@ -93,6 +94,14 @@ bool IsProgramFileName(const QString& fileName);
 // The refusal of such a name, by Taal.
 QString PdfNameRefusedText(int taal, const QString& name);
 
+// Whether the footer of a PDF page can show the web address: the footer
+// (PageFooterText) and the address's link, "http://" and all, each fit one
+// PDF string (kPdfMaxStringLength).
+bool FooterWebAddressFitsPdf(const QString& address);
+// What an export says of an address that does not fit, by Taal (1 to 6,
+// English for any other): it names the setting and its length.
+QString WebAddressTooLongText(int taal, qsizetype length);
+
 // The file the request names: the box's text (or the default) resolved
 // against the current directory, which is the recording's folder. Empty when
 // the name cannot be mapped (it climbs out of the prefix).
@@ -108,7 +117,10 @@ QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest
 // document, so no partial file is left and an earlier file of that name
 // stays as it was, and comes back as Failed with its message. A ticked
 // password box with an empty password writes nothing (PasswordMissing). The
-// password goes into no message and no file but the encrypted document.
+// password goes into no message and no file but the encrypted document. A
+// web address of the settings too long for the pages' footer
+// (FooterWebAddressFitsPdf) writes nothing either: Failed with
+// WebAddressTooLongText, before the name is looked at.
 PdfExportResult ExportPdf(PdfWriter& writer, const CurrentDirectory& currentDir, const PdfExportRequest& request,
                           const std::function<void(PdfWriter&)>& drawPage);
 

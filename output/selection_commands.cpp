@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
-#include "platform/ini_file.h"
 #include "platform/printers.h"
 #include "platform/screen.h"
 
@@ -67,7 +66,7 @@ QString ChooserPrinterClick(AppState& state) {
   PrinterService& printers = Printers();
   state.settings.PrinterIndex = RunPrinterSetupDialog(printers, state.settings.PrinterIndex);
   const QString name = printers.SelectedPrinterName();
-  IniFile(kSettingsFileName).WriteInteger(QStringLiteral("SETUP"), QStringLiteral("Printer"), state.settings.PrinterIndex);
+  WriteSetting(kKeyPrinter, state.settings.PrinterIndex);
   return name;
 }
 

@@ -140,11 +140,19 @@ QString TemporaryStem(const QString& target) {
   return stem + QLatin1String(kTemporaryMark.data(), qsizetype(kTemporaryMark.size()));
 }
 
+// True for a name no followed link may lead to: a recording or an index of
+// recordings, whatever the case of the name.
+bool IsRecordingOrIndexName(const QString& fileName) {
+  return fileName.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive) ||
+         fileName.compare(QLatin1String("MIJNPAT"), Qt::CaseInsensitive) == 0;
+}
+
 // The file a whole-file rewrite of path replaces: path itself, or, when a
 // link at path is followed, its target, so that the link stays a link. A link
 // that leads out of the prefix is refused: the rewrite must not replace a
 // file elsewhere on the host (a link in the work folder could name any file
-// the user owns).
+// the user owns). One that leads to a recording or an index is refused too:
+// no file the user keeps elsewhere is ever one of those.
 QString RewriteTarget(const QString& path, LinkAtPath link) {
   if (link == LinkAtPath::Replace) return path;
   const QFileInfo info(path);
@@ -155,6 +163,10 @@ QString RewriteTarget(const QString& path, LinkAtPath link) {
   if (prefix.isEmpty() || !(target == prefix || target.startsWith(prefix + '/'))) {
     throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", outside %3")
                          .arg(WindowsPathOf(path), target, Prefix()));
+  }
+  if (IsRecordingOrIndexName(QFileInfo(target).fileName())) {
+    throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", a recording or an index")
+                         .arg(WindowsPathOf(path), WindowsPathOf(target)));
   }
   return target;
 }
@@ -374,7 +386,7 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
   }
   path_ = path;
   pos_ = 0;
@@ -384,6 +396,9 @@ void BinaryFile::Open(const QString& path, Mode mode) {
   // early), so it stays: one open and one status call per file.
   const int fd = ::open(Native(path).constData(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
+    if (mode == Mode::Create && errno == ELOOP) {
+      throw InOutError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(WindowsPathOf(path)));
+    }
     throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(errno)));
   }
   struct stat st {};
@@ -550,10 +565,6 @@ bool MakeFolders(const QString& path) {
   return QDir().mkpath(path) && DirectoryExists(path);
 }
 
-void MakeFoldersOrThrow(const QString& path) {
-  if (!MakeFolders(path)) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(path)));
-}
-
 bool RenameFile(const QString& oldPath, const QString& newPath) {
   struct stat from;
   struct stat to;
@@ -644,7 +655,7 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   }
   try {
     BinaryFile in(src, BinaryFile::Mode::Read);
-    PendingFile out(dst, LinkAtPath::Follow);
+    PendingFile out(dst, LinkAtPath::Replace);
     std::vector<char> buffer(1 << 20);
     for (;;) {
       const qint64 got = in.ReadUpTo(buffer.data(), static_cast<qint64>(buffer.size()));
@@ -772,8 +783,8 @@ QStringList ReadTextLines(const QString& path, EmptyLines empty) {
   return SplitTextLines(ReadWholeFile(path, kTextFileSizeLimit), empty);
 }
 
-void WriteTextLines(const QString& path, const QStringList& lines) {
-  AtomicWriteFile(path, JoinTextLines(lines));
+void WriteTextLines(const QString& path, const QStringList& lines, LinkAtPath link) {
+  AtomicWriteFile(path, JoinTextLines(lines), link);
 }
 
 }  // namespace vantrel

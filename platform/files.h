@@ -22,7 +22,8 @@ class BinaryFile {
   enum class Mode {
     Read,       // existing file, read only
     ReadWrite,  // existing file, read and write
-    Create,     // created, or emptied when it exists; read and write
+    Create,     // created, or emptied when it exists; read and write. A
+                // link at the path is refused: nothing is written through it.
   };
 
   BinaryFile() = default;
@@ -102,9 +103,6 @@ bool DeleteFile(const QString& path);
 // Creates the folder and every missing folder above it. True when it exists
 // afterwards.
 bool MakeFolders(const QString& path);
-// The same where a file is about to be written into it: InOutError "Cannot
-// create folder "<path in drive form>"" when it does not exist afterwards.
-void MakeFoldersOrThrow(const QString& path);
 // Renames a file or folder. Like the Windows call, it refuses to replace an
 // existing entry (a change of case only is allowed). False when it could not.
 bool RenameFile(const QString& oldPath, const QString& newPath);
@@ -121,6 +119,7 @@ bool MatchesMask(const QString& name, const QString& mask);
 
 // Copies src to dst (through a temporary file, so dst is either the old file
 // or the whole copy); keeps the source's modification time and permissions.
+// A link at dst is replaced by the copy, its target never written.
 // Refuses, leaving both untouched, when dst is the same file as src (same
 // device and inode, however reached), when dst exists and failIfExists is set,
 // or when src is not a file. The reason goes into errorMessage when given.
@@ -138,14 +137,17 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 
 // What a whole-file write does with a symbolic link at its path.
 enum class LinkAtPath {
-  // The link stays and its target gets the content (a target outside the
-  // prefix is refused): the files the user keeps, such as the settings and
-  // the index, may be links to where the user keeps them.
-  Follow,
   // The file takes the link's place and the link's target is never
-  // written: for a file the program makes for itself (the help page), which
-  // a link must not turn into a write of another file.
+  // written: the rule for every file the program makes for itself
+  // (reports, result lists, the index, copies, PDF files, the help page),
+  // which a link must not turn into a write of another file.
   Replace,
+  // The link stays and its target gets the content: only for the files a
+  // user may keep elsewhere on purpose (the settings and the conclusion
+  // protocols). Refused, naming the link and its target, when the target
+  // lies outside the prefix, or is a recording (a name ending ".ecg") or a
+  // folder's index (MIJNPAT), whatever the case of its name.
+  Follow,
 };
 
 // Replaces the file with bytes: written to a temporary file in the same
@@ -155,7 +157,7 @@ enum class LinkAtPath {
 // The temporary files that writes into the folder left when their program
 // was killed (".<name>.vantrel-tmp" and eight hexadecimal digits, no longer
 // locked by a live writer) are removed first, whatever file they were for.
-void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link = LinkAtPath::Follow);
+void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link = LinkAtPath::Replace);
 
 // A file the program makes for itself that a library fills by its name (it
 // opens the path itself), put in place whole at the end, as AtomicWriteFile
@@ -204,8 +206,9 @@ enum class EmptyLines { Keep, Skip };
 // the file cannot be read or is larger than kTextFileSizeLimit.
 QStringList ReadTextLines(const QString& path, EmptyLines empty = EmptyLines::Keep);
 // Writes the lines in Windows-1252, each followed by CR LF, through
-// AtomicWriteFile. A character Windows-1252 lacks becomes "?".
-void WriteTextLines(const QString& path, const QStringList& lines);
+// AtomicWriteFile (a link treated as `link` says). A character Windows-1252
+// lacks becomes "?".
+void WriteTextLines(const QString& path, const QStringList& lines, LinkAtPath link = LinkAtPath::Replace);
 // The same conversions on bytes in memory.
 QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty = EmptyLines::Keep);
 QByteArray JoinTextLines(const QStringList& lines);

@@ -165,11 +165,15 @@ struct HpdfWriter::Document {
     while (it.hasNext()) {
       const QRegularExpressionMatch match = it.next();
       const double left = x + HPDF_Page_TextWidth(page, ToWindows1252(text.left(match.capturedStart())).constData());
-      const double width = HPDF_Page_TextWidth(page, ToWindows1252(match.captured()).constData());
+      // Only the part on the page can be clicked; PDF numbers end at 32767.
+      const double right =
+          std::min(left + HPDF_Page_TextWidth(page, ToWindows1252(match.captured()).constData()),
+                   static_cast<double>(HPDF_Page_GetWidth(page)));
+      if (right <= left) continue;
       QString uri = match.captured();
       if (uri.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) uri.prepend(QLatin1String("http://"));
       const HPDF_Rect rect = {static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline + descent),
-                              static_cast<HPDF_REAL>(left + width), static_cast<HPDF_REAL>(baseline + ascent)};
+                              static_cast<HPDF_REAL>(right), static_cast<HPDF_REAL>(baseline + ascent)};
       HPDF_Annotation link = HPDF_Page_CreateURILinkAnnot(page, rect, uri.toLatin1().constData());
       Check("adding a link");
       HPDF_LinkAnnot_SetBorderStyle(link, 0, 0, 0);

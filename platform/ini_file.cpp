@@ -430,9 +430,11 @@ void IniFile::Update(Change change) {
     written_ = QByteArray();
     return;
   }
-  MakeFoldersOrThrow(dir);
+  EnsureFolderOrThrow(dir);
   const QByteArray bytes = EncodeProfileText(lines, content->encoding, content->endMark);
-  AtomicWriteFile(path, bytes);
+  // The settings and the conclusion protocols may be links to where the
+  // user keeps them: the link stays and its target is rewritten.
+  AtomicWriteFile(path, bytes, LinkAtPath::Follow);
   // The picture of the file is made when it is next read, not at every write.
   cache_.reset();
   if (reading_ == Reading::Once) written_ = bytes;

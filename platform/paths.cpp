@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 #include "platform/folder_entry.h"
+#include "platform/errors.h"
 
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -194,9 +198,36 @@ bool InNetworkFolder(const QString& host, const QString& prefix) {
   return host.startsWith(prefix + '/' + kNetworkFolder + '/');
 }
 
-// "\\server\share\...": a network path, not a rooted one.
-bool IsNetworkPath(const QString& path) {
-  return path.size() >= 2 && path[0] == '\\' && (path[1] == '\\' || path[1] == '/');
+bool IsSeparator(QChar c) { return c == '\\' || c == '/'; }
+
+// A name as Windows reads it: the dots and spaces it ends in are dropped
+// ("Vantrel32." and "Vantrel32 " are "Vantrel32"), while "." and ".." keep
+// their meaning. Empty for a name of nothing but dots and spaces.
+QString WindowsName(const QString& name) {
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+  qsizetype end = name.size();
+  while (end > 0 && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
+  return name.left(end);
+}
+
+bool IsDots(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
+
+// A path whose "\\" and "/" are all "/" without the long-path or device
+// form it may start with: "//?/C:/x" and "//./C:/x" are "C:/x",
+// "//?/UNC/server/share/x" is "//server/share/x". Any other device
+// ("//./COM1", a volume such as "//?/C:") is no file or folder: empty. A path
+// of another shape is returned as it is.
+QString WithoutDeviceForm(const QString& path) {
+  const bool deviceForm =
+      path.startsWith(QLatin1String("//")) && path.size() >= 3 && (path[2] == '.' || path[2] == '?') &&
+      (path.size() == 3 || path[3] == '/');
+  if (!deviceForm) return path;
+  const QString device = path.mid(4);
+  if (device.size() >= 3 && IsAsciiLetter(device[0]) && device[1] == ':' && device[2] == '/') return device;
+  if (device.section('/', 0, 0).compare(QLatin1String("UNC"), Qt::CaseInsensitive) == 0) {
+    return QStringLiteral("//") + device.mid(4);
+  }
+  return {};
 }
 
 // The root a host path under the prefix stands on, as a drive's root is on
@@ -237,11 +268,17 @@ bool FolderSettled(const QString& dir) {
 }
 
 QString MapWindowsPath(const QString& path, const QString& baseDir) {
-  if (path.startsWith('/')) return QDir::cleanPath(path);
+  // Two separators of either kind start a network path, one "/" a host path.
+  const bool network = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  if (path.startsWith('/') && !network) return QDir::cleanPath(path);
 
   const QString prefix = Prefix();
   QString rest = path;
   rest.replace('\\', '/');
+  if (network) {
+    rest = WithoutDeviceForm(rest);
+    if (rest.isEmpty()) return QString();
+  }
 
   QString start;  // host folder the components are taken from
   QString limit;  // ".." may not climb above it
@@ -249,13 +286,15 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
     start = prefix + '/' + rest[0].toLower();
     limit = start;
     rest = rest.mid(2);  // "C:x" is taken as "C:\x"
-  } else if (IsNetworkPath(path)) {
+  } else if (rest.startsWith(QLatin1String("//"))) {
     // The share's folder is its root, as a drive's folder is; the server and
     // the share are found whatever their case, as every name is.
     const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
-    const auto isDots = [](const QString& part) { return part == QLatin1String(".") || part == QLatin1String(".."); };
-    if (parts.size() < 2 || isDots(parts[0]) || isDots(parts[1])) return QString();
-    start = FolderEntryPath(FolderEntryPath(prefix + '/' + kNetworkFolder, parts[0]), parts[1]);
+    if (parts.size() < 2) return QString();
+    const QString server = WindowsName(parts[0]);
+    const QString share = WindowsName(parts[1]);
+    if (server.isEmpty() || share.isEmpty() || IsDots(server) || IsDots(share)) return QString();
+    start = FolderEntryPath(FolderEntryPath(prefix + '/' + kNetworkFolder, server), share);
     limit = start;
     rest = parts.mid(2).join('/');
   } else if (rest.startsWith('/')) {
@@ -276,7 +315,9 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
   steps.push_back({start, true});  // a missing start folder simply finds nothing
 
   const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
-  for (const QString& part : parts) {
+  for (const QString& given : parts) {
+    const QString part = WindowsName(given);
+    if (part.isEmpty()) return QString();  // a name of dots and spaces names nothing
     if (part == QLatin1String(".")) continue;
     if (part == QLatin1String("..")) {
       if (steps.size() > 1) {
@@ -310,6 +351,12 @@ QString WindowsPathOf(const QString& hostPath) {
   const QString prefix = Prefix();
   if (!path.startsWith(prefix + '/')) return hostPath;
   const QString rest = path.mid(prefix.size() + 1);  // "c/Prot/Mine.ini"
+  // A name Windows would read as another (one that ends in a dot or a space)
+  // or as two (one holding a backslash) has no Windows form: mapped back, the
+  // form would name another file.
+  for (const QString& name : rest.split('/')) {
+    if (WindowsName(name) != name || name.contains('\\')) return hostPath;
+  }
   if (InNetworkFolder(path, prefix)) {
     const QStringList parts = rest.split('/');  // "unc/server/share/Ecg"
     if (parts.size() < 3) return hostPath;  // a server without a share has no Windows form
@@ -330,32 +377,115 @@ QString FolderHostPath(const QString& dir) {
 
 namespace {
 
+// The file systems a mounted share may be a folder of, not the root: the
+// desktop mounts every share as a folder of one user-space file system
+// (gvfs: /run/user/<uid>/gvfs/smb-share:...), and an NFS or SMB mount may
+// hold it as one of its folders.
+bool IsShareFileSystem(const QString& hostPath) {
+  constexpr std::uint32_t kSmb2 = 0xFE534D42;
+  constexpr std::uint32_t kCifs = 0xFF534D42;
+  struct statfs fs;
+  if (::statfs(QFile::encodeName(hostPath).constData(), &fs) != 0) return false;
+  switch (static_cast<std::uint32_t>(fs.f_type)) {
+    case FUSE_SUPER_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case kCifs:
+    case kSmb2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A mount point as /proc/self/mountinfo writes it: a space, a tab, a line
+// break and a backslash as "\040", "\011", "\012" and "\134".
+QByteArray UnescapedMountPath(const QByteArray& field) {
+  QByteArray path;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      path.append(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
+      i += 3;
+    } else {
+      path.append(field[i]);
+    }
+  }
+  return path;
+}
+
+// Whether the real path `real` is where something is mounted, as the
+// process's mount table lists it.
+bool ListedAsMountPoint(const QByteArray& real) {
+  FILE* table = ::fopen("/proc/self/mountinfo", "re");
+  if (!table) return false;
+  char* line = nullptr;
+  size_t capacity = 0;
+  bool listed = false;
+  while (!listed && ::getline(&line, &capacity, table) > 0) {
+    // "36 35 98:0 /mnt1 /mnt2 rw,noatime ...": the fifth field is the mount point.
+    const QList<QByteArray> fields = QByteArray(line).split(' ');
+    listed = fields.size() > 4 && UnescapedMountPath(fields[4]) == real;
+  }
+  ::free(line);
+  ::fclose(table);
+  return listed;
+}
+
 // A drive exists when its folder under the prefix does; drive C, which holds
 // the Windows directory, always does. A network share is there when its
-// folder is another file system than the prefix's: the share mounted there,
-// or a link to where it is mounted. The folder of a share that is not
-// mounted (its mount point) lies on the prefix's own disk, and what was made
-// in it would be hidden once the share is mounted again. Making the folder
-// of a drive or share that is not there would put data where no other
-// program looks for it.
+// folder leads (a link followed) to where the share is mounted: to the root
+// of a mount, or into a network file system other than the prefix's (a
+// share the desktop mounted). The folder of a share that is not mounted (its
+// mount point, wherever the link leads) is a plain folder of a local disk,
+// and what was made in it would be hidden once the share is mounted again.
+// Making the folder of a drive or share that is not there would put data
+// where no other program looks for it. The prefix's own folders (dosdevices)
+// are no drive.
 bool OnMissingRoot(const QString& host) {
   const QString prefix = Prefix();
-  const QString root = RootFolderOf(host, prefix);
-  if (root.isEmpty() || root == prefix + QLatin1String("/c")) return false;
-  if (!InNetworkFolder(host, prefix)) return !IsDir(root);
-  if (root.count('/') - prefix.count('/') < 3) return true;  // a server without a share
-  struct stat share;
-  struct stat local;
-  return !(::stat(QFile::encodeName(root).constData(), &share) == 0 && S_ISDIR(share.st_mode) &&
-           ::stat(QFile::encodeName(prefix).constData(), &local) == 0 && share.st_dev != local.st_dev);
+  if (!host.startsWith(prefix + '/')) return false;
+  const QStringList parts = host.mid(prefix.size() + 1).split('/');
+  if (parts[0] == kNetworkFolder) {
+    if (parts.size() < 3) return true;  // a server without a share
+    const QString share = prefix + '/' + parts.mid(0, 3).join('/');
+    if (IsMountPoint(share)) return false;
+    struct stat there;
+    struct stat local;
+    return !(IsShareFileSystem(share) && ::stat(QFile::encodeName(share).constData(), &there) == 0 &&
+             S_ISDIR(there.st_mode) && ::stat(QFile::encodeName(prefix).constData(), &local) == 0 &&
+             there.st_dev != local.st_dev);
+  }
+  const bool drive = parts[0].size() == 1 && parts[0][0] >= 'a' && parts[0][0] <= 'z';
+  return drive && parts[0] != QLatin1String("c") && !IsDir(prefix + '/' + parts[0]);
 }
 
 }  // namespace
+
+bool IsMountPoint(const QString& hostPath) {
+  const QByteArray native = QFile::encodeName(hostPath);
+  struct statx st;
+  if (native.isEmpty() || ::statx(AT_FDCWD, native.constData(), 0, STATX_TYPE, &st) != 0 || !S_ISDIR(st.stx_mode)) {
+    return false;
+  }
+  if (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  // Kernels before 5.8 do not tell: the mount table does, a folder mounted
+  // onto another of the same file system (a bind mount) too.
+  char* real = ::realpath(native.constData(), nullptr);
+  if (!real) return false;
+  const bool listed = ListedAsMountPoint(QByteArray(real));
+  ::free(real);
+  return listed;
+}
 
 QString EnsureFolder(const QString& dir) {
   const QString host = FolderHostPath(dir);
   if (host.isEmpty() || OnMissingRoot(host)) return {};
   return MakeFolders(host) ? host : QString();
+}
+
+void EnsureFolderOrThrow(const QString& dir) {
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
 }
 
 QString FolderEntryPath(const QString& hostDir, const QString& name) {

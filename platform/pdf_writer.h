@@ -58,6 +58,11 @@ struct PdfDocumentOptions {
 inline constexpr int kPdfMaxLineWidth = 10000;
 inline int PdfLineWidthInFile(int width) { return std::clamp(width, 0, kPdfMaxLineWidth); }
 
+// The longest string a PDF file holds, in bytes: a line of text (one byte a
+// character in Windows-1252) or a link's address. A writer refuses a longer
+// one.
+inline constexpr int kPdfMaxStringLength = 65535;
+
 class PdfWriter {
  public:
   virtual ~PdfWriter() = default;

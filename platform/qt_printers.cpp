@@ -1,6 +1,5 @@
 #include "platform/qt_printers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -234,7 +233,7 @@ void QtPrinterService::DoBeginDoc() {
   if (toPdf) {
     impl_->pdfTarget = PdfFilePath();
     const QFileInfo target(impl_->pdfTarget);
-    if (!QDir().mkpath(target.absolutePath())) {
+    if (EnsureFolder(target.absolutePath()).isEmpty()) {
       throw PlatformError(QStringLiteral("Cannot create the folder %1").arg(WindowsPathOf(target.absolutePath())));
     }
     output = std::make_unique<CheckedPrintFile>(impl_->pdfTarget);

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 
@@ -121,7 +120,7 @@ std::vector<ComPortLink> LinkUsbAdapters(const SerialPortProbe& probe, int lastP
     if (linked) continue;
     while (next <= lastPort && taken(next)) ++next;
     if (next > lastPort) break;
-    if (!MakeFolders(folder) || !QFile::link(adapter.stablePath, ComLinkPath(next))) continue;
+    if (EnsureFolder(folder).isEmpty() || !QFile::link(adapter.stablePath, ComLinkPath(next))) continue;
     made.push_back({next, adapter});
     ++next;
   }

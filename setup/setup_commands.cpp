@@ -19,52 +19,49 @@ const QString kTeachingLibrary = QStringLiteral("C:\\ECGBIB");
 
 QString Number(int value) { return QString::number(value); }
 
-void WriteSetupKeys(const KeyValues& values) {
-  IniFile(QLatin1String(kSettingsFileName)).WriteStrings(QLatin1String(kSetupSection), values);
-}
-
 }  // namespace
 
-KeyValues PrinterKeyValues(const Settings& s) {
-  return {{"Printer", Number(s.PrinterIndex)},
-          {"PRINTRYTHME", Number(s.PrintRythme)},
-          {"PrinterSignal", Number(s.PrinterSignal)},
-          {"PrinterSignalPen", Number(s.PrinterSignalPen)},
-          {"PrinterGrid", Number(s.PrinterGrid)},
-          {"PrinterGridPen", Number(s.PrinterGridPen)},
-          {"PrinterFontName", s.PrinterFontName},
-          {"PrinterFontSize", Number(s.PrinterFontSize)},
-          {"PrinterFontColor", Number(s.PrinterFontColor)}};
+SettingValues PrinterKeyValues(const Settings& s) {
+  return {{kKeyPrinter, s.PrinterIndex},
+          {kKeyPrintRythme, s.PrintRythme, Spelling::Other},
+          {kKeyPrinterSignal, s.PrinterSignal},
+          {kKeyPrinterSignalPen, s.PrinterSignalPen},
+          {kKeyPrinterGrid, s.PrinterGrid},
+          {kKeyPrinterGridPen, s.PrinterGridPen},
+          {kKeyPrinterFontName, s.PrinterFontName},
+          {kKeyPrinterFontSize, s.PrinterFontSize},
+          {kKeyPrinterFontColor, s.PrinterFontColor}};
 }
 
-KeyValues SetupKeyValues(const Settings& s, const ProgramProfile& profile) {
-  KeyValues values;
+SettingValues SetupKeyValues(const Settings& s, const ProgramProfile& profile) {
+  SettingValues values;
   // The protocol file is read for a language 1 to 4 only; another
   // program's language keeps the file it stored.
-  if (!DefaultProtocolFile(s.Taal).isEmpty()) values += KeyValues{{"Protocol", s.ProtocolFileName}};
-  values += KeyValues{{"First", QStringLiteral("1")}, {"Comport", Number(s.Comport)}};
+  if (!DefaultProtocolFile(s.Taal).isEmpty()) values += SettingValue(kKeyProtocol, s.ProtocolFileName);
+  values += SettingValues{{kKeyFirst, 1}, {kKeyComport, s.Comport}};
   // A program without the baud-rate dialog has no line settings; the other
   // programs' values stay in the shared file.
-  if (!profile.compactSetupWindow)
-    values += KeyValues{{"Baudrate", Number(s.Baudrate)}, {"Parity", Number(s.Parity)}};
-  values += KeyValues{{"Taal", Number(s.Taal)},
-                      {"Filter", Number(s.Filter)},
-                      {"EcgType", Number(s.EcgType)},
-                      {"Serial", Number(s.Serial)},
-                      {"PcType", Number(s.PcType)},
-                      {"EcgGridcolor", Number(s.EcgGridColor)},
-                      {"EcgPenColor", Number(s.EcgPenColor)},
-                      {"EcgContrastPenColor", Number(s.EcgContrastPenColor)},
-                      {"EcgCanvas", Number(s.EcgCanvas)}};
+  if (!profile.compactSetupWindow) values += SettingValues{{kKeyBaudrate, s.Baudrate}, {kKeyParity, s.Parity}};
+  values += SettingValues{{kKeyTaal, s.Taal},
+                          {kKeyFilter, s.Filter},
+                          {kKeyEcgType, s.EcgType},
+                          {kKeySerial, s.Serial},
+                          {kKeyPcType, s.PcType},
+                          {kKeyEcgGridColor, s.EcgGridColor, Spelling::Other},
+                          {kKeyEcgPenColor, s.EcgPenColor},
+                          {kKeyEcgContrastPenColor, s.EcgContrastPenColor},
+                          {kKeyEcgCanvas, s.EcgCanvas}};
   values += PrinterKeyValues(s);
-  values += KeyValues{{"User", s.CurrentUser},
-                      {"Dir0", s.Dirs[0]},
-                      {"Dir1", s.Dirs[1]},
-                      {"Dir2", s.Dirs[2]},
-                      {"Dir3", s.Dirs[3]},
-                      {"DirNR", Number(s.DirNR)},
-                      {"CompDirNR", Number(s.CompDirNR)},
-                      {"DirectStartComparator", Number(s.DirectStartComparator)}};
+  // A current user that only stands in for an index naming none (User1)
+  // leaves the stored name as it is.
+  if (UserindexNamesUser(s)) values += SettingValues{{kKeyUser, s.CurrentUser}};
+  values += SettingValues{{kKeyDirs[0], s.Dirs[0]},
+                          {kKeyDirs[1], s.Dirs[1]},
+                          {kKeyDirs[2], s.Dirs[2]},
+                          {kKeyDirs[3], s.Dirs[3]},
+                          {kKeyDirNR, s.DirNR},
+                          {kKeyCompDirNR, s.CompDirNR},
+                          {kKeyDirectStartComparator, s.DirectStartComparator}};
   return values;
 }
 
@@ -103,7 +100,7 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   // without the port search checks nothing (its printer ports are no COM).
   if (!profile.compactSetupWindow) CheckPort(s.Comport);
   if (profile.setup.switchesOffDirectStart) s.DirectStartComparator = 0;
-  WriteSetupKeys(SetupKeyValues(s, profile));
+  WriteSettings(SetupKeyValues(s, profile));
   return true;
 }
 
@@ -137,7 +134,7 @@ void ConfirmComport(AppState& state, int item) {
   // No item: a port the dialog cannot show (an LPT of Vantrel16) stays.
   TakeItem(item, 1, state.settings.Comport);
   CheckPort(state.settings.Comport);
-  WriteSetupKeys({{"Comport", Number(state.settings.Comport)}});
+  WriteSetting(kKeyComport, state.settings.Comport);
 }
 
 QStringList SearchComPorts(const SerialPortProbe& probe) {
@@ -170,12 +167,16 @@ void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedI
   Settings& s = state.settings;
   for (QString& name : names) name = TrimText(name).left(kUserNameLength);
   const bool chosen = selectedItem >= 0 && selectedItem < 10;
-  if (chosen) s.CurrentUser = names[selectedItem];
-  KeyValues values = {{"User", s.CurrentUser}};
-  for (int i = 0; i < 10; ++i) values.append({QStringLiteral("User") + Number(i + 1), names[i]});
-  // No user chosen (an index the dialog has no item for): the stored one stays.
-  if (chosen) values.append({"Userindex", Number(selectedItem)});
-  WriteSetupKeys(values);
+  SettingValues values;
+  // No user chosen (an index the dialog has no item for): the stored user
+  // and index stay.
+  if (chosen) {
+    s.CurrentUser = names[selectedItem];
+    values.append({kKeyUser, s.CurrentUser});
+  }
+  for (int i = 0; i < 10; ++i) values.append({kKeyUsers[i], names[i]});
+  if (chosen) values.append({kKeyUserindex, selectedItem});
+  WriteSettings(values);
   for (int i = 0; i < 10; ++i) s.Users[i] = names[i];
   if (chosen) s.Userindex = selectedItem;
 }
@@ -194,11 +195,12 @@ QString DirectoryFailureMessage(const QString& dir, int taal, DirectoryFailure f
 bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator) {
   Settings& s = state.settings;
   for (QString& dir : dirs) dir = TrimText(dir);
-  KeyValues values = {{"Dir0", dirs[0]}, {"Dir1", dirs[1]}, {"Dir2", dirs[2]}, {"Dir3", dirs[3]}};
+  SettingValues values;
+  for (int i = 0; i < 4; ++i) values.append({kKeyDirs[i], dirs[i]});
   // No row chosen (a stored index the dialog has no item for): the boxes are
   // stored, the index and the work directory in use stay.
   if (selectedItem < 0 || selectedItem >= 4) {
-    WriteSetupKeys(values);
+    WriteSettings(values);
     for (int i = 0; i < 4; ++i) s.Dirs[i] = dirs[i];
     return true;
   }
@@ -207,8 +209,8 @@ bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selec
     Dialogs().ShowMessage(DirectoryFailureMessage(chosen, s.Taal));
     return false;
   }
-  values.append({forComparator ? "CompDirNR" : "DirNR", Number(selectedItem)});
-  WriteSetupKeys(values);
+  values.append({forComparator ? kKeyCompDirNR : kKeyDirNR, selectedItem});
+  WriteSettings(values);
   for (int i = 0; i < 4; ++i) s.Dirs[i] = dirs[i];
   (forComparator ? s.CompDirNR : s.DirNR) = selectedItem;
   s.WorkDir = chosen;
@@ -218,11 +220,11 @@ bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selec
 void ConfirmLanguage(AppState& state, int item) {
   Settings& s = state.settings;
   const int taal = item + 1;
-  KeyValues values = {{"Taal", Number(taal)}};
+  SettingValues values = {{kKeyTaal, taal}};
   // The protocol file is read by the language at the next load; without it
   // the old language's file would stay in force.
-  if (taal != s.Taal) values.append({"Protocol", DefaultProtocolFile(taal)});
-  WriteSetupKeys(values);
+  if (taal != s.Taal) values.append({kKeyProtocol, DefaultProtocolFile(taal)});
+  WriteSettings(values);
   s.Taal = taal;
   s.ProtocolFileName = DefaultProtocolFile(taal);
   UseLanguageInDialogs(taal, state.build);
@@ -233,7 +235,7 @@ void ConfirmPrinter(AppState& state, int printerItem, int rhythmItem) {
   // No printer chosen (an index past the list): the stored one stays.
   if (printerItem >= 0) s.PrinterIndex = printerItem;
   s.PrintRythme = PrintRythmeOfItem(rhythmItem, s.PrintRythme);
-  WriteSetupKeys(PrinterKeyValues(s));
+  WriteSettings(PrinterKeyValues(s));
 }
 
 int RhythmItemOf(int printRythme) { return printRythme >= 1 && printRythme <= 12 ? printRythme - 1 : -1; }

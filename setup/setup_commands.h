@@ -19,10 +19,6 @@ namespace vantrel {
 
 class SerialPortProbe;
 
-inline constexpr const char* kSetupSection = "SETUP";
-
-using KeyValues = QList<std::pair<QString, QString>>;
-
 // --- the setup window ---------------------------------------------------------
 
 // What the user chose in the setup window (item indexes as the groups hold
@@ -40,8 +36,9 @@ struct SetupChoices {
 // The keys the setup window's confirmation writes, in their order, from the
 // settings as they stand ("First" is 1). A program without the baud-rate
 // dialog writes no "Baudrate" and "Parity"; a Taal outside 1 to 4, whose
-// protocol file the settings do not read, writes no "Protocol".
-KeyValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
+// protocol file the settings do not read, writes no "Protocol"; a Userindex
+// that names no user (UserindexNamesUser) writes no "User".
+SettingValues SetupKeyValues(const Settings& settings, const ProgramProfile& profile);
 
 // The confirmation: takes the choices into the settings (a group without a
 // selected item keeps its setting; the protocol file follows a language 1
@@ -103,8 +100,8 @@ void ApplyLineChoice(Settings& settings, int baudItem, int parityItem);
 inline constexpr int kUserNameLength = 79;
 // The user dialog's OK: each name trimmed and cut to 79 characters (in
 // `names` too), CurrentUser and Userindex := the selected name and item
-// (both unchanged when none is selected); writes "User", "User1".."User10",
-// and "Userindex" when an item is selected.
+// (both unchanged when none is selected); writes "User1".."User10", and
+// "User" and "Userindex" when an item is selected.
 void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedItem);
 
 // The directory dialog's confirmation: trims the four boxes, makes the chosen
@@ -131,7 +128,7 @@ void ConfirmLanguage(AppState& state, int item);
 // The printer keys in the order both printer windows write them: "Printer",
 // "PRINTRYTHME", "PrinterSignal", "PrinterSignalPen", "PrinterGrid",
 // "PrinterGridPen", "PrinterFontName", "PrinterFontSize", "PrinterFontColor".
-KeyValues PrinterKeyValues(const Settings& settings);
+SettingValues PrinterKeyValues(const Settings& settings);
 // The printer dialog's confirmation: PrinterIndex := the list's item
 // (unchanged when none is selected: a printer the list does not have),
 // PrintRythme from the rhythm item; writes PrinterKeyValues.

@@ -20,16 +20,15 @@
 namespace vantrel {
 
 FtpLogin ReadUploadLogin() {
-  const IniFile ini(QString::fromLatin1(kUploadSettingsFile), IniFile::Reading::Once);
-  const QString section = QString::fromLatin1(kUploadSection);
+  const IniFile ini(QString::fromLatin1(kKeyUploadHost.file), IniFile::Reading::Once);
   FtpLogin login;
-  login.host = ini.ReadString(section, QStringLiteral("UploadHost"), QString());
-  login.user = ini.ReadString(section, QStringLiteral("UploadUser"), QString());
-  login.password = ini.ReadString(section, QStringLiteral("UploadPassword"), QString());
+  login.host = ReadTextSetting(ini, kKeyUploadHost);
+  login.user = ReadTextSetting(ini, kKeyUploadUser);
+  login.password = ReadTextSetting(ini, kKeyUploadPassword);
   const QString file = ini.FileName();
   if (login.host.isEmpty()) {
-    throw InOutError(QStringLiteral("No upload server: UploadHost of [%1] in \"%2\" is not set")
-                         .arg(section, WindowsPathOf(file)));
+    throw InOutError(QStringLiteral("No upload server: %1 of [%2] in \"%3\" is not set")
+                         .arg(SettingName(kKeyUploadHost), QLatin1String(kKeyUploadHost.section), WindowsPathOf(file)));
   }
   constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                            QFileDevice::WriteOther;

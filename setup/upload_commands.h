@@ -19,12 +19,10 @@
 
 namespace vantrel {
 
-// The upload settings: UploadHost, UploadUser and UploadPassword in section
-// UPLOAD of this file in the Windows directory. There are no built-in values.
-// A file that holds a password must be readable by its owner only, like any
-// file of login secrets.
-inline constexpr char kUploadSettingsFile[] = "Upload.ini";
-inline constexpr char kUploadSection[] = "UPLOAD";
+// The upload settings: kKeyUploadHost, kKeyUploadUser and kKeyUploadPassword
+// of kUploadSettingsFile in the Windows directory. There are no built-in
+// values. A file that holds a password must be readable by its owner only,
+// like any file of login secrets.
 // The folder on the server and the FTP client's log file (in the work
 // directory).
 inline constexpr char kUploadServerDir[] = "/httpdocs/tempecg";

@@ -430,7 +430,9 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
     bool preview;        // a preview block before the ECG
     bool held;           // above the largest Delay
     int64_t usPerWrite;  // 100: the reads alone take 12 s a pass
-  } cases[] = {{20000, true, false, 0},
+  } cases[] = {{5000, true, false, 0},
+               {5000, false, false, 100},
+               {20000, true, false, 0},
                {1'000'000, true, false, 0},
                {2147483647, true, true, 0},
                {20000, false, false, 0},
@@ -460,7 +462,14 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
           },
           [&] { *givenUp = true; });
     };
-    const auto expectNotice = [&](const QString& notice, const QString& ending) {
+    // The notice says how long the pass it ends took: to a tenth of a second,
+    // the time the test measured.
+    const auto expectNotice = [&](const QString& notice, int signalSeconds, int64_t passUs, const QString& ending) {
+      const QRegularExpressionMatch took =
+          QRegularExpression(QString("The %1 s of signal of this pass took ([0-9.]+) s\\.").arg(signalSeconds))
+              .match(notice);
+      ASSERT_TRUE(took.hasMatch()) << notice.toStdString();
+      EXPECT_NEAR(took.captured(1).toDouble(), passUs / 1e6, 0.051) << notice.toStdString();
       EXPECT_TRUE(notice.startsWith(QString("Delay=%1 in Vantrel32.ini ").arg(c.stored))) << notice.toStdString();
       EXPECT_EQ(notice.contains("is above 1000000, the largest value the recording window takes; 1000000 is used"),
                 c.held)
@@ -477,7 +486,7 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
       ASSERT_TRUE(out) << "a preview block did not end";
       EXPECT_TRUE(out->passEnded);
       EXPECT_LE(Now() - start, 2'010'000);  // a block is a second (301 samples)
-      expectNotice(out->delayNotice, "The next ECG sets Delay anew from the time its pass takes.");
+      expectNotice(out->delayNotice, 1, Now() - start, "The next ECG sets Delay anew from the time its pass takes.");
     }
     session.ChooseMode(ParallelMode::Ecg);
     const int64_t start = Now();
@@ -488,11 +497,12 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
         EXPECT_TRUE(out->delayNotice.isEmpty()) << "said inside the pass";
       }
     }
+    const int64_t passUs = Now() - start;
     EXPECT_TRUE(out->ecgDone);
     EXPECT_TRUE(out->recordWritten);
     // Twice the time of its 3001 samples, and the rest of the last read.
-    EXPECT_GE(Now() - start, 10'000'000);
-    EXPECT_LE(Now() - start, 20'010'000);
+    EXPECT_GE(passUs, 10'000'000);
+    EXPECT_LE(passUs, 20'010'000);
     const int stored = StoredDelay();
     if (c.usPerWrite == 0) calibrated.insert(stored);
     EXPECT_GE(stored, 1);
@@ -500,7 +510,7 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
     if (c.preview) {
       EXPECT_TRUE(out->delayNotice.isEmpty()) << "said once";
     } else {
-      expectNotice(out->delayNotice, QString("The ECG has set Delay to %1.").arg(stored));
+      expectNotice(out->delayNotice, 10, passUs, QString("The ECG has set Delay to %1.").arg(stored));
     }
     session.Close({});
   }

@@ -4,7 +4,15 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <QFile>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +22,8 @@
 #include "platform/files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/recording_index.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -177,22 +187,55 @@ TEST(RecordingFileName, DateAndTimeWithUnderscores) {
   EXPECT_EQ(RecordingFileName(QDateTime(QDate(2009, 2, 3), QTime(14, 5, 9))), "03_02_2009 14_05_09.ecg");
 }
 
+// A link at a new recording's name, whatever it leads to, is a taken name:
+// the recording is made under the next free name, the link and what it leads
+// to stay as they were.
+TEST(RecordingFileName, ALinkAtTheNameIsATakenName) {
+  testing::TempPrefix prefix;
+  const QString dir = prefix.Path() + "/c/Work";
+  const QDateTime when(QDate(2009, 2, 3), QTime(14, 5, 9));
+  const QString other = prefix.WriteFile("c/Work/other.ecg", "a recording");
+  for (const QString& target : {other, dir + "/gone.ecg"}) {
+    SCOPED_TRACE(target.toStdString());
+    QFile::remove(dir + "/03_02_2009 14_05_09_2.ecg");
+    QFile::remove(dir + "/03_02_2009 14_05_09.ecg");
+    ASSERT_TRUE(QFile::link(target, dir + "/03_02_2009 14_05_09.ecg"));
+    QString name;
+    EXPECT_NO_THROW(name = CreateFreeRecordingFile(dir, when));
+    EXPECT_EQ(name, "03_02_2009 14_05_09_2.ecg");
+    EXPECT_EQ(QFileInfo(dir + "/03_02_2009 14_05_09.ecg").symLinkTarget(), target);
+    EXPECT_EQ(ReadWholeFile(other), "a recording");
+    EXPECT_FALSE(QFileInfo::exists(dir + "/gone.ecg"));
+  }
+}
+
 TEST(BatteryWarning, TextExistsInEveryLanguage) {
   for (int taal = 1; taal <= 4; ++taal) EXPECT_FALSE(StringText(StringId(126, taal)).isEmpty()) << taal;
 }
 
 
-TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
-  testing::TempPrefix prefix;
-  ASSERT_TRUE(MakeFolders(prefix.Path() + "/c/data"));
+// Recording into C:\DATA, generation 1, every lead at 2000.
+std::unique_ptr<AppState> DataFolderState() {
   auto state = std::make_unique<AppState>();
   state->settings.WorkDir = "C:\\DATA";
   state->settings.EcgType = 1;
   for (int lead : kRecorderChannels) state->LeadBuffers[lead].fill(2000);
-  RecordingSession session(*state);
+  return state;
+}
+
+// MON chosen at a fixed time.
+void BeginMon(RecordingSession& session) {
   session.now = [] { return QDateTime(QDate(2010, 5, 6), QTime(7, 8, 9)); };
   session.Begin();
   session.ChooseMode(RecordingMode::Mon);
+}
+
+TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
+  testing::TempPrefix prefix;
+  ASSERT_TRUE(MakeFolders(prefix.Path() + "/c/data"));
+  auto state = DataFolderState();
+  RecordingSession session(*state);
+  BeginMon(session);
   ExerciseEntries entries;
   entries.workload = "150";
   session.WriteRecord(entries);
@@ -215,6 +258,42 @@ TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
   const CloseOutcome closed = session.Close(false);
   EXPECT_TRUE(closed.indexed);
   EXPECT_TRUE(closed.errors.isEmpty());
+}
+
+// The file of a new recording is created and given its first record under
+// the folder's lock, the one a reindex holds when it deletes empty files:
+// while another program holds it, no recording file appears.
+TEST(RecordWriter, ANewRecordingFileAppearsOnlyOutsideTheFolderLock) {
+  testing::TempPrefix prefix;
+  const QString folder = prefix.Path() + "/c/data";
+  ASSERT_TRUE(MakeFolders(folder));
+  const QString locked = folder + "/locked";
+  const std::vector<int> failures = testing::RunInChildProcesses(
+      2,
+      [&](int program) {
+        try {
+          if (program == 0) {
+            const FolderLock lock = LockRecordingFolder(folder);
+            QFile marker(locked);
+            if (!marker.open(QIODevice::WriteOnly)) return 1;
+            marker.close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return ListFiles(folder, "*.ecg").isEmpty() ? 0 : 1;
+          }
+          for (int n = 0; n < 500 && !FileExists(locked); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          auto state = DataFolderState();
+          RecordingSession session(*state);
+          BeginMon(session);
+          session.WriteRecord(ExerciseEntries());
+          return session.Close(false).indexed ? 0 : 1;
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(failures, std::vector<int>(2, 0));
+  EXPECT_EQ(ListFiles(folder, "*.ecg").size(), 1);
 }
 
 }  // namespace

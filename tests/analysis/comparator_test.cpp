@@ -8,6 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include "analysis/comparator.h"
@@ -526,6 +529,28 @@ TEST_F(LibraryFixture, ResultFilesDescribeTheTwelveBest) {
   EXPECT_TRUE(none.Empty());
   WriteCompareResultFiles(state, emptyDir, work, none, 3, header);
   for (int n = 1; n <= 12; ++n) EXPECT_FALSE(FileExists(CompareResultPath(work, n))) << n;
+}
+
+// A link in the work folder at a result file's name (to another recording
+// there) is replaced by the result: the recording keeps its bytes.
+TEST_F(LibraryFixture, AResultFileTakesThePlaceOfALinkAndTheRecordingItLedToStays) {
+  const SyntheticEcg current = Ecg();
+  MakeCurrent(current, PointsOf(current));
+  Write("r.ecg", current, PointsOf(current));
+  const QString work = prefix.Path() + "/c/Vantrel32";
+  MakeFolders(work);
+  fixtures::WriteRecordingFile(work + "/other.ecg", {MakeRecord(current, {}, PointsOf(current))});
+  const QByteArray other = fixtures::ReadBytes(work + "/other.ecg");
+  ASSERT_TRUE(QFile::link(work + "/other.ecg", work + "/1.cmp"));
+  ASSERT_TRUE(QFile::link("other.ecg", work + "/12.cmp"));
+  CompareHeaderData header;
+  const ComparatorRun run = RunComparator(state, dir, AllWaves(), header);
+  WriteCompareResultFiles(state, dir, work, run, 3, header);
+  EXPECT_EQ(fixtures::ReadBytes(work + "/other.ecg"), other);
+  for (const char* name : {"1.cmp", "12.cmp"}) {
+    EXPECT_FALSE(QFileInfo(work + "/" + name).isSymLink()) << name;
+    EXPECT_EQ(ReadTextLines(work + "/" + name).value(0), "r.ecg") << name;
+  }
 }
 
 TEST_F(LibraryFixture, ResultFileThatCannotBeWrittenThrows) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -472,6 +473,33 @@ TEST_F(ProtocolConfirmationTest, AReportThatCannotBeWrittenStopsTheConfirmation)
   EXPECT_THROW(ConfirmProtocol(state, r), InOutError);
   EXPECT_EQ(state.MultiViewDone, 0);
   EXPECT_TRUE(QFile::exists(WorkFile("Protocol.txt")));  // the files before it are whole
+}
+
+// A link in the work folder at the name of a report file (to another
+// recording of that folder) is replaced by the report in every program: the
+// recording it led to keeps its bytes, the confirmed recording takes the
+// confirmation, and nothing else appears.
+TEST_F(ProtocolConfirmationTest, AReportFileTakesThePlaceOfALinkAndTheRecordingItLedToStays) {
+  fixtures::WriteRecordingFile(WorkFile("other.ecg"), {fixtures::MakeRecord(ecg, FileText())});
+  const QByteArray other = fixtures::ReadBytes(WorkFile("other.ecg"));
+  for (const Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    for (const char* report : {"Protocol.txt", "Protocol.xml", "Name.txt"}) {
+      SCOPED_TRACE(::testing::Message() << BuildName(build).toStdString() << ", " << report);
+      for (const char* name : {"Protocol.txt", "Protocol.xml", "Name.txt"}) QFile::remove(WorkFile(name));
+      ASSERT_TRUE(QFile::link(WorkFile("other.ecg"), WorkFile(report)));
+      fixtures::WriteRecordingFile(RecordingPath(), {fixtures::MakeRecord(ecg, FileText())});
+      state.build = build;
+      Load();
+      ProtocolReport r = WindowReport();
+      ConfirmProtocol(state, r);
+      EXPECT_EQ(fixtures::ReadBytes(WorkFile("other.ecg")), other);
+      EXPECT_FALSE(QFileInfo(WorkFile(report)).isSymLink());
+      EXPECT_NE(fixtures::ReadBytes(RecordingPath()), before);
+      EXPECT_EQ(ReportLines("Name.txt").value(0), "Janssen");
+      EXPECT_EQ(QDir(WorkFile("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                (QStringList{"Name.txt", "other.ecg", "Protocol.txt", "Protocol.xml"}));
+    }
+  }
 }
 
 // --- the comparator's result files ----------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,44 @@ TEST_F(FileCommandsTest, ExportNeverCopiesARecordingOntoItself) {
   EXPECT_EQ(dialogs->CallsOf(DialogCallKind::Message)[1].kind, MsgKind::Error);
   EXPECT_EQ(messages[2], StringText(StringId(242, 3)));
   EXPECT_EQ(ReadWholeFile(workDir + "/b.ecg"), source);
+}
+
+// A link at the copy's name (back to another recording of the work folder)
+// is replaced by the copy after the overwrite question: the recording it led
+// to keeps its bytes, and the message says what happened.
+TEST_F(FileCommandsTest, ACopyTakesThePlaceOfALinkAndTheRecordingItLedToStays) {
+  struct Case {
+    const char* what;
+    void (*command)(AppState&, MainWindowHost&);
+    QString link;    // where the link is: the copy's target
+    QString source;  // the recording copied
+    QStringList messages;
+  };
+  const QString exportDir = prefix.Path() + "/c/Export";
+  const Case cases[] = {
+      {"export", ExportSelectedRecording, exportDir + "/b.ecg", workDir + "/b.ecg",
+       {StringText(StringId(240, 3)), StringText(StringId(241, 3))}},
+      {"import", ImportRecording, workDir + "/d.ecg", otherDir + "/d.ecg", {StringText(StringId(240, 3))}},
+  };
+  Recording(otherDir, "d.ecg", "Dorsey");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(exportDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+    QFile::remove(workDir + "/d.ecg");
+    ThreeRecordings();
+    const QByteArray a = ReadWholeFile(workDir + "/a.ecg");
+    const QByteArray copied = ReadWholeFile(c.source);
+    ASSERT_TRUE(QFile::link(workDir + "/a.ecg", c.link));
+    host.row = 2;
+    dialogs->Clear();
+    dialogs->Answer(A::Text(c.command == ImportRecording ? c.source : c.link)).Answer(A::Button(mrYes));
+    Run(c.command);
+    EXPECT_EQ(dialogs->Messages(), c.messages);
+    EXPECT_EQ(ReadWholeFile(workDir + "/a.ecg"), a);
+    EXPECT_FALSE(QFileInfo(c.link).isSymLink());
+    EXPECT_EQ(ReadWholeFile(c.link), copied);
+  }
 }
 
 TEST_F(FileCommandsTest, ExportWithAnEmptyIndexDoesNothing) {

@@ -150,6 +150,8 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -372,6 +374,30 @@ QStringList IndexedNames() {
   return names;
 }
 
+// A link where the index goes (to another recording of the folder) is
+// replaced by the index in every program: the recording it led to keeps its
+// bytes and is listed like the others.
+TEST_F(IndexFilesTest, ReindexReplacesALinkAtTheIndexAndKeepsTheRecordingItLedTo) {
+  for (const Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    SCOPED_TRACE(BuildName(build).toStdString());
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("1.ecg", Text("Zwart"));
+    Write("other.ecg", Text("Aarts"));
+    const QByteArray other = fixtures::ReadBytes(Path("other.ecg"));
+    ASSERT_TRUE(QFile::link(Path("other.ecg"), Path("MIJNPAT")));
+    AppState program(build);
+    program.settings.Taal = 3;
+    program.settings.WorkDir = "C:\\W";
+    ReindexWorkDir(program);
+    EXPECT_EQ(fixtures::ReadBytes(Path("other.ecg")), other);
+    EXPECT_FALSE(QFileInfo(Path("MIJNPAT")).isSymLink());
+    EXPECT_EQ(IndexedNames(), (QStringList{"other.ecg", "1.ecg"}));
+    EXPECT_EQ(QDir(hostDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"1.ecg", "MIJNPAT", "other.ecg"}));
+  }
+}
+
 // Two programs on one work directory, each with the list it read when its
 // main window was last shown: a recording one adds or deletes changes the
 // index as the file holds it now, so the other's additions stay in it.
@@ -439,6 +465,100 @@ TEST_F(IndexFilesTest, ProgramsAddingRecordingsAtOnceLoseNoLine) {
   QStringList names = IndexedNames();
   names.sort();
   EXPECT_EQ(names, expected);
+}
+
+// One program reindexes a big folder again and again while another stores
+// recordings (whole files, then their lines) and notes each one stored:
+// after every reindex each noted recording has its line, and at the end
+// every recording has its line and every line its recording.
+TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
+  for (int n = 0; n < 600; ++n) Write(QStringLiteral("base_%1.ecg").arg(n, 3, 10, QChar('0')), Text("Patient"));
+  state.settings.WorkDir = "C:\\W";
+  const QString reindexed = Path("reindexed");
+  const QString stored = Path("stored");  // a name a line, once its line was added
+  const std::vector<int> failures = testing::RunInChildProcesses(
+      2,
+      [&](int program) {
+        int failed = 0;
+        const auto attempt = [&](const std::function<void()>& step) {
+          try {
+            step();
+          } catch (const PlatformError& e) {
+            if (failed++ == 0) std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          }
+        };
+        if (program == 0) {
+          for (int n = 0; n < 12; ++n) {
+            attempt([&] { ReindexWorkDir(state); });
+            const QStringList indexed = IndexedNames();
+            QList<QByteArray> noted = FileExists(stored) ? ReadWholeFile(stored).split('\n') : QList<QByteArray>();
+            noted.removeLast();  // empty, or a line being written
+            for (const QByteArray& name : noted) {
+              if (!indexed.contains(QString::fromLatin1(name))) {
+                if (failed++ == 0) std::fprintf(stderr, "reindex %d lost %s\n", n, name.constData());
+              }
+            }
+          }
+          fixtures::WriteBytes(reindexed, "1");
+          return failed;
+        }
+        QFile notes(stored);
+        if (!notes.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 1;
+        // Stored as the programs store a copy: whole under another name, then renamed.
+        for (int n = 0; n < 5000 && !FileExists(reindexed); ++n) {
+          const QString name = QStringLiteral("new_%1.ecg").arg(n, 4, 10, QChar('0'));
+          attempt([&] {
+            fixtures::WriteRecordingFile(Path("partial"), {Record(Text("New"))});
+            if (!QFile::rename(Path("partial"), Path(name))) throw InOutError("rename");
+            AddRecordingToIndex(state, "C:\\W", name);
+            notes.write(name.toLatin1() + '\n');
+          });
+        }
+        return failed;
+      },
+      std::chrono::seconds(120));
+  EXPECT_EQ(failures, std::vector<int>(2, 0));
+  QStringList names = IndexedNames();
+  names.sort();
+  EXPECT_GT(names.size(), 600);
+  EXPECT_EQ(names, ListFiles(hostDir, "*.ecg"));
+}
+
+// A recording another program is creating under the folder's lock, still
+// empty when the reindex looks at it, is neither deleted nor left out: the
+// reindex decides on empty files under the lock.
+TEST_F(IndexFilesTest, AReindexLeavesARecordingInTheMakingAlone) {
+  Write("old.ecg", Text("Old"));
+  fixtures::WriteBytes(Path("empty.ecg"), {});
+  state.settings.WorkDir = "C:\\W";
+  const std::vector<int> failures = testing::RunInChildProcesses(
+      2,
+      [&](int program) {
+        try {
+          if (program == 0) {
+            // As a recording window makes it: created new, then written through the open file.
+            const FolderLock lock = LockRecordingFolder(hostDir);
+            QFile file(Path("new.ecg"));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const QByteArray record = fixtures::EncodeRecording({Record(Text("New"))});
+            return file.write(record) == record.size() ? 0 : 1;
+          }
+          for (int n = 0; n < 500 && !FileExists(Path("new.ecg")); ++n) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+          ReindexWorkDir(state);
+          return 0;
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(failures, std::vector<int>(2, 0));
+  EXPECT_EQ(FileSize(Path("new.ecg")), kEcgRecordSize);
+  EXPECT_FALSE(FileExists(Path("empty.ecg")));
+  EXPECT_EQ(IndexedNames(), (QStringList{"new.ecg", "old.ecg"}));
 }
 
 TEST_F(IndexFilesTest, ReindexOfAMissingDirectoryChangesNothing) {

@@ -6,9 +6,11 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/hpdf_writer.h"
 #include "platform/ini_file.h"
 #include "platform/modal_result.h"
 #include "core/settings.h"
+#include "output/page_footer.h"
 #include "output/pdf_export.h"
 #include "tests/output/pdf_fixture.h"
 
@@ -165,6 +167,49 @@ TEST_F(PdfExportTest, FailuresAbortTheDocumentAndComeBackWithTheirOwnMessage) {
   EXPECT_FALSE(writer.DocumentOpen());
 }
 
+// The footer of every PDF page shows the settings' web address and links
+// it. One longer than a PDF string takes is refused before anything is
+// written, in the user's language and naming the setting; one that just
+// fits makes the file, footer, link and all.
+TEST_F(PdfExportTest, AWebAddressTooLongForTheFooterIsNamedBeforeAnythingIsWritten) {
+  const auto setAddress = [this](qsizetype length) {
+    const QByteArray address = "www." + QByteArray(length - 4, 'v');
+    prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nWebAddress=" + address + "\r\n");
+  };
+  const auto drawFooter = [](PdfWriter& w) { w.TextOut(10, 10, PageFooterText()); };
+  const struct {
+    int taal;
+    const char* words;  // of the language
+  } languages[] = {{1, "te lang"}, {2, "zu lang"}, {3, "too long"}, {4, "trop longue"},
+                   {5, "demasiado longo"}, {6, "demasiado larga"}, {0, "too long"}, {7, "too long"}};
+  setAddress(100'000);
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.taal);
+    PdfExportRequest request{"", "Ecg1.pdf", "Print", false, ""};
+    request.taal = language.taal;
+    const PdfExportResult result = ExportPdf(writer, state.currentDir, request, drawFooter);
+    EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+    EXPECT_TRUE(result.error.contains("(WebAddress ") && result.error.contains(" Vantrel32.ini)"))
+        << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(language.words)) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains("100000")) << result.error.toStdString();
+  }
+  EXPECT_TRUE(writer.Calls().empty());
+  EXPECT_TRUE(shell.Opened().isEmpty());
+
+  // The real writer at the edge.
+  HpdfWriter pdf;
+  const PdfExportRequest request{"", "Ecg1.pdf", "Print", false, ""};
+  setAddress(kPdfMaxStringLength - 6);
+  PdfExportResult result = ExportPdf(pdf, state.currentDir, request, drawFooter);
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Failed);
+  EXPECT_TRUE(result.error.contains("WebAddress")) << result.error.left(200).toStdString();
+  EXPECT_FALSE(FileExists(WorkDir() + "/Ecg1.pdf"));
+  setAddress(kPdfMaxStringLength - 7);
+  result = ExportPdf(pdf, state.currentDir, request, drawFooter);
+  EXPECT_EQ(result.outcome, PdfExportResult::Outcome::Written) << result.error.left(200).toStdString();
+  EXPECT_TRUE(FileExists(WorkDir() + "/Ecg1.pdf"));
+}
 
 // A typed name must never make a PDF of a recording or of another file the
 // programs keep: such a name is refused, in any case and also through a

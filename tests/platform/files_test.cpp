@@ -256,17 +256,18 @@ TEST_F(FilesTest, RewriteReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(Entries(), QStringList{"MIJNPAT"});
 
-  // A link stays a link; its target gets the new content.
+  // A followed link stays a link; its target gets the new content.
+  const QString settings = Put("settings.ini", "old");
   const QString link = Dir() + "/link";
-  ASSERT_TRUE(QFile::link(path, link));
-  AtomicWriteFile(link, "through the link");
+  ASSERT_TRUE(QFile::link(settings, link));
+  AtomicWriteFile(link, "through the link", LinkAtPath::Follow);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
-  EXPECT_EQ(Contents(path), "through the link");
+  EXPECT_EQ(Contents(settings), "through the link");
 }
 
-// A rewrite through a link replaces the link's target only while that lies
-// in the prefix; a link out of it (a MIJNPAT placed in the work folder that
-// leads to any file the user owns) is refused and both stay as they were.
+// A rewrite that follows a link replaces the link's target only while that
+// lies in the prefix; a link out of it (a settings file that leads to any
+// file the user owns) is refused and both stay as they were.
 TEST_F(FilesTest, ARewriteFollowsNoLinkOutOfThePrefix) {
   QTemporaryDir outside;
   ASSERT_TRUE(outside.isValid());
@@ -279,7 +280,7 @@ TEST_F(FilesTest, ARewriteFollowsNoLinkOutOfThePrefix) {
   const QString link = Dir() + "/MIJNPAT";
   ASSERT_TRUE(QFile::link(target, link));
   try {
-    AtomicWriteFile(link, "index");
+    AtomicWriteFile(link, "index", LinkAtPath::Follow);
     ADD_FAILURE() << "written through the link";
   } catch (const InOutError& e) {
     EXPECT_TRUE(e.Message().contains("C:\\data\\MIJNPAT")) << e.Message().toStdString();
@@ -552,6 +553,125 @@ TEST_F(FilesTest, AFileOfTheProgramsOwnReplacesALinkInItsPlace) {
     EXPECT_EQ(Contents(page), "<html>");
     EXPECT_EQ(Entries(), QStringList{"ecgen.html"});
   });
+}
+
+// Every way a file is made whole makes it in the link's place by default:
+// the link goes, the new file comes, and what the link led to (a recording,
+// the settings, a file outside the prefix, nothing) is never written. A file
+// created in place (BinaryFile::Mode::Create) is refused at a link instead.
+TEST_F(FilesTest, EveryWholeFileWriteReplacesALinkInItsPlace) {
+  const QString source = prefix_.WriteFile("c/source/new.ecg", "the copy");
+  struct Writer {
+    const char* what;
+    std::function<void(const QString&)> write;
+    QByteArray holds;  // what the file at the link's place holds after; empty: refused, the link stays
+  };
+  const Writer writers[] = {
+      {"AtomicWriteFile", [](const QString& path) { AtomicWriteFile(path, "written"); }, "written"},
+      {"WriteTextLines", [](const QString& path) { WriteTextLines(path, {"a", "b"}); }, "a\r\nb\r\n"},
+      {"CopyFile",
+       [&](const QString& path) {
+         QString why;
+         EXPECT_TRUE(CopyFile(source, path, false, &why)) << why.toStdString();
+       },
+       "the copy"},
+      {"BinaryFile::Mode::Create",
+       [](const QString& path) {
+         try {
+           BinaryFile file(path, BinaryFile::Mode::Create);
+           file.Write("created", 7);
+           ADD_FAILURE() << "opened through the link";
+         } catch (const InOutError& e) {
+           EXPECT_TRUE(e.Message().contains("C:\\data\\Protocol.txt")) << e.Message().toStdString();
+         }
+       },
+       ""},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    WriteBesideEachLinkTarget(prefix_, Dir(), "Protocol.txt", [&](const LinkTarget& t, const QString& link) {
+      w.write(link);
+      if (w.holds.isEmpty()) {
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), t.path);
+      } else {
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Contents(link), w.holds);
+      }
+      EXPECT_EQ(Entries(), QStringList{"Protocol.txt"});
+    });
+  }
+}
+
+// A write that follows links (the settings, the conclusion protocols) writes
+// the file the link leads to while that is a file of the prefix; a link to a
+// recording or an index, or out of the prefix, is refused with both named
+// and nothing changes; a link that leads nowhere is replaced by the file.
+TEST_F(FilesTest, AFollowedLinkNeverLeadsTheWriteOntoARecordingOrOutOfThePrefix) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  enum class Outcome { Through, Refused, Replaced };
+  struct Case {
+    const char* what;
+    QString target;   // where the link leads
+    Outcome outcome;
+    const char* named;  // what the refusal names beside the link
+  };
+  const Case cases[] = {
+      {"a file in the same folder", Dir() + "/Elsewhere.ini", Outcome::Through, ""},
+      {"the settings file", prefix_.WindowsDir() + "/Vantrel32.ini", Outcome::Through, ""},
+      {"a recording", Dir() + "/other.ecg", Outcome::Refused, "C:\\data\\other.ecg"},
+      {"a recording named in capitals", prefix_.Path() + "/d/X.ECG", Outcome::Refused, "D:\\X.ECG"},
+      {"an index", prefix_.Path() + "/c/Work/mijnpat", Outcome::Refused, "C:\\Work\\mijnpat"},
+      {"a file outside the prefix", outside.path() + "/notes.ini", Outcome::Refused, "notes.ini"},
+      {"nothing", Dir() + "/gone.ini", Outcome::Replaced, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    const QByteArray old = "[SETUP]\r\nTaal=3\r\n";
+    if (c.outcome != Outcome::Replaced) {
+      QDir().mkpath(QFileInfo(c.target).absolutePath());
+      QFile out(c.target);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(old);
+    }
+    const QString link = Dir() + "/Vantrel32.ini";
+    ASSERT_TRUE(QFile::link(c.target, link));
+    QString refusal;
+    try {
+      AtomicWriteFile(link, JoinTextLines({"[SETUP]", "Taal=1"}), LinkAtPath::Follow);
+    } catch (const InOutError& e) {
+      refusal = e.Message();
+    }
+    const QByteArray written = "[SETUP]\r\nTaal=1\r\n";
+    switch (c.outcome) {
+      case Outcome::Through:
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target);
+        EXPECT_EQ(Contents(c.target), written);
+        break;
+      case Outcome::Refused:
+        EXPECT_TRUE(refusal.contains("C:\\data\\Vantrel32.ini") && refusal.contains(c.named))
+            << refusal.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target);
+        EXPECT_EQ(Contents(c.target), old);
+        break;
+      case Outcome::Replaced:
+        EXPECT_EQ(refusal, "");
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Contents(link), written);
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        break;
+    }
+    // No temporary file stays beside the link or its target.
+    QStringList expected{"Vantrel32.ini"};
+    if (QFileInfo(c.target).absolutePath() == Dir() && c.outcome != Outcome::Replaced) {
+      expected << QFileInfo(c.target).fileName();
+    }
+    expected.sort();
+    EXPECT_EQ(Entries(), expected);
+  }
 }
 
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {

@@ -439,11 +439,15 @@ TEST_F(IniFileTest, FileNames) {
   EXPECT_EQ(outside.ReadInteger("A", "B", 7), 7);
   EXPECT_THROW(outside.WriteInteger("A", "B", 1), InOutError);
 
-  // A write into a folder that does not exist yet makes it.
+  // A write into a folder that does not exist yet makes it, on a drive that
+  // is there; a drive that is not there is not made.
+  ASSERT_TRUE(QDir().mkpath(prefix_.Drive('d')));
   IniFile fresh("D:\\New\\Folder\\a.ini");
   fresh.WriteInteger("A", "B", 1);
   EXPECT_EQ(fresh.ReadInteger("A", "B", 0), 1);
   EXPECT_TRUE(QFile::exists(prefix_.Path() + "/d/New/Folder/a.ini"));
+  EXPECT_THROW(IniFile("Q:\\New\\a.ini").WriteInteger("A", "B", 1), InOutError);
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Drive('q')));
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesTheFileWhole) {

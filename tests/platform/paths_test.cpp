@@ -94,6 +94,71 @@ TEST_F(PathsTest, MapsWindowsPathsOntoThePrefix) {
   }
 }
 
+// Every shape Windows gives a path, mapped as Windows reads it, and the
+// Windows form of what it maps to: mapped again, that form names the same.
+TEST_F(PathsTest, ReadsEveryShapeOfPathAsWindowsDoes) {
+  prefix_.WriteFile("c/Trail./x", "x");  // a host name no Windows name reaches
+  const struct {
+    const char* path;
+    const char* base;     // "" for none
+    const char* host;     // "" when refused
+    const char* windows;  // the Windows form of host
+  } cases[] = {
+      // Two separators of either kind: a network path.
+      {"//nas/data/ecg/x.ecg", "", "{P}/unc/Nas/Data/Ecg/X.ECG", "\\\\Nas\\Data\\Ecg\\X.ECG"},
+      {"/\\NAS\\Data\\Ecg", "", "{P}/unc/Nas/Data/Ecg", "\\\\Nas\\Data\\Ecg"},
+      {"\\/nas/data/ecg", "", "{P}/unc/Nas/Data/Ecg", "\\\\Nas\\Data\\Ecg"},
+      {"//Other/Share/Ecg", "", "{P}/unc/Other/Share/Ecg", "\\\\Other\\Share\\Ecg"},
+      {"//nas", "", "", ""},
+      {"//", "", "", ""},
+      {"//nas/data/../other", "", "", ""},
+      {"//nas/data/ecg/../../../c", "", "", ""},
+      {"\\\\nas\\data\\..\\..\\x", "", "", ""},
+      {"//../c/x", "", "", ""},
+      // The long-path and device forms: a drive or a share, no other device.
+      {"\\\\?\\C:\\vantrel32\\mijnpat", "", "{P}/c/Vantrel32/MIJNPAT", "C:\\Vantrel32\\MIJNPAT"},
+      {"\\\\?\\d:\\DATA", "", "{P}/d/Data", "D:\\Data"},
+      {"\\\\?\\C:\\", "", "{P}/c", "C:\\"},
+      {"//?/C:/Vantrel32", "", "{P}/c/Vantrel32", "C:\\Vantrel32"},
+      {"\\\\.\\C:\\Vantrel32", "", "{P}/c/Vantrel32", "C:\\Vantrel32"},
+      {"\\\\?\\UNC\\nas\\data\\ecg", "", "{P}/unc/Nas/Data/Ecg", "\\\\Nas\\Data\\Ecg"},
+      {"\\\\.\\unc\\NAS\\data", "", "{P}/unc/Nas/Data", "\\\\Nas\\Data"},
+      {"\\\\?\\UNC\\nas", "", "", ""},
+      {"\\\\?\\C:\\..\\x", "", "", ""},
+      {"\\\\.\\COM1", "", "", ""},
+      {"\\\\.\\PhysicalDrive0", "", "", ""},
+      {"\\\\?\\C:", "", "", ""},
+      {"\\\\?\\Volume{0b1f1c5e-0000-0000-0000-100000000000}\\x", "", "", ""},
+      {"\\\\?\\vantrel32", "", "", ""},
+      {"\\\\.", "", "", ""},
+      {"\\\\?\\", "", "", ""},
+      // Each name loses the dots and spaces it ends in; "." and ".." stay.
+      {"C:\\Vantrel32.", "", "{P}/c/Vantrel32", "C:\\Vantrel32"},
+      {"C:\\Vantrel32 ", "", "{P}/c/Vantrel32", "C:\\Vantrel32"},
+      {"C:\\vantrel32. .\\mijnpat.", "", "{P}/c/Vantrel32/MIJNPAT", "C:\\Vantrel32\\MIJNPAT"},
+      {"C:\\Vantrel32.\\New. \\x.ecg.", "", "{P}/c/Vantrel32/New/x.ecg", "C:\\Vantrel32\\New\\x.ecg"},
+      {"x.ecg.", "{P}/d/Data", "{P}/d/Data/X.ECG", "D:\\Data\\X.ECG"},
+      {"..\\ECGBIB.\\sub .", "{P}/c/Vantrel32", "{P}/c/ECGBIB/sub", "C:\\ECGBIB\\sub"},
+      {"\\\\nas.\\data \\ecg.", "", "{P}/unc/Nas/Data/Ecg", "\\\\Nas\\Data\\Ecg"},
+      {"C:\\Vantrel32\\.\\..\\ECGBIB\\.", "", "{P}/c/ECGBIB", "C:\\ECGBIB"},
+      {"C:\\Vantrel32\\...", "", "", ""},
+      {"C:\\ \\x", "", "", ""},
+      {"\\\\nas\\. .\\x", "", "", ""},
+      {"C:\\Trail", "", "{P}/c/Trail", "C:\\Trail"},
+      {"C:\\Trail.\\x", "", "{P}/c/Trail/x", "C:\\Trail\\x"},
+      // One "/": a host path, its names as they are; it has no Windows form.
+      {"/tmp/x./y ", "", "/tmp/x./y ", "/tmp/x./y "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const QString host = MapWindowsPath(QString::fromUtf8(c.path), Expand(c.base));
+    EXPECT_EQ(host, Expand(c.host));
+    if (host.isEmpty()) continue;
+    EXPECT_EQ(WindowsPathOf(host), Expand(c.windows));
+    EXPECT_EQ(MapWindowsPath(WindowsPathOf(host)), host);
+  }
+}
+
 // What the user sees and the settings keep: the drive form of a host path
 // under the prefix; anything else has none and stays as it is.
 TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
@@ -113,6 +178,11 @@ TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
       {"{P}/unc/Nas", "{P}/unc/Nas"},  // a server without a share has no Windows form
       {"{P}/unc", "{P}/unc"},
       {"{P}", "{P}"},
+      // Names Windows would read as others have no Windows form.
+      {"{P}/c/Trail./x", "{P}/c/Trail./x"},
+      {"{P}/c/Vantrel32 ", "{P}/c/Vantrel32 "},
+      {"{P}/unc/Nas/Data./Ecg", "{P}/unc/Nas/Data./Ecg"},
+      {"{P}/c/a\\b", "{P}/c/a\\b"},
       {"/tmp/x.ini", "/tmp/x.ini"},
       {"C:\\Prot\\Mine.ini", "C:\\Prot\\Mine.ini"},
       {"EcgPrtEn.ini", "EcgPrtEn.ini"},
@@ -130,45 +200,124 @@ TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
 
 // A folder is made on a drive or share that is there, never the drive's or
 // share's own folder. A share is there when the program can reach it: its
-// folder under unc is the share mounted there or a link to where it is
-// mounted, another file system than the prefix's. A folder of the prefix's
-// own disk in its place (a mount point with nothing mounted) is not the
-// share: what was made in it would be hidden once the share is mounted.
-TEST_F(PathsTest, MakesAFolderOnlyOnADriveOrShareThatIsThere) {
+// folder under unc is where the share is mounted, or a link to that place.
+// A plain folder in its place (a mount point with nothing mounted, even one
+// on another file system than the prefix's) is not the share: what was made
+// in it would be hidden once the share is mounted. Nothing is ever made
+// outside the prefix, whatever shape the path has.
+TEST_F(PathsTest, MakesNoFolderForADriveOrShareThatIsNotThere) {
   ASSERT_TRUE(QDir().mkpath(prefix_.Path() + "/unc/Srv/Unmounted"));
-  const QString mounted = prefix_.MountShare("Srv", "Ecg");
-  if (mounted.isEmpty()) GTEST_SKIP() << "no second file system to stand in for a share";
+  const QString emptyMountPoint = prefix_.EmptyMountPoint("Srv", "Empty");
+  // A server name no host folder has: a path read as a host path would show.
+  const QString server = QStringLiteral("vantrel-test-%1").arg(QFileInfo(prefix_.Path()).fileName());
+  ASSERT_FALSE(QFileInfo::exists("/" + server));
   const struct {
-    const char* dir;
+    const char* dir;  // "{S}" stands for the server name
     const char* made;  // "" when refused
   } cases[] = {
       {"C:\\New\\Ecg", "{P}/c/New/Ecg"},
       {"D:\\Data\\Ecg", "{P}/d/Data/Ecg"},
       {"Q:\\Ecg", ""},
-      {"\\\\srv\\ecg\\Vantrel32\\2024", "{P}/unc/Srv/Ecg/Vantrel32/2024"},
-      {"\\\\SRV\\ECG", "{P}/unc/Srv/Ecg"},
       {"\\\\server\\share\\Ecg", ""},
       {"\\\\srv\\other\\Ecg", ""},
       {"\\\\srv\\unmounted\\Ecg", ""},
       {"\\\\srv\\unmounted", ""},
+      {"\\\\srv\\empty\\Ecg", ""},
       {"\\\\srv", ""},
       {"\\\\nas\\data\\Ecg", ""},  // a local folder in the share's place, though files are in it
+      {"//{S}/share/Ecg", ""},
+      {"/\\{S}\\share\\Ecg", ""},
+      {"\\/{S}/share/Ecg", ""},
+      {"\\\\?\\UNC\\{S}\\share\\Ecg", ""},
+      {"//srv/unmounted/Ecg", ""},
+      {"\\\\.\\COM1", ""},
+      {"\\\\?\\Q:\\Ecg", ""},
+      {"\\\\?\\C:\\New\\Ecg2", "{P}/c/New/Ecg2"},
+      // The existing work folder, not a new one beside it.
+      {"C:\\Vantrel32.", "{P}/c/Vantrel32"},
+      {"c:\\VANTREL32 ", "{P}/c/Vantrel32"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dir);
-    EXPECT_EQ(EnsureFolder(QString::fromUtf8(c.dir)), Expand(c.made));
+    const QString dir = QString::fromUtf8(c.dir).replace("{S}", server);
+    SCOPED_TRACE(dir.toStdString());
+    EXPECT_EQ(EnsureFolder(dir), Expand(c.made));
     if (*c.made) {
       EXPECT_TRUE(QFileInfo(Expand(c.made)).isDir());
     }
   }
-  EXPECT_TRUE(QFileInfo(mounted + "/Vantrel32/2024").isDir());  // on the share itself
+  EXPECT_FALSE(QFileInfo::exists("/" + server));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/" + server));
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/q"));
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/unc/Server"));
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/unc/Srv/other"));
   EXPECT_TRUE(QDir(prefix_.Path() + "/unc/Srv/Unmounted").isEmpty());
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/server"));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/Vantrel32."));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/VANTREL32 "));
+  if (!emptyMountPoint.isEmpty()) {
+    EXPECT_TRUE(QDir(emptyMountPoint).isEmpty());
+  }
+}
+
+// A share mounted on its folder, or a link to where it is mounted: the folder
+// is made on the share itself, whatever shape the network path has.
+TEST_F(PathsTest, MakesAFolderOnAShareThatIsMounted) {
+  const QString linked = prefix_.MountShare("Srv", "Ecg");
+  const QString onFolder = prefix_.MountShare("Srv", "Here", testing::TempPrefix::ShareMount::OnFolder);
+  if (linked.isEmpty() || onFolder.isEmpty()) GTEST_SKIP() << "this process may not mount a file system";
+  const struct {
+    const char* dir;
+    const char* made;  // the folder under the prefix
+    const char* onShare;  // the same folder on the mounted file system
+  } cases[] = {
+      {"\\\\srv\\ecg\\Vantrel32\\2024", "{P}/unc/Srv/Ecg/Vantrel32/2024", "{L}/Vantrel32/2024"},
+      {"\\\\SRV\\ECG", "{P}/unc/Srv/Ecg", "{L}"},
+      {"//srv/ecg/Vantrel32/2025", "{P}/unc/Srv/Ecg/Vantrel32/2025", "{L}/Vantrel32/2025"},
+      {"\\\\?\\UNC\\srv\\ecg\\Other.", "{P}/unc/Srv/Ecg/Other", "{L}/Other"},
+      {"\\\\srv\\here\\Ecg", "{P}/unc/Srv/Here/Ecg", "{H}/Ecg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(EnsureFolder(QString::fromUtf8(c.dir)), Expand(c.made));
+    EXPECT_TRUE(QFileInfo(QString::fromUtf8(c.onShare).replace("{L}", linked).replace("{H}", onFolder)).isDir());
+  }
   // What the user sees of the folder made there is the network path again.
   EXPECT_EQ(WindowsPathOf(EnsureFolder("\\\\srv\\ecg\\Vantrel32")), "\\\\Srv\\Ecg\\Vantrel32");
+}
+
+// Whether a folder is where something is mounted, a link followed: the
+// question that tells a mounted share from its empty mount point.
+TEST_F(PathsTest, TellsAMountPointFromAPlainFolder) {
+  const QString links = prefix_.Path() + "/links";
+  ASSERT_TRUE(QDir().mkpath(links));
+  ASSERT_TRUE(QFile::link("/proc", links + "/proc"));
+  ASSERT_TRUE(QFile::link(prefix_.Path() + "/c", links + "/c"));
+  ASSERT_TRUE(QFile::link(prefix_.Path() + "/missing", links + "/missing"));
+  const struct {
+    QString path;
+    bool mountPoint;
+  } cases[] = {
+      {"/", true},
+      {"/proc", true},
+      {"/proc/", true},
+      {links + "/proc", true},
+      {"/proc/self", false},
+      {prefix_.Path(), false},
+      {prefix_.Path() + "/c", false},
+      {links + "/c", false},
+      {links + "/missing", false},
+      {prefix_.Path() + "/c/Vantrel32/MIJNPAT", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(IsMountPoint(c.path), c.mountPoint);
+  }
+  const QString mounted = prefix_.MountShare("Srv", "Here", testing::TempPrefix::ShareMount::OnFolder);
+  if (!mounted.isEmpty()) {
+    EXPECT_TRUE(IsMountPoint(mounted));
+    EXPECT_FALSE(IsMountPoint(prefix_.Path() + "/unc/Srv"));
+  }
 }
 
 // Several names that differ only in case: the exact spelling wins, else the

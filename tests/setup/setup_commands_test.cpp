@@ -274,7 +274,7 @@ TEST_F(SetupCommandsTest, AWorkDirectoryThatCannotBeMadeLeavesTheFileAsItWas) {
 
   // So is a share that is mounted; the setting keeps the network path.
   const QString share = prefix.MountShare("server", "share");
-  if (share.isEmpty()) GTEST_SKIP() << "no second file system to stand in for a share";
+  if (share.isEmpty()) GTEST_SKIP() << "this process may not mount a file system to stand in for a share";
   c = Defaults();
   c.dirs[1] = "\\\\server\\share\\Ecg";
   c.dirItem = 1;

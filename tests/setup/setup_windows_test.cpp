@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -15,6 +16,7 @@
 #include "platform/apply_localisation.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/screen.h"
 #include "core/fixed_fields.h"
@@ -180,6 +182,45 @@ TEST_F(CompactSetupWindowTest, ValuesTheGroupsCannotShowSurviveOk) {
   EXPECT_EQ(form->DirGroup->ItemIndex(), 2);
   EXPECT_EQ(form->ModalResult(), mrOk);
   ExpectSetupKeys({{"Taal", "6"}, {"Comport", "30"}, {"EcgType", "7"}, {"DirNR", "2"}});
+}
+
+// OK with a work directory in a shape Windows reads as another name, in each
+// program's window: a network path with forward slashes whose share is not
+// there is refused, and nothing is stored or made (outside the prefix least
+// of all); a name with trailing dots is the existing work folder, and no
+// empty one is made beside it.
+TEST_F(SetupWindowsTest, OkTakesAWorkDirectoryAsWindowsReadsItInEveryProgram) {
+  const QString server = QStringLiteral("vantrel-test-") + QFileInfo(prefix.Path()).fileName();
+  ASSERT_FALSE(QFileInfo::exists("/" + server));
+  prefix.WriteFile("c/Vantrel32/MIJNPAT", "x");
+  const QByteArray ini = "[SETUP]\r\nFirst=1\r\nTaal=3\r\nComport=1\r\nDir0=C:\\Vantrel32\r\nDirNR=0\r\n";
+  for (const Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    SCOPED_TRACE(static_cast<int>(build));
+    SelectStringTable(build);
+    for (const QString& dir : {"//" + server + "/share/Ecg", "/\\" + server + "\\share\\Ecg"}) {
+      dialogs->Clear();
+      AppState program{build};
+      auto form = OpenSetup(program, ini);
+      form->DirEdits[0]->setText(dir);
+      form->OKBitBtnClick();
+      EXPECT_EQ(ReadIni(prefix), ini);
+      EXPECT_EQ(dialogs->Messages(), QStringList{"IMPOSSIBLE TO CREATE DIR " + dir + " ,SETUP NOT SAVED"});
+    }
+    for (const QString dir : {"C:\\Vantrel32.", "c:\\VANTREL32. ."}) {
+      dialogs->Clear();
+      AppState program{build};
+      auto form = OpenSetup(program, ini);
+      form->DirEdits[0]->setText(dir);
+      form->OKBitBtnClick();
+      EXPECT_EQ(dialogs->Messages(), QStringList());
+      ExpectSetupKeys({{"Dir0", dir.toLatin1().constData()}, {"DirNR", "0"}});
+      EXPECT_EQ(FolderHostPath(program.settings.WorkDir), prefix.Path() + "/c/Vantrel32");
+    }
+  }
+  SelectStringTable(Build::Vantrel32);
+  EXPECT_FALSE(QFileInfo::exists("/" + server));
+  EXPECT_EQ(QDir(prefix.Path() + "/c").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            (QStringList{"Vantrel32", "windows"}));
 }
 
 // Vantrel32N's setup window: serial ports only, no recorder generation or

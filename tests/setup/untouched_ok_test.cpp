@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,6 +69,10 @@ const Values kOddFiles[] = {
     {{"Taal", "-1"}, {"Comport", "0"}, {"DirNR", "2147483647"}, {"CompDirNR", "-2147483648"},
      {"Userindex", "-2147483648"}},
     {{"Taal", "0"}, {"Comport", "24"}, {"DirNR", "-2147483648"}, {"Userindex", "2147483647"}},
+    // The current user is not User1, whom the program takes while the index
+    // names no user.
+    {{"User", "Dr Jones"}, {"User1", "Dr Smith"}, {"User2", "Dr Jones"}, {"Userindex", "50"},
+     {"Protocol", "EcgPrtEn.ini"}},
 };
 
 enum class Press { Mouse, Enter };
@@ -185,6 +190,32 @@ TEST_P(UntouchedOkTest, OkUntouchedKeepsTheSettingsFile) {
       }
     }
   }
+}
+
+// Started on an index past the users, the program says it takes User1 and
+// opens the user window; Return there, then F11 and OK in the setup window:
+// the stored current user and index stay.
+TEST_P(UntouchedOkTest, ReturnAtStartThenF11AndOkKeepTheStoredUser) {
+  const QByteArray file = SettingsFile(
+      {{"User", "Dr Jones"}, {"User1", "Dr Smith"}, {"User2", "Dr Jones"}, {"Userindex", "50"},
+     {"Protocol", "EcgPrtEn.ini"}});
+  AppState state(GetParam().build);
+  InstallProgramWindows(state, GetParam().definition());
+  prefix.WriteFile("c/windows/Vantrel32.ini", file);
+  UntouchedConfirmations confirmations(Press::Enter);
+  auto main = StartMainWindow(state);
+  EXPECT_EQ(confirmations.Shown(), QStringList{"TUserForm"});
+  ASSERT_FALSE(dialogs->Messages().isEmpty());
+  EXPECT_TRUE(dialogs->Messages()[0].startsWith("Userindex=50 in Vantrel32.ini names no user"))
+      << dialogs->Messages()[0].toStdString();
+  QAction* f11 = nullptr;
+  for (QAction* item : main->findChildren<QAction*>()) {
+    if (item->shortcut() == QKeySequence(Qt::Key_F11)) f11 = item;
+  }
+  ASSERT_NE(f11, nullptr);
+  f11->trigger();
+  EXPECT_EQ(confirmations.Shown(), (QStringList{"TUserForm", "TSetupForm"}));
+  EXPECT_EQ(ReadIni(prefix).toStdString(), file.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, UntouchedOkTest,

@@ -1,6 +1,8 @@
 #include "tests/support/temp_prefix.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -19,6 +21,7 @@ TempPrefix::TempPrefix() {
 }
 
 TempPrefix::~TempPrefix() {
+  for (const QByteArray& mount : mounts_) ::umount2(mount.constData(), MNT_DETACH);
   // Tests leave names that are not UTF-8 (a Latin-1 "Müller"), which the
   // toolkit's removal cannot name; the tree goes by its bytes first.
   std::error_code ignored;
@@ -42,7 +45,25 @@ QString TempPrefix::WriteFile(const QString& relativePath, const QByteArray& byt
   return path;
 }
 
-QString TempPrefix::MountShare(const QString& server, const QString& share) {
+QString TempPrefix::MountShare(const QString& server, const QString& share, ShareMount how) {
+  if (::geteuid() != 0) return {};
+  const QString shareDir = Path() + QStringLiteral("/unc/") + server + '/' + share;
+  QString folder = shareDir;
+  if (how == ShareMount::Linked) {
+    auto mountPoint = std::make_unique<QTemporaryDir>();
+    if (!mountPoint->isValid()) return {};
+    folder = mountPoint->path();
+    shares_.push_back(std::move(mountPoint));
+  }
+  if (!QDir().mkpath(how == ShareMount::Linked ? QFileInfo(shareDir).path() : shareDir)) return {};
+  const QByteArray native = QFile::encodeName(folder);
+  if (::mount("tmpfs", native.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=1m") != 0) return {};
+  mounts_.push_back(native);
+  if (how == ShareMount::Linked && !QFile::link(folder, shareDir)) return {};
+  return folder;
+}
+
+QString TempPrefix::EmptyMountPoint(const QString& server, const QString& share) {
   auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vantrel-share-XXXXXX"));
   struct stat there {};
   struct stat here {};

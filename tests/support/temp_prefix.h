@@ -27,16 +27,29 @@ class TempPrefix {
   QString Drive(char letter) const;
   // Writes bytes to <prefix>/<relativePath>, making the folders above it.
   QString WriteFile(const QString& relativePath, const QByteArray& bytes) const;
+  // How MountShare makes the share reachable.
+  enum class ShareMount {
+    Linked,    // <prefix>/unc/<server>/<share> is a link to where it is mounted
+    OnFolder,  // it is mounted on <prefix>/unc/<server>/<share> itself
+  };
   // Stands in for the network share \\server\share mounted for the program:
-  // <prefix>/unc/<server>/<share> becomes a link to a new empty folder on
-  // another file system than the prefix's (in /dev/shm), removed with the
-  // prefix. Returns that folder; empty when this machine offers no such
-  // file system (the caller then skips).
-  QString MountShare(const QString& server, const QString& share);
+  // a new empty file system (tmpfs) mounted on a temporary folder or on the
+  // share's folder, unmounted with the prefix. Returns the folder of the
+  // mount; empty when this process may not mount (it is not root), and the
+  // caller then skips.
+  QString MountShare(const QString& server, const QString& share, ShareMount how = ShareMount::Linked);
+  // Stands in for a share whose mount point is empty: <prefix>/unc/<server>/<share>
+  // becomes a link to a new empty folder on another file system than the
+  // prefix's (in /dev/shm), as a mount point of the root file system looks to
+  // a prefix on a file system of its own while nothing is mounted there.
+  // Returns that folder; empty when this machine offers no such file system
+  // (the caller then skips).
+  QString EmptyMountPoint(const QString& server, const QString& share);
 
  private:
   QTemporaryDir dir_;
   std::vector<std::unique_ptr<QTemporaryDir>> shares_;
+  std::vector<QByteArray> mounts_;
   bool hadOld_ = false;
   QByteArray old_;
 };
