@@ -140,6 +140,8 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
 
   const QString dir = QFileInfo(target).absolutePath();
   EnsureFolderOrThrow(dir);
+  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit), LinkAtPath::Follow);
 }
 
 }  // namespace vantrel
