@@ -4,6 +4,7 @@
 #include "acquisition/par_opname_form.h"
 #include "platform/screen.h"
 #include "platform/message_pump.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 

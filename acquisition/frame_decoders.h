@@ -13,6 +13,7 @@
 
 #include "platform/serial_port.h"
 #include "core/app_state.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -26,6 +26,7 @@
 #include "acquisition/recording_session.h"
 #include "platform/controls.h"
 #include "core/app_state.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

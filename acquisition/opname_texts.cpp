@@ -1,6 +1,7 @@
 #include "acquisition/opname_texts.h"
 
 #include "core/language.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

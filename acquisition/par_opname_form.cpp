@@ -12,6 +12,7 @@
 #include "platform/event_barrier.h"
 #include "platform/message_pump.h"
 #include "platform/screen.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

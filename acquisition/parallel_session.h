@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/parallel_port.h"
 #include "core/app_state.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 

@@ -9,6 +9,7 @@
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
 #include "core/language.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

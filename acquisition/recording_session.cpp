@@ -16,6 +16,7 @@
 #include "core/recording_index.h"
 #include "core/settings.h"
 #include "core/slope_beats.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

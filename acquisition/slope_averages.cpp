@@ -1,4 +1,5 @@
 #include "acquisition/slope_averages.h"
+#include "core/settings.h"
 
 #include <algorithm>
 

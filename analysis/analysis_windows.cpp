@@ -11,6 +11,7 @@
 #include "core/multi_view.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 

@@ -4,6 +4,7 @@
 
 #include "core/language.h"
 #include "platform/errors.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

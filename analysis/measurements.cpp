@@ -1,4 +1,5 @@
 #include "analysis/measurements.h"
+#include "core/program_profile.h"
 
 #include <algorithm>
 #include <cmath>

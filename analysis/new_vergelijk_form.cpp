@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -7,6 +7,7 @@
 #include "analysis/protocol_measures.h"
 #include "core/signal_helpers.h"
 #include "platform/errors.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -12,6 +12,8 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text_trim.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

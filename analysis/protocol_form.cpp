@@ -32,6 +32,7 @@
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

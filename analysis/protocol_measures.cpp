@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/signal_helpers.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

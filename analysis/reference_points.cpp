@@ -10,6 +10,8 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -20,6 +20,7 @@
 
 #include "analysis/measurements.h"
 #include "core/app_state.h"
+#include "core/program_profile.h"
 #include "core/ecg_record_format.h"
 
 namespace vantrel {

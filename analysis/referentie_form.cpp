@@ -19,6 +19,8 @@
 #include "platform/event_barrier.h"
 #include "platform/fonts.h"
 #include "platform/screen.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

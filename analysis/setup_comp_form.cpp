@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
 #include "platform/modal_result.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

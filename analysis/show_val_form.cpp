@@ -13,6 +13,7 @@
 #include "core/window_registry.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

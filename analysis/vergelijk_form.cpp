@@ -28,6 +28,8 @@
 #include "platform/paths.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

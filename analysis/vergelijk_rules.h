@@ -13,6 +13,7 @@
 
 #include "analysis/comparator.h"
 #include "core/app_state.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 

@@ -7,6 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/shell_service.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -22,6 +22,8 @@
 #include "core/recording_index.h"
 #include "core/settings.h"
 #include "core/signal_helpers.h"
+#include "core/program_profile.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

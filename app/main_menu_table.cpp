@@ -1,4 +1,5 @@
 #include "app/main_menu_table.h"
+#include "core/program_profile.h"
 
 #include <array>
 

@@ -32,6 +32,8 @@
 #include "core/recording_loader.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
+#include "core/program_profile.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

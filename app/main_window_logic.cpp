@@ -13,6 +13,8 @@
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
 #include "core/startup_rules.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -14,6 +14,7 @@
 #include "platform/event_barrier.h"
 #include "patient/patient_windows.h"
 #include "setup/setup_windows.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 

@@ -16,6 +16,8 @@
 #include "core/message_text.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "platform/screen.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -53,6 +53,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
+#include "core/settings.h"
 
 // --- allocation counting --------------------------------------------------------
 

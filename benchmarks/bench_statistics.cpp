@@ -16,6 +16,7 @@
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -12,10 +12,8 @@
 #include <QStringList>
 
 #include "platform/paths.h"
-#include "core/program_profile.h"
+#include "core/build.h"
 #include "core/maker_info.h"
-#include "core/settings.h"
-#include "core/window_registry.h"
 
 namespace vantrel {
 
@@ -61,7 +59,14 @@ struct EcgHeaderData : EcgTextBlock {
 };
 
 struct MultiView;
+struct ProgramProfile;
+struct Settings;
+class WindowRegistry;
 
+// The settings, the profile and the window registry are reached through
+// the state but declared in headers of their own: a file that uses one
+// includes that header, so a new settings key or profile flag rebuilds only
+// the files that use them.
 struct AppState {
   explicit AppState(Build b = Build::Vantrel32);
   ~AppState();
@@ -69,11 +74,17 @@ struct AppState {
   AppState& operator=(const AppState&) = delete;
 
   Build build;
-  const ProgramProfile& Profile() const { return ProfileOf(build); }
+  // The running program's differences (core/program_profile.h).
+  const ProgramProfile& Profile() const;
 
+ private:
+  std::unique_ptr<Settings> ownedSettings_;
+  std::unique_ptr<WindowRegistry> ownedWindows_;
+
+ public:
   // The windows this program opens from its commands; the program fills it
-  // at start (app/program_definition.h).
-  WindowRegistry windows;
+  // at start (app/program_definition.h, core/window_registry.h).
+  WindowRegistry& windows;
 
   // Where relative file names resolve; never the process's own directory.
   CurrentDirectory currentDir;
@@ -114,8 +125,8 @@ struct AppState {
   int DoublePeakValue = 1;
   QString FormulaText;
 
-  // --- the settings globals ---------------------------------------------
-  Settings settings;
+  // --- the settings globals (core/settings.h) ------------------------------
+  Settings& settings;
 
   // --- the recording list ------------------------------------------------
   QStringList EcgIndexList;

@@ -1,4 +1,5 @@
 #include "core/beat_averaging.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -4,6 +4,7 @@
 
 #include "core/maker_info.h"
 #include "platform/toolkit_language.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -15,6 +15,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-namespace vantrel {
+#include "core/build.h"
 
-enum class Build { Vantrel32, Vantrel32N, Vantrel16 };
+namespace vantrel {
 
 // The single-page printed layouts' differences between programs.
 struct SinglePagePrintProfile {

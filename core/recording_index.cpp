@@ -21,6 +21,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/ini_file.h"
 #include "platform/text_trim.h"
 #include "core/app_state.h"
+#include "core/program_profile.h"
 #include "core/language.h"
 
 namespace vantrel {

@@ -17,7 +17,7 @@
 #include <QString>
 
 #include "core/maker_info.h"
-#include "core/program_profile.h"
+#include "core/build.h"
 
 namespace vantrel {
 
@@ -79,17 +79,33 @@ struct SettingKey {
   // A key of a numbered family: `name` followed by this number.
   int index = 0;
 
-  constexpr SettingKey Within(SettingRange r) const { return With(&SettingKey::range, r); }
-  constexpr SettingKey UsedBy(unsigned p) const { return With(&SettingKey::programs, p); }
-  constexpr SettingKey AlsoSpelt(const char* s) const { return With(&SettingKey::otherSpelling, s); }
-  constexpr SettingKey DefaultFromReader() const { return With(&SettingKey::readerGivesDefault, true); }
-  constexpr SettingKey Numbered(int n) const { return With(&SettingKey::index, n); }
-
- private:
-  template <typename T, typename V>
-  constexpr SettingKey With(T SettingKey::*field, V value) const {
+  // Each returns a copy with one field changed, so that a row reads as one
+  // expression. Written out rather than through a member template: clang
+  // takes a template defined further down as not yet defined in constant
+  // expressions.
+  constexpr SettingKey Within(SettingRange r) const {
     SettingKey key = *this;
-    key.*field = value;
+    key.range = r;
+    return key;
+  }
+  constexpr SettingKey UsedBy(unsigned p) const {
+    SettingKey key = *this;
+    key.programs = p;
+    return key;
+  }
+  constexpr SettingKey AlsoSpelt(const char* s) const {
+    SettingKey key = *this;
+    key.otherSpelling = s;
+    return key;
+  }
+  constexpr SettingKey DefaultFromReader() const {
+    SettingKey key = *this;
+    key.readerGivesDefault = true;
+    return key;
+  }
+  constexpr SettingKey Numbered(int n) const {
+    SettingKey key = *this;
+    key.index = n;
     return key;
   }
 };

@@ -1,4 +1,6 @@
 #include "core/signal_helpers.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <cstdlib>

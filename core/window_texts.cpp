@@ -1,6 +1,7 @@
 #include "core/window_texts.h"
 
 #include "core/language.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

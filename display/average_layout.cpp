@@ -7,6 +7,7 @@
 
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

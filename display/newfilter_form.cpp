@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/app_state.h"
+#include "core/settings_keys.h"
 #include "platform/canvas.h"
 
 namespace vantrel {

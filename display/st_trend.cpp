@@ -9,6 +9,7 @@
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -9,6 +9,9 @@
 #include "platform/screen.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 

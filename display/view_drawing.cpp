@@ -8,6 +8,7 @@
 #include "core/signal_helpers.h"
 #include "display/average_layout.h"
 #include "display/st_trend.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -28,6 +28,9 @@
 #include "platform/screen.h"
 #include "core/language.h"
 #include "core/multi_view.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 

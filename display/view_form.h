@@ -25,6 +25,8 @@
 #include "platform/event_barrier.h"
 #include "platform/form.h"
 #include "core/app_state.h"
+#include "core/settings_keys.h"
+#include "core/window_registry.h"
 
 class QAction;
 class QLabel;

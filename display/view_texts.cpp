@@ -1,4 +1,5 @@
 #include "display/view_texts.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

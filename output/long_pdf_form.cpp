@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "output/pdf_preview.h"
 #include "output/pdf_texts.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -1,4 +1,5 @@
 #include "output/long_record_traces.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/view_drawing.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

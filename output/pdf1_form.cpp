@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "output/pdf_page25.h"
 #include "output/pdf_texts.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

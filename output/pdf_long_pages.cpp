@@ -10,6 +10,7 @@
 #include "output/page_footer.h"
 #include "output/page_traces.h"
 #include "output/pdf_page_parts.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

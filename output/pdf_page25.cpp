@@ -5,6 +5,7 @@
 
 #include "platform/font_style.h"
 #include "output/page_footer.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

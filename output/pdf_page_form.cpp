@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "core/fixed_fields.h"
 #include "output/pdf_texts.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

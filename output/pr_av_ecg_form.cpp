@@ -3,6 +3,7 @@
 #include "output/print_average_page.h"
 #include "output/print_texts.h"
 #include "platform/printers.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

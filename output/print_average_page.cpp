@@ -8,6 +8,8 @@
 #include "core/fixed_fields.h"
 #include "core/signal_helpers.h"
 #include "output/print_page27.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

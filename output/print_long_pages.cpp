@@ -12,6 +12,7 @@
 #include "output/pdf_long_pages.h"
 #include "output/print_average_page.h"
 #include "platform/files.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

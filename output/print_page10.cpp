@@ -2,6 +2,7 @@
 
 #include "core/signal_helpers.h"
 #include "output/print_page5.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -6,6 +6,7 @@
 
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -4,6 +4,8 @@
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
 #include "output/print_page27.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

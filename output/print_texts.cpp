@@ -1,4 +1,5 @@
 #include "output/print_texts.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

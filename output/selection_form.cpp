@@ -8,6 +8,7 @@
 #include "output/selection_commands.h"
 #include "platform/colors.h"
 #include "platform/event_barrier.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

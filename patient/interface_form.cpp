@@ -10,6 +10,8 @@
 #include "core/help_document.h"
 #include "core/language.h"
 #include "core/patient_interface.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -7,6 +7,8 @@
 #include "platform/event_barrier.h"
 #include "core/language.h"
 #include "core/patient_interface.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/event_barrier.h"
 #include "platform/screen.h"
 #include "setup/setup_commands.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "setup/find_form.h"
 #include "setup/setup_commands.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

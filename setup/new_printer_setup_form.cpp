@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "setup/setup_commands.h"
 #include "setup/setup_pr_form.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/paths.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/text_trim.h"
 #include "core/language.h"
 #include "core/settings.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 namespace {

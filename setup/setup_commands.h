@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "core/settings_keys.h"
 
 namespace vantrel {
 

@@ -15,6 +15,8 @@
 #include "setup/setup_commands.h"
 #include "setup/setup_pr_form.h"
 #include "setup/setup_texts.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

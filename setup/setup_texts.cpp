@@ -1,4 +1,5 @@
 #include "setup/setup_texts.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -4,6 +4,7 @@
 
 #include "platform/event_barrier.h"
 #include "setup/setup_commands.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -16,6 +16,7 @@
 #include "core/fixed_fields.h"
 #include "core/recording_index.h"
 #include "core/language.h"
+#include "core/settings.h"
 
 namespace vantrel {
 

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "setup/setup_commands.h"
 #include "setup/user_texts.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

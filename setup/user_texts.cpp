@@ -1,6 +1,7 @@
 #include "setup/user_texts.h"
 
 #include "core/language.h"
+#include "core/program_profile.h"
 
 namespace vantrel {
 

@@ -39,6 +39,7 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "core/language.h"
 #include "core/recording_loader.h"
 #include "platform/qt_services.h"

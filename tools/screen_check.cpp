@@ -3,15 +3,27 @@
 //
 //   screen_check grab <out.png>
 //       saves the whole screen.
-//   screen_check windows <pid> [--min-colours N] [--save <folder>] [--list]
+//   screen_check windows <pid> --painted <folder> [--min-colours N] [--save <folder>]
 //       checks every window of the process <pid> that is on the screen (framed
 //       windows, dialogs, message boxes and pop-up menus): the part of it that
-//       no other window covers must show what the window itself holds, and a
+//       no other window covers must show what the window paints, as the
+//       program renders it (the process runs with the module paint_probe,
+//       PAINT_PROBE_DIR=<folder>, which this asks for the renderings), and a
 //       window at least half in view must not be one flat colour (fewer than N
 //       colours, default 8). Prints a line per window; exits 1 when a window
-//       fails or none is found. With --list, prints only the windows of the
-//       process that are on the screen, a line each, judging none. Windows are named by their id (as
-//       xdotool and wmctrl -i take them) and title.
+//       fails or none is found.
+//   screen_check windows <pid> --list
+//       prints only the windows of the process that are on the screen, a line
+//       each, judging none.
+//   Windows are named by their id (as xdotool and wmctrl -i take them) and
+//   title.
+//
+// Why not the window's own image on the server (XGetImage of the window,
+// `xwd -id`): it is no proof that the window painted. With a compositor it is
+// the off-screen image that the compositor copies to the screen, without one
+// it is read from the screen itself; for a window that never painted both
+// hold what lay under it when it opened. The program's own rendering comes
+// from no pixel of the screen.
 //
 // Why not xwd: for windows that use a colormap of their own (every Qt
 // program's do), `xwd -root` builds its picture window by window, and under a
@@ -21,20 +33,27 @@
 // painted) shows the window as it is; that is what this tool reads.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QRegion>
+#include <QSaveFile>
 #include <QString>
 
 // After Qt: the X headers define macros (Bool, Status, None) that Qt's
@@ -55,7 +74,8 @@ using ImagePtr = std::unique_ptr<XImage, ImageDeleter>;
 int Usage() {
   std::fprintf(stderr,
                "usage: screen_check grab <out.png>\n"
-               "       screen_check windows <pid> [--min-colours N] [--save <folder>] [--list]\n");
+               "       screen_check windows <pid> --painted <folder> [--min-colours N] [--save <folder>]\n"
+               "       screen_check windows <pid> --list\n");
   return 2;
 }
 
@@ -83,6 +103,17 @@ unsigned PixelAt(XImage* image, int x, int y) {
     return Rgb(image, line[x]);
   }
   return Rgb(image, XGetPixel(image, x, y));
+}
+
+// Two pixels (0xRRGGBB) that a person cannot tell apart: no channel more than
+// a few steps off, as a shade drawn by another path or in a slightly
+// different state.
+bool Alike(unsigned a, unsigned b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int delta = static_cast<int>((a >> shift) & 0xffU) - static_cast<int>((b >> shift) & 0xffU);
+    if (delta > 16 || delta < -16) return false;
+  }
+  return true;
 }
 
 QImage ToQImage(XImage* image, const QRect& part) {
@@ -202,6 +233,37 @@ int Grab(Display* display, const char* out) {
   return 0;
 }
 
+// What each window of the program paints, by window id: the program (with
+// paint_probe watching <folder>) is asked for it by a token in
+// <folder>/request and answers with the token and the ids it rendered. No
+// answer within a few seconds: nullopt.
+std::optional<std::map<unsigned long, QImage>> Renderings(const QString& folder) {
+  const QByteArray token =
+      QByteArray::number(static_cast<qlonglong>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  QSaveFile request(folder + QStringLiteral("/request"));
+  if (!request.open(QIODevice::WriteOnly) || request.write(token) != token.size() || !request.commit()) {
+    return std::nullopt;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    QFile answer(folder + QStringLiteral("/answer"));
+    if (answer.open(QIODevice::ReadOnly)) {
+      const QList<QByteArray> lines = answer.readAll().split('\n');
+      if (lines.value(0) == token) {
+        std::map<unsigned long, QImage> images;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+          if (lines[i].isEmpty()) continue;
+          QImage image(folder + QLatin1Char('/') + QString::fromLatin1(lines[i]) + QStringLiteral(".png"));
+          if (!image.isNull()) images[lines[i].toULong()] = image.convertToFormat(QImage::Format_RGB32);
+        }
+        return images;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::nullopt;
+}
+
 struct OnScreen {
   Window top;
   Window client;
@@ -209,14 +271,26 @@ struct OnScreen {
   QRect topRect;     // the frame (or the window itself), which covers what lies below
 };
 
-int CheckWindows(Display* display, unsigned long pid, int minColours, const QString& saveFolder, bool listOnly) {
+int CheckWindows(Display* display, unsigned long pid, int minColours, const QString& paintedFolder,
+                 const QString& saveFolder, bool listOnly) {
+  std::map<unsigned long, QImage> painted;
+  if (!listOnly) {
+    auto renderings = Renderings(paintedFolder);
+    if (!renderings) {
+      std::printf("FAIL process %lu did not render its windows (is paint_probe loaded, watching %s?)\n", pid,
+                  qPrintable(paintedFolder));
+      return 1;
+    }
+    painted = std::move(*renderings);
+  }
   const Atom wmState = XInternAtom(display, "WM_STATE", False);
   const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
   const Window root = DefaultRootWindow(display);
   const QRect screen = ScreenRect(display, root);
 
-  // The server's image first, then the windows: a window that changes in
-  // between shows as a mismatch, which is what a person would have seen too.
+  // The program's renderings first, then the server's image, then the
+  // windows: a window that changes in between shows as a mismatch, which is
+  // what a person would have seen too.
   XGrabServer(display);
   ImagePtr rootImage = listOnly ? nullptr : GrabRoot(display);
   std::vector<OnScreen> stack;
@@ -238,6 +312,7 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
     long visible = 0;
     int colours = 0;
     long differing = 0;
+    std::string comparison;
     bool pass = false;
   };
   std::vector<Result> results;
@@ -261,10 +336,10 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
     r.window = w.client;
     r.title = Title(display, w.client);
     r.rect = w.clientRect;
-    const QRect own = w.clientRect.intersected(screen).translated(-w.clientRect.topLeft());
-    ImagePtr ownImage(own.isEmpty() ? nullptr
-                                    : XGetImage(display, w.client, own.x(), own.y(), own.width(), own.height(),
-                                                AllPlanes, ZPixmap));
+    const auto rendering = painted.find(w.client);
+    const QImage* own = rendering != painted.end() && rendering->second.size() == w.clientRect.size()
+                            ? &rendering->second
+                            : nullptr;
     std::set<unsigned> colours;
     for (const QRect& part : visible) {
       for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -273,28 +348,39 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
           ++r.visible;
           // Counting stops far above what tells a window from a flat area.
           if (colours.size() < 1000) colours.insert(onScreen);
-          if (ownImage) {
-            const int ox = x - w.clientRect.x() - own.x();
-            const int oy = y - w.clientRect.y() - own.y();
-            if (PixelAt(ownImage.get(), ox, oy) != onScreen) ++r.differing;
+          if (own) {
+            const QRgb paintedPixel = own->pixel(x - w.clientRect.x(), y - w.clientRect.y());
+            if (!Alike(paintedPixel, onScreen)) ++r.differing;
           }
         }
       }
     }
     r.colours = static_cast<int>(colours.size());
-    // Any part of a window a person sees must show the window's own pixels (a
-    // stray pixel or two of a blinking caret allowed). A window mostly in view
-    // must also show more than a flat colour; a strip of one that others cover
-    // may well be one colour.
+    // Any part of a window a person sees must show what the window paints: a
+    // hundredth of it may differ (a blinking caret, a button whose hover shade
+    // the screen still shows, an icon placed a pixel apart: the screen and the
+    // rendering are drawn at different moments on different surfaces), while a
+    // window that never painted shows the controls of what lay under it, or
+    // none, over much more of it. A window mostly in view must also show more
+    // than a flat colour; a strip of one that others cover may well be one
+    // colour.
     const long area = static_cast<long>(w.clientRect.width()) * w.clientRect.height();
     const bool mostlyInView = r.visible * 2 >= area;
     r.pass = r.visible == 0 ||
-             (ownImage && (!mostlyInView || r.colours >= minColours) && r.differing * 1000 <= r.visible);
+             (own && (!mostlyInView || r.colours >= minColours) && r.differing * 100 <= r.visible);
+    if (own) {
+      r.comparison = std::to_string(r.differing) + " differ from what it paints";
+    } else if (rendering == painted.end()) {
+      r.comparison = "the program rendered no such window";
+    } else {
+      r.comparison = "it painted " + std::to_string(rendering->second.width()) + "x" +
+                     std::to_string(rendering->second.height());
+    }
     if (!saveFolder.isEmpty() && r.visible > 0) {
       QDir().mkpath(saveFolder);
       const QString name = QStringLiteral("%1/window_%2").arg(saveFolder).arg(w.client, 0, 16);
       ToQImage(rootImage.get(), w.clientRect.intersected(screen)).save(name + QStringLiteral("_screen.png"));
-      if (ownImage) ToQImage(ownImage.get(), QRect(0, 0, own.width(), own.height())).save(name + QStringLiteral("_own.png"));
+      if (rendering != painted.end()) rendering->second.save(name + QStringLiteral("_painted.png"));
     }
     results.push_back(r);
   }
@@ -306,9 +392,9 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
 
   bool allPass = !results.empty();
   for (const Result& r : results) {
-    std::printf("%s window %lu \"%s\" %dx%d+%d+%d: %ld pixels seen, %d colours, %ld differ from the window's own\n",
-                r.pass ? "ok  " : "FAIL", r.window, r.title.c_str(), r.rect.width(), r.rect.height(), r.rect.x(),
-                r.rect.y(), r.visible, r.colours, r.differing);
+    std::printf("%s window %lu \"%s\" %dx%d+%d+%d: %ld pixels seen, %d colours, %s\n", r.pass ? "ok  " : "FAIL",
+                r.window, r.title.c_str(), r.rect.width(), r.rect.height(), r.rect.x(), r.rect.y(), r.visible,
+                r.colours, r.comparison.c_str());
     allPass = allPass && r.pass;
   }
   if (results.empty()) std::printf("FAIL no window of process %lu is on the screen\n", pid);
@@ -332,6 +418,7 @@ int main(int argc, char** argv) {
     const unsigned long pid = std::strtoul(argv[2], nullptr, 10);
     int minColours = 8;
     QString save;
+    QString paintedFolder;
     bool listOnly = false;
     bool ok = pid > 0;
     for (int i = 3; ok && i < argc; ++i) {
@@ -341,11 +428,14 @@ int main(int argc, char** argv) {
         listOnly = true;
       } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
         save = QString::fromLocal8Bit(argv[++i]);
+      } else if (std::strcmp(argv[i], "--painted") == 0 && i + 1 < argc) {
+        paintedFolder = QString::fromLocal8Bit(argv[++i]);
       } else {
         ok = false;
       }
     }
-    status = ok ? CheckWindows(display, pid, minColours, save, listOnly) : Usage();
+    ok = ok && (listOnly || !paintedFolder.isEmpty());
+    status = ok ? CheckWindows(display, pid, minColours, paintedFolder, save, listOnly) : Usage();
   } else {
     status = Usage();
   }

@@ -19,6 +19,8 @@
 #include "tests/acquisition/recording_window_fixture.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/parallel_recorder_simulator.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

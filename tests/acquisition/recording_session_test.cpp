@@ -25,6 +25,7 @@
 #include "core/recording_index.h"
 #include "tests/support/child_processes.h"
 #include "tests/support/temp_prefix.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

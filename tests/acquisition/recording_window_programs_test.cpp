@@ -9,6 +9,8 @@
 #include "core/slope_beats.h"
 #include "tests/acquisition/recording_window_fixture.h"
 #include "tests/support/wait_until.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -3,6 +3,7 @@
 // the frames need to come through the terminal.
 
 #include "tests/acquisition/recording_window_fixture.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

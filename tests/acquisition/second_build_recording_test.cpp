@@ -9,6 +9,7 @@
 #include "patient/naam_form.h"
 #include "tests/acquisition/recording_window_fixture.h"
 #include "tests/platform/ui_test_support.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

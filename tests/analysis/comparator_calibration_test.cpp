@@ -20,6 +20,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

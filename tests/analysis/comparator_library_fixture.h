@@ -13,6 +13,7 @@
 
 #include "analysis/comparator.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"

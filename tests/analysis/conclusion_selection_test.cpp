@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

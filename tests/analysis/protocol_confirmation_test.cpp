@@ -24,6 +24,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -16,6 +16,8 @@
 #include "core/signal_helpers.h"
 #include "tests/support/test_data.h"
 #include "tests/support/synthetic_ecg.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

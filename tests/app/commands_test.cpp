@@ -48,6 +48,8 @@
 #include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
 #include "variants/programs.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

@@ -21,6 +21,8 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 
 namespace vantrel {

@@ -17,6 +17,7 @@
 #include "platform/form.h"
 #include "platform/screen.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "core/language.h"
 #include "acquisition/opname_texts.h"
 #include "analysis/protocol_texts.h"

@@ -67,6 +67,7 @@
 #include "tests/support/parallel_recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

@@ -166,6 +166,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

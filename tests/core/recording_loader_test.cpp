@@ -19,6 +19,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_data.h"
 #include "tests/support/temp_prefix.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

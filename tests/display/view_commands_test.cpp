@@ -20,6 +20,9 @@
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/write_failure.h"
+#include "core/program_profile.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

@@ -12,6 +12,7 @@
 #include "display/view_drawing.h"
 #include "platform/canvas.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -32,6 +32,8 @@
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/test_printers.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/pdf_writer.h"
 #include "platform/shell_service.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "output/pdf_export.h"
 #include "output/pdf_page_parts.h"
 #include "tests/support/recording_pdf_writer.h"

@@ -20,6 +20,8 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/test_data.h"
+#include "core/settings.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

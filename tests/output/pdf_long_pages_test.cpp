@@ -17,6 +17,7 @@
 #include "tests/core/synthetic_record.h"
 #include "tests/output/long_pdf_fixture.h"
 #include "tests/support/pdf_tools.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

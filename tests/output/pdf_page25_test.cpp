@@ -11,6 +11,7 @@
 #include "output/pdf_page25.h"
 #include "tests/output/pdf_fixture.h"
 #include "tests/support/pdf_tools.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

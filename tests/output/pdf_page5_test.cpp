@@ -12,6 +12,7 @@
 #include "output/page_footer.h"
 #include "output/pdf_page5.h"
 #include "tests/output/pdf_fixture.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -15,6 +15,7 @@
 #include "output/print_average_page.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/synthetic_ecg.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

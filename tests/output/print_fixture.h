@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "core/language.h"
 #include "platform/canvas.h"
 #include "platform/files.h"

@@ -16,6 +16,7 @@
 #include "platform/form.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "core/window_registry.h"
 
 namespace vantrel {
 namespace {

@@ -8,6 +8,7 @@
 #include "output/print_page10.h"
 #include "platform/errors.h"
 #include "tests/output/print_fixture.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -10,6 +10,7 @@
 #include "output/print_page27.h"
 #include "platform/errors.h"
 #include "tests/output/print_fixture.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

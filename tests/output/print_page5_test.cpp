@@ -12,6 +12,7 @@
 #include "output/print_page5.h"
 #include "output/print_texts.h"
 #include "tests/output/print_fixture.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -22,6 +22,7 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/write_failure.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

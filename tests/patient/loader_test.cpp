@@ -10,6 +10,7 @@
 #include "tests/patient/patient_test_support.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/scripted_dialogs.h"
+#include "core/settings.h"
 
 namespace vantrel {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/text_codec.h"
 #include "core/app_state.h"
+#include "core/settings.h"
 #include "core/fixed_fields.h"
 #include "tests/support/temp_prefix.h"
 

@@ -6,26 +6,43 @@
 # of the root window, never `xwd -root`, which misses windows of a program
 # over its own other windows).
 #
-#   windows_paint_test.sh <build-folder> <recording.ecg>
+#   windows_paint_test.sh [--unpainted <name>]... <build-folder> <recording.ecg>
 #
 # For each program: the first start's setup window, the main window, F11, F6
 # on a recording, a message box (F5 on the only recording, answered No), the
 # Trace menu and the multi-window view. Each step waits (bounded) for the
-# window it opens, then every window of the program must show its own pixels
-# where it is in view, and a window mostly in view its controls (not one flat
-# colour). The screens of a failed step are kept and named.
+# window it opens, then every window of the program must show on the screen,
+# where it is in view, what it paints: the program's own rendering of the
+# window, which the module tools/paint_probe (loaded into the unchanged
+# program) makes on request from no pixel of the screen. A window's own image
+# on the server would not do: for a window that never painted it holds the
+# same pixels the screen shows, what lay under it. A window mostly in view
+# must also show its controls (not one flat colour). The screens and
+# renderings of a failed step are kept and named.
+#
+# --unpainted <name>: windows whose title contains <name>, or whose object
+# name is <name>, never reach the screen (the module swallows their expose and
+# update events), so the screen keeps what lay under them; their steps must
+# then fail. SCREEN_CHECKS: how often a step's windows are checked before the
+# step fails (default 25, 0.2 s apart).
 set -uo pipefail
 
+UNPAINTED=""
+while [ "${1:-}" = --unpainted ]; do
+  UNPAINTED+="${2:?name}"$'\n'
+  shift 2
+done
 BUILD=$(realpath "${1:?build folder}")
 RECORDING=$(realpath "${2:?recording}")
 CHECK="$BUILD/tools/screen_check"
+PROBE="$BUILD/tools/libpaint_probe.so"
 for tool in Xvfb openbox xcompmgr xdotool wmctrl; do
   if ! command -v "$tool" >/dev/null; then
     echo "windows_paint_test: $tool is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
   fi
 done
-for file in "$CHECK" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"; do
+for file in "$CHECK" "$PROBE" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"; do
   if [ ! -e "$file" ]; then
     echo "windows_paint_test: $file is missing" >&2
     exit 1
@@ -62,6 +79,7 @@ sleep 1
 unset QT_QPA_PLATFORM
 
 PROGRAM_PID=""
+PAINTED=""
 MAIN_WINDOW=""
 STEP_WINDOWS=()
 
@@ -72,7 +90,7 @@ window_ids() { windows | cut -d' ' -f1; }
 fail() {
   echo "FAIL $NAME, $1"
   FAILED=1
-  "$CHECK" windows "$PROGRAM_PID" --save "$WORK/$NAME-$STEP" >/dev/null
+  "$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED" --save "$WORK/$NAME-$STEP" >/dev/null
   "$CHECK" grab "$WORK/$NAME-$STEP.png"
 }
 
@@ -102,8 +120,8 @@ step() {
     printf '%s\n' "$new" | grep -qxF "$(xdotool getactivewindow 2>/dev/null)" && break
     sleep 0.1
   done
-  for _ in $(seq 25); do
-    if output=$("$CHECK" windows "$PROGRAM_PID"); then
+  for _ in $(seq "${SCREEN_CHECKS:-25}"); do
+    if output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED"); then
       echo "ok   $NAME, $STEP"
       return
     fi
@@ -131,10 +149,17 @@ close_step() {
   fail "after $*: the main window is not the only window: $(windows | tr '\n' ';')"
 }
 
-# Starts the program; its first start shows the setup window (over the main
-# window), whose OK keeps what it shows.
+# Starts the program with the module that renders its windows on request; its
+# first start shows the setup window (over the main window), whose OK keeps
+# what it shows. A program built with AddressSanitizer needs its runtime first
+# among the preloaded libraries.
 start_program() {
-  VANTREL_PREFIX="$1" "$BUILD/$NAME" >"$WORK/$NAME.log" 2>&1 &
+  local preload
+  preload=$(ldd "$BUILD/$NAME" | awk '/libasan/ { printf "%s:", $3 }')
+  PAINTED="$WORK/$NAME-painted"
+  mkdir -p "$PAINTED"
+  LD_PRELOAD="$preload$PROBE" PAINT_PROBE_DIR="$PAINTED" PAINT_PROBE_UNPAINTED="$UNPAINTED" \
+    VANTREL_PREFIX="$1" "$BUILD/$NAME" >"$WORK/$NAME.log" 2>&1 &
   PROGRAM_PID=$!
   PIDS+=("$PROGRAM_PID")
   local setup=""

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "core/fixed_fields.h"
 #include "app/main_window_logic.h"
+#include "core/settings.h"
 
 namespace vantrel {
 
