@@ -34,7 +34,6 @@ class TRecordingForm : public TForm {
  public:
   ~TRecordingForm() override;
 
-  static constexpr int kHelpContext = 510;
   static constexpr int kEntryPanelHeight = 34;
 
   // The controls both windows have, named as the handlers and the localiser

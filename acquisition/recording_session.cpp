@@ -156,13 +156,6 @@ QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
 }
 
-QString EnterRecordingFolder(AppState& state, const QString& dir) {
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
-  return hostDir;
-}
-
 void WindowRecordingFile::Name(const QDateTime& when) {
   if (named_) return;
   hostDir_ = EnterRecordingFolder(state_, state_.settings.WorkDir);

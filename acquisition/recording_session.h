@@ -96,10 +96,6 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when);
 // InOutError when it cannot.
 QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
 
-// Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
-// and returns its host path. Throws InOutError when it does not exist.
-QString EnterRecordingFolder(AppState& state, const QString& dir);
-
 // What an exercise header line (Watt, RR, conclusion) longer than its 80
 // characters keeps: the fixed-field rule's first character, or its first 80.
 enum class LongExerciseLine { FirstCharacter, Cut };

@@ -11,6 +11,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
+#include "core/signal_helpers.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -196,12 +197,6 @@ CompareScores ScoreRecording(const LeadBufferSet& current, const RefPointSet& cp
   return scores;
 }
 
-int ComparedHeartRate(int heartRate) {
-  if (heartRate < 30) return 40;
-  if (heartRate > 300) return 72;
-  return heartRate;
-}
-
 QString CompareRow::PText() const { return rejected ? QString(kWaveRejectionText) : QString::number(scores.p); }
 QString CompareRow::QrsText() const {
   return rejected ? QString(kWaveRejectionText) : QString::number(scores.qrs);
@@ -231,8 +226,9 @@ ComparatorRun RunComparator(AppState& state, const LeadBufferSet& current, const
     row.fileName = name;
     const QString path = libraryHostDir + u'/' + name;
     if (!LoadLibraryRecording(path, options.taal, state.CompareLeadBuffers, header)) continue;
-    header.HeartRate = ComparedHeartRate(header.HeartRate);
-    state.HeartRate = ComparedHeartRate(state.HeartRate);
+    // A comparison counts a rate below 30 as 40.
+    header.HeartRate = HeartRateInRange(header.HeartRate, 40);
+    state.HeartRate = HeartRateInRange(state.HeartRate, 40);
     if (options.freqCheck == 1 && std::abs(header.HeartRate - state.HeartRate) > kFreqCheckLimit) continue;
     if (options.pqCheck == 1) {
       const bool libraryLongPq = PointSpanMs(header.RefPoints, kPOnset, kQrsOnset) >= kPqCheckMs;

@@ -123,9 +123,6 @@ CompareScores ScoreRecording(const LeadBufferSet& current, const RefPointSet& cu
                              const LeadBufferSet& library, const RefPointSet& libraryPoints,
                              const CompareSelection& selection);
 
-// The heart-rate rule of a comparison: below 30 counts as 40, above 300 as 72.
-int ComparedHeartRate(int heartRate);
-
 // What a run needs besides the recordings.
 struct ComparatorOptions {
   CompareSelection selection;

@@ -98,8 +98,9 @@ std::vector<int32_t> HistogramBins(const QStringList& lines, int scale, const QS
   for (int i = 0; i < lines.size(); ++i) {
     int value = 0;
     if (!ParseIniInteger(TrimText(lines[i]), &value)) {
-      throw ConvertError(QStringLiteral("'%1' is not a valid integer value (%2, line %3)")
-                             .arg(lines[i], listName.isEmpty() ? QStringLiteral("list") : listName)
+      throw ConvertError(InvalidIntegerMessage(lines[i]) +
+                         QStringLiteral(" (%1, line %2)")
+                             .arg(listName.isEmpty() ? QStringLiteral("list") : listName)
                              .arg(i + 1));
     }
     ++bins[std::clamp(value, 0, kTopBin * scale) / scale];

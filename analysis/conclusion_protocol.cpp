@@ -109,8 +109,8 @@ std::optional<int> BoundValue(const ConclusionPathology& pathology, int index) {
   if (text.isEmpty()) return std::nullopt;
   int value = 0;
   if (!ParseIniInteger(text, &value)) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value: %2 of pathology \"%3\"")
-                           .arg(text, BoundDescription(index), pathology.name));
+    throw ConvertError(InvalidIntegerMessage(text) +
+                       QStringLiteral(": %1 of pathology \"%2\"").arg(BoundDescription(index), pathology.name));
   }
   return value;
 }
@@ -373,7 +373,7 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
   if (existed && after == before) return;
   const QString dir = QFileInfo(path).absolutePath();
-  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  EnsureFolderOrThrow(dir);
   // A protocol file may be a link to where the user keeps it (as IniFile writes).
   AtomicWriteFile(path, after, LinkAtPath::Follow);
 }
@@ -398,9 +398,7 @@ QStringList InstallDefaultConclusionProtocols() {
     if (path.isEmpty() || QFileInfo(path).exists()) continue;
     try {
       const QByteArray bytes = ShippedFileBytes(shipped.filePath(file));
-      if (EnsureFolder(WindowsDirectory()).isEmpty()) {
-        throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(WindowsDirectory())));
-      }
+      EnsureFolderOrThrow(WindowsDirectory());
       AtomicWriteFile(path, bytes);
     } catch (const PlatformError& e) {
       problems << QStringLiteral("The conclusion protocol %1 could not be installed: %2").arg(file, e.Message());

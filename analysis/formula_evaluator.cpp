@@ -87,10 +87,6 @@ bool LookupLeadVariable(const QString& name, const FormulaVariables& vars, int& 
   return false;
 }
 
-QString InvalidIntegerMessage(const QString& text) {
-  return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
 // One rewriting rule of the reduction: pattern and replacement.
 struct Rule {
   QString pattern;

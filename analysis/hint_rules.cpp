@@ -137,8 +137,8 @@ HintThresholdTable ParseHintThresholdCells(const std::function<QString(int row, 
       const QString text = cell(row, lead);
       int value = 0;
       if (!ParseIniInteger(text.trimmed(), &value)) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value (%2, %3)")
-                               .arg(text, HintThresholdRowName(row), LeadShortName(lead)));
+        throw ConvertError(InvalidIntegerMessage(text) +
+                           QStringLiteral(" (%1, %2)").arg(HintThresholdRowName(row), LeadShortName(lead)));
       }
       table[row][lead - 1] = value;
     }

@@ -6,6 +6,7 @@
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
 #include "core/record_update.h"
+#include "core/signal_helpers.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -18,9 +19,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kLowestRate = 30;
-constexpr int kHighestRate = 300;
-constexpr int kRateAboveHighest = 72;
 // The conclusion memo fills text lines 1 to 9; line 10 is the date, 11 the doctor.
 constexpr int kConclusionLines = 9;
 constexpr int kDateLine = 9;
@@ -148,13 +146,7 @@ QString XmlText(const QString& text) {
 }  // namespace
 
 int ConfirmedHeartRate(const QString& rateText) {
-  int rate = 0;
-  if (!ParseIniInteger(rateText, &rate)) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(rateText));
-  }
-  if (rate < kLowestRate) rate = kLowestRate;
-  if (rate > kHighestRate) rate = kRateAboveHighest;
-  return rate;
+  return HeartRateInRange(IntegerOfText(rateText));
 }
 
 bool ReportPWave(const AppState& state) { return state.EcgHeader.RefPoints[0] > 2; }

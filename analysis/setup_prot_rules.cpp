@@ -140,7 +140,7 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   WriteConclusionPathology(scratch, pathology, previousName);
 
   const QString dir = QFileInfo(target).absolutePath();
-  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  EnsureFolderOrThrow(dir);
   // A protocol file may be a link to where the user keeps it (as IniFile writes).
   AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit), LinkAtPath::Follow);
 }

@@ -17,7 +17,6 @@
 #include "platform/text_trim.h"
 #include "core/multi_view.h"
 #include "app/main_window_logic.h"
-#include "app/program_definition.h"
 #include "app/recording_file_commands.h"
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
@@ -152,7 +151,7 @@ void Comparator(Flow& f, CommandWindow window) {
   if (f.state.EcgHeader.RefPoints[2] < 10) {
     Dialogs().ShowMessage(MessageText(259, f.state.settings.Taal));
   } else {
-    f.state.HeartRate = ComparatorHeartRate(f.state.HeartRate);
+    f.state.HeartRate = HeartRateInRange(f.state.HeartRate);
     if (!f.Open(window)) return;
   }
   f.Enable();
@@ -457,19 +456,7 @@ LoadRule LoadRuleOf(MainCommand command) {
   return entry != nullptr ? entry->load : LoadRule::None;
 }
 
-bool CommandWindowAvailable(CommandWindow window, Build build) {
-  AppState probe(build);
-  InstallProgramWindows(probe, StandardProgram(build));
-  return probe.windows.Has(window);
-}
-
 void SetMainDispatchObserver(MainDispatchObserver observer) { Observer() = std::move(observer); }
-
-int ComparatorHeartRate(int heartRate) {
-  if (heartRate < 30) return 30;
-  if (heartRate > 300) return 72;
-  return heartRate;
-}
 
 void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window) {
   // A command of another program is not part of this one: nothing reaches

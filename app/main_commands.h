@@ -55,16 +55,10 @@ LoadRule LoadRuleOf(MainCommand command);
 // The print tool button's layout chooser loads twice, whatever the result.
 inline constexpr LoadRule kPrintSpeedButtonLoadRule = LoadRule::Ignores;
 
-// Whether the shared windows of `build` include `window` yet.
-bool CommandWindowAvailable(CommandWindow window, Build build = Build::Vantrel32);
-
 // Sees the handler name ("SetupClick", "UserForm", ...) of every call that
 // goes through the dispatcher, before it runs. Tests use it to check which
 // windows a step opens; nullptr removes it.
 using MainDispatchObserver = std::function<void(const QString& handlerName)>;
 void SetMainDispatchObserver(MainDispatchObserver observer);
-
-// The comparator's heart-rate rule: below 30 counts as 30, above 300 as 72.
-int ComparatorHeartRate(int heartRate);
 
 }  // namespace vantrel

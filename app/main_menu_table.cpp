@@ -18,15 +18,12 @@ struct Row {
   bool top = false;
   Four caption{};
   FourInt key{};
-  FourInt help{};
   FourCmd command{};
   Four name{};
   EnableRule enable = EnableRule::Always;
 
   Row& Key(int k) { key = {k, k, k, k}; return *this; }
   Row& Keys(FourInt k) { key = k; return *this; }
-  Row& Help(int h) { help = {h, h, h, h}; return *this; }
-  Row& Helps(FourInt h) { help = h; return *this; }
   Row& Commands(FourCmd c) { command = c; return *this; }
   Row& Names(Four n) { name = n; return *this; }
   Row& Enable(EnableRule e) { enable = e; return *this; }
@@ -55,29 +52,26 @@ std::vector<Row> SharedRows(Build build) {
   // build binds it like the other three menus do.
   const C dutchSetupProtocol = ProfileOf(build).hasSetupProtocolMenuItem ? C::SetupProtocol1Click : C::None;
   return {
-      Menu({"&Trace", "&Ekg", "&Trace", "&Trace"}).Helps({580, 1, 0, 0}),
-      Item({"Nieuwe opname", "Neues", "New", "Enregistrer"}, C::OpnameClick).Key(3).Help(510),
-      Item({"Verwijderen", "Eliminieren", "Delete", "Eliminer"}, C::Delete1Click)
-          .Key(5).Helps({580, 580, 0, 0}),
-      Item({"Exporteren ", "Exportieren  ", "Export", "Exporter"}, C::Export1Click)
-          .Helps({580, 580, 0, 0}),
-      Item({"Importeren ", "Importieren ", "Import ", "Importer"}, C::Importeren1Click)
-          .Helps({580, 580, 0, 0}),
+      Menu({"&Trace", "&Ekg", "&Trace", "&Trace"}),
+      Item({"Nieuwe opname", "Neues", "New", "Enregistrer"}, C::OpnameClick).Key(3),
+      Item({"Verwijderen", "Eliminieren", "Delete", "Eliminer"}, C::Delete1Click).Key(5),
+      Item({"Exporteren ", "Exportieren  ", "Export", "Exporter"}, C::Export1Click),
+      Item({"Importeren ", "Importieren ", "Import ", "Importer"}, C::Importeren1Click),
       Item({"Naar ons zenden", "Exportieren nach", "Send to us", "Envoyez-nous un Ecg"},
            C::ExporterennaarClick),
       Item({"Reindex", "Indexieren", "Reindex", "Reindex"}, C::UpdateSpeedButtonClick),
       Item({"Stop", "Beenden", "Quit", "Quitter"}, C::StoppenClick).Keys({12, 12, 12, 0}),
 
-      Menu({"&Bekijken", "&Ansicht", "&View", "&Vue"}).Helps({520, 520, 0, 0}),
-      Item({"Ecg", "Kurve", "Ecg", "Ecg"}, C::ViewClick).Key(6).Help(520),
+      Menu({"&Bekijken", "&Ansicht", "&View", "&Vue"}),
+      Item({"Ecg", "Kurve", "Ecg", "Ecg"}, C::ViewClick).Key(6),
       Item({"Referentiepunten", "Referenzpunkte", "References", "Points de référence"}, C::RefClick)
-          .Key(7).Help(530),
+          .Key(7),
       Item({"Comparator", "Comparator", "Comparator", "Comparateur"}, C::ComparatorClick)
-          .Key(8).Help(540)
+          .Key(8)
           .Names({"Comparator1", "Comparator2", "Comparator3", "Comparator4"})
           .Enable(EnableRule::AnalysisEnabled),
       Item({"Protocol", "Protokoll", "Protocol", "Protocole"}, C::ProtocolClick)
-          .Key(9).Help(550).Names(kProtocolNames).Enable(EnableRule::AnalysisEnabled),
+          .Key(9).Names(kProtocolNames).Enable(EnableRule::AnalysisEnabled),
       Item({"Vectorcardiogram", "Vektocardiogramm", "Vectocardiogram", "Vectocardiogram"},
            C::SpeedButton11Click)
           .Names({"Vectorcardiogram1", "Vectorcardiogram2", "Vectorcardiogram3", "Vectorcardiogram4"})
@@ -100,9 +94,9 @@ std::vector<Row> SharedRows(Build build) {
       Item({"Start", "Beginn", "Start", "Début"}, C::Start1Click),
       Item({"Stop", "Ende", "Stop", "Fin"}, C::Stop2Click),
 
-      Menu({"&Setup", "&Konfiguration", "&Setup", "&Configuration"}).Helps({570, 570, 0, 0}),
+      Menu({"&Setup", "&Konfiguration", "&Setup", "&Configuration"}),
       Item({"Configuratie", "Konfiguration", "Configuration", "Setup"}, C::SetupClick)
-          .Key(11).Help(570),
+          .Key(11),
       Item({"Comport", "Schnitstelle", "Comport", "Port serie"}, C::Comport1Click),
       Item({"Taal", "Sprache", "Language", "Langue"}, C::Taal1Click),
       Item({"Directory", "Directory", "Directory", "Repertoire"}, C::Directory1Click),
@@ -116,14 +110,14 @@ std::vector<Row> SharedRows(Build build) {
       Item({"Interface", "Integrierung", "Interface", "Interface"}, C::Interface1Click),
       Item({"Gebruiker(s)", "Doktor", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
 
-      Menu({"&Info", "&Info", "&Info", "&Info"}).Helps({1, 1, 0, 0}),
+      Menu({"&Info", "&Info", "&Info", "&Info"}),
       Item({nullptr, "Hilfe", nullptr, nullptr}, C::SpeedButton2Click).Keys({0, 1, 0, 0}),
       Item({"Online manuel", nullptr, "Online manuel", "Manuel"}, C::Onlinehandleiding1Click),
       Item({"Website", "Website", "Website", "Site"}, C::Website1Click),
       Item({"Online bibliotheek", "Bibliothek", "Online bib", "Bibliothèque"},
            C::Onlinebibliotheek1Click),
       Item({"Mail ons", nullptr, "Mailto", "Mailto"}, C::Emailons1Click),
-      Item({"Auteur", "Uber", "About", "A propos de..."}, C::Author1Click).Helps({1, 1, 0, 0}),
+      Item({"Auteur", "Uber", "About", "A propos de..."}, C::Author1Click),
   };
 }
 
@@ -174,14 +168,13 @@ std::vector<MainMenuDef> BuildMenus(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       if (row.caption[l] == nullptr) continue;
       if (row.top) {
-        menu.menus.push_back({Text(row.caption[l]), row.help[l], {}});
+        menu.menus.push_back({Text(row.caption[l]), {}});
         continue;
       }
       MenuItemDef item;
       item.caption = Text(row.caption[l]);
       item.command = row.command[l];
       item.functionKey = row.key[l];
-      item.helpContext = row.help[l];
       item.name = row.name[l] != nullptr ? Text(row.name[l]) : QString();
       item.enable = row.enable;
       menu.menus.back().items.push_back(item);
@@ -194,55 +187,22 @@ std::vector<MainMenuDef> BuildMenus(const std::vector<Row>& rows) {
 }  // namespace
 
 const std::vector<MainCommand>& AllMainCommands() {
-  static const std::vector<MainCommand> all = [] {
-    std::vector<MainCommand> list;
-    for (int c = static_cast<int>(C::OpnameClick); c <= static_cast<int>(C::ManySpeedButtonClick); ++c) {
-      list.push_back(static_cast<MainCommand>(c));
-    }
-    return list;
-  }();
+  static const std::vector<MainCommand> all = {
+#define VANTREL_COMMAND_ENTRY(name) C::name,
+      VANTREL_MAIN_COMMANDS(VANTREL_COMMAND_ENTRY)
+#undef VANTREL_COMMAND_ENTRY
+  };
   return all;
 }
 
 const char* MainCommandName(MainCommand command) {
   switch (command) {
     case C::None: return "";
-    case C::OpnameClick: return "OpnameClick";
-    case C::Delete1Click: return "Delete1Click";
-    case C::Export1Click: return "Export1Click";
-    case C::Importeren1Click: return "Importeren1Click";
-    case C::ExporterennaarClick: return "ExporterennaarClick";
-    case C::UpdateSpeedButtonClick: return "UpdateSpeedButtonClick";
-    case C::StoppenClick: return "StoppenClick";
-    case C::ViewClick: return "ViewClick";
-    case C::RefClick: return "RefClick";
-    case C::ComparatorClick: return "ComparatorClick";
-    case C::ProtocolClick: return "ProtocolClick";
-    case C::SpeedButton11Click: return "SpeedButton11Click";
-    case C::PrintenClick: return "PrintenClick";
-    case C::Ecg5sec1Click: return "Ecg5sec1Click";
-    case C::Average1Click: return "Average1Click";
-    case C::Condens1Click: return "Condens1Click";
-    case C::PDF27sec1Click: return "PDF27sec1Click";
-    case C::PDF5sec1Click: return "PDF5sec1Click";
-    case C::PDFCondens1Click: return "PDFCondens1Click";
-    case C::Start1Click: return "Start1Click";
-    case C::Stop2Click: return "Stop2Click";
-    case C::SetupClick: return "SetupClick";
-    case C::Comport1Click: return "Comport1Click";
-    case C::Taal1Click: return "Taal1Click";
-    case C::Directory1Click: return "Directory1Click";
-    case C::SetupPrinter1Click: return "SetupPrinter1Click";
-    case C::SetupProtocol1Click: return "SetupProtocol1Click";
-    case C::Interface1Click: return "Interface1Click";
-    case C::Gebruikers1Click: return "Gebruikers1Click";
-    case C::Onlinehandleiding1Click: return "Onlinehandleiding1Click";
-    case C::Website1Click: return "Website1Click";
-    case C::Onlinebibliotheek1Click: return "Onlinebibliotheek1Click";
-    case C::Emailons1Click: return "Emailons1Click";
-    case C::Author1Click: return "Author1Click";
-    case C::SpeedButton2Click: return "SpeedButton2Click";
-    case C::ManySpeedButtonClick: return "ManySpeedButtonClick";
+#define VANTREL_COMMAND_NAME(name) \
+  case C::name:                    \
+    return #name;
+      VANTREL_MAIN_COMMANDS(VANTREL_COMMAND_NAME)
+#undef VANTREL_COMMAND_NAME
   }
   return "";
 }

@@ -17,45 +17,51 @@
 namespace vantrel {
 
 // The handlers of the main window that menu items call, named as the
-// handlers are.
+// handlers are. The one list: the enum, AllMainCommands and MainCommandName
+// all come from it, so a command added here is in all three.
+#define VANTREL_MAIN_COMMANDS(X) \
+  X(OpnameClick) \
+  X(Delete1Click) \
+  X(Export1Click) \
+  X(Importeren1Click) \
+  X(ExporterennaarClick) \
+  X(UpdateSpeedButtonClick) \
+  X(StoppenClick) \
+  X(ViewClick) \
+  X(RefClick) \
+  X(ComparatorClick) \
+  X(ProtocolClick) \
+  X(SpeedButton11Click) \
+  X(PrintenClick) \
+  X(Ecg5sec1Click) \
+  X(Average1Click) \
+  X(Condens1Click) \
+  X(PDF27sec1Click) \
+  X(PDF5sec1Click) \
+  X(PDFCondens1Click) \
+  X(Start1Click) \
+  X(Stop2Click) \
+  X(SetupClick) \
+  X(Comport1Click) \
+  X(Taal1Click) \
+  X(Directory1Click) \
+  X(SetupPrinter1Click) \
+  X(SetupProtocol1Click) \
+  X(Interface1Click) \
+  X(Gebruikers1Click) \
+  X(Onlinehandleiding1Click) \
+  X(Website1Click) \
+  X(Onlinebibliotheek1Click) \
+  X(Emailons1Click) \
+  X(Author1Click) \
+  X(SpeedButton2Click) \
+  X(ManySpeedButtonClick)
+
 enum class MainCommand {
   None,  // the item exists but does nothing
-  OpnameClick,
-  Delete1Click,
-  Export1Click,
-  Importeren1Click,
-  ExporterennaarClick,
-  UpdateSpeedButtonClick,
-  StoppenClick,
-  ViewClick,
-  RefClick,
-  ComparatorClick,
-  ProtocolClick,
-  SpeedButton11Click,
-  PrintenClick,
-  Ecg5sec1Click,
-  Average1Click,
-  Condens1Click,
-  PDF27sec1Click,
-  PDF5sec1Click,
-  PDFCondens1Click,
-  Start1Click,
-  Stop2Click,
-  SetupClick,
-  Comport1Click,
-  Taal1Click,
-  Directory1Click,
-  SetupPrinter1Click,
-  SetupProtocol1Click,
-  Interface1Click,
-  Gebruikers1Click,
-  Onlinehandleiding1Click,
-  Website1Click,
-  Onlinebibliotheek1Click,
-  Emailons1Click,
-  Author1Click,
-  SpeedButton2Click,
-  ManySpeedButtonClick,
+#define VANTREL_COMMAND_VALUE(name) name,
+  VANTREL_MAIN_COMMANDS(VANTREL_COMMAND_VALUE)
+#undef VANTREL_COMMAND_VALUE
 };
 
 // Every command but None, in declaration order.
@@ -74,14 +80,12 @@ struct MenuItemDef {
   QString caption;  // as shown; "&" marks the accelerator
   MainCommand command = MainCommand::None;
   int functionKey = 0;  // 1 to 12 for F1 to F12; 0 none
-  int helpContext = 0;  // 0 none
   QString name;         // object name the enabling code finds the item by; empty when none
   EnableRule enable = EnableRule::Always;
 };
 
 struct MenuDef {  // one top-level menu with its items
   QString caption;
-  int helpContext = 0;
   std::vector<MenuItemDef> items;
 };
 

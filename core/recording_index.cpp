@@ -354,10 +354,14 @@ void ChangeIndexFile(AppState& state, const QString& dir, const std::function<vo
   state.EcgIndexList = lines;
 }
 
+QString EnterRecordingFolder(AppState& state, const QString& dir) {
+  const QString hostDir = EnterDirectory(state, dir);
+  if (hostDir.isEmpty()) throw InOutError(MissingDirectoryMessage(dir));
+  return hostDir;
+}
+
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir))
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(dir));
+  const QString hostDir = EnterRecordingFolder(state, dir);
   const QString line = MakeIndexLine(state, dir, fileName);
   const QStringList added = SplitIndexLine(line);
   ChangeIndexFile(state, hostDir, [&](QStringList& lines) {
@@ -401,10 +405,7 @@ IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir,
 
 void ReindexWorkDir(AppState& state) {
   const QString& dir = state.settings.WorkDir;
-  const QString hostDir = EnterDirectory(state, dir);
-  if (hostDir.isEmpty()) {
-    throw InOutError(QStringLiteral("The directory ") + dir + QStringLiteral(" does not exist"));
-  }
+  const QString hostDir = EnterRecordingFolder(state, dir);
   // The files are read without the lock: the other programs' changes to the
   // index must not wait for a big folder. A file that cannot be read now is
   // tried again under the lock.

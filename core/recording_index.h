@@ -87,6 +87,11 @@ QString RecordingFileName(const QDateTime& when);
 // locked for seconds.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change);
 
+// Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
+// and returns its host path. Throws InOutError (MissingDirectoryMessage) when
+// it is no directory; the current directory then stays.
+QString EnterRecordingFolder(AppState& state, const QString& dir);
+
 // The lock every change of the index of dir (a Windows or host path) holds,
 // on the folder: a recording is created and given its first record under it
 // too, so that a reindex never takes one in the making for an empty file.

@@ -73,6 +73,18 @@ struct BeatDetectionOutput {
 int DetectHeartRate(const LeadBufferSet& leads, const BeatDetectionSettings& settings, int& maxFreq,
                     const BeatDetectionOutput& out);
 
+// The heart rate the comparator, its calibration and a confirmed report
+// take: a rate below 30 becomes `belowRange` (30; the comparator's scoring
+// of library recordings uses 40), a rate above 300 becomes 72 (not 300).
+constexpr int kLowestHeartRate = 30;
+constexpr int kHighestHeartRate = 300;
+constexpr int kRateAboveHighest = 72;
+constexpr int HeartRateInRange(int rate, int belowRange = kLowestHeartRate) {
+  if (rate < kLowestHeartRate) return belowRange;
+  if (rate > kHighestHeartRate) return kRateAboveHighest;
+  return rate;
+}
+
 // The same on the state's current record, filling RPeaks, RPeakMarks,
 // RPeakCount and IrregularRhythm of the state, with the running program's
 // defaults for a MAXFREQ of 0 (ProgramProfile::heartRate) in place of those

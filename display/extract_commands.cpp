@@ -106,7 +106,7 @@ ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, c
   const QString workDir = state.settings.WorkDir;
   const QString hostDir = FolderHostPath(workDir);
   if (hostDir.isEmpty() || !DirectoryExists(hostDir)) {
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(workDir));
+    throw InOutError(MissingDirectoryMessage(workDir));
   }
   const QString path = MapWindowsPath(name, hostDir);
   if (!state.CurrentEcgFile.isEmpty() && SameFile(path, state.currentDir.Resolve(state.CurrentEcgFile))) {

@@ -7,8 +7,7 @@
 #include <numbers>
 
 #include "core/signal_helpers.h"
-#include "platform/errors.h"
-#include "platform/text_trim.h"
+#include "platform/ini_file.h"
 
 namespace vantrel {
 
@@ -62,12 +61,7 @@ LeadSamples DisturbedSignal(const LeadSamples& v6, int amplitude) {
   return signal;
 }
 
-int DisturbanceAmplitudeOf(const QString& text) {
-  bool ok = false;
-  const int value = TrimText(text).toInt(&ok, 10);
-  if (!ok) throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return value;
-}
+int DisturbanceAmplitudeOf(const QString& text) { return IntegerOfText(text); }
 
 void RunFilterTest(Canvas& canvas, int width, int height, LeadSamples& v6, const LeadSamples& v6AsOpened,
                    int amplitude, int filter) {

@@ -107,11 +107,7 @@ QString PdfRecordingFileName(const QString& ecgFile) {
   return name == QLatin1String(".pdf") ? QString() : name;
 }
 
-int PenWidthFromText(const QString& text) {
-  int value = 0;
-  if (!ParseIniInteger(text, &value)) throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return value;
-}
+int PenWidthFromText(const QString& text) { return IntegerOfText(text); }
 
 void ChoosePdfColor(int& color) {
   if (const std::optional<int> chosen = Dialogs().ChooseColor(color)) color = *chosen;

@@ -38,4 +38,16 @@ class ConvertError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// The words of the file error for a folder that is not there, `dir` as the
+// user named it.
+inline QString MissingDirectoryMessage(const QString& dir) {
+  return QStringLiteral("The directory \"%1\" does not exist").arg(dir);
+}
+
+// The conversion error's words for a text that is no integer; a caller that
+// names where the text stood adds that after them.
+inline QString InvalidIntegerMessage(const QString& text) {
+  return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
 }  // namespace vantrel

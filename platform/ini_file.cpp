@@ -371,6 +371,12 @@ bool ParseIniInteger(const QString& text, int* value) {
   return true;
 }
 
+int IntegerOfText(const QString& text) {
+  int value = 0;
+  if (!ParseIniInteger(text, &value)) throw ConvertError(InvalidIntegerMessage(text));
+  return value;
+}
+
 void SetIniLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
 
 IniFile::IniFile(const QString& fileName, Reading reading) : name_(fileName), reading_(reading) {}
@@ -424,7 +430,7 @@ void IniFile::Update(Change change) {
     written_ = QByteArray();
     return;
   }
-  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
+  EnsureFolderOrThrow(dir);
   const QByteArray bytes = EncodeProfileText(lines, content->encoding, content->endMark);
   // The settings and the conclusion protocols may be links to where the
   // user keeps them: the link stays and its target is rewritten.

@@ -116,6 +116,9 @@ class IniFile {
 
 // The integer reading of IniFile::ReadInteger; false when text is no integer.
 bool ParseIniInteger(const QString& text, int* value);
+// The same reading where a text must be a number: the platform's conversion
+// error, ConvertError "'<text>' is not a valid integer value", when it is none.
+int IntegerOfText(const QString& text);
 
 // How long a write waits for another program's lock on the settings folder
 // before it throws InOutError (5 s unless a test shortens it).

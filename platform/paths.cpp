@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 #include "platform/folder_entry.h"
+#include "platform/errors.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -481,6 +482,10 @@ QString EnsureFolder(const QString& dir) {
   const QString host = FolderHostPath(dir);
   if (host.isEmpty() || OnMissingRoot(host)) return {};
   return MakeFolders(host) ? host : QString();
+}
+
+void EnsureFolderOrThrow(const QString& dir) {
+  if (EnsureFolder(dir).isEmpty()) throw InOutError(QStringLiteral("Cannot create folder \"%1\"").arg(WindowsPathOf(dir)));
 }
 
 QString FolderEntryPath(const QString& hostDir, const QString& name) {

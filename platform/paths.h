@@ -71,6 +71,9 @@ QString FolderHostPath(const QString& dir);
 // Every folder the programs make for a path a user or a file names is made
 // here.
 QString EnsureFolder(const QString& dir);
+// The same where a file is about to be written into the folder: InOutError
+// "Cannot create folder "<dir in drive form>"" when EnsureFolder gives none.
+void EnsureFolderOrThrow(const QString& dir);
 
 // Whether hostPath leads (a link followed) to a folder something is mounted
 // on: the root of a mount, a folder mounted onto another of the same file

@@ -94,11 +94,7 @@ bool ConfirmSetup(AppState& state, SetupChoices& choices) {
   if (!profile.compactSetupWindow) TakeItem(choices.compDirItem, 0, s.CompDirNR);
   if (s.DirNR >= 0 && s.DirNR <= 3) s.WorkDir = s.Dirs[s.DirNR];
   if (EnsureFolder(s.WorkDir).isEmpty()) {
-    QString message = s.Taal >= 4 ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ") + s.WorkDir +
-                                        QStringLiteral(" , CONFIGURATION NE SERA PAS SAUVEGARDEE")
-                                  : QStringLiteral("IMPOSSIBLE TO CREATE DIR ") + s.WorkDir +
-                                        QStringLiteral(" ,SETUP NOT SAVED");
-    Dialogs().ShowMessage(message);
+    Dialogs().ShowMessage(DirectoryFailureMessage(s.WorkDir, s.Taal, DirectoryFailure::SetupNotSaved));
     return false;
   }
   // A port can be configured before its adapter is plugged in. A program
@@ -186,9 +182,15 @@ void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedI
   if (chosen) s.Userindex = selectedItem;
 }
 
-QString DirectoryFailureMessage(const QString& dir, int taal) {
-  return (taal > 3 ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ") : QStringLiteral("IMPOSSIBLE TO CREATE DIR ")) +
-         dir;
+QString DirectoryFailureMessage(const QString& dir, int taal, DirectoryFailure failure) {
+  const bool french = taal >= kTaalFrench;
+  QString message = (french ? QStringLiteral("IMPOSSIBLE A FAIRE LE REPERTOIRE ")
+                            : QStringLiteral("IMPOSSIBLE TO CREATE DIR ")) +
+                    dir;
+  if (failure == DirectoryFailure::SetupNotSaved) {
+    message += french ? QStringLiteral(" , CONFIGURATION NE SERA PAS SAUVEGARDEE") : QStringLiteral(" ,SETUP NOT SAVED");
+  }
+  return message;
 }
 
 bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator) {
@@ -241,13 +243,7 @@ int RhythmItemOf(int printRythme) { return printRythme >= 1 && printRythme <= 12
 
 int PrintRythmeOfItem(int item, int current) { return item >= 0 && item < 12 ? item + 1 : current; }
 
-int PenWidthOf(const QString& answer) {
-  int value = 0;
-  if (!ParseIniInteger(answer, &value)) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(answer));
-  }
-  return value;
-}
+int PenWidthOf(const QString& answer) { return IntegerOfText(answer); }
 
 void ChoosePrinterFont(Settings& settings) {
   FontChoice preset;

@@ -113,8 +113,10 @@ void ConfirmUsers(AppState& state, std::array<QString, 10>& names, int selectedI
 // dialog has no row for) only Dir0..Dir3 are taken and written; the index
 // and WorkDir stay (true).
 bool ConfirmDirectories(AppState& state, std::array<QString, 4>& dirs, int selectedItem, bool forComparator);
-// "IMPOSSIBLE TO CREATE DIR <dir>" (French for Taal 4 and above).
-QString DirectoryFailureMessage(const QString& dir, int taal);
+// "IMPOSSIBLE TO CREATE DIR <dir>" (French for Taal 4 and above); the setup
+// window's OK adds that its settings were not saved.
+enum class DirectoryFailure { Dialog, SetupNotSaved };
+QString DirectoryFailureMessage(const QString& dir, int taal, DirectoryFailure failure = DirectoryFailure::Dialog);
 
 // The language dialog's confirmation: Taal := item + 1 and the protocol
 // file of that language; writes "Taal", and "Protocol" when the language

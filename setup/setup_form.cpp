@@ -250,7 +250,7 @@ void TSetupForm::FormActivate() {
   if (TAALGROUP->ItemIndex() >= 0) s.Taal = TAALGROUP->ItemIndex() + 1;
   UseLanguageInDialogs(s.Taal, state_.build);
   ApplyLocalisation(*this, RunningTexts(state_, &SetupFormTexts, ScreenWidth(), ScreenHeight()));
-  SetCaption(QStringLiteral(" ") + LoadCaption(26, s.Taal));
+  SetCaption(SetupCaption(LoadCaption(26, s.Taal), SetupCaptionMoment::Active));
   Label6->setText(StringText(StringId(30, s.Taal)));
   const SetupWindowProfile& variant = state_.Profile().setup;
   // The layout that names the printer in Printerlabel gives the Autodetect

@@ -3,16 +3,10 @@
 
 namespace vantrel {
 
-namespace {
-
-const QString kFiveBlanks = QStringLiteral("     ");
-
-}  // namespace
-
 WindowLocalisation SetupFormTexts(int taal, int /*screenW*/, int /*screenH*/, Build build,
                                   const TextLookup& text) {
   WindowTextsBuilder t(taal, build, text);
-  t.WindowCaption(kFiveBlanks + t.Plain(26));
+  t.WindowCaption(SetupCaption(t.Plain(26), SetupCaptionMoment::Opened));
   if (ProfileOf(build).setupLabelsPortWithLabel6) {
     t.Caption("Label6", t.Stored(30));
   } else {
@@ -28,6 +22,11 @@ WindowLocalisation SetupFormTexts(int taal, int /*screenW*/, int /*screenH*/, Bu
   t.Caption("OKBitBtn", t.Stored(154));
   t.Caption("BitBtn2", t.Stored(155));
   return t.Take();
+}
+
+QString SetupCaption(const QString& text26, SetupCaptionMoment moment) {
+  const int blanks = moment == SetupCaptionMoment::Opened ? 5 : 1;
+  return QString(blanks, QLatin1Char(' ')) + text26;
 }
 
 }  // namespace vantrel

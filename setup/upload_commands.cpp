@@ -14,6 +14,7 @@
 #include "platform/text_trim.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
+#include "core/recording_index.h"
 #include "core/language.h"
 #include "core/settings.h"
 
@@ -112,10 +113,7 @@ void MemoShowFceError(QStringList& lines, const FtpResult& result) {
 }
 
 QString WriteUploadRecording(AppState& state, const UploadEntries& entries, const QDateTime& when) {
-  const QString hostDir = FolderHostPath(state.settings.WorkDir);
-  if (hostDir.isEmpty() || !state.currentDir.Set(hostDir)) {
-    throw InOutError(QStringLiteral("The directory \"%1\" does not exist").arg(state.settings.WorkDir));
-  }
+  const QString hostDir = EnterRecordingFolder(state, state.settings.WorkDir);
   const auto orDash = [](const QString& text) { return TrimText(text).isEmpty() ? QStringLiteral("-") : text; };
   EcgHeaderData& h = state.EcgHeader;
   StrToFixedField(orDash(entries.name), h.PatientName);

@@ -51,9 +51,6 @@
 #include "core/settings.h"
 #include "core/window_registry.h"
 
-// Readable failures for the texts and lists these tests compare.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace vantrel {
 namespace {
 
@@ -718,12 +715,12 @@ TEST_F(CommandsTest, ReferencesFilterTheLeadsAndEnableAnalysisWhateverTheEditorD
 }
 
 TEST_F(CommandsTest, TheComparatorNeedsAQrsOnsetAndClampsTheHeartRate) {
-  EXPECT_EQ(ComparatorHeartRate(0), 30);
-  EXPECT_EQ(ComparatorHeartRate(29), 30);
-  EXPECT_EQ(ComparatorHeartRate(30), 30);
-  EXPECT_EQ(ComparatorHeartRate(300), 300);
-  EXPECT_EQ(ComparatorHeartRate(301), 72);
-  EXPECT_EQ(ComparatorHeartRate(350), 72);
+  EXPECT_EQ(HeartRateInRange(0), 30);
+  EXPECT_EQ(HeartRateInRange(29), 30);
+  EXPECT_EQ(HeartRateInRange(30), 30);
+  EXPECT_EQ(HeartRateInRange(300), 300);
+  EXPECT_EQ(HeartRateInRange(301), 72);
+  EXPECT_EQ(HeartRateInRange(350), 72);
 
   Ini();
   Recording("1.ecg", "Aarts", 9);

@@ -182,41 +182,40 @@ TEST(MainMenus, ItemsTheCodeEnablesAndDisables) {
   }
 }
 
-TEST(MainMenus, CaptionsHelpNumbersAndUnboundItems) {
+TEST(MainMenus, CaptionsKeysAndUnboundItems) {
   struct Case {
     Build build;
     int taal;
     const char* caption;
     C command;
     int key;
-    int help;
   };
   const Case cases[] = {
-      {Build::Vantrel32, 1, "Nieuwe opname", C::OpnameClick, 3, 510},
-      {Build::Vantrel32, 3, "New", C::OpnameClick, 3, 510},
-      {Build::Vantrel32, 1, "Verwijderen", C::Delete1Click, 5, 580},
-      {Build::Vantrel32, 3, "Delete", C::Delete1Click, 5, 0},
-      {Build::Vantrel32, 2, "Exportieren  ", C::Export1Click, 0, 580},
-      {Build::Vantrel32, 3, "Import ", C::Importeren1Click, 0, 0},
-      {Build::Vantrel32, 4, "Quitter", C::StoppenClick, 0, 0},
-      {Build::Vantrel32, 4, "Points de référence", C::RefClick, 7, 530},
-      {Build::Vantrel32, 2, "Vektocardiogramm", C::SpeedButton11Click, 0, 0},
-      {Build::Vantrel32, 2, "PDF kondensiert", C::PDFCondens1Click, 0, 0},
-      {Build::Vantrel32, 4, "Début", C::Start1Click, 0, 0},
-      {Build::Vantrel32, 4, "Setup", C::SetupClick, 11, 570},
-      {Build::Vantrel32, 2, "Drucker", C::None, 0, 0},
-      {Build::Vantrel32, 1, "Setup Protocol", C::None, 0, 0},
-      {Build::Vantrel32N, 1, "Setup Protocol", C::SetupProtocol1Click, 0, 0},
-      {Build::Vantrel32N, 2, "Drucker", C::None, 0, 0},
-      {Build::Vantrel32, 2, "Hilfe", C::SpeedButton2Click, 1, 0},
-      {Build::Vantrel32, 1, "Auteur", C::Author1Click, 0, 1},
-      {Build::Vantrel32, 4, "A propos de...", C::Author1Click, 0, 0},
-      {Build::Vantrel32, 4, "Bibliothèque", C::Onlinebibliotheek1Click, 0, 0},
-      {Build::Vantrel16, 2, "Protokol", C::ProtocolClick, 9, 0},
-      {Build::Vantrel16, 2, "Dokters", C::Gebruikers1Click, 0, 0},
-      {Build::Vantrel16, 3, "Help", C::SpeedButton2Click, 1, 0},
-      {Build::Vantrel16, 4, "Aide", C::SpeedButton2Click, 1, 0},
-      {Build::Vantrel16, 2, "About", C::Author1Click, 0, 0},
+      {Build::Vantrel32, 1, "Nieuwe opname", C::OpnameClick, 3},
+      {Build::Vantrel32, 3, "New", C::OpnameClick, 3},
+      {Build::Vantrel32, 1, "Verwijderen", C::Delete1Click, 5},
+      {Build::Vantrel32, 3, "Delete", C::Delete1Click, 5},
+      {Build::Vantrel32, 2, "Exportieren  ", C::Export1Click, 0},
+      {Build::Vantrel32, 3, "Import ", C::Importeren1Click, 0},
+      {Build::Vantrel32, 4, "Quitter", C::StoppenClick, 0},
+      {Build::Vantrel32, 4, "Points de référence", C::RefClick, 7},
+      {Build::Vantrel32, 2, "Vektocardiogramm", C::SpeedButton11Click, 0},
+      {Build::Vantrel32, 2, "PDF kondensiert", C::PDFCondens1Click, 0},
+      {Build::Vantrel32, 4, "Début", C::Start1Click, 0},
+      {Build::Vantrel32, 4, "Setup", C::SetupClick, 11},
+      {Build::Vantrel32, 2, "Drucker", C::None, 0},
+      {Build::Vantrel32, 1, "Setup Protocol", C::None, 0},
+      {Build::Vantrel32N, 1, "Setup Protocol", C::SetupProtocol1Click, 0},
+      {Build::Vantrel32N, 2, "Drucker", C::None, 0},
+      {Build::Vantrel32, 2, "Hilfe", C::SpeedButton2Click, 1},
+      {Build::Vantrel32, 1, "Auteur", C::Author1Click, 0},
+      {Build::Vantrel32, 4, "A propos de...", C::Author1Click, 0},
+      {Build::Vantrel32, 4, "Bibliothèque", C::Onlinebibliotheek1Click, 0},
+      {Build::Vantrel16, 2, "Protokol", C::ProtocolClick, 9},
+      {Build::Vantrel16, 2, "Dokters", C::Gebruikers1Click, 0},
+      {Build::Vantrel16, 3, "Help", C::SpeedButton2Click, 1},
+      {Build::Vantrel16, 4, "Aide", C::SpeedButton2Click, 1},
+      {Build::Vantrel16, 2, "About", C::Author1Click, 0},
   };
   for (const Case& c : cases) {
     const QString caption = QString::fromUtf8(c.caption);
@@ -225,7 +224,6 @@ TEST(MainMenus, CaptionsHelpNumbersAndUnboundItems) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->command, c.command);
     EXPECT_EQ(item->functionKey, c.key);
-    EXPECT_EQ(item->helpContext, c.help);
   }
 }
 
@@ -248,9 +246,6 @@ TEST(MainMenus, TopLevelMenusInOrder) {
                                                     "&Configuration", "&Info"}));
   EXPECT_EQ(tops(Build::Vantrel16, 2), (QStringList{"&Ekg", "&Ansicht", "&Drucken", "&Configurieren",
                                                     "&Info"}));
-  EXPECT_EQ(MainMenus(Build::Vantrel32)[0].menus[0].helpContext, 580);
-  EXPECT_EQ(MainMenus(Build::Vantrel32)[1].menus[0].helpContext, 1);
-  EXPECT_EQ(MainMenus(Build::Vantrel32)[2].menus[0].helpContext, 0);
 }
 
 TEST(MainMenus, OnlyLanguagesOneToFourHaveAMenu) {

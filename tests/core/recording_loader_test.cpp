@@ -21,9 +21,6 @@
 #include "tests/support/temp_prefix.h"
 #include "core/settings.h"
 
-// Readable failure messages.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace vantrel {
 namespace {
 

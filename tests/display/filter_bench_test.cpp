@@ -150,6 +150,8 @@ TEST(FilterBench, AmplitudeMustBeAnInteger) {
   EXPECT_EQ(DisturbanceAmplitudeOf("130"), 130);
   EXPECT_EQ(DisturbanceAmplitudeOf("  42 "), 42);
   EXPECT_EQ(DisturbanceAmplitudeOf("-7"), -7);
+  // Read as every integer box of the programs reads one (hexadecimal too).
+  EXPECT_EQ(DisturbanceAmplitudeOf("$20"), 32);
   for (const char* bad : {"", "abc", "1.5", "12x"}) {
     EXPECT_THROW(DisturbanceAmplitudeOf(QString::fromLatin1(bad)), ConvertError) << bad;
   }

@@ -22,8 +22,6 @@
 #include "tests/support/temp_prefix.h"
 #include "core/settings.h"
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace vantrel {
 namespace {
 
