@@ -80,34 +80,23 @@ struct SettingKey {
   int index = 0;
 
   // Each returns a copy with one field changed, so that a row reads as one
-  // expression. Written out rather than through a member template: clang
-  // takes a template defined further down as not yet defined in constant
-  // expressions.
-  constexpr SettingKey Within(SettingRange r) const {
+  // expression.
+ private:
+  // Defined before its callers: clang takes a member template defined further
+  // down as not yet defined in constant expressions.
+  template <typename T, typename V>
+  constexpr SettingKey With(T SettingKey::*field, V value) const {
     SettingKey key = *this;
-    key.range = r;
+    key.*field = value;
     return key;
   }
-  constexpr SettingKey UsedBy(unsigned p) const {
-    SettingKey key = *this;
-    key.programs = p;
-    return key;
-  }
-  constexpr SettingKey AlsoSpelt(const char* s) const {
-    SettingKey key = *this;
-    key.otherSpelling = s;
-    return key;
-  }
-  constexpr SettingKey DefaultFromReader() const {
-    SettingKey key = *this;
-    key.readerGivesDefault = true;
-    return key;
-  }
-  constexpr SettingKey Numbered(int n) const {
-    SettingKey key = *this;
-    key.index = n;
-    return key;
-  }
+
+ public:
+  constexpr SettingKey Within(SettingRange r) const { return With(&SettingKey::range, r); }
+  constexpr SettingKey UsedBy(unsigned p) const { return With(&SettingKey::programs, p); }
+  constexpr SettingKey AlsoSpelt(const char* s) const { return With(&SettingKey::otherSpelling, s); }
+  constexpr SettingKey DefaultFromReader() const { return With(&SettingKey::readerGivesDefault, true); }
+  constexpr SettingKey Numbered(int n) const { return With(&SettingKey::index, n); }
 };
 
 constexpr SettingKey IntegerKey(const char* section, const char* name, int defaultValue,
