@@ -173,20 +173,13 @@ inline constexpr SettingKey kKeyDirectStartComparator = IntegerKey(kSetupSection
 // The recording's lead means, LeadMeans entries 0..12 (there is no Mean13).
 // Mean1's default is the entry's value before the load, the others' the
 // Mean1 just read.
+constexpr SettingKey MeanKey(const char* name) {
+  return IntegerKey(kSetupSection, name, 0).UsedBy(kVantrel32Programs).DefaultFromReader();
+}
 inline constexpr SettingKey kKeyMeans[13] = {
-    IntegerKey(kSetupSection, "Mean1", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean2", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean3", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean4", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean5", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean6", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean7", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean8", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean9", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean10", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean11", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean12", 0).UsedBy(kVantrel32Programs).DefaultFromReader(),
-    IntegerKey(kSetupSection, "Mean14", 0).UsedBy(kVantrel32Programs).DefaultFromReader()};
+    MeanKey("Mean1"), MeanKey("Mean2"), MeanKey("Mean3"), MeanKey("Mean4"), MeanKey("Mean5"),
+    MeanKey("Mean6"), MeanKey("Mean7"), MeanKey("Mean8"), MeanKey("Mean9"), MeanKey("Mean10"),
+    MeanKey("Mean11"), MeanKey("Mean12"), MeanKey("Mean14")};
 // The comparator's waves P, QRS, ST, T and its leads I .. V6.
 inline constexpr SettingKey kKeyWaveChecks[4] = {
     IntegerKey(kComparatorSection, "PCheck", 1), IntegerKey(kComparatorSection, "QRSCheck", 1),
