@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,6 +35,7 @@
 #include "core/language.h"
 #include "analysis/conclusion_protocol.h"
 #include "app/main_commands.h"
+#include "app/main_menu_table.h"
 #include "app/main_window.h"
 #include "app/main_window_logic.h"
 #include "patient/naam_form.h"
@@ -229,6 +231,30 @@ const CommandRow kCommandRows[] = {
     // Vantrel16 only: the main program, started on the selected row.
     {"AdvancedSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr, "AdvancedSpeedButton"},
 };
+
+// The table is what the tests below hold the windows against, so a command
+// without a row would go unchecked: each command of the program has exactly
+// one row, and the only other rows are the tool buttons' calls of their own.
+TEST(CommandTable, EachCommandAndButtonCallHasExactlyOneRow) {
+  std::set<std::string> handlers;
+  for (C c : AllMainCommands()) handlers.insert(MainCommandName(c));
+  const std::map<ToolButtonCall, const char*> ownCallHandlers = {
+      {ToolButtonCall::PrintSpeedButtonClick, "PrintSpeedButtonClick"},
+      {ToolButtonCall::AdvancedSpeedButtonClick, "AdvancedSpeedButtonClick"},
+  };
+  for (Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    for (const ToolButtonDef& button : MainToolButtons(build)) {
+      if (button.call == ToolButtonCall::Command) continue;
+      const auto handler = ownCallHandlers.find(button.call);
+      ASSERT_NE(handler, ownCallHandlers.end()) << button.name.toStdString() << " calls a handler the table lacks";
+      handlers.insert(handler->second);
+    }
+  }
+  std::map<std::string, int> rows;
+  for (const CommandRow& row : kCommandRows) ++rows[row.handler];
+  for (const std::string& handler : handlers) EXPECT_EQ(rows[handler], 1) << "rows of " << handler;
+  for (const CommandRow& row : kCommandRows) EXPECT_EQ(handlers.count(row.handler), 1u) << row.handler << " is no command";
+}
 
 TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler) {
   Ini();
