@@ -5,15 +5,23 @@
 //   PAINT_PROBE_DIR=<folder>
 //       On each request (a file <folder>/request holding a token, as
 //       screen_check writes it), every visible top-level window renders itself
-//       (QWidget::grab, the widget's own drawing, no pixel of the screen) into
+//       (the widget's own drawing, no pixel of the screen) into
 //       <folder>/<window id>.png; then <folder>/answer holds the token and the
-//       ids, a line each. The program looks for a request every 50 ms.
+//       ids, a line each. The program looks for a request every 50 ms. The
+//       rendering starts from a fill no window paints (a fine checker of
+//       magenta and green), so a window, or a part of one, that draws nothing
+//       shows that fill and differs from anything the screen shows there. (A
+//       widget's grab() would not do: it does not clear its image where the
+//       window's widgets promise to paint every pixel, so a widget that then
+//       paints nothing leaves what the memory held, such as the rendering of
+//       another window made a moment before.)
 //   PAINT_PROBE_UNPAINTED=<name>[\n<name>...]
 //       Windows whose title contains one of these, or whose object name is
-//       one, never reach the screen: their expose and update events are
-//       swallowed, so the screen keeps whatever lay under them, as a window
-//       that does not paint. Their own rendering above stays as it is. It
-//       shows that a check of the screen catches such a window.
+//       one, never paint: their expose and update events, and the paint
+//       events of the window and of every widget in it, are swallowed, so the
+//       screen keeps whatever lay under them, and their rendering above shows
+//       the fill where their widgets would have drawn. It shows that a check
+//       of the screen catches such a window.
 
 #include <utility>
 
@@ -24,8 +32,9 @@
 #include <QFile>
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
+#include <QRegion>
 #include <QSaveFile>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimerEvent>
@@ -33,6 +42,30 @@
 #include <QWindow>
 
 namespace {
+
+// The fill a rendering starts from: magenta and green pixels alternating,
+// which no window of the programs paints. A part of a window left as it is
+// differs, pixel for pixel, from any picture the screen shows there, far
+// beyond the few steps the comparison allows.
+QImage KnownFill(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = (x + y) % 2 == 0 ? 0xffff00ffU : 0xff00ff00U;
+  }
+  return image;
+}
+
+// What the top-level window `widget` paints, over the known fill, in the
+// window's own pixels; drawn as QWidget::grab draws it.
+QImage Rendering(QWidget* widget) {
+  const qreal ratio = widget->devicePixelRatioF();
+  QImage image = KnownFill(widget->size() * ratio);
+  image.setDevicePixelRatio(ratio);
+  widget->render(&image, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return image;
+}
 
 class PaintProbe : public QObject {
  public:
@@ -52,7 +85,9 @@ class PaintProbe : public QObject {
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (unpainted_.isEmpty() || (type != QEvent::Expose && type != QEvent::UpdateRequest)) return false;
+    if (unpainted_.isEmpty() || (type != QEvent::Expose && type != QEvent::UpdateRequest && type != QEvent::Paint)) {
+      return false;
+    }
     const QWidget* window = nullptr;
     if (auto* handle = qobject_cast<QWindow*>(receiver)) {
       for (const QWidget* widget : QApplication::topLevelWidgets()) {
@@ -74,7 +109,7 @@ class PaintProbe : public QObject {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (!widget->isVisible() || !widget->internalWinId()) continue;
       const QByteArray id = QByteArray::number(static_cast<qulonglong>(widget->internalWinId()));
-      const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage image = Rendering(widget);
       QSaveFile file(folder_ + QLatin1Char('/') + QString::fromLatin1(id) + QStringLiteral(".png"));
       if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) answer += id + '\n';
     }

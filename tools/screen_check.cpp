@@ -3,18 +3,20 @@
 //
 //   screen_check grab <out.png>
 //       saves the whole screen.
-//   screen_check windows <pid> --painted <folder> [--min-colours N] [--save <folder>]
+//   screen_check windows <pid> --painted <folder> [--opened <id>]... [--min-colours N] [--save <folder>]
 //       checks every window of the process <pid> that is on the screen (framed
 //       windows, dialogs, message boxes and pop-up menus): the part of it that
 //       no other window covers must show what the window paints, as the
 //       program renders it (the process runs with the module paint_probe,
 //       PAINT_PROBE_DIR=<folder>, which this asks for the renderings), and a
 //       window at least half in view must not be one flat colour (fewer than N
-//       colours, default 8). Prints a line per window; exits 1 when a window
-//       fails or none is found.
+//       colours, default 8). A window named by --opened (one the program has
+//       just opened) must also be on the screen with a part of it in view;
+//       any other window may be wholly covered. Prints a line per window;
+//       exits 1 when a window fails or none is found.
 //   screen_check windows <pid> --list
 //       prints only the windows of the process that are on the screen, a line
-//       each, judging none.
+//       each from the bottom of the stack to its top, judging none.
 //   Windows are named by their id (as xdotool and wmctrl -i take them) and
 //   title.
 //
@@ -74,7 +76,8 @@ using ImagePtr = std::unique_ptr<XImage, ImageDeleter>;
 int Usage() {
   std::fprintf(stderr,
                "usage: screen_check grab <out.png>\n"
-               "       screen_check windows <pid> --painted <folder> [--min-colours N] [--save <folder>]\n"
+               "       screen_check windows <pid> --painted <folder> [--opened <id>]... [--min-colours N]\n"
+               "                            [--save <folder>]\n"
                "       screen_check windows <pid> --list\n");
   return 2;
 }
@@ -272,7 +275,7 @@ struct OnScreen {
 };
 
 int CheckWindows(Display* display, unsigned long pid, int minColours, const QString& paintedFolder,
-                 const QString& saveFolder, bool listOnly) {
+                 const QString& saveFolder, const std::set<unsigned long>& opened, bool listOnly) {
   std::map<unsigned long, QImage> painted;
   if (!listOnly) {
     auto renderings = Renderings(paintedFolder);
@@ -312,6 +315,7 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
     long visible = 0;
     int colours = 0;
     long differing = 0;
+    bool opened = false;
     std::string comparison;
     bool pass = false;
   };
@@ -336,6 +340,7 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
     r.window = w.client;
     r.title = Title(display, w.client);
     r.rect = w.clientRect;
+    r.opened = opened.count(w.client) != 0;
     const auto rendering = painted.find(w.client);
     const QImage* own = rendering != painted.end() && rendering->second.size() == w.clientRect.size()
                             ? &rendering->second
@@ -363,12 +368,16 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
     // window that never painted shows the controls of what lay under it, or
     // none, over much more of it. A window mostly in view must also show more
     // than a flat colour; a strip of one that others cover may well be one
-    // colour.
+    // colour. A window wholly covered or beyond the screen's edge shows
+    // nothing to judge, which is no fault of a window opened before, but is
+    // one of a window just opened: a person does not see it.
     const long area = static_cast<long>(w.clientRect.width()) * w.clientRect.height();
     const bool mostlyInView = r.visible * 2 >= area;
-    r.pass = r.visible == 0 ||
-             (own && (!mostlyInView || r.colours >= minColours) && r.differing * 100 <= r.visible);
-    if (own) {
+    r.pass = r.visible == 0 ? !r.opened
+                            : own && (!mostlyInView || r.colours >= minColours) && r.differing * 100 <= r.visible;
+    if (r.visible == 0) {
+      r.comparison = r.opened ? "just opened, yet no part of it is in view" : "no part of it is in view";
+    } else if (own) {
       r.comparison = std::to_string(r.differing) + " differ from what it paints";
     } else if (rendering == painted.end()) {
       r.comparison = "the program rendered no such window";
@@ -391,13 +400,19 @@ int CheckWindows(Display* display, unsigned long pid, int minColours, const QStr
   }
 
   bool allPass = !results.empty();
+  std::set<unsigned long> missing = opened;
   for (const Result& r : results) {
     std::printf("%s window %lu \"%s\" %dx%d+%d+%d: %ld pixels seen, %d colours, %s\n", r.pass ? "ok  " : "FAIL",
                 r.window, r.title.c_str(), r.rect.width(), r.rect.height(), r.rect.x(), r.rect.y(), r.visible,
                 r.colours, r.comparison.c_str());
     allPass = allPass && r.pass;
+    missing.erase(r.window);
   }
   if (results.empty()) std::printf("FAIL no window of process %lu is on the screen\n", pid);
+  for (unsigned long window : missing) {
+    std::printf("FAIL window %lu: just opened, yet not on the screen\n", window);
+    allPass = false;
+  }
   return allPass ? 0 : 1;
 }
 
@@ -419,6 +434,7 @@ int main(int argc, char** argv) {
     int minColours = 8;
     QString save;
     QString paintedFolder;
+    std::set<unsigned long> opened;
     bool listOnly = false;
     bool ok = pid > 0;
     for (int i = 3; ok && i < argc; ++i) {
@@ -430,12 +446,16 @@ int main(int argc, char** argv) {
         save = QString::fromLocal8Bit(argv[++i]);
       } else if (std::strcmp(argv[i], "--painted") == 0 && i + 1 < argc) {
         paintedFolder = QString::fromLocal8Bit(argv[++i]);
+      } else if (std::strcmp(argv[i], "--opened") == 0 && i + 1 < argc) {
+        const unsigned long window = std::strtoul(argv[++i], nullptr, 0);
+        ok = window != 0;
+        opened.insert(window);
       } else {
         ok = false;
       }
     }
     ok = ok && (listOnly || !paintedFolder.isEmpty());
-    status = ok ? CheckWindows(display, pid, minColours, paintedFolder, save, listOnly) : Usage();
+    status = ok ? CheckWindows(display, pid, minColours, paintedFolder, save, opened, listOnly) : Usage();
   } else {
     status = Usage();
   }

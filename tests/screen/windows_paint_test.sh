@@ -6,7 +6,7 @@
 # of the root window, never `xwd -root`, which misses windows of a program
 # over its own other windows).
 #
-#   windows_paint_test.sh [--unpainted <name>]... <build-folder> <recording.ecg>
+#   windows_paint_test.sh [--unpainted <name>]... [--covered <step>]... <build-folder> <recording.ecg>
 #
 # For each program: the first start's setup window, the main window, F11, F6
 # on a recording, a message box (F5 on the only recording, answered No), the
@@ -14,22 +14,34 @@
 # window it opens, then every window of the program must show on the screen,
 # where it is in view, what it paints: the program's own rendering of the
 # window, which the module tools/paint_probe (loaded into the unchanged
-# program) makes on request from no pixel of the screen. A window's own image
-# on the server would not do: for a window that never painted it holds the
-# same pixels the screen shows, what lay under it. A window mostly in view
-# must also show its controls (not one flat colour). The screens and
-# renderings of a failed step are kept and named.
+# program) makes on request from no pixel of the screen, starting from a fill
+# no window paints. A window's own image on the server would not do: for a
+# window that never painted it holds the same pixels the screen shows, what
+# lay under it. A window mostly in view must also show its controls (not one
+# flat colour), and the window the step opened and activated must be in view,
+# at least in part. The screens and renderings of a failed step are kept and
+# named.
 #
 # --unpainted <name>: windows whose title contains <name>, or whose object
-# name is <name>, never reach the screen (the module swallows their expose and
-# update events), so the screen keeps what lay under them; their steps must
-# then fail. SCREEN_CHECKS: how often a step's windows are checked before the
-# step fails (default 25, 0.2 s apart).
+# name is <name>, never paint (the module swallows their expose, update and
+# paint events), so the screen keeps what lay under them; their steps must
+# then fail. --covered <step>: at that step (one after the first start) the
+# main window is kept above the others, as the window manager's "always on
+# top" keeps it, so a window the step opens under it is wholly covered; the
+# step must then fail. (The window manager keeps a tenth of any window on the
+# screen, whatever a program or a tool asks, so a window is taken out of view
+# by covering it.) SCREEN_CHECKS: how often a step's windows are checked
+# before the step fails (default 25, 0.2 s apart).
 set -uo pipefail
 
 UNPAINTED=""
-while [ "${1:-}" = --unpainted ]; do
-  UNPAINTED+="${2:?name}"$'\n'
+COVERED=()
+while true; do
+  case "${1:-}" in
+    --unpainted) UNPAINTED+="${2:?name}"$'\n' ;;
+    --covered) COVERED+=("${2:?step}") ;;
+    *) break ;;
+  esac
   shift 2
 done
 BUILD=$(realpath "${1:?build folder}")
@@ -97,12 +109,12 @@ fail() {
 # step <name> <windows it opens> <action...>: runs the action, waits until that
 # many windows of the program are there that were not before (and, for framed
 # windows, one of them is active: keys go to the active window), then until
-# every window of the program passes the check.
+# every window of the program passes the check, the active new one in view.
 step() {
   STEP=$1
   local opens=$2
   shift 2
-  local before new count=0 output=""
+  local before new active="" count=0 output=""
   before=$(window_ids)
   "$@"
   for _ in $(seq 150); do
@@ -117,17 +129,51 @@ step() {
   fi
   mapfile -t STEP_WINDOWS <<<"$new"
   for _ in $(seq 50); do
-    printf '%s\n' "$new" | grep -qxF "$(xdotool getactivewindow 2>/dev/null)" && break
+    active=$(xdotool getactivewindow 2>/dev/null)
+    printf '%s\n' "$new" | grep -qxF "$active" && break
+    active=""
     sleep 0.1
   done
+  # The new window a person is to work in must be in view; others the step
+  # opened (a splash under the first setup window) may be covered.
+  local opened=()
+  [ -n "$active" ] && opened=(--opened "$active")
+  covered && keep_above add
+  local passed=0
   for _ in $(seq "${SCREEN_CHECKS:-25}"); do
-    if output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED"); then
-      echo "ok   $NAME, $STEP"
-      return
+    if output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED" "${opened[@]}"); then
+      passed=1
+      break
     fi
     sleep 0.2
   done
-  fail "$STEP:"$'\n'"$output"
+  if [ "$passed" -eq 1 ]; then
+    echo "ok   $NAME, $STEP"
+  else
+    fail "$STEP:"$'\n'"$output"
+  fi
+  covered && keep_above remove
+}
+
+# Whether the step is one that --covered names.
+covered() {
+  local step
+  for step in "${COVERED[@]}"; do
+    [ "$step" = "$STEP" ] && [ -n "$MAIN_WINDOW" ] && return 0
+  done
+  return 1
+}
+
+# keep_above add|remove: the main window kept above the program's other
+# windows or not; with add, waits until it is the topmost (the list is
+# bottom to top).
+keep_above() {
+  wmctrl -i -r "$MAIN_WINDOW" -b "$1,above"
+  [ "$1" = add ] || return 0
+  for _ in $(seq 50); do
+    [ "$(window_ids | tail -1)" = "$MAIN_WINDOW" ] && return
+    sleep 0.1
+  done
 }
 
 key() { xdotool key "$@"; }
