@@ -24,9 +24,9 @@ expected=$(in_each_program "F6 (viewer)")
 caught=$(failed_steps "$TMPDIR/output" "just opened, yet no part of it is in view")
 if [ "$caught" != "$expected" ]; then
   echo "covered_window_test: expected the screen test to fail for a new window out of view at exactly:"
-  printf '  %s\n' "$expected"
+  printf '%s\n' "$expected" | sed 's/^/  /'
   echo "it did at:"
-  printf '  %s\n' "$caught"
+  printf '%s\n' "$caught" | sed 's/^/  /'
   exit 1
 fi
 echo "covered_window_test: the screen test failed where the new window was covered, and only there"

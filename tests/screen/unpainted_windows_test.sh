@@ -31,7 +31,7 @@ expected=$(in_each_program "first start (setup window)" "F11 (setup window)" "F6
 missed=$(comm -23 <(printf '%s\n' "$expected") <(printf '%s\n' "$caught"))
 if [ -n "$missed" ]; then
   echo "unpainted_windows_test: the screen test did not catch the window that never painted at:"
-  printf '  %s\n' "$missed"
+  printf '%s\n' "$missed" | sed 's/^/  /'
   exit 1
 fi
 echo "unpainted_windows_test: the screen test failed at each window that never painted"
