@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -589,10 +590,15 @@ TEST_F(SetupProtFormTest, SaveAsRefusesARecordingOrAnIndexBeforeAskingAnything) 
   ASSERT_TRUE(QFile::link(folder + "/other.ecg", folder + "/Mine.ini"));
   prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nProtocol=EcgPrtEn.ini\r\n");
   const QByteArray settings = ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini");
+  // Each entry with its size and a digest of its bytes.
   const auto folderBytes = [&] {
     QStringList all;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-      all << name + ": " + QString::fromLatin1(ReadWholeFile(folder + "/" + name).toHex());
+      const QByteArray bytes = ReadWholeFile(folder + "/" + name);
+      all << QStringLiteral("%1: %2 bytes, %3")
+                 .arg(name)
+                 .arg(bytes.size())
+                 .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     }
     return all;
   };

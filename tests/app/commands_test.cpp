@@ -697,7 +697,9 @@ TEST_P(ProtocolEditorOfEachProgram, SaveAsOntoARecordingIsRefusedAndChangesNoByt
   Run("SetupProtocol1Click");
   EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
   EXPECT_EQ(dialogs->Messages(), QStringList{refusal});
-  EXPECT_EQ(ReadWholeFile(workDir + "/1.ecg"), recording);
+  const QByteArray after = ReadWholeFile(workDir + "/1.ecg");
+  EXPECT_TRUE(after == recording) << "the recording now holds " << after.size() << " bytes: "
+                                  << after.left(200).toStdString();
   EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini"), settings);
   EXPECT_EQ(state.settings.ProtocolFileName, "EcgPrtEn.ini");
 }

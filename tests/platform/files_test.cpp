@@ -707,7 +707,8 @@ TEST_F(FilesTest, AFollowingWriteNeverLandsOnARecordingOrAnIndexByItsOwnName) {
       refusal = e.Message();
     }
     EXPECT_EQ(refusal, QStringLiteral("Cannot write file \"C:\\data\\%1\": it is a recording or an index").arg(c.name));
-    EXPECT_EQ(Contents(path), c.exists ? recording : QByteArray("<missing>"));
+    const QByteArray after = Contents(path);
+    EXPECT_TRUE(after == (c.exists ? recording : QByteArray("<missing>"))) << after.left(100).toStdString();
     EXPECT_EQ(Entries(), before);
     AtomicWriteFile(path, "written by its own command");
     EXPECT_EQ(Contents(path), "written by its own command");
