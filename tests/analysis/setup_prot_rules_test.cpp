@@ -286,6 +286,49 @@ TEST_F(SetupProtSaveAsTest, NamesOfOneFileAreRecognised) {
   EXPECT_FALSE(SameProtocolFile("EcgPrtEn.ini", "C:\\EcgPrtEn.ini"));
 }
 
+// Neither protocol writer ever writes a recording or an index: not File /
+// Save into a "Protocol" setting that names one (an index is text, so no
+// damage stops it; a recording not there yet would be made), not Save as
+// onto one, also where the name is a link to one. Refused, naming the file,
+// and nothing changes.
+TEST_F(SetupProtSaveAsTest, NoProtocolWriterWritesARecordingOrAnIndex) {
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", kFile);
+  const QByteArray index = "Jansen*Piet*01/01/1950*1*C:\\Work*1.ecg*01/02/2009 10:00:00\r\n";
+  const QString work = prefix.Path() + "/c/Work";
+  prefix.WriteFile("c/Work/MIJNPAT", index);
+  ASSERT_TRUE(QFile::link(work + "/MIJNPAT", work + "/Mine.ini"));
+  const ConclusionPathology p = Pathology("Tall R", {"(R1>20)"});
+  const struct {
+    const char* file;
+    const char* refusal;
+  } cases[] = {
+      {"C:\\Work\\MIJNPAT", "Cannot write file \"C:\\Work\\MIJNPAT\": it is a recording or an index"},
+      {"C:\\Work\\New.ECG", "Cannot write file \"C:\\Work\\New.ECG\": it is a recording or an index"},
+      {"C:\\Work\\Mine.ini",
+       "Cannot write file \"C:\\Work\\Mine.ini\": it is a link to \"C:\\Work\\MIJNPAT\", a recording or an index"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::function<void()> writers[] = {
+        [&] { WriteConclusionPathology(c.file, p); },
+        [&] { SaveConclusionPathologyAs("EcgPrtEn.ini", c.file, p, ""); },
+    };
+    for (const auto& write : writers) {
+      QString refusal;
+      try {
+        write();
+      } catch (const InOutError& e) {
+        refusal = e.Message();
+      }
+      EXPECT_EQ(refusal, c.refusal);
+      EXPECT_EQ(ReadWholeFile(work + "/MIJNPAT"), index);
+      EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                (QStringList{"MIJNPAT", "Mine.ini"}));
+      EXPECT_EQ(Bytes("EcgPrtEn.ini"), kFile);
+    }
+  }
+}
+
 // A program killed in the middle of a save (here by the file-size limit, as
 // a full disk or a crash stops it) leaves nothing in the temporary folder:
 // the save needs no scratch file there, its one temporary file lies beside
