@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "analysis/formula_evaluator.h"
 #include "platform/dialogs.h"
@@ -149,8 +148,8 @@ void WriteIfChanged(IniFile& ini, const QString& section, const QString& key, co
   ini.WriteString(section, key, value);
 }
 
-// The changes of one save, made on a scratch copy of the file with the
-// profile routines, so that the real file is replaced once, whole.
+// The changes of one save, made with the profile routines on the file's
+// text in memory.
 void ApplyPathology(IniFile& ini, const QString& name, const QStringList& lines,
                     const std::array<QString, kBoundKeys>& bounds) {
   if (ReadFormulaLines(ini, name) != lines) {
@@ -167,6 +166,41 @@ void ApplyPathology(IniFile& ini, const QString& name, const QStringList& lines,
     }
   }
   if (!ini.SectionExists(name)) ini.WriteString(name, FormulaKey(0), QString());
+}
+
+// A pathology as a save stores it, once everything is checked that no
+// reader would take.
+struct SavedPathology {
+  QString name;
+  QStringList lines;
+  std::array<QString, kBoundKeys> bounds;
+};
+
+SavedPathology CheckedForSaving(const ConclusionPathology& pathology) {
+  SavedPathology saved;
+  saved.name = pathology.name.trimmed();
+  CheckPathologyName(saved.name);
+  CheckPathologyLimits(pathology);
+  saved.lines = StoredFormulaLines(pathology);
+  for (int k = 0; k < kBoundKeys; ++k) {
+    BoundValue(pathology, k);  // throws for a bound that is not an integer
+    saved.bounds[k] = pathology.bounds[k].trimmed();
+  }
+  return saved;
+}
+
+// The file's bytes with the pathology saved into them. The changes are made
+// on the text in memory with the profile routines, so that the caller puts
+// the file in place once, whole, and no scratch file is needed.
+QByteArray ProtocolWithPathology(const QString& file, const QByteArray& before, const SavedPathology& saved,
+                                 const QString& previousName) {
+  // Whatever the save wrote into a damaged file, no reader would take it.
+  if (const QString damage = ConclusionProtocolDamage(file, before); !damage.isEmpty()) throw InOutError(damage);
+  IniFile text(IniFile::InMemory{before});
+  const QString previous = previousName.trimmed();
+  if (!previous.isEmpty() && previous != saved.name) text.EraseSection(previous);
+  ApplyPathology(text, saved.name, saved.lines, saved.bounds);
+  return text.Bytes();
 }
 
 // A shipped file (UTF-8, any line ends) as the files on disk are kept:
@@ -332,18 +366,14 @@ bool BoundsHold(const ConclusionBounds& bounds, const ConclusionBoundRules& rule
   return true;
 }
 
+QByteArray ConclusionProtocolWithPathology(const QString& file, const QByteArray& before,
+                                           const ConclusionPathology& pathology, const QString& previousName) {
+  return ProtocolWithPathology(file, before, CheckedForSaving(pathology), previousName);
+}
+
 void WriteConclusionPathology(const QString& fileName, const ConclusionPathology& pathology,
                               const QString& previousName) {
-  const QString name = pathology.name.trimmed();
-  CheckPathologyName(name);
-  CheckPathologyLimits(pathology);
-  const QStringList lines = StoredFormulaLines(pathology);
-  std::array<QString, kBoundKeys> bounds;
-  for (int k = 0; k < kBoundKeys; ++k) {
-    BoundValue(pathology, k);  // throws for a bound that is not an integer
-    bounds[k] = pathology.bounds[k].trimmed();
-  }
-
+  const SavedPathology saved = CheckedForSaving(pathology);
   const IniFile target(fileName);
   const QString path = target.FileName();
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(fileName));
@@ -353,28 +383,11 @@ void WriteConclusionPathology(const QString& fileName, const ConclusionPathology
   }
   const bool existed = FileExists(path);
   const QByteArray before = existed ? ReadWholeFile(path, kTextFileSizeLimit) : QByteArray();
-  // Whatever the save wrote into a damaged file, no reader would take it.
-  if (const QString damage = ConclusionProtocolDamage(WindowsPathOf(path), before); !damage.isEmpty()) {
-    throw InOutError(damage);
-  }
-
-  QTemporaryDir scratchDir;
-  if (!scratchDir.isValid()) {
-    throw InOutError(
-        QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(WindowsPathOf(path)));
-  }
-  const QString scratchPath = scratchDir.filePath(QStringLiteral("protocol.ini"));
-  if (existed) AtomicWriteFile(scratchPath, before);
-  IniFile scratch(scratchPath);
-  const QString previous = previousName.trimmed();
-  if (!previous.isEmpty() && previous != name) scratch.EraseSection(previous);
-  ApplyPathology(scratch, name, lines, bounds);
-
-  const QByteArray after = ReadWholeFile(scratchPath, kTextFileSizeLimit);
+  const QByteArray after = ProtocolWithPathology(WindowsPathOf(path), before, saved, previousName);
   if (existed && after == before) return;
-  const QString dir = QFileInfo(path).absolutePath();
-  EnsureFolderOrThrow(dir);
-  // A protocol file may be a link to where the user keeps it (as IniFile writes).
+  EnsureFolderOrThrow(QFileInfo(path).absolutePath());
+  // A protocol file may be a link to where the user keeps it (as IniFile
+  // writes); the temporary file goes beside the file it replaces.
   AtomicWriteFile(path, after, LinkAtPath::Follow);
 }
 

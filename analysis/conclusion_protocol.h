@@ -196,6 +196,13 @@ bool BoundsHold(const ConclusionBounds& bounds, const ConclusionBoundRules& rule
 // UTF-16 (IniFile).
 void WriteConclusionPathology(const QString& fileName, const ConclusionPathology& pathology,
                               const QString& previousName = QString());
+// What WriteConclusionPathology writes, made in memory: `before` (a file's
+// bytes, empty for a missing file) with the pathology saved into them, with
+// the same refusals (`file` names the file in the damage message). The
+// editor's Save as puts it in place itself.
+QByteArray ConclusionProtocolWithPathology(const QString& file, const QByteArray& before,
+                                           const ConclusionPathology& pathology,
+                                           const QString& previousName = QString());
 
 // The message the protocol window, the editor and the designer show when the
 // file holds no pathology, by language (1 to 4; empty for any other). It

@@ -289,6 +289,12 @@ void TSetupProtForm::SaveButtonClick() {
   if (picked.isEmpty()) return;
   // Shown and kept as the user knows the file, by its drive.
   const QString chosen = WindowsPathOf(picked);
+  // Refused before anything is asked or written, also where the name is a
+  // link to one.
+  if (IsRecordingOrIndexFile(IniFile(chosen).FileName())) {
+    Dialogs().ShowMessage(SetupProtNameRefusedText(state_.settings.Taal, chosen));
+    return;
+  }
   const QString current = state_.settings.ProtocolFileName;
   if (SameProtocolFile(chosen, current)) {
     SaveSpeedButtonClick();

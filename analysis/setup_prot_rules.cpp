@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "analysis/formula_evaluator.h"
 #include "analysis/measurements.h"
@@ -125,24 +124,17 @@ void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, c
   const QString target = ProtocolHostPath(toFile);
   if (target.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(toFile));
 
-  QTemporaryDir scratchDir;
-  if (!scratchDir.isValid()) {
-    throw InOutError(QStringLiteral("Cannot create a temporary folder to write \"%1\"").arg(WindowsPathOf(target)));
-  }
-  const QString scratch = scratchDir.filePath(QStringLiteral("protocol.ini"));
-  if (!source.FileName().isEmpty() && FileExists(source.FileName())) {
-    const QByteArray bytes = ReadWholeFile(source.FileName(), kTextFileSizeLimit);
-    // A copy of a damaged file would be as damaged.
-    const QString damage = ConclusionProtocolDamage(WindowsPathOf(source.FileName()), bytes);
-    if (!damage.isEmpty()) throw InOutError(damage);
-    AtomicWriteFile(scratch, bytes);
-  }
-  WriteConclusionPathology(scratch, pathology, previousName);
+  const QString from = source.FileName();
+  const QByteArray bytes =
+      !from.isEmpty() && FileExists(from) ? ReadWholeFile(from, kTextFileSizeLimit) : QByteArray();
+  // A copy of a damaged file would be as damaged: the message names the file
+  // in use.
+  const QByteArray copy = ConclusionProtocolWithPathology(WindowsPathOf(from), bytes, pathology, previousName);
 
-  const QString dir = QFileInfo(target).absolutePath();
-  EnsureFolderOrThrow(dir);
-  // A protocol file may be a link to where the user keeps it (as IniFile writes).
-  AtomicWriteFile(target, ReadWholeFile(scratch, kTextFileSizeLimit), LinkAtPath::Follow);
+  EnsureFolderOrThrow(QFileInfo(target).absolutePath());
+  // A protocol file may be a link to where the user keeps it (as IniFile
+  // writes); the temporary file goes beside the file it replaces.
+  AtomicWriteFile(target, copy, LinkAtPath::Follow);
 }
 
 }  // namespace vantrel

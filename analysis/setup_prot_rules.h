@@ -68,9 +68,10 @@ QString RunPathologyTrial(AppState& state, const ConclusionPathology& pathology,
 // remarks and keys as they are) with `pathology` saved into it as
 // WriteConclusionPathology would save it into `fromFile` (previousName
 // likewise). Both names as the "Protocol" setting holds them. The copy is
-// made whole in a scratch file and then replaces `toFile` in one atomic
-// rewrite; `fromFile` is never changed. Everything WriteConclusionPathology
-// refuses is refused before `toFile` is touched; a missing `fromFile` gives a
+// made whole in memory (ConclusionProtocolWithPathology) and then replaces
+// `toFile` in one atomic rewrite; `fromFile` is never changed. Everything
+// WriteConclusionPathology refuses is refused before `toFile` is touched, a
+// recording or an index as `toFile` among it; a missing `fromFile` gives a
 // file holding the pathology alone; one that exists but cannot be read throws
 // InOutError.
 void SaveConclusionPathologyAs(const QString& fromFile, const QString& toFile, const ConclusionPathology& pathology,

@@ -58,4 +58,24 @@ QString SetupProtReplaceQuestion(int taal, const QString& file) {
   return file + QStringLiteral(" already exists. Replace it ?");
 }
 
+QString SetupProtNameRefusedText(int taal, const QString& file) {
+  switch (taal) {
+    case 1:
+      return QStringLiteral("\"%1\" is een opname of de index van de opnamen. Kies een andere naam voor het "
+                            "protocolbestand.")
+          .arg(file);
+    case 2:
+      return QString::fromUtf8("\"%1\" ist eine Aufnahme oder der Index der Aufnahmen. Bitte wählen Sie einen "
+                               "anderen Namen für die Protokolldatei.")
+          .arg(file);
+    case 4:
+      return QString::fromUtf8("\"%1\" est un enregistrement ou l'index des enregistrements. Choisissez un autre "
+                               "nom pour le fichier de protocole.")
+          .arg(file);
+  }
+  return QStringLiteral("\"%1\" is a recording or the index of the recordings. Please choose another name for the "
+                        "protocol file.")
+      .arg(file);
+}
+
 }  // namespace vantrel

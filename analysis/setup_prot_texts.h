@@ -39,5 +39,8 @@ QString SetupProtDeleteQuestion(int taal, const QString& name, const QString& fi
 QString SetupProtClearQuestion(int taal);
 // Save as onto another file that exists already.
 QString SetupProtReplaceQuestion(int taal, const QString& file);
+// Save as onto a recording or an index (IsRecordingOrIndexFile), refused
+// before anything is asked, as the PDF window refuses a file of the programs.
+QString SetupProtNameRefusedText(int taal, const QString& file);
 
 }  // namespace vantrel

@@ -18,7 +18,6 @@
 #include "platform/text_trim.h"
 #include "core/language.h"
 #include "core/patient_interface.h"
-#include "core/recording_index.h"
 #include "core/settings.h"
 #include "analysis/comparator.h"
 #include "analysis/comparator_calibration.h"
@@ -123,10 +122,9 @@ QString PdfExportPath(const CurrentDirectory& currentDir, const PdfExportRequest
 }
 
 bool IsProgramFileName(const QString& fileName) {
-  if (fileName.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive)) return true;  // a recording
+  if (IsRecordingOrIndexName(fileName)) return true;
   const auto same = [&fileName](const QString& kept) { return CompareWithoutCase(fileName, kept) == 0; };
   const QString kept[] = {
-      QLatin1String(kIndexFileName),
       QLatin1String(kSettingsFileName),
       QLatin1String(kReportFileName),
       QStringLiteral("Protocol.xml"),

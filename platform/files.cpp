@@ -140,35 +140,33 @@ QString TemporaryStem(const QString& target) {
   return stem + QLatin1String(kTemporaryMark.data(), qsizetype(kTemporaryMark.size()));
 }
 
-// True for a name no followed link may lead to: a recording or an index of
-// recordings, whatever the case of the name.
-bool IsRecordingOrIndexName(const QString& fileName) {
-  return fileName.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive) ||
-         fileName.compare(QLatin1String("MIJNPAT"), Qt::CaseInsensitive) == 0;
-}
-
 // The file a whole-file rewrite of path replaces: path itself, or, when a
 // link at path is followed, its target, so that the link stays a link. A link
 // that leads out of the prefix is refused: the rewrite must not replace a
 // file elsewhere on the host (a link in the work folder could name any file
-// the user owns). One that leads to a recording or an index is refused too:
-// no file the user keeps elsewhere is ever one of those.
+// the user owns). A recording or an index is refused too, named so or
+// reached through a link: no settings or protocol file is ever one of those.
 QString RewriteTarget(const QString& path, LinkAtPath link) {
   if (link == LinkAtPath::Replace) return path;
   const QFileInfo info(path);
-  if (!info.isSymLink()) return path;
-  const QString target = info.canonicalFilePath();
-  if (target.isEmpty()) return path;  // a dangling link is replaced by the file
-  const QString prefix = QFileInfo(Prefix()).canonicalFilePath();
-  if (prefix.isEmpty() || !(target == prefix || target.startsWith(prefix + '/'))) {
-    throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", outside %3")
-                         .arg(WindowsPathOf(path), target, Prefix()));
+  // Empty for a dangling link, which is replaced by the file.
+  const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
+  if (!target.isEmpty()) {
+    const QString prefix = QFileInfo(Prefix()).canonicalFilePath();
+    if (prefix.isEmpty() || !(target == prefix || target.startsWith(prefix + '/'))) {
+      throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", outside %3")
+                           .arg(WindowsPathOf(path), target, Prefix()));
+    }
   }
-  if (IsRecordingOrIndexName(QFileInfo(target).fileName())) {
+  if (IsRecordingOrIndexFile(path)) {
+    if (target.isEmpty()) {
+      throw InOutError(
+          QStringLiteral("Cannot write file \"%1\": it is a recording or an index").arg(WindowsPathOf(path)));
+    }
     throw InOutError(QStringLiteral("Cannot write file \"%1\": it is a link to \"%2\", a recording or an index")
                          .arg(WindowsPathOf(path), WindowsPathOf(target)));
   }
-  return target;
+  return target.isEmpty() ? path : target;
 }
 
 // A new file written beside its final place and renamed over it at the end.
@@ -709,6 +707,18 @@ void FileFilledByName::Write(const char* data, qint64 n) { impl_->file.Write(dat
 void FileFilledByName::Commit() { impl_->file.Commit(); }
 
 QString FileFilledByName::CommitAsNewFile() { return impl_->file.CommitAsNewFile(); }
+
+bool IsRecordingOrIndexName(const QString& fileName) {
+  return fileName.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive) ||
+         fileName.compare(QLatin1String("MIJNPAT"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsRecordingOrIndexFile(const QString& path) {
+  const QFileInfo info(path);
+  if (IsRecordingOrIndexName(info.fileName())) return true;
+  const QString target = info.canonicalFilePath();
+  return !target.isEmpty() && IsRecordingOrIndexName(QFileInfo(target).fileName());
+}
 
 void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link) {
   PendingFile out(path, link);

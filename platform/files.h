@@ -135,6 +135,14 @@ inline constexpr qint64 kTextFileSizeLimit = qint64(16) << 20;
 // more than maxBytes (when not negative).
 QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = -1);
 
+// True for the name of a recording (ending ".ecg") or of a folder's index of
+// recordings (MIJNPAT), whatever its case: files that only the recording
+// commands write.
+bool IsRecordingOrIndexName(const QString& fileName);
+// True when the file at path is one of those by its own name, or by the name
+// of the file a link at path leads to.
+bool IsRecordingOrIndexFile(const QString& path);
+
 // What a whole-file write does with a symbolic link at its path.
 enum class LinkAtPath {
   // The file takes the link's place and the link's target is never
@@ -145,8 +153,9 @@ enum class LinkAtPath {
   // The link stays and its target gets the content: only for the files a
   // user may keep elsewhere on purpose (the settings and the conclusion
   // protocols). Refused, naming the link and its target, when the target
-  // lies outside the prefix, or is a recording (a name ending ".ecg") or a
-  // folder's index (MIJNPAT), whatever the case of its name.
+  // lies outside the prefix. A recording or a folder's index
+  // (IsRecordingOrIndexFile: by its own name or through a link) is refused
+  // too: no settings or protocol file is one.
   Follow,
 };
 

@@ -381,11 +381,19 @@ void SetIniLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
 
 IniFile::IniFile(const QString& fileName, Reading reading) : name_(fileName), reading_(reading) {}
 
+IniFile::IniFile(InMemory text) : memory_(std::move(text.bytes)) {}
+
 IniFile::~IniFile() = default;
 
-QString IniFile::FileName() const { return MapWindowsPath(name_, WindowsDirectory()); }
+QString IniFile::FileName() const { return memory_ ? QString() : MapWindowsPath(name_, WindowsDirectory()); }
+
+QByteArray IniFile::Bytes() const { return memory_.value_or(QByteArray()); }
 
 std::shared_ptr<const IniFile::Content> IniFile::Load() const {
+  if (memory_) {
+    if (!cache_ || cache_->raw != *memory_) cache_ = Parse(QString(), *memory_);
+    return cache_;
+  }
   if (reading_ == Reading::Once && cache_) return cache_;
   const QString path = FileName();
   if (reading_ == Reading::Once && !written_.isNull()) {
@@ -402,6 +410,13 @@ std::shared_ptr<const IniFile::Content> IniFile::Load() const {
 
 template <typename Change>
 void IniFile::Update(Change change) {
+  if (memory_) {
+    const std::shared_ptr<const Content> content = Load();
+    QStringList lines = content->lines;
+    change(*content, lines);
+    if (lines != content->lines) *memory_ = EncodeProfileText(lines, content->encoding, content->endMark);
+    return;
+  }
   const QString path = FileName();
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write file \"%1\"").arg(name_));
   const QString dir = QFileInfo(path).absolutePath();
@@ -458,6 +473,7 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 }
 
 bool IniFile::ExistsButUnreadable() const {
+  if (memory_) return false;
   QByteArray raw;
   const ReadResult result = ReadRaw(FileName(), &raw);
   return result == ReadResult::Failed || result == ReadResult::TooLarge;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -56,12 +57,23 @@ class IniFile {
   // loader that reads many keys in one go.
   enum class Reading { Fresh, Once };
   explicit IniFile(const QString& fileName, Reading reading = Reading::Fresh);
+  // A profile text held in memory instead of a file: the reads and writes
+  // below work on `bytes` as they would on a file holding them, and touch no
+  // file (no lock, no link rule: nothing is written anywhere); Bytes() gives
+  // the text as the writes left it. For a caller that makes several changes
+  // and puts the result in place itself, in one whole-file write.
+  struct InMemory {
+    QByteArray bytes;
+  };
+  explicit IniFile(InMemory text);
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  // Host path of the file as it is found now.
+  // Host path of the file as it is found now; empty for a text in memory.
   QString FileName() const;
+  // The text in memory (InMemory); empty for a file.
+  QByteArray Bytes() const;
 
   // With Reading::Fresh every read looks at the file afresh, since the three
   // programs share it and any of them may have changed it since the last call.
@@ -109,6 +121,8 @@ class IniFile {
 
   QString name_;
   Reading reading_ = Reading::Fresh;
+  // The text when it is held in memory (InMemory).
+  std::optional<QByteArray> memory_;
   mutable std::shared_ptr<const Content> cache_;
   // Reading::Once: what the last write wrote, until it is read again.
   mutable QByteArray written_;

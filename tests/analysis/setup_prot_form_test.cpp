@@ -12,6 +12,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QItemSelectionModel>
@@ -569,6 +573,78 @@ TEST_F(SetupProtFormTest, SaveAsCopiesEveryPathologyWithTheEditedOneAndSwitchesT
   Menu(*form, 3, "Saveas");
   expected.replace("E7=90", "E7=95");
   EXPECT_EQ(ReadWholeFile(copy), expected);
+}
+
+// Save as onto a recording or an index (named so in any case, or a name that
+// is a link to one) is refused with a message before anything is asked: the
+// file, the protocol in use and the "Protocol" setting stay as they were,
+// and no file of a new recording's name is made.
+TEST_F(SetupProtFormTest, SaveAsRefusesARecordingOrAnIndexBeforeAskingAnything) {
+  QByteArray recording(60000, '\0');
+  recording.replace(0, 7, "Jansen ");
+  const QByteArray index = "Jansen*Piet*01/01/1950*1*C:\\Vantrel32*other.ecg*01/02/2009 10:00:00\r\n";
+  const QString folder = prefix.Path() + "/c/Vantrel32";
+  prefix.WriteFile("c/Vantrel32/other.ecg", recording);
+  prefix.WriteFile("c/Vantrel32/X.ECG", recording);
+  prefix.WriteFile("c/Vantrel32/MIJNPAT", index);
+  ASSERT_TRUE(QFile::link(folder + "/other.ecg", folder + "/Mine.ini"));
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nProtocol=EcgPrtEn.ini\r\n");
+  const QByteArray settings = ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini");
+  // Each entry with its size and a digest of its bytes.
+  const auto folderBytes = [&] {
+    QStringList all;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+      const QByteArray bytes = ReadWholeFile(folder + "/" + name);
+      all << QStringLiteral("%1: %2 bytes, %3")
+                 .arg(name)
+                 .arg(bytes.size())
+                 .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    }
+    return all;
+  };
+  const QStringList before = folderBytes();
+
+  auto form = Open();
+  form->BoundEdits[6]->setText("90");
+  for (const QString name : {"other.ecg", "X.ECG", "MIJNPAT", "mijnpat", "Mine.ini", "new.ecg"}) {
+    SCOPED_TRACE(name.toStdString());
+    dialogs->Clear();
+    dialogs->Answer(ScriptedAnswer::Text(folder + "/" + name));
+    Answer(mrYes);
+    Menu(*form, 3, "Saveas");
+    EXPECT_EQ(dialogs->Messages(), QStringList{SetupProtNameRefusedText(3, "C:\\Vantrel32\\" + name)});
+    EXPECT_EQ(folderBytes(), before);
+    EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini"), settings);
+    EXPECT_EQ(state.settings.ProtocolFileName, "EcgPrtEn.ini");
+    EXPECT_EQ(form->Label13->text(), "EcgPrtEn.ini");
+    EXPECT_EQ(Bytes(), kFile);
+  }
+  EXPECT_TRUE(QFileInfo(folder + "/Mine.ini").isSymLink());
+  EXPECT_EQ(SetupProtNameRefusedText(3, "C:\\x.ecg"),
+            "\"C:\\x.ecg\" is a recording or the index of the recordings. Please choose another name for the "
+            "protocol file.");
+  for (int taal = 1; taal <= 4; ++taal) {
+    EXPECT_TRUE(SetupProtNameRefusedText(taal, "C:\\x.ecg").startsWith("\"C:\\x.ecg\" ")) << taal;
+  }
+}
+
+// An index chosen by File / Load lists nothing (it is no protocol); a Save
+// then never writes the editor's pathology into it: refused with a message,
+// the index as it was.
+TEST_F(SetupProtFormTest, SaveIntoAnIndexLoadedAsTheProtocolIsRefused) {
+  const QByteArray index = "Jansen*Piet*01/01/1950*1*C:\\Vantrel32*other.ecg*01/02/2009 10:00:00\r\n";
+  const QString path = prefix.WriteFile("c/Vantrel32/MIJNPAT", index);
+  auto form = Open();
+  dialogs->Answer(ScriptedAnswer::Text(path));
+  Menu(*form, 3, "Load");
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(form->Edit19->text(), kLvh);
+  dialogs->Clear();
+  Menu(*form, 3, "Save");
+  EXPECT_EQ(dialogs->Messages(),
+            QStringList{"Cannot write file \"C:\\Vantrel32\\MIJNPAT\": it is a recording or an index"});
+  EXPECT_EQ(ReadWholeFile(path), index);
+  EXPECT_EQ(form->ListBox1->count(), 0);
 }
 
 TEST_F(SetupProtFormTest, EachLanguageHasItsMenuAndQuitCloses) {

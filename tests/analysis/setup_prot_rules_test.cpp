@@ -4,10 +4,16 @@
 
 #include "analysis/setup_prot_rules.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <map>
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -19,6 +25,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/analysis/setup_prot_fixture.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -277,6 +284,118 @@ TEST_F(SetupProtSaveAsTest, NamesOfOneFileAreRecognised) {
   EXPECT_TRUE(SameProtocolFile("ecgprten.ini", "C:\\WINDOWS\\EcgPrtEn.ini"));
   EXPECT_FALSE(SameProtocolFile("EcgPrtEn.ini", "EcgPrtFr.ini"));
   EXPECT_FALSE(SameProtocolFile("EcgPrtEn.ini", "C:\\EcgPrtEn.ini"));
+}
+
+// Neither protocol writer ever writes a recording or an index: not File /
+// Save into a "Protocol" setting that names one (an index is text, so no
+// damage stops it; a recording not there yet would be made), not Save as
+// onto one, also where the name is a link to one. Refused, naming the file,
+// and nothing changes.
+TEST_F(SetupProtSaveAsTest, NoProtocolWriterWritesARecordingOrAnIndex) {
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", kFile);
+  const QByteArray index = "Jansen*Piet*01/01/1950*1*C:\\Work*1.ecg*01/02/2009 10:00:00\r\n";
+  const QString work = prefix.Path() + "/c/Work";
+  prefix.WriteFile("c/Work/MIJNPAT", index);
+  ASSERT_TRUE(QFile::link(work + "/MIJNPAT", work + "/Mine.ini"));
+  const ConclusionPathology p = Pathology("Tall R", {"(R1>20)"});
+  const struct {
+    const char* file;
+    const char* refusal;
+  } cases[] = {
+      {"C:\\Work\\MIJNPAT", "Cannot write file \"C:\\Work\\MIJNPAT\": it is a recording or an index"},
+      {"C:\\Work\\New.ECG", "Cannot write file \"C:\\Work\\New.ECG\": it is a recording or an index"},
+      {"C:\\Work\\Mine.ini",
+       "Cannot write file \"C:\\Work\\Mine.ini\": it is a link to \"C:\\Work\\MIJNPAT\", a recording or an index"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::function<void()> writers[] = {
+        [&] { WriteConclusionPathology(c.file, p); },
+        [&] { SaveConclusionPathologyAs("EcgPrtEn.ini", c.file, p, ""); },
+    };
+    for (const auto& write : writers) {
+      QString refusal;
+      try {
+        write();
+      } catch (const InOutError& e) {
+        refusal = e.Message();
+      }
+      EXPECT_EQ(refusal, c.refusal);
+      EXPECT_EQ(ReadWholeFile(work + "/MIJNPAT"), index);
+      EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                (QStringList{"MIJNPAT", "Mine.ini"}));
+      EXPECT_EQ(Bytes("EcgPrtEn.ini"), kFile);
+    }
+  }
+}
+
+// A program killed in the middle of a save (here by the file-size limit, as
+// a full disk or a crash stops it) leaves nothing in the temporary folder:
+// the save needs no scratch file there, its one temporary file lies beside
+// the file it replaces, and the next save into that folder removes it. The
+// protocol stays as it was.
+TEST_F(SetupProtSaveAsTest, AKilledSaveLeavesNothingInTheTemporaryFolderAndTheNextSaveCleansUp) {
+  QByteArray big = kFile;
+  for (int i = 0; i < 400; ++i) big += QStringLiteral("[Pathology %1]\r\nE1=%1\r\n").arg(i).toLatin1();
+  const QString temporaryFolder = prefix.Path() + "/tmp";
+  const ConclusionPathology edited = Pathology("Left ventricular hypertrophy", {"(R10>270)"}, {{7, "90"}});
+  const struct Case {
+    const char* command;
+    QString folder;  // where the file saved into lies
+    QString file;
+    std::function<void(const ConclusionPathology&)> save;
+  } cases[] = {
+      {"Save", prefix.WindowsDir(), "EcgPrtEn.ini",
+       [](const ConclusionPathology& p) { WriteConclusionPathology("EcgPrtEn.ini", p, p.name); }},
+      {"Save as", prefix.Path() + "/c/Protocols", "Mine.ini",
+       [](const ConclusionPathology& p) {
+         SaveConclusionPathologyAs("EcgPrtEn.ini", "C:\\Protocols\\Mine.ini", p, p.name);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    prefix.WriteFile("c/windows/EcgPrtEn.ini", big);
+    QDir(temporaryFolder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(temporaryFolder));
+    ASSERT_TRUE(QDir().mkpath(c.folder));
+    const auto entries = [](const QString& folder) {
+      QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      names.sort();
+      return names;
+    };
+    const QStringList before = entries(c.folder);
+
+    const std::vector<int> exits = testing::RunInChildProcesses(
+        1,
+        [&](int) {
+          ::setenv("TMPDIR", QFile::encodeName(temporaryFolder).constData(), 1);
+          const struct rlimit noCore {0, 0};
+          const struct rlimit fileSize {2048, 2048};
+          ::setrlimit(RLIMIT_CORE, &noCore);
+          ::signal(SIGXFSZ, SIG_DFL);
+          ::setrlimit(RLIMIT_FSIZE, &fileSize);
+          c.save(edited);
+          return 0;
+        },
+        std::chrono::seconds(60));
+    ASSERT_EQ(exits, std::vector<int>{-1}) << "the save was not killed";
+
+    EXPECT_EQ(entries(temporaryFolder), QStringList());
+    EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/EcgPrtEn.ini"), big);
+    EXPECT_EQ(QFile::exists(c.folder + "/" + c.file), before.contains(c.file));
+    for (const QString& entry : entries(c.folder)) {
+      if (before.contains(entry)) continue;
+      EXPECT_TRUE(entry.startsWith("." + c.file + ".vantrel-tmp")) << entry.toStdString();
+    }
+
+    // The next save into the folder takes the killed one's place.
+    c.save(edited);
+    QStringList after = before;
+    if (!after.contains(c.file)) after << c.file;
+    after.sort();
+    EXPECT_EQ(entries(c.folder), after);
+    EXPECT_TRUE(ReadConclusionProtocol(c.folder + "/" + c.file).Find("Pathology 399") != nullptr);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "analysis/referentie_form.h"
 #include "analysis/population_statistics.h"
 #include "analysis/setup_prot_form.h"
+#include "analysis/setup_prot_texts.h"
 #include "display/vector_form.h"
 #include "core/ecg_record_format.h"
 #include "display/view_form.h"
@@ -691,6 +692,45 @@ TEST_F(CommandsTest, TheProtocolEditorOpensFullScreenOnTheRecordingInMemory) {
   EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "Formula", "LVH"}));
   EXPECT_EQ(state.LeadBuffers[kLeadII][0], 1234);
 }
+
+// The protocol editor of each program that has one, opened from the main
+// window: File / Save as onto a recording of the work folder, a Yes at hand
+// for any question, is refused with its message before anything is asked;
+// the recording and Vantrel32.ini keep every byte.
+class ProtocolEditorOfEachProgram : public CommandsTest, public ::testing::WithParamInterface<Build> {
+ protected:
+  ProtocolEditorOfEachProgram() : CommandsTest(GetParam()) {}
+};
+
+TEST_P(ProtocolEditorOfEachProgram, SaveAsOntoARecordingIsRefusedAndChangesNoByte) {
+  Ini("Taal=3\r\n");
+  Recording("1.ecg", "Aarts", 40);
+  prefix.WriteFile("c/windows/EcgPrtEn.ini", "[LVH]\r\nL0=(R10>270)\r\n");
+  Start();
+  standIns = false;
+  const QByteArray recording = ReadWholeFile(workDir + "/1.ecg");
+  const QByteArray settings = ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini");
+  const QString refusal = SetupProtNameRefusedText(state.settings.Taal, "C:\\Work\\1.ecg");
+  QTimer::singleShot(20, [&] {
+    auto* form = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
+    ASSERT_NE(form, nullptr);
+    form->BoundEdits[6]->setText("90");
+    dialogs->Answer(ScriptedAnswer::Text(workDir + "/1.ecg"));
+    dialogs->Answer(ScriptedAnswer::Button(mrYes));
+    form->findChild<QAction*>(QStringLiteral("Saveas%1").arg(state.settings.Taal))->trigger();
+    form->OkBitBtnClick();
+  });
+  Run("SetupProtocol1Click");
+  EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
+  EXPECT_EQ(dialogs->Messages(), QStringList{refusal});
+  const QByteArray after = ReadWholeFile(workDir + "/1.ecg");
+  EXPECT_TRUE(after == recording) << "the recording now holds " << after.size() << " bytes: "
+                                  << after.left(200).toStdString();
+  EXPECT_EQ(ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini"), settings);
+  EXPECT_EQ(state.settings.ProtocolFileName, "EcgPrtEn.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProtocolEditorOfEachProgram, ::testing::Values(Build::Vantrel32, Build::Vantrel32N));
 
 TEST_F(CommandsTest, TheVectorWindowOpensFullScreenAndTheEnablingRuleFollows) {
   Ini();

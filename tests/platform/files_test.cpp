@@ -674,6 +674,70 @@ TEST_F(FilesTest, AFollowedLinkNeverLeadsTheWriteOntoARecordingOrOutOfThePrefix)
   }
 }
 
+// A write that follows links (the settings, the conclusion protocols) never
+// lands on a recording or an index, whether a link leads there or the name
+// itself is one (a protocol saved as "other.ecg"): refused, naming the file,
+// before anything is written; the file stays as it was and no temporary file
+// is left. The writes that replace a link (the index's own, a recording's)
+// go on as before.
+TEST_F(FilesTest, AFollowingWriteNeverLandsOnARecordingOrAnIndexByItsOwnName) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a recording", "other.ecg", true},
+      {"a recording named in capitals", "X.ECG", true},
+      {"an index", "MijnPat", true},
+      {"a recording that is not there yet", "new.ecg", false},
+  };
+  const QByteArray recording(60000, '\x01');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Dir()).removeRecursively();
+    QDir().mkpath(Dir());
+    const QString path = Dir() + "/" + c.name;
+    if (c.exists) Put(c.name, recording);
+    const QStringList before = Entries();
+    QString refusal;
+    try {
+      AtomicWriteFile(path, "[SETUP]\r\nTaal=1\r\n", LinkAtPath::Follow);
+    } catch (const InOutError& e) {
+      refusal = e.Message();
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Cannot write file \"C:\\data\\%1\": it is a recording or an index").arg(c.name));
+    const QByteArray after = Contents(path);
+    EXPECT_TRUE(after == (c.exists ? recording : QByteArray("<missing>"))) << after.left(100).toStdString();
+    EXPECT_EQ(Entries(), before);
+    AtomicWriteFile(path, "written by its own command");
+    EXPECT_EQ(Contents(path), "written by its own command");
+  }
+}
+
+// Which files are recordings or indexes: by their own name, any case, or by
+// the file a link at their name leads to.
+TEST_F(FilesTest, ARecordingOrAnIndexIsKnownByItsNameOrWhereALinkLeads) {
+  const QString recording = Put("other.ecg", "recording");
+  const QString index = Put("MIJNPAT", "index");
+  const QString settings = Put("Vantrel32.ini", "[SETUP]\r\n");
+  ASSERT_TRUE(QFile::link(recording, Dir() + "/Mine.ini"));
+  ASSERT_TRUE(QFile::link(Dir() + "/Mine.ini", Dir() + "/Chained.ini"));
+  ASSERT_TRUE(QFile::link(index, Dir() + "/Index.ini"));
+  ASSERT_TRUE(QFile::link(settings, Dir() + "/Settings.ini"));
+  ASSERT_TRUE(QFile::link(Dir() + "/gone.ecg", Dir() + "/Dangling.ini"));
+  const struct {
+    const char* name;
+    bool is;
+  } cases[] = {
+      {"other.ecg", true},      {"A.Ecg", true},         {"mijnpat", true},       {"Mine.ini", true},
+      {"Chained.ini", true},    {"Index.ini", true},     {"Vantrel32.ini", false}, {"Settings.ini", false},
+      {"Dangling.ini", false},  {"other.ecg.ini", false}, {"ecg", false},          {"MIJNPAT.ini", false},
+      {"x.ecgx", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRecordingOrIndexFile(Dir() + "/" + c.name), c.is) << c.name;
+}
+
 TEST_F(FilesTest, FailedRewriteLeavesTheOldFileWhole) {
   const QString path = Put("MIJNPAT", "Jansen*Piet*01/01/1950*1*C:\\Vantrel32*1.ecg*01/02/2009 10:00:00\r\n");
   const QByteArray before = Contents(path);

@@ -302,6 +302,39 @@ TEST_F(IniFileTest, FilesWindowsEditorsWriteAreReadAndKeepTheirForm) {
   }
 }
 
+// A text held in memory is read and changed exactly as a file holding it
+// would be (the same bytes after the same writes, a UTF-16 text kept so), and
+// no file is read, made or written: the prefix stays as it was.
+TEST_F(IniFileTest, ATextInMemoryIsChangedAsItsFileWouldBeAndTouchesNoFile) {
+  const auto change = [](IniFile& ini) {
+    ini.WriteStrings("SETUP", {{"Taal", "4"}, {"Dir0", "C:\\Ecg"}});
+    ini.DeleteKey("SETUP", "Magnitude");
+    ini.EraseSection("FREQUENCY");
+    ini.WriteString("New", "Key", "value");
+  };
+  const auto entries = [this] {
+    return QDir(prefix_.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const QByteArray texts[] = {kSettings, Utf16(QString::fromUtf8("[SETUP]\r\nUser1=Ωmega\r\n\x1A"), true), {}};
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.left(20).toStdString());
+    QDir(prefix_.WindowsDir()).removeRecursively();
+    const QStringList before = entries();
+    IniFile memory(IniFile::InMemory{text});
+    EXPECT_EQ(memory.FileName(), "");
+    EXPECT_FALSE(memory.ExistsButUnreadable());
+    change(memory);
+    EXPECT_EQ(entries(), before);
+
+    WriteSettings(text);
+    IniFile file("Vantrel32.ini");
+    change(file);
+    EXPECT_EQ(memory.Bytes(), FileBytes());
+    EXPECT_EQ(memory.ReadSections(), file.ReadSections());
+    EXPECT_EQ(memory.ReadSectionValues("SETUP"), file.ReadSectionValues("SETUP"));
+  }
+}
+
 // Two-byte text without its byte-order mark is not taken for UTF-16, as the
 // profile reader does not; a UTF-16 file cut in a character is told.
 TEST_F(IniFileTest, OnlyUtf16WithItsMarkIsTakenSo) {
