@@ -93,9 +93,9 @@ void NewRecording(Flow& f) {
   if (state.DialogCancelled == 0) {
     state.MonModeActive = 0;
     ResetForNewRecording(state);
+    state.NewRecordingPath.clear();
     // Above 20 the setting names a printer port (LPT1..LPT3); a program
     // without the parallel-port recorder then opens no recording window.
-    state.NewRecordingPath.clear();
     if (state.settings.Comport > 20) {
       if (state.Profile().recordsFromParallelPort && !f.Open(W::ParallelRecordingWindow)) return;
     } else {
