@@ -1,17 +1,21 @@
 // A recording added to an index of 50,000 lines (the recording window's and
 // the extract's AddRecordingToIndex), beside its floor in the same run: the
-// same change adding nothing (ChangeIndexFile: lock, read, sort, save). The
-// difference is the lookup of the lines that already name the recording,
-// which maps each distinct folder text of the index once (a folder lookup
-// on disk) and compares every line's folder and name.
+// same change adding nothing (ChangeIndexFile: lock, read, sort, save). Over
+// the floor the add splits every line to find those that already name the
+// recording (each distinct folder text of the index mapped once, a folder
+// lookup on disk) and sorts the changed list again.
 //
 // range(0): how many distinct folder texts the index holds (1: every line
 // written with the work folder as it is now; 50: lines from 50 spellings and
 // folders, as an index edited by hand or made under other settings).
 //
-// Median of 5 repetitions on a loaded machine (load about 30): 50,000 lines,
-// floor 62 ms; one folder text 75 ms (1.2x), 50 texts 76 ms (1.2x); the
-// texts compared as before: 71 ms.
+// Medians of 3 repetitions, 4 to 6 runs each, before and after alternating,
+// on a loaded machine (load 22 to 35 on 8 cores; runs spread by half their
+// time), the folder and name texts compared as text -> by the folders they
+// name: one folder text 91.5 -> 91.8 ms, 50 texts 196 -> 202 ms; the floor
+// 35 to 40 ms. The lookup adds nothing measurable: what the add costs over
+// its floor (every line split, the changed list sorted again) is the same
+// in both.
 
 #include <benchmark/benchmark.h>
 
