@@ -230,9 +230,12 @@ WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
     state_.CurrentEcgFile = previousEcgFile_;
     // No ECG: no reference points to edit.
     if (ecg_) state_.DialogCancelled = 1;
+    state_.NewRecordingPath.clear();
     end.discarded = true;
     return end;
   }
+  // What follows works on this file, whether or not its index line is saved.
+  state_.NewRecordingPath = hostPath_;
   try {
     AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
     end.indexed = true;

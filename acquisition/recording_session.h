@@ -141,8 +141,10 @@ class WindowRecordingFile {
     bool indexed = false;    // completed and its index line saved
   };
   // The file closed (synced first when it holds records); a sync or index
-  // failure is appended to `errors`. An ECG that left no record sets
-  // DialogCancelled again. Nothing happens to a file not named.
+  // failure is appended to `errors`. A file with a record becomes
+  // NewRecordingPath (also when its index line could not be saved); without
+  // one NewRecordingPath is emptied, and an ECG sets DialogCancelled again.
+  // Nothing happens to a file not named.
   End Finish(QStringList& errors);
 
  private:

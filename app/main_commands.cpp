@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QFileInfo>
+
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
@@ -20,6 +22,7 @@
 #include "app/recording_file_commands.h"
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
+#include "core/recording_paths.h"
 #include "core/settings.h"
 #include "core/signal_helpers.h"
 #include "core/program_profile.h"
@@ -42,13 +45,18 @@ MainDispatchObserver& Observer() {
 struct Flow {
   AppState& state;
   MainWindowHost& window;
+  // The recording file (host path) the flow's loads take instead of the
+  // selected row's; empty: the selected row (or the command line's).
+  QString file;
 
   // Opens `w` modally. False when the flow must end here: the window does
   // not exist in this program yet.
   bool Open(CommandWindow w) { return OpenCommandWindow(state, w); }
-  bool Load() { return window.LoadClick(); }
+  bool Load() { return file.isEmpty() ? window.LoadClick() : window.LoadFile(file); }
   void Enable() { window.EnableAnalysisCommands(); }
 };
+
+void RunCommandOn(MainCommand command, AppState& state, MainWindowHost& window, const QString& file);
 
 void FilterLeads(AppState& state, std::initializer_list<std::pair<int, int>> leadCodes) {
   for (const auto& [lead, code] : leadCodes) FilterLead(state.LeadBuffers[lead], code, state.settings.Filter);
@@ -67,16 +75,9 @@ void ResetForNewRecording(AppState& state) {
   state.FrenchTexts = BlankTextBlock();
 }
 
-// The grid row (1-based) of the index line naming `fileName`; 0 when none does.
-int RowOfFile(const QStringList& indexList, const QString& fileName) {
-  for (int i = 0; i < indexList.size(); ++i) {
-    if (SplitIndexLine(indexList[i]).value(5) == fileName) return i + 1;
-  }
-  return 0;
-}
-
 void NewRecording(Flow& f) {
   AppState& state = f.state;
+  QString made;  // the recording file the window made
   state.DialogCancelled = 0;
   if (state.Arguments.size() < 2) {
     // The result is not used; the buffers are reset below. A recording that
@@ -92,6 +93,7 @@ void NewRecording(Flow& f) {
   if (state.DialogCancelled == 0) {
     state.MonModeActive = 0;
     ResetForNewRecording(state);
+    state.NewRecordingPath.clear();
     // Above 20 the setting names a printer port (LPT1..LPT3); a program
     // without the parallel-port recorder then opens no recording window.
     if (state.settings.Comport > 20) {
@@ -103,15 +105,25 @@ void NewRecording(Flow& f) {
       UseNewRecordingGeneration(state);
       if (!f.Open(W::RecordingWindow)) return;
     }
+    made = state.NewRecordingPath;
     f.window.InitialiseData();
     f.Enable();
     state.AnalysisEnabled = 0;
-    const int row = RowOfFile(state.EcgIndexList, state.CurrentEcgFile);
-    if (row > 0) f.window.SelectGridRow(row);
+    // The row of the recording just made; without one (no recording window
+    // in this program), of the work folder's file loaded before. Another
+    // folder's file of that name is another recording.
+    const QFileInfo file(made);
+    const RecordingLineMatch recording = made.isEmpty()
+                                             ? RecordingLineMatch(state.settings.WorkDir, state.CurrentEcgFile)
+                                             : RecordingLineMatch(file.path(), file.fileName());
+    if (const int row = recording.RowIn(state.EcgIndexList); row > 0) f.window.SelectGridRow(row);
     state.EcgArgument = 0;
   }
   if (state.MonModeActive == 0 && state.DialogCancelled == 0) {
-    RunMainCommand(C::RefClick, state, f.window);
+    // The editor opens on the recording just made, from its file, whether
+    // or not its index line could be saved (a full disk): the selected row
+    // then still names the recording selected before, another patient's.
+    RunCommandOn(C::RefClick, state, f.window, made);
   }
 }
 
@@ -458,7 +470,11 @@ LoadRule LoadRuleOf(MainCommand command) {
 
 void SetMainDispatchObserver(MainDispatchObserver observer) { Observer() = std::move(observer); }
 
-void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window) {
+namespace {
+
+// RunMainCommand, the command's loads taking the recording file `file` (a
+// host path) when one is given.
+void RunCommandOn(MainCommand command, AppState& state, MainWindowHost& window, const QString& file) {
   // A command of another program is not part of this one: nothing reaches
   // its handler.
   if (!ProgramHasCommand(state.build, command)) return;
@@ -470,14 +486,20 @@ void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window
   // wrong one. The view closes first, writing nothing (a new view too
   // replaces the old one).
   if (entry->load != LoadRule::None) CloseMultiView(state);
-  Flow flow{state, window};
+  Flow flow{state, window, file};
   entry->flow(flow);
+}
+
+}  // namespace
+
+void RunMainCommand(MainCommand command, AppState& state, MainWindowHost& window) {
+  RunCommandOn(command, state, window, QString());
 }
 
 void RunMainWindowCall(MainWindowCall call, AppState& state, MainWindowHost& window) {
   if (!ProgramHasCall(state.build, call)) return;
   if (Observer()) Observer()(QString::fromLatin1(MainWindowCallName(call)));
-  Flow flow{state, window};
+  Flow flow{state, window, QString()};
   switch (call) {
     case MainWindowCall::UserForm: flow.Open(W::UserDialog); break;
     case MainWindowCall::Invisible: CloseView(flow); break;  // the multi-window view

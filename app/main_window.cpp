@@ -30,6 +30,7 @@
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
+#include "core/recording_paths.h"
 #include "core/settings.h"
 #include "core/startup_rules.h"
 #include "core/program_profile.h"
@@ -119,6 +120,7 @@ TTERMINAL::TTERMINAL(AppState& state, QWidget* parent) : TForm(parent), state_(s
   // Windows opened over this one (the viewer's print and reference commands)
   // load the selected recording again as this window's commands do.
   state_.loadSelectedRecording = [this] { return LoadClick(); };
+  state_.indexListReplaced = [this](const QStringList& before) { ShowReplacedIndexList(before); };
 }
 
 // The view's windows belong to the run of this window.
@@ -126,6 +128,7 @@ TTERMINAL::~TTERMINAL() {
   closing_ = true;
   CloseMultiView(state_);
   state_.loadSelectedRecording = nullptr;
+  state_.indexListReplaced = nullptr;
 }
 
 void TTERMINAL::AddToolButton(const ToolButtonDef& def) {
@@ -338,6 +341,12 @@ void TTERMINAL::SetLongRecordingCommandsEnabled(bool enabled) {
 
 bool TTERMINAL::LoadClick() {
   const bool loaded = LoadSelectedRecording(state_, EcgList->Row());
+  SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
+  return loaded;
+}
+
+bool TTERMINAL::LoadFile(const QString& hostPath) {
+  const bool loaded = LoadRecordingFile(state_, hostPath);
   SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
   return loaded;
 }
@@ -599,6 +608,14 @@ void TTERMINAL::FillRecordingGrid() {
   // Like the original's grid, the list always has a selected row: the first
   // one until something else selects another.
   if (EcgList->Row() < 1) EcgList->SetRow(1);
+}
+
+void TTERMINAL::ShowReplacedIndexList(const QStringList& before) {
+  const QString selected = before.value(EcgList->Row() - 1);
+  FillRecordingGrid();
+  if (selected.isEmpty()) return;
+  // A recording that is no longer listed leaves the row where it was.
+  if (const int row = RecordingLineMatch(selected).RowIn(state_.EcgIndexList); row > 0) EcgList->SetRow(row);
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {

@@ -96,6 +96,8 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // command line) and enables the long-recording items by it. False when
   // there was nothing to load ("No ecg found", or a file too short).
   bool LoadClick() override;
+  // The same for the recording file at hostPath.
+  bool LoadFile(const QString& hostPath) override;
 
   // Fills EcgIndexList (MIJNPAT, or the recording files) and the grid.
   void InitialiseData() override;
@@ -108,6 +110,10 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void EcgList2Click();
   // Shows EcgIndexList in the grid, one row per line after the title row.
   void FillRecordingGrid();
+  // A change of the index replaced EcgIndexList (`before` is the list the
+  // grid showed): the grid shows the new list, the selection on the
+  // recording it was on when that is still listed.
+  void ShowReplacedIndexList(const QStringList& before);
   void ApplyLayout();
 
   // The handlers of the commands (menu items, buttons, keys).

@@ -17,6 +17,10 @@ class MainWindowHost {
   // Loads the selected grid row's recording (or the command line's); false
   // when there was nothing to load.
   virtual bool LoadClick() = 0;
+  // Loads the recording file at hostPath as LoadClick loads the selected
+  // one, whatever the grid selects: a command that works on a recording of
+  // its own (the one a new recording's window just made).
+  virtual bool LoadFile(const QString& hostPath) = 0;
   // Protocol, comparator and vector commands follow AnalysisEnabled.
   virtual void EnableAnalysisCommands() = 0;
   // Fills the index list and the grid afresh.

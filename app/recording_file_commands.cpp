@@ -39,11 +39,6 @@ QString SelectedLine(const AppState& state, MainWindowHost& window) {
 
 QString WorkDirHostPath(const AppState& state) { return FolderHostPath(state.settings.WorkDir); }
 
-bool SameFolder(const QString& a, const QString& b) {
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
 // Asks text 240 when `target` exists; true when the copy may go on.
 bool MayReplace(const AppState& state, const QString& target) {
   return !FileExists(target) ||
@@ -91,7 +86,7 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   // The index is a text file anyone can edit: what it names is deleted only
   // when it is a recording of the work directory.
   const IndexedRecording file = ResolveIndexedRecording(state.settings, f.value(4), f.value(5));
-  if (!SameFolder(file.hostDir, WorkDirHostPath(state))) {
+  if (!NameOneFolder(file.hostDir, state.settings.WorkDir)) {
     Dialogs().ShowMessage(QStringLiteral("\"%1\" is not in the work directory \"%2\": %3")
                               .arg(WindowsPathOf(file.hostPath), state.settings.WorkDir, QLatin1String(kNotDeletedMessage)));
     return;

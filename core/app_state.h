@@ -159,12 +159,24 @@ struct AppState {
   uint8_t StatisticsShown = 0;
   uint8_t ProtocolCancelled = 0;
 
+  // --- the recording windows --------------------------------------------------
+  // The host path of the recording file the last recording window made
+  // (kept with a whole record, whether or not its index line could be
+  // saved); empty when it made none. The new-recording command works on it.
+  QString NewRecordingPath;
+
   // --- the main window's loader ----------------------------------------------
   // Loads the recording selected in the main window again, record
   // RecordIndex, as the main window's own commands do; false when there was
   // nothing to load (its message shown). Set by the main window while it
   // exists, for the windows opened over it; empty without one.
   std::function<bool()> loadSelectedRecording;
+  // Told, with the list it had, whenever a change of the index
+  // (ChangeIndexFile) replaced EcgIndexList: the main window shows the new
+  // list in its grid at once, its selection kept on the same recording, so
+  // that a row never points into a list the grid does not show. Set by the
+  // main window while it exists.
+  std::function<void(const QStringList& before)> indexListReplaced;
   // --- the population statistics -------------------------------------------
   // The selection of the last designer OK: the limits in key order E1..E18
   // (nine lower limits, then nine upper limits), the formula as typed

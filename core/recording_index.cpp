@@ -21,6 +21,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/recording_paths.h"
 #include "core/settings.h"
 
 namespace vantrel {
@@ -319,13 +320,6 @@ void SaveIndexFile(const QString& dir, const QStringList& lines) {
 
 namespace {
 
-// Whether two index lines name one recording: the same folder and file
-// name, without regard to case.
-bool NameOneRecording(const QStringList& fields, const QString& line) {
-  const QStringList other = SplitIndexLine(line);
-  return CompareWithoutCase(other[4], fields[4]) == 0 && CompareWithoutCase(other[5], fields[5]) == 0;
-}
-
 // The lock of the index's folder, held from the read of the index to its
 // write: programs sharing the folder change the index at any time. A change
 // waits for another program's at most a few seconds.
@@ -351,7 +345,8 @@ void ChangeIndexFile(AppState& state, const QString& dir, const std::function<vo
   change(lines);
   SortIndexList(lines);
   SaveIndexFile(dir, lines);
-  state.EcgIndexList = lines;
+  const QStringList shown = std::exchange(state.EcgIndexList, lines);
+  if (state.indexListReplaced) state.indexListReplaced(shown);
 }
 
 QString EnterRecordingFolder(AppState& state, const QString& dir) {
@@ -363,17 +358,17 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
   const QString hostDir = EnterRecordingFolder(state, dir);
   const QString line = MakeIndexLine(state, dir, fileName);
-  const QStringList added = SplitIndexLine(line);
+  const RecordingLineMatch added(dir, fileName);
   ChangeIndexFile(state, hostDir, [&](QStringList& lines) {
-    lines.removeIf([&added](const QString& old) { return NameOneRecording(added, old); });
+    lines.removeIf([&added](const QString& old) { return added.Names(old); });
     lines.append(line);
   });
 }
 
 void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line) {
-  const QStringList removed = SplitIndexLine(line);
+  const RecordingLineMatch removed(line);
   ChangeIndexFile(state, dir, [&](QStringList& lines) {
-    lines.removeIf([&removed](const QString& old) { return NameOneRecording(removed, old); });
+    lines.removeIf([&removed](const QString& old) { return removed.Names(old); });
   });
 }
 

@@ -80,7 +80,9 @@ QString RecordingFileName(const QDateTime& when);
 // remove recordings at any time, and a list read before another program's
 // change would drop that change. `change` gets the file's lines (without a
 // file, EcgIndexList, which was then built from the recordings); the result
-// is sorted, saved (SaveIndexFile) and left in EcgIndexList. The folder is
+// is sorted, saved (SaveIndexFile) and left in EcgIndexList, and
+// indexListReplaced is told (the main window's grid rows point into the
+// list: it shows the new one at once). The folder is
 // locked from the read to the write, so two programs' changes never undo
 // each other. Throws InOutError when dir is empty, the index cannot be read
 // or written (it then stays as it was), or another program keeps the folder
@@ -100,16 +102,16 @@ FolderLock LockRecordingFolder(const QString& dir);
 
 // Adds the index line of a recording (MakeIndexLine) to the index of dir
 // (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
-// in EcgIndexList). A line that already names the file (the same folder and
-// file name, without regard to case; the file was replaced) gives way to the
-// new one, so one recording stays one line. The text part of record 0 as the
+// in EcgIndexList). A line that already names the file (RecordingLineMatch:
+// the same folder however written, the same name without regard to case; the
+// file was replaced) gives way to the new one, so one recording stays one
+// line. The text part of record 0 as the
 // file holds it is left in EcgHeader; dir becomes the current directory.
 // Throws InOutError when dir is no directory or the file cannot be indexed.
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
 
 // Removes from the index of dir (ChangeIndexFile) every line that names the
-// recording `line` names: the same folder and file name, without regard to
-// case.
+// recording `line` names (RecordingLineMatch).
 void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line);
 
 // Rebuilds the index of the work directory from its recording files: empty

@@ -200,16 +200,6 @@ bool InNetworkFolder(const QString& host, const QString& prefix) {
 
 bool IsSeparator(QChar c) { return c == '\\' || c == '/'; }
 
-// A name as Windows reads it: the dots and spaces it ends in are dropped
-// ("Vantrel32." and "Vantrel32 " are "Vantrel32"), while "." and ".." keep
-// their meaning. Empty for a name of nothing but dots and spaces.
-QString WindowsName(const QString& name) {
-  if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
-  qsizetype end = name.size();
-  while (end > 0 && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
-  return name.left(end);
-}
-
 bool IsDots(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
 
 // A path whose "\\" and "/" are all "/" without the long-path or device
@@ -251,6 +241,13 @@ QString ClimbLimitOf(const QString& base, const QString& prefix) {
 }
 
 }  // namespace
+
+QString WindowsName(const QString& name) {
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+  qsizetype end = name.size();
+  while (end > 0 && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
+  return name.left(end);
+}
 
 QString Prefix() {
   const QByteArray env = qgetenv("VANTREL_PREFIX");

@@ -41,6 +41,12 @@ QString WindowsDirectory();
 //   outside the prefix.
 QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 
+// One name (no separators) as Windows reads it: the dots and spaces it ends
+// in are dropped ("Vantrel32." and "Vantrel32 " are "Vantrel32"), while "."
+// and ".." keep their meaning. Empty for a name of nothing but dots and
+// spaces. MapWindowsPath reads every name of a path so.
+QString WindowsName(const QString& name);
+
 // The drive form of a host path, as the user sees paths and as settings keep
 // them: <prefix>/c/Prot/Mine.ini gives "C:\Prot\Mine.ini", the drive folder
 // itself "C:\"; <prefix>/unc/nas/data/Ecg gives "\\nas\data\Ecg". Mapped

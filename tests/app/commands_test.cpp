@@ -19,12 +19,16 @@
 #include <QToolButton>
 
 #include "acquisition/opname_form.h"
+#include "acquisition/par_opname_form.h"
 #include "analysis/referentie_form.h"
 #include "analysis/population_statistics.h"
+#include "analysis/reference_points.h"
 #include "analysis/setup_prot_form.h"
 #include "analysis/setup_prot_texts.h"
 #include "display/vector_form.h"
 #include "core/ecg_record_format.h"
+#include "display/extract_commands.h"
+#include "display/view_commands.h"
 #include "display/view_form.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
@@ -43,6 +47,7 @@
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "tests/support/parallel_recorder_simulator.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -173,6 +178,24 @@ class CommandsTest : public ::testing::Test {
   std::function<void(CommandWindow)> onWindow;
   std::unique_ptr<TTERMINAL> window;
 };
+
+// The bytes in which `after` differs from `before`, as "first-last" of each
+// run ("" when none).
+QString ChangedBytes(const QByteArray& before, const QByteArray& after) {
+  const qsizetype size = std::max(before.size(), after.size());
+  const auto differs = [&](qsizetype i) {
+    return i >= before.size() || i >= after.size() || before[i] != after[i];
+  };
+  QStringList runs;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (!differs(i)) continue;
+    qsizetype last = i;
+    while (last + 1 < size && differs(last + 1)) ++last;
+    runs << QStringLiteral("%1-%2").arg(i).arg(last);
+    i = last;
+  }
+  return runs.join(' ');
+}
 
 // --- the command table ----------------------------------------------------------
 
@@ -931,6 +954,44 @@ TEST_F(CommandsTest, TheViewerFindsMissingPointsAndReportsAFileThatRefusesThemOn
   EXPECT_EQ(DecodeRefPoints(QByteArrayView(bytes).sliced(kRefPointsOffset))[2], 40);
 }
 
+// The viewer's Extract adds a line to the index while the main window's grid,
+// under the viewer, still shows the rows it had; here the new line sorts
+// before the viewed recording's. The viewer's "Ref" then loads the selected
+// recording again (as its print and PDF commands do): it is still the viewed
+// one, and the editor's OK stores its points there, never into the recording
+// whose line took the selected row's place in the list.
+TEST_F(CommandsTest, AfterAnExtractTheViewersCommandsStillLoadTheSelectedRecording) {
+  Ini();
+  Recording("1.ecg", "Bakker");
+  Recording("2.ecg", "Zwart");
+  Start();
+  Run("UpdateSpeedButtonClick");  // MIJNPAT with the two
+  window->SelectGridRow(2);
+  ASSERT_TRUE(state.loadSelectedRecording());  // the viewer's recording
+  ASSERT_EQ(state.CurrentEcgFile, "2.ecg");
+  const QByteArray bakker = ReadWholeFile(workDir + "/1.ecg");
+
+  const ExtractEntries entries{"extract.ecg", "Aarts", "An", "01/01/1950", "1"};
+  ASSERT_EQ(ExtractRecording(state, entries, QDateTime::currentDateTime()), ExtractResult::Written);
+  ASSERT_EQ(ReadTextLines(workDir + "/MIJNPAT").size(), 3);
+
+  // The editor stood in for by what its OK does.
+  const RefPointArray points{100, 150, 200, 240, 300, 400, 1};
+  onWindow = [&](CommandWindow w) {
+    if (w != W::ReferenceEditor) return;
+    state.EcgHeader.RefPoints = points;
+    WriteRecordRefPoints(state);
+  };
+  EditViewerReferencePoints(state, ViewerServices{}, false);
+  EXPECT_EQ(windows, QStringList{"TReferentieForm"});
+  EXPECT_EQ(state.CurrentEcgFile, "2.ecg");
+  EXPECT_EQ(DecodeRefPoints(QByteArrayView(ReadWholeFile(workDir + "/2.ecg")).sliced(kRefPointsOffset)), points);
+  EXPECT_EQ(ChangedBytes(bakker, ReadWholeFile(workDir + "/1.ecg")), "");
+  // The grid shows the list the loader reads, its selection on the same recording.
+  ASSERT_EQ(window->EcgList->RowCount(), 4);
+  EXPECT_EQ(window->EcgList->Cells(0, window->EcgList->Row()), "Zwart");
+}
+
 // --- the new recording ------------------------------------------------------------------
 
 TEST_F(CommandsTest, CancelInThePatientWindowRecordsNothing) {
@@ -1076,7 +1137,11 @@ class NewRecordingEndToEnd : public CommandsTest {
         editorPoints = state.EcgHeader.RefPoints;
         editorRow = window->EcgList->Row();
         ref->BitBtn1->click();
-      } else if (auto* rec = dynamic_cast<TOpnameForm*>(form)) {
+      } else if (auto* rec = dynamic_cast<TRecordingForm*>(form)) {
+        if (auto* par = dynamic_cast<TParOpnameForm*>(form)) {
+          // Vantrel16's pass takes ten seconds on a clock that runs only by its waits.
+          par->Session().clock = {[this] { return passClockUs; }, [this](int64_t us) { passClockUs += us; }};
+        }
         if (rec->Timer1->Enabled() && rec->RadioGroup1->ItemIndex() < 0) rec->RadioGroup1->SetItemIndex(0);
         if (!rec->Timer1->Enabled() && ++silentTicks > 10) rec->CloseSpeedButtonClick();
       }
@@ -1085,6 +1150,7 @@ class NewRecordingEndToEnd : public CommandsTest {
   }
 
   QTimer driver;
+  int64_t passClockUs = 0;
   int silentTicks = 0;
   RefPointArray editorPoints{};
   int editorRow = -1;
@@ -1178,6 +1244,96 @@ TEST_P(SecondBuildNewRecording, TheRecordingWindowReadsTheNewestGenerationWhatev
 }
 
 INSTANTIATE_TEST_SUITE_P(FileGeneration, SecondBuildNewRecording, ::testing::Values(0, 1));
+
+// A work folder with room for a new recording but not for the index
+// rewritten with its line (a full disk), in each program and each of its
+// recording windows: the recording is made, its index line is not, and the
+// message says why. The reference editor that follows opens on the recording
+// just made, from its file, and its OK stores the points there; the
+// recordings of the other patients, one of them selected in the grid, stay
+// byte for byte as they were.
+struct FullDiskCase {
+  Build build;
+  int comport;  // above 20: Vantrel16's parallel-port window
+  const char* window;
+};
+
+class FullDiskNewRecording : public NewRecordingEndToEnd, public ::testing::WithParamInterface<FullDiskCase> {
+ protected:
+  FullDiskNewRecording() : NewRecordingEndToEnd(GetParam().build) {}
+  void SetUp() override {
+    NewRecordingEndToEnd::SetUp();
+    SelectStringTable(GetParam().build);
+  }
+  void TearDown() override {
+    SelectStringTable(Build::Vantrel32);
+    NewRecordingEndToEnd::TearDown();
+  }
+};
+
+TEST_P(FullDiskNewRecording, TheEditorOpensOnTheRecordingJustMadeNeverOnTheSelectedOne) {
+  const FullDiskCase& c = GetParam();
+  if (prefix.MountDisk("c/Work", 1 << 20).isEmpty()) GTEST_SKIP() << "mounting a small disk needs root";
+  const int generation = c.build == Build::Vantrel32N ? 2 : 1;
+  RecorderSimulatorOptions options;
+  options.generation = generation;
+  RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(1700), options);
+  sim.Start();
+  ScopedParallelPort port{std::make_shared<SimulatedParallelRecorder>(
+      std::make_shared<SyntheticEcgRecorderSource>(fixtures::GenerateSyntheticEcg()))};
+  Ini("EcgType=" + QByteArray::number(generation) + "\r\nComport=" + QByteArray::number(c.comport) +
+      "\r\nDelay=0\r\nComportDriver=" + sim.SlaveDevicePath().toUtf8() + "\r\n");
+  Recording("1.ecg", "Aarts");
+  Recording("2.ecg", "Zwart");
+  Start();
+  Run("UpdateSpeedButtonClick");  // MIJNPAT with the two
+  window->SelectGridRow(2);
+  const QByteArray aarts = ReadWholeFile(workDir + "/1.ecg");
+  const QByteArray zwart = ReadWholeFile(workDir + "/2.ecg");
+  const QStringList index = ReadTextLines(workDir + "/MIJNPAT");
+  ASSERT_EQ(index.size(), 2);
+  // Room for the patient window's Name.txt and the blocks of one recording,
+  // none for the index's new copy.
+  ASSERT_TRUE(testing::TempPrefix::FillDiskLeaving(workDir, (1 + 14) * 4096));
+  Clear();
+
+  DriveWindows({"Mertens", "Eva", "02/03/1944", "X-1"});
+  Run("OpnameClick");
+  driver.stop();
+
+  EXPECT_EQ(windows, (QStringList{"TNaamForm", c.window, "TReferentieForm"}));
+  EXPECT_EQ(calls, (QStringList{"OpnameClick", "RefClick"}));
+  ASSERT_EQ(dialogs->Messages().size(), 1) << dialogs->Messages().join("; ").toStdString();
+  EXPECT_TRUE(dialogs->Messages()[0].contains("MIJNPAT")) << dialogs->Messages()[0].toStdString();
+  EXPECT_TRUE(dialogs->Messages()[0].contains("No space left on device")) << dialogs->Messages()[0].toStdString();
+  QStringList made = ListFiles(workDir, "*.ecg");
+  made.removeAll("1.ecg");
+  made.removeAll("2.ecg");
+  ASSERT_EQ(made.size(), 1) << made.join(" ").toStdString();
+  const QString file = made[0];
+  EXPECT_EQ(FileSize(workDir + "/" + file), kEcgRecordSize);
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT"), index);
+
+  // The editor was on the new recording, found its points and OK stored
+  // them in it.
+  EXPECT_EQ(state.CurrentEcgFile, file);
+  EXPECT_GE(editorPoints[2], 10);
+  const EcgRecordData record = DecodeRecord(ReadWholeFile(workDir + "/" + file));
+  EXPECT_EQ(FixedFieldToTrimmedString(record.Text.PatientName), "Mertens");
+  EXPECT_EQ(record.RefPoints, editorPoints);
+  EXPECT_EQ(ChangedBytes(aarts, ReadWholeFile(workDir + "/1.ecg")), "");
+  EXPECT_EQ(ChangedBytes(zwart, ReadWholeFile(workDir + "/2.ecg")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FullDiskNewRecording,
+                         ::testing::Values(FullDiskCase{Build::Vantrel32, 1, "TOpnameForm"},
+                                           FullDiskCase{Build::Vantrel32N, 1, "TOpnameForm"},
+                                           FullDiskCase{Build::Vantrel16, 1, "TOpnameForm"},
+                                           FullDiskCase{Build::Vantrel16, 21, "TParOpnameForm"}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+                           return BuildName(info.param.build).toStdString() +
+                                  (info.param.comport > 20 ? "Parallel" : "Serial");
+                         });
 
 TEST_F(NewRecordingEndToEnd, ARecorderThatIsNotConnectedIsReportedAndTheProgramGoesOn) {
   Ini("ComportDriver=" + (prefix.Path() + "/no-such-device").toUtf8() + "\r\n");

@@ -24,6 +24,10 @@ class FakeMainWindowHost : public MainWindowHost {
     calls << "LoadClick";
     return load ? load() : LoadSelectedRecording(state_, row);
   }
+  bool LoadFile(const QString& hostPath) override {
+    calls << "LoadFile";
+    return LoadRecordingFile(state_, hostPath);
+  }
   void EnableAnalysisCommands() override { calls << "EnableAnalysisCommands"; }
   void InitialiseData() override {
     calls << "InitialiseData";

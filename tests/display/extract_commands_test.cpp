@@ -202,6 +202,28 @@ TEST_F(ExtractTest, AnExistingFileIsReplacedOnlyAfterYesAndKeepsOneIndexLine) {
   EXPECT_FALSE(QFile::exists(workDir + "/AGAIN.ECG"));
 }
 
+// The index was made with the work folder written "C:\Vantrel32"; the
+// folder is then written another way (each read as the same folder): an
+// extract over ptb.ecg leaves one line for it.
+TEST_F(ExtractTest, AnExtractOverARecordingLeavesOneLineHoweverTheWorkFolderIsWritten) {
+  ASSERT_EQ(ExtractRecording(state, Entries("ptb.ecg"), kNow), ExtractResult::Written);
+  for (const char* dir :
+       {"C:\\Vantrel32.", "C:\\Vantrel32\\", "C:/Vantrel32", "\\\\?\\C:\\Vantrel32", "c:\\VANTREL32"}) {
+    SCOPED_TRACE(dir);
+    state.settings.WorkDir = "C:\\Vantrel32";
+    dialogs->Answer(ScriptedAnswer::Button(mrYes));
+    ASSERT_EQ(ExtractRecording(state, Entries("ptb.ecg"), kNow), ExtractResult::Written);
+    ASSERT_EQ(IndexOnDisk().filter("*ptb.ecg*").size(), 1);
+    state.settings.WorkDir = dir;
+    dialogs->Answer(ScriptedAnswer::Button(mrYes));
+    ASSERT_EQ(ExtractRecording(state, Entries("ptb.ecg"), kNow), ExtractResult::Written);
+    const QStringList ptb = IndexOnDisk().filter("*ptb.ecg*");
+    ASSERT_EQ(ptb.size(), 1) << ptb.join("\n").toStdString();
+    EXPECT_EQ(SplitIndexLine(ptb[0])[4], dir);
+    EXPECT_EQ(IndexOnDisk().size(), 2);
+  }
+}
+
 TEST_F(ExtractTest, RefusedNamesWriteNothing) {
   // The recording on screen itself, reached through the work directory.
   state.currentDir.Set(workDir);

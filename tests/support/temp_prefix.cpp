@@ -1,6 +1,7 @@
 #include "tests/support/temp_prefix.h"
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,34 @@ QString TempPrefix::EmptyMountPoint(const QString& server, const QString& share)
   if (!QDir().mkpath(serverDir) || !QFile::link(folder->path(), serverDir + '/' + share)) return {};
   shares_.push_back(std::move(folder));
   return shares_.back()->path();
+}
+
+QString TempPrefix::MountDisk(const QString& relativeFolder, qint64 bytes) {
+  if (::geteuid() != 0) return {};
+  const QString folder = Path() + '/' + relativeFolder;
+  if (!QDir().mkpath(folder)) return {};
+  const QByteArray native = QFile::encodeName(folder);
+  const QByteArray options = "size=" + QByteArray::number(bytes);
+  if (::mount("tmpfs", native.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.constData()) != 0) {
+    return {};
+  }
+  mounts_.push_back(native);
+  return folder;
+}
+
+bool TempPrefix::FillDiskLeaving(const QString& folder, qint64 room) {
+  struct statvfs fs {};
+  if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return false;
+  const qint64 block = qint64(fs.f_bsize);
+  const qint64 free = qint64(fs.f_bavail) * block;
+  if (free < room) return false;
+  QFile filler(folder + QStringLiteral("/.filler"));
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  const QByteArray chunk(int(block), 'x');
+  for (qint64 left = (free - room) / block; left > 0; --left) {
+    if (filler.write(chunk) != chunk.size()) return false;
+  }
+  return filler.flush();
 }
 
 }  // namespace vantrel::testing

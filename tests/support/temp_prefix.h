@@ -45,6 +45,15 @@ class TempPrefix {
   // Returns that folder; empty when this machine offers no such file system
   // (the caller then skips).
   QString EmptyMountPoint(const QString& server, const QString& share);
+  // Stands in for a small disk: a new file system (tmpfs) of `bytes`
+  // mounted on <prefix>/<relativeFolder> (made when missing), unmounted with
+  // the prefix. Returns the folder; empty when this process may not mount (it
+  // is not root), and the caller then skips.
+  QString MountDisk(const QString& relativeFolder, qint64 bytes);
+  // Fills the file system `folder` is on with the file <folder>/.filler
+  // until no more than `room` bytes are free (a whole number of its blocks).
+  // False when it could not.
+  static bool FillDiskLeaving(const QString& folder, qint64 room);
 
  private:
   QTemporaryDir dir_;

@@ -1,0 +1,87 @@
+// A recording added to an index of 50,000 lines (the recording window's and
+// the extract's AddRecordingToIndex), beside its floor in the same run: the
+// same change adding nothing (ChangeIndexFile: lock, read, sort, save). Over
+// the floor the add splits every line to find those that already name the
+// recording (each distinct folder text of the index mapped once, a folder
+// lookup on disk) and sorts the changed list again.
+//
+// range(0): how many distinct folder texts the index holds (1: every line
+// written with the work folder as it is now; 50: lines from 50 spellings and
+// folders, as an index edited by hand or made under other settings).
+//
+// Medians of 3 repetitions, 4 to 6 runs each, before and after alternating,
+// on a loaded machine (load 22 to 35 on 8 cores; runs spread by half their
+// time), the folder and name texts compared as text -> by the folders they
+// name: one folder text 91.5 -> 91.8 ms, 50 texts 196 -> 202 ms; the floor
+// 35 to 40 ms. The lookup adds nothing measurable: what the add costs over
+// its floor (every line split, the changed list sorted again) is the same
+// in both.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include "core/app_state.h"
+#include "core/recording_index.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kLines = 50000;
+
+class IndexOfManyLines {
+ public:
+  explicit IndexOfManyLines(int folderTexts) {
+    dir_ = prefix_.Path() + "/c/Work";
+    QDir().mkpath(dir_);
+    QDir().mkpath(prefix_.Path() + "/c/Other");
+    fixtures::WriteRecordingFile(dir_ + "/new.ecg", {fixtures::MakeRecord(RecordChannels{})});
+    QStringList lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+      const int text = i % folderTexts;
+      // Half of the other texts are spellings of the work folder, half name another folder.
+      const QString dir = text == 0       ? QStringLiteral("C:\\Work")
+                          : text % 2 == 1 ? QStringLiteral("C:\\Work%1").arg(QString(text, QLatin1Char('.')))
+                                          : QStringLiteral("C:\\Other\\%1").arg(text);
+      lines << QStringLiteral("Patient%1*Jan*01/02/1950*%2*%3*%4.ecg*01/10/2020 10:00:00")
+                   .arg((i * 7919) % kLines, 5, 10, QLatin1Char('0'))
+                   .arg(i)
+                   .arg(dir)
+                   .arg(i);
+    }
+    SortIndexList(lines);
+    SaveIndexFile(dir_, lines);
+    app_.settings.WorkDir = "C:\\Work";
+  }
+  AppState& App() { return app_; }
+
+ private:
+  testing::TempPrefix prefix_;
+  QString dir_;
+  AppState app_;
+};
+
+void BM_Floor_ChangeAddingNothing(benchmark::State& state) {
+  ScopedScriptedDialogs dialogs;
+  IndexOfManyLines index(static_cast<int>(state.range(0)));
+  for (auto _ : state) ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {});
+}
+BENCHMARK(BM_Floor_ChangeAddingNothing)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_AddRecordingToIndex(benchmark::State& state) {
+  ScopedScriptedDialogs dialogs;
+  IndexOfManyLines index(static_cast<int>(state.range(0)));
+  for (auto _ : state) AddRecordingToIndex(index.App(), "C:\\Work", "new.ecg");
+}
+BENCHMARK(BM_AddRecordingToIndex)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrel
+
+BENCHMARK_MAIN();

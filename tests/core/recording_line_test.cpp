@@ -1,0 +1,145 @@
+// Which index line names a recording: one recording has one line however the
+// work folder is written, and the line of "this recording" is found by the
+// folder its text names, never by the text.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/recording_index.h"
+#include "core/recording_paths.h"
+#include "platform/files.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+// The index of C:\Vantrel32 as the program made it, the work folder written
+// "C:\Vantrel32": ptb.ecg (Peters) and aarts.ecg.
+class RecordingLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("ptb.ecg", "Peters");
+    Write("aarts.ecg", "Aarts");
+    state.settings.Taal = 3;
+    state.settings.WorkDir = "C:\\Vantrel32";
+    ReindexWorkDir(state);
+    ASSERT_EQ(Index().size(), 2);
+  }
+  void Write(const QString& name, const QString& patient) {
+    fixtures::RecordText text;
+    text.name = patient;
+    text.dateText = "01/10/2020 10:00:00";
+    fixtures::WriteRecordingFile(hostDir + "/" + name, {fixtures::MakeRecord(RecordChannels{}, text)});
+  }
+  QStringList Index() const { return ReadTextLines(hostDir + "/MIJNPAT"); }
+  // The index lines naming a file called ptb.ecg, whatever their folder.
+  QStringList PtbLines() const {
+    QStringList lines;
+    for (const QString& line : Index()) {
+      if (SplitIndexLine(line)[5].startsWith("ptb.ecg", Qt::CaseInsensitive)) lines << line;
+    }
+    return lines;
+  }
+
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  QString hostDir = prefix.Path() + "/c/Vantrel32";
+  AppState state;
+};
+
+// Every way the settings, a dialog or an edited index may write the folder
+// and the name of the one recording C:\Vantrel32\ptb.ecg.
+struct Spelling {
+  const char* dir;
+  const char* fileName;
+};
+const Spelling kSameRecording[] = {
+    {"C:\\Vantrel32.", "ptb.ecg"},      {"C:\\Vantrel32\\", "ptb.ecg"},
+    {"C:/Vantrel32", "ptb.ecg"},        {"\\\\?\\C:\\Vantrel32", "ptb.ecg"},
+    {"c:\\VANTREL32", "ptb.ecg"},       {"C:\\Vantrel32", "PTB.ECG"},
+    {"C:\\Vantrel32", "ptb.ecg."},      {"C:\\Link", "ptb.ecg"},  // a link to the folder
+    {"Vantrel32", "ptb.ecg"},           // relative: from the root of drive C
+};
+
+TEST_F(RecordingLineTest, EverySpellingOfTheFolderAndNameIsOneRecordingWithOneLine) {
+  ASSERT_TRUE(QFile::link(hostDir, prefix.Path() + "/c/Link"));
+  const QString original = PtbLines().value(0);
+  ASSERT_FALSE(original.isEmpty());
+  for (const Spelling& s : kSameRecording) {
+    SCOPED_TRACE(std::string(s.dir) + " " + s.fileName);
+    EXPECT_TRUE(RecordingLineMatch(s.dir, s.fileName).Names(original));
+    EXPECT_TRUE(NameOneFolder(s.dir, "C:\\Vantrel32"));
+
+    // The extract and the recording windows add the file's line: it takes
+    // the place of the line the index has for it.
+    AddRecordingToIndex(state, s.dir, s.fileName);
+    ASSERT_EQ(PtbLines().size(), 1);
+    EXPECT_EQ(SplitIndexLine(PtbLines()[0]).mid(4, 2), (QStringList{s.dir, s.fileName}));
+    EXPECT_EQ(Index().size(), 2);
+    EXPECT_EQ(state.EcgIndexList, Index());
+
+    // Delete removes it by a line written the original way.
+    RemoveRecordingFromIndex(state, "C:\\Vantrel32", original);
+    EXPECT_EQ(PtbLines(), QStringList());
+    AddRecordingToIndex(state, "C:\\Vantrel32", "ptb.ecg");
+    ASSERT_EQ(PtbLines(), QStringList{original});
+  }
+}
+
+TEST_F(RecordingLineTest, OtherFoldersAndNamesAreOtherRecordings) {
+  ASSERT_TRUE(QDir().mkpath(prefix.Path() + "/c/Vantrel33"));
+  ASSERT_TRUE(QDir().mkpath(hostDir + "/sub"));
+  const QString original = PtbLines().value(0);
+  const Spelling others[] = {
+      {"C:\\Vantrel33", "ptb.ecg"},  {"C:\\Vantrel32\\sub", "ptb.ecg"}, {"C:\\Vantrel32", "ptb2.ecg"},
+      {"C:\\Vantrel3", "ptb.ecg"},   {"D:\\Vantrel32", "ptb.ecg"},      {"C:\\Vantrel32", "ptb.ecg.ecg"},
+  };
+  for (const Spelling& s : others) {
+    SCOPED_TRACE(std::string(s.dir) + " " + s.fileName);
+    EXPECT_FALSE(RecordingLineMatch(s.dir, s.fileName).Names(original));
+  }
+  // A line of another folder's recording under the same name stays when
+  // this one's is replaced.
+  const QString other = "Other*O*01/01/1950*3*C:\\Vantrel33*ptb.ecg*01/10/2020 10:00:00";
+  SaveIndexFile(hostDir, Index() << other);
+  AddRecordingToIndex(state, "C:\\Vantrel32.", "ptb.ecg");
+  EXPECT_EQ(PtbLines().size(), 2);
+  EXPECT_TRUE(Index().contains(other));
+}
+
+TEST(NameOneFolder, FoldersThatDoNotExistCompareByTheirMappedPathsWithoutCase) {
+  testing::TempPrefix prefix;
+  EXPECT_TRUE(NameOneFolder("C:\\Gone", "c:/GONE."));
+  EXPECT_TRUE(NameOneFolder("C:\\Gone\\Sub\\..", "\\\\?\\C:\\gone"));
+  EXPECT_FALSE(NameOneFolder("C:\\Gone", "C:\\Gone2"));
+  // One that exists is not one that does not, whatever the texts.
+  ASSERT_TRUE(QDir().mkpath(prefix.Path() + "/c/Here"));
+  EXPECT_FALSE(NameOneFolder("C:\\Here", "C:\\Gone"));
+  EXPECT_TRUE(NameOneFolder("C:\\Here", prefix.Path() + "/c/Here"));  // a host path
+  // Texts that name no folder (a device) only by their text.
+  EXPECT_TRUE(NameOneFolder("\\\\.\\COM1", "\\\\.\\com1"));
+  EXPECT_FALSE(NameOneFolder("\\\\.\\COM1", "C:\\Here"));
+}
+
+// The row a new recording selects, and the row the grid keeps after a
+// change of the index: the first line naming the recording, not the first
+// line with its file name.
+TEST_F(RecordingLineTest, TheRowIsTheLineOfTheRecordingNotOfItsName) {
+  const QStringList list = {
+      "Aarts*An*01/01/1950*1*C:\\Other*ptb.ecg*01/10/2020 10:00:00",
+      "Peters*Piet*01/01/1950*2*C:/Vantrel32.*PTB.ECG*01/10/2020 10:00:00",
+  };
+  EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", "ptb.ecg").RowIn(list), 2);
+  EXPECT_EQ(RecordingLineMatch(hostDir, "ptb.ecg").RowIn(list), 2);  // the host path a window made
+  EXPECT_EQ(RecordingLineMatch(list[0]).RowIn(list), 1);
+  EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", "gone.ecg").RowIn(list), 0);
+  EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", "ptb.ecg").RowIn({}), 0);
+}
+
+}  // namespace
+}  // namespace vantrel
