@@ -640,7 +640,7 @@ TEST_F(FilesTest, EveryAppendReplacesALinkInItsPlace) {
       EXPECT_EQ(Entries(), QStringList{"put_pgm.log"});
     });
     QDir(Dir()).removeRecursively();
-    const QByteArray recording(54000, 'r');
+    const QByteArray recording = "a recording, another name of the file at the log's name";
     const QString ecg = Put("ptb.ecg", recording);
     const QString log = Dir() + "/put_pgm.log";
     ASSERT_EQ(::link(QFile::encodeName(ecg).constData(), QFile::encodeName(log).constData()), 0);
