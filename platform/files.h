@@ -10,9 +10,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <QStringList>
+
+class QFile;
 
 namespace vantrel {
 
