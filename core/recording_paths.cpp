@@ -53,13 +53,14 @@ bool IsPlainRecordingName(const QString& name) {
   if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) return false;  // "C:x.ecg"
   // Without separators or a drive only "." and ".." could climb, and neither
   // ends in ".ecg"; ".ecg" alone names no recording.
-  return name.size() > 4 && name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive);
+  return name.size() > 4 && name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive) && !IsWindowsDeviceName(name);
 }
 
 IndexedRecording ResolveIndexedRecording(const Settings& settings, const QString& dir, const QString& fileName) {
   if (!IsPlainRecordingName(fileName)) {
     throw InOutError(QStringLiteral("Cannot load \"%1\" (folder \"%2\") from the index: a recording is named by "
-                                    "a plain file name ending in \".ecg\"")
+                                    "a plain file name ending in \".ecg\", not by a device of Windows (CON, NUL, "
+                                    "COM1, ...)")
                          .arg(fileName, dir));
   }
   const QString hostDir = FolderHostPath(dir);

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/modal_result.h"
+#include "platform/paths.h"
 #include "platform/shell_service.h"
 #include "platform/text_compare.h"
 #include "platform/text_trim.h"
@@ -32,15 +33,6 @@ constexpr int kReplaceQuestionText = 240;
 
 // The longest file name Linux file systems take, in bytes.
 constexpr int kMaxFileNameBytes = 255;
-
-bool IsDeviceName(const QString& stem) {
-  static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL")};
-  const QString upper = stem.toUpper();
-  if (devices.contains(upper)) return true;
-  return upper.size() == 4 && (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT"))) &&
-         upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9');
-}
 
 // The characters of a name that may stand in a file name here and on Windows.
 QString SafeNameCharacters(const QString& text) {
@@ -65,7 +57,7 @@ QString RecordingStem(const QString& ecgFile) { return ecgFile.left(std::max<qsi
 QString SafePdfFileName(const QString& rawStem) {
   QString stem = SafeNameCharacters(rawStem);
   while (!stem.isEmpty() && (stem[0] == QLatin1Char('.') || stem[0] == QLatin1Char(' '))) stem.remove(0, 1);
-  if (IsDeviceName(stem.section(QLatin1Char('.'), 0, 0))) stem.prepend(QLatin1Char('_'));
+  if (IsWindowsDeviceName(stem)) stem.prepend(QLatin1Char('_'));
   const QString extension = QStringLiteral(".pdf");
   while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxFileNameBytes) stem.chop(1);
   return stem + extension;

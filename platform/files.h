@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace vantrel {
 
 // An untyped file read and written in blocks of bytes. Errors throw
@@ -204,6 +206,17 @@ class FileFilledByName {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Opens `file` on the file at `path` for appending (a log that a library
+// writes into as it goes), made empty when there is none. Every write goes to
+// the end, whatever another program appended meanwhile. Like a whole-file
+// write it never writes through a link: a symbolic link at the name (to a
+// recording, a file anywhere, or nothing) and a file that has other names too
+// (a hard link) give their place to a new, empty file of the program's own,
+// and what they lead to stays as it was. Throws InOutError naming the file
+// when the name is a folder, named pipe, device or socket, or when no file
+// can be opened there.
+void OpenForAppend(QFile& file, const QString& path);
 
 // Whether empty lines of a text file are lines: a list whose lines are
 // records (the index) leaves them out, so a file of bare line breaks is an

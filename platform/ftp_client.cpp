@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/shared_library.h"
 
@@ -68,8 +70,12 @@ class CurlFtpClient : public FtpClient {
     greeting_.clear();
     tls_ = false;
     if (!options_.logFile.isEmpty()) {
-      log_.setFileName(options_.logFile);
-      log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+      try {
+        OpenForAppend(log_, options_.logFile);
+      } catch (const InOutError&) {
+        // The log is for whoever looks into a failed upload; without it
+        // the upload goes on as before.
+      }
     }
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();

@@ -27,7 +27,9 @@ struct FtpOptions {
   int responseTimeoutMs = 30000;  // each answer of the server
   // A transfer slower than 1 byte/s for this long is abandoned.
   int stallTimeoutMs = 30000;
-  QString logFile;  // host path; empty: no log file
+  // Host path of the log, appended to through OpenForAppend (a link at the
+  // name is replaced, never written through); empty: no log file.
+  QString logFile;
 };
 
 // What an operation gave: a code of 0 or more on success; a negative code

@@ -290,7 +290,10 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
     if (parts.size() < 2) return QString();
     const QString server = WindowsName(parts[0]);
     const QString share = WindowsName(parts[1]);
-    if (server.isEmpty() || share.isEmpty() || IsDots(server) || IsDots(share)) return QString();
+    if (server.isEmpty() || share.isEmpty() || IsDots(server) || IsDots(share) || IsWindowsDeviceName(server) ||
+        IsWindowsDeviceName(share)) {
+      return QString();
+    }
     start = FolderEntryPath(FolderEntryPath(prefix + '/' + kNetworkFolder, server), share);
     limit = start;
     rest = parts.mid(2).join('/');
@@ -307,6 +310,7 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
   struct Step {
     QString host;
     bool exists;
+    bool device = false;  // a name Windows reads as a device
   };
   std::vector<Step> steps;
   steps.push_back({start, true});  // a missing start folder simply finds nothing
@@ -331,6 +335,11 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
     }
     const Step& last = steps.back();
     const QString dirPrefix = last.host == QLatin1String("/") ? QString() : last.host;
+    // A device name is looked up nowhere: it names no entry of any folder.
+    if (IsWindowsDeviceName(part)) {
+      steps.push_back({dirPrefix + '/' + part, false, true});
+      continue;
+    }
     QString found;
     if (last.exists) found = FindEntry(last.host, part);
     if (found.isEmpty()) {
@@ -339,7 +348,33 @@ QString MapWindowsPath(const QString& path, const QString& baseDir) {
       steps.push_back({dirPrefix + '/' + found, true});
     }
   }
+  // A device name that ".." took back out of the path names nothing, as on
+  // Windows ("C:\NUL\..\x" is "C:\x"); one that stays makes the path a device.
+  if (std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.device; })) return QString();
   return steps.back().host;
+}
+
+bool IsWindowsDeviceName(QStringView name) {
+  // Windows compares the part before the first dot (or a colon, which
+  // starts a stream's name), without the spaces it ends in.
+  qsizetype end = 0;
+  while (end < name.size() && name[end] != u'.' && name[end] != u':') ++end;
+  while (end > 0 && name[end - 1] == u' ') --end;
+  if (end != 3 && end != 4) return false;
+  const auto startsAs = [&](const char* word) {
+    for (int i = 0; i < 3; ++i) {
+      char16_t c = name[i].unicode();
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+      if (c != char16_t(word[i])) return false;
+    }
+    return true;
+  };
+  if (end == 3) return startsAs("CON") || startsAs("PRN") || startsAs("AUX") || startsAs("NUL");
+  const char16_t digit = name[3].unicode();
+  // Windows takes the Latin-1 superscripts one to three for digits too.
+  const bool portDigit =
+      (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
+  return portDigit && (startsAs("COM") || startsAs("LPT"));
 }
 
 QString WindowsPathOf(const QString& hostPath) {
@@ -348,11 +383,11 @@ QString WindowsPathOf(const QString& hostPath) {
   const QString prefix = Prefix();
   if (!path.startsWith(prefix + '/')) return hostPath;
   const QString rest = path.mid(prefix.size() + 1);  // "c/Prot/Mine.ini"
-  // A name Windows would read as another (one that ends in a dot or a space)
-  // or as two (one holding a backslash) has no Windows form: mapped back, the
-  // form would name another file.
+  // A name Windows would read as another (one that ends in a dot or a space),
+  // as two (one holding a backslash) or as a device has no Windows form:
+  // mapped back, the form would name another file, or none.
   for (const QString& name : rest.split('/')) {
-    if (WindowsName(name) != name || name.contains('\\')) return hostPath;
+    if (WindowsName(name) != name || name.contains('\\') || IsWindowsDeviceName(name)) return hostPath;
   }
   if (InNetworkFolder(path, prefix)) {
     const QStringList parts = rest.split('/');  // "unc/server/share/Ecg"

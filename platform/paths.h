@@ -27,6 +27,9 @@ QString WindowsDirectory();
 // - Each name loses the dots and spaces it ends in, as on Windows
 //   ("C:\Vantrel32." is "C:\Vantrel32"); "." and ".." keep their meaning, and
 //   a name of nothing but dots and spaces gives an empty string.
+// - A name Windows reads as a device (IsWindowsDeviceName: "NUL",
+//   "con.txt", ...) names no file or folder, wherever it stands in the path
+//   and in every shape of path: an empty string.
 // - A relative path is resolved against baseDir (a host path; when empty, the
 //   root of drive C).
 // - Each component that exists is found whatever its case (Windows names are
@@ -47,13 +50,21 @@ QString MapWindowsPath(const QString& path, const QString& baseDir = QString());
 // spaces. MapWindowsPath reads every name of a path so.
 QString WindowsName(const QString& name);
 
+// Whether Windows reads the name as one of its devices rather than a file
+// or folder: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, the digits
+// "¹", "²" and "³" too (COM¹), in any case, alone or before a dot and
+// whatever follows it ("nul.txt", "COM1.log.bak"), and with the spaces and
+// dots a name may end in ("Con ", "CON .txt"). COM0, LPT10 and CONSOLE are
+// plain names.
+bool IsWindowsDeviceName(QStringView name);
+
 // The drive form of a host path, as the user sees paths and as settings keep
 // them: <prefix>/c/Prot/Mine.ini gives "C:\Prot\Mine.ini", the drive folder
 // itself "C:\"; <prefix>/unc/nas/data/Ecg gives "\\nas\data\Ecg". Mapped
 // back, the form names the same path. A path outside the drives and shares
 // under the prefix (or a relative or empty one), or one with a name that no
-// Windows path can give (it ends in a dot or a space, or holds a
-// backslash), is returned as it is, since it has no drive form.
+// Windows path can give (it ends in a dot or a space, holds a backslash,
+// or is a device name), is returned as it is, since it has no drive form.
 QString WindowsPathOf(const QString& hostPath);
 
 // Host path of a folder named in the settings, an index line or on the

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -227,6 +228,17 @@ TEST_F(MainWindowTest, AWorkDirectoryThatCannotBeMadeIsReportedAndOpensSetup) {
   EXPECT_EQ(dialogs->Messages()[0], "IMPOSSIBLE DIR C:\\blocked\\d  DOES NOT EXIST");
   EXPECT_EQ(calls.value(0), "SetupClick");
   EXPECT_TRUE(window->Visible());
+}
+
+// A stored work directory that Windows reads as a device is reported as
+// one that cannot be made, and no folder is made for it or above it.
+TEST_F(MainWindowTest, AWorkDirectoryWindowsReadsAsADeviceIsReportedAndNothingMade) {
+  Ini("DirNR=1\r\nDir1=C:\\vt6q\\NUL\r\n");
+  Start();
+  ASSERT_FALSE(dialogs->Messages().isEmpty());
+  EXPECT_EQ(dialogs->Messages()[0], "IMPOSSIBLE DIR C:\\vt6q\\NUL  DOES NOT EXIST");
+  EXPECT_EQ(calls.value(0), "SetupClick");
+  EXPECT_FALSE(QFileInfo::exists(prefix.Path() + "/c/vt6q"));
 }
 
 TEST_F(MainWindowTest, AnOutOfRangeDirectoryChoiceFallsBackToDir0AndSaysSo) {

@@ -43,6 +43,13 @@ TEST(ExtractFileName, APlainNameOnlyWithEcgAppended) {
       {"d:x.ecg", ""},          // a drive
       {"a*b.ecg", ""},          // would cut the index line
       {"a\tb.ecg", ""},
+      // Names Windows reads as a device name no file: a patient named Con.
+      {"Con", ""},
+      {"nul.ecg", ""},
+      {"COM1", ""},
+      {"lpt\u00B2.ECG", ""},
+      {"Conny", "Conny.ecg"},
+      {"COM0", "COM0.ecg"},
   };
   for (const auto& [typed, expected] : cases) {
     EXPECT_EQ(ExtractFileName(QString::fromUtf8(typed)), QString::fromUtf8(expected)) << typed;

@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/ftp_client.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/ftp_test_server.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
@@ -600,6 +602,81 @@ TEST_F(FilesTest, EveryWholeFileWriteReplacesALinkInItsPlace) {
       EXPECT_EQ(Entries(), QStringList{"Protocol.txt"});
     });
   }
+}
+
+// Every file the program appends to (the upload's log, which libcurl's
+// conversation fills as it goes) keeps the rule of whole-file writes: a link
+// at its name, whatever it leads to, and a file that has another name too (a
+// hard link to a recording) give way to a new file of the program's own, and
+// what they lead to is never written.
+TEST_F(FilesTest, EveryAppendReplacesALinkInItsPlace) {
+  struct Writer {
+    const char* what;
+    std::function<void(const QString&)> append;
+    const char* shows;  // what the new file holds
+  };
+  const Writer writers[] = {
+      {"OpenForAppend",
+       [](const QString& path) {
+         QFile log;
+         OpenForAppend(log, path);
+         EXPECT_EQ(log.write("appended\n"), 9);
+       },
+       "appended\n"},
+      {"the FTP client's log",
+       [](const QString& path) {
+         // Nothing listens on port 1: the log holds the attempt.
+         auto client = MakeCurlFtpClient(testing::FastFtpOptions(path));
+         EXPECT_FALSE(client->Connect({QStringLiteral("127.0.0.1:1"), "ecg", "pw"}).Ok());
+       },
+       "127.0.0.1"},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    WriteBesideEachLinkTarget(prefix_, Dir(), "put_pgm.log", [&](const LinkTarget&, const QString& link) {
+      w.append(link);
+      EXPECT_FALSE(QFileInfo(link).isSymLink());
+      EXPECT_TRUE(Contents(link).contains(w.shows)) << Contents(link).toStdString();
+      EXPECT_EQ(Entries(), QStringList{"put_pgm.log"});
+    });
+    QDir(Dir()).removeRecursively();
+    const QByteArray recording = "a recording, another name of the file at the log's name";
+    const QString ecg = Put("ptb.ecg", recording);
+    const QString log = Dir() + "/put_pgm.log";
+    ASSERT_EQ(::link(QFile::encodeName(ecg).constData(), QFile::encodeName(log).constData()), 0);
+    w.append(log);
+    EXPECT_EQ(Contents(ecg), recording);
+    EXPECT_TRUE(Contents(log).contains(w.shows));
+    EXPECT_EQ(Entries(), (QStringList{"ptb.ecg", "put_pgm.log"}));
+  }
+}
+
+// A log of the program's own grows at its end across opens; a name that is
+// no file is refused with the file named, a named pipe without waiting for
+// a reader.
+TEST_F(FilesTest, AnAppendGoesOnAtTheEndOfAFileOfItsOwn) {
+  const QString log = Put("put_pgm.log", "first\n");
+  for (const char* line : {"second\n", "third\n"}) {
+    QFile file;
+    OpenForAppend(file, log);
+    file.write(line);
+  }
+  EXPECT_EQ(Contents(log), "first\nsecond\nthird\n");
+  const QString pipe = Dir() + "/pipe.log";
+  ASSERT_TRUE(QDir().mkpath(Dir() + "/folder.log"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const char* name : {"folder.log", "pipe.log"}) {
+    SCOPED_TRACE(name);
+    QFile file;
+    try {
+      OpenForAppend(file, Dir() + "/" + name);
+      ADD_FAILURE() << "opened";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("C:\\data\\") + name)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(file.isOpen());
+  }
+  EXPECT_TRUE(QFileInfo(Dir() + "/folder.log").isDir());
 }
 
 // A write that follows links (the settings, the conclusion protocols) writes

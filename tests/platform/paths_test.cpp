@@ -146,8 +146,43 @@ TEST_F(PathsTest, ReadsEveryShapeOfPathAsWindowsDoes) {
       {"\\\\nas\\. .\\x", "", "", ""},
       {"C:\\Trail", "", "{P}/c/Trail", "C:\\Trail"},
       {"C:\\Trail.\\x", "", "{P}/c/Trail/x", "C:\\Trail\\x"},
+      // A name Windows reads as a device, anywhere in the path and in any
+      // shape of path, any case, with any extension, after the dots and
+      // spaces it ends in: no file or folder.
+      {"C:\\vt6q\\NUL", "", "", ""},
+      {"C:\\vt6q\\con.txt", "", "", ""},
+      {"c:\\vt6q\\Con ", "", "", ""},
+      {"C:\\vt6q\\COM1.log", "", "", ""},
+      {"C:\\vt6q\\aux.tar.gz", "", "", ""},
+      {"C:\\vt6q\\prn.", "", "", ""},
+      {"C:\\vt6q\\nul .txt", "", "", ""},
+      {"C:\\vt6q\\com9", "", "", ""},
+      {"C:\\vt6q\\Lpt1", "", "", ""},
+      {"C:\\vt6q\\LPT9.x", "", "", ""},
+      {"C:\\vt6q\\COM\u00B9", "", "", ""},
+      {"C:\\vt6q\\lpt\u00B3.txt", "", "", ""},
+      {"C:\\CON\\Vantrel32", "", "", ""},
+      {"nul.ecg", "{P}/c/Vantrel32", "", ""},
+      {"C:nul", "", "", ""},
+      {"\\\\nas\\data\\Aux", "", "", ""},
+      {"\\\\nas\\con", "", "", ""},
+      {"\\\\?\\C:\\vt6q\\NUL", "", "", ""},
+      {"\\\\.\\NUL", "", "", ""},
+      // Taken back out by "..", a device name names nothing; names that only
+      // look like one are plain names.
+      {"C:\\NUL\\..\\Vantrel32", "", "{P}/c/Vantrel32", "C:\\Vantrel32"},
+      {"C:\\vt6q\\COM0", "", "{P}/c/vt6q/COM0", "C:\\vt6q\\COM0"},
+      {"C:\\vt6q\\LPT10", "", "{P}/c/vt6q/LPT10", "C:\\vt6q\\LPT10"},
+      {"C:\\vt6q\\CONSOLE", "", "{P}/c/vt6q/CONSOLE", "C:\\vt6q\\CONSOLE"},
+      {"C:\\vt6q\\NULL.txt", "", "{P}/c/vt6q/NULL.txt", "C:\\vt6q\\NULL.txt"},
+      {"C:\\vt6q\\COM", "", "{P}/c/vt6q/COM", "C:\\vt6q\\COM"},
+      {"C:\\vt6q\\COM\u2074", "", "{P}/c/vt6q/COM\u2074", "C:\\vt6q\\COM\u2074"},
+      {"C:\\vt6q\\ con", "", "{P}/c/vt6q/ con", "C:\\vt6q\\ con"},
+      {"C:\\vt6q\\con_x.txt", "", "{P}/c/vt6q/con_x.txt", "C:\\vt6q\\con_x.txt"},
+      {"C:\\vt6q\\.con", "", "{P}/c/vt6q/.con", "C:\\vt6q\\.con"},
       // One "/": a host path, its names as they are; it has no Windows form.
       {"/tmp/x./y ", "", "/tmp/x./y ", "/tmp/x./y "},
+      {"/tmp/nul/con.txt", "", "/tmp/nul/con.txt", "/tmp/nul/con.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -178,8 +213,11 @@ TEST_F(PathsTest, GivesTheDriveFormOfAHostPath) {
       {"{P}/unc/Nas", "{P}/unc/Nas"},  // a server without a share has no Windows form
       {"{P}/unc", "{P}/unc"},
       {"{P}", "{P}"},
-      // Names Windows would read as others have no Windows form.
+      // Names Windows would read as others, or as devices, have no Windows form.
       {"{P}/c/Trail./x", "{P}/c/Trail./x"},
+      {"{P}/c/vt6q/NUL", "{P}/c/vt6q/NUL"},
+      {"{P}/c/con.txt/x.ecg", "{P}/c/con.txt/x.ecg"},
+      {"{P}/c/vt6q/COM0", "C:\\vt6q\\COM0"},
       {"{P}/c/Vantrel32 ", "{P}/c/Vantrel32 "},
       {"{P}/unc/Nas/Data./Ecg", "{P}/unc/Nas/Data./Ecg"},
       {"{P}/c/a\\b", "{P}/c/a\\b"},
@@ -236,6 +274,10 @@ TEST_F(PathsTest, MakesNoFolderForADriveOrShareThatIsNotThere) {
       // The existing work folder, not a new one beside it.
       {"C:\\Vantrel32.", "{P}/c/Vantrel32"},
       {"c:\\VANTREL32 ", "{P}/c/Vantrel32"},
+      // A device, not a folder: nothing is made, not even the folder above.
+      {"C:\\vt6q\\NUL", ""},
+      {"C:\\vt6q\\con.txt", ""},
+      {"C:\\vt6q\\COM1\\Ecg", ""},
   };
   for (const auto& c : cases) {
     const QString dir = QString::fromUtf8(c.dir).replace("{S}", server);
@@ -254,6 +296,7 @@ TEST_F(PathsTest, MakesNoFolderForADriveOrShareThatIsNotThere) {
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/server"));
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/Vantrel32."));
   EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/VANTREL32 "));
+  EXPECT_FALSE(QFileInfo::exists(prefix_.Path() + "/c/vt6q"));
   if (!emptyMountPoint.isEmpty()) {
     EXPECT_TRUE(QDir(emptyMountPoint).isEmpty());
   }

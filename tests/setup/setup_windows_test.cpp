@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_commands.h"
+#include "app/main_window_logic.h"
 #include "app/main_window.h"
 #include "platform/apply_localisation.h"
 #include "platform/files.h"
@@ -219,6 +220,56 @@ TEST_F(SetupWindowsTest, OkTakesAWorkDirectoryAsWindowsReadsItInEveryProgram) {
   }
   SelectStringTable(Build::Vantrel32);
   EXPECT_FALSE(QFileInfo::exists("/" + server));
+  EXPECT_EQ(QDir(prefix.Path() + "/c").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            (QStringList{"Vantrel32", "windows"}));
+}
+
+// A work directory that Windows reads as a device ("NUL", a folder
+// "con.txt", a device name higher up) is refused in each program as the
+// other device shapes are: by the setup window's OK, by the directory
+// dialog's OK (Vantrel16 has none) and at the start; nothing is stored and
+// no folder is made.
+TEST_F(SetupWindowsTest, NoWorkDirectoryWindowsReadsAsADeviceIsTakenInAnyProgram) {
+  prefix.WriteFile("c/Vantrel32/MIJNPAT", "x");
+  const QByteArray ini = "[SETUP]\r\nFirst=1\r\nTaal=3\r\nComport=1\r\nDir0=C:\\Vantrel32\r\nDirNR=0\r\n";
+  for (const Build build : {Build::Vantrel32, Build::Vantrel32N, Build::Vantrel16}) {
+    SCOPED_TRACE(static_cast<int>(build));
+    SelectStringTable(build);
+    for (const QString dir : {"C:\\vt6q\\NUL", "C:\\vt6q\\con.txt", "c:\\vt6q\\Com1.log\\Ecg"}) {
+      SCOPED_TRACE(dir.toStdString());
+      {
+        dialogs->Clear();
+        AppState program{build};
+        auto form = OpenSetup(program, ini);
+        form->DirEdits[0]->setText(dir);
+        form->OKBitBtnClick();
+        EXPECT_EQ(ReadIni(prefix), ini);
+        EXPECT_EQ(dialogs->Messages(), QStringList{"IMPOSSIBLE TO CREATE DIR " + dir + " ,SETUP NOT SAVED"});
+      }
+      if (build != Build::Vantrel16) {
+        dialogs->Clear();
+        AppState program{build};
+        prefix.WriteFile("c/windows/Vantrel32.ini", ini);
+        LoadSettings(program, -1);
+        auto dirs = CreateForm<TDirForm>(program);
+        dirs->Preset(false);
+        dirs->Edits[1]->setText(dir);
+        dirs->RadioGroup1->SetItemIndex(1);
+        dirs->SpeedButton1Click();
+        EXPECT_EQ(ReadIni(prefix), ini);
+        EXPECT_EQ(dialogs->Messages(), QStringList{"IMPOSSIBLE TO CREATE DIR " + dir});
+        EXPECT_EQ(program.settings.WorkDir, "C:\\Vantrel32");
+      }
+      // Stored in the settings, it stops the start as a folder that cannot be made.
+      const QByteArray stored = "[SETUP]\r\nFirst=1\r\nTaal=3\r\nDir0=" + dir.toLatin1() + "\r\nDirNR=0\r\n";
+      prefix.WriteFile("c/windows/Vantrel32.ini", stored);
+      AppState program{build};
+      LoadSettings(program, -1);
+      EXPECT_EQ(EnsureWorkDir(program), "IMPOSSIBLE DIR " + dir + "  DOES NOT EXIST");
+      EXPECT_EQ(ReadIni(prefix), stored);
+    }
+  }
+  SelectStringTable(Build::Vantrel32);
   EXPECT_EQ(QDir(prefix.Path() + "/c").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
             (QStringList{"Vantrel32", "windows"}));
 }
