@@ -110,7 +110,10 @@ TEST(SettingKeysTest, EachRowOfTheLoadFillsItsGlobalWithItsDefaultAndRange) {
   };
   const Case cases[] = {
       {"a value of its own", [](int i, const SettingKey&) { return QString::number(1000 + i); },
-       [](int i, const SettingKey&) { return QString::number(1000 + i); }},
+       [](int i, const SettingKey& k) {
+         // A key whose range leaves out the value takes the range's nearest end.
+         return QString::number(k.type == SettingType::Integer ? k.range.Clamp(1000 + i) : 1000 + i);
+       }},
       {"no integer", [](int i, const SettingKey& k) { return k.type == SettingType::Integer ? "abc" : "T" + QString::number(i); },
        [](int i, const SettingKey& k) { return k.type == SettingType::Integer ? RowDefault(k) : "T" + QString::number(i); }},
       {"far above", [](int, const SettingKey&) { return QStringLiteral("2000000000"); },
