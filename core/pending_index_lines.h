@@ -13,8 +13,8 @@
 // ".MIJNPAT.pending", made after every such file, tells that something waits,
 // so an index write costs one call when nothing does, and lists the folder
 // (thousands of recordings) only when something does. The marker is removed
-// before that listing: a line left after the listing makes a marker again and
-// waits for the next write.
+// before that listing: a line left after the listing makes a marker again, so
+// the writer, looking again once it has written, writes once more.
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +39,8 @@ class PendingIndexLines {
   PendingIndexLines& operator=(const PendingIndexLines&) = delete;
 
   const QStringList& Lines() const { return lines_; }
+  // Whether any line was waiting, its recording still there or not.
+  bool Found() const { return !files_.isEmpty(); }
   void Taken();
 
  private:

@@ -365,19 +365,24 @@ FolderLock LockIndexLeavingLine(const QString& path, const QString& line) {
 // Writes the index of dir while its folder's lock is held: `change` (when
 // given) is made, then the lines left meanwhile by programs that could not
 // get the lock (PendingIndexLines) go in, each in place of one naming its
-// recording; sorted and saved. Every write under the lock goes through here,
-// and takes those lines as late as it can, so a holder that was stopped
-// before its write does not write over what was stored meanwhile.
+// recording; sorted and saved. Every write under the lock goes through here.
+// A line left while this write was under way (its program gave up waiting
+// for the lock this write holds) makes it write again, so the holder never
+// leaves out what was stored before it wrote, however long it was stopped.
 void SaveLockedIndex(const QString& dir, QStringList& lines,
                      const std::function<void(QStringList&)>& change = {}) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   if (change) change(lines);
-  PendingIndexLines pending(QFileInfo(path).absolutePath());
-  for (const QString& line : pending.Lines()) PutRecordingLine(lines, line);
-  SortIndexList(lines);
-  SaveIndexFile(dir, lines);
-  pending.Taken();
+  const QString folder = QFileInfo(path).absolutePath();
+  for (bool first = true;; first = false) {
+    PendingIndexLines pending(folder);
+    if (!first && !pending.Found()) return;
+    for (const QString& line : pending.Lines()) PutRecordingLine(lines, line);
+    SortIndexList(lines);
+    SaveIndexFile(dir, lines);
+    pending.Taken();
+  }
 }
 
 }  // namespace
