@@ -699,7 +699,7 @@ TEST_F(IndexFilesTest, ReindexOpensEachRecordingOnce) {
   for (int n = 0; n < 20; ++n) Write(QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')), Text("Patient"));
   state.settings.WorkDir = "C:\\W";
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
+  if (watch < 0) GTEST_SKIP() << "no file-system notifications here";
   ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(hostDir).constData(), IN_OPEN), 0);
   ReindexWorkDir(state);
   QHash<QString, int> opens;
