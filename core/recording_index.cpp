@@ -22,6 +22,7 @@
 #include "core/language.h"
 #include "core/message_text.h"
 #include "core/recording_paths.h"
+#include "core/pending_index_lines.h"
 #include "core/settings.h"
 
 namespace vantrel {
@@ -320,12 +321,63 @@ void SaveIndexFile(const QString& dir, const QStringList& lines) {
 
 namespace {
 
+// Puts a recording's line into lines in place of any that names the same
+// recording (RecordingLineMatch: the file was replaced), so one recording
+// stays one line.
+void PutRecordingLine(QStringList& lines, const QString& line) {
+  const RecordingLineMatch recording(line);
+  lines.removeIf([&recording](const QString& old) { return recording.Names(old); });
+  lines.append(line);
+}
+
 // The lock of the index's folder, held from the read of the index to its
 // write: programs sharing the folder change the index at any time. A change
 // waits for another program's at most a few seconds.
 FolderLock LockIndex(const QString& path) {
   return FolderLock(QFileInfo(path).absolutePath(), std::chrono::milliseconds(5000),
                     QStringLiteral("The index \"%1\" is locked by another program").arg(WindowsPathOf(path)));
+}
+
+// LockIndex for a change that adds `line`: when another program keeps the
+// lock, the line is left for the index's next write (LeavePendingIndexLine)
+// and the error says so.
+FolderLock LockIndexLeavingLine(const QString& path, const QString& line) {
+  try {
+    return LockIndex(path);
+  } catch (const InOutError& locked) {
+    if (line.isEmpty()) throw;
+    const QString fileName = SplitIndexLine(line)[5];
+    try {
+      LeavePendingIndexLine(QFileInfo(path).absolutePath(), line);
+    } catch (const InOutError& error) {
+      throw InOutError(locked.Message() + QLatin1Char('\n') + error.Message());
+    }
+    throw InOutError(locked.Message() +
+                     QStringLiteral("; the recording \"%1\" is added to it with the index's next write").arg(fileName));
+  }
+}
+
+// Writes the index of dir while its folder's lock is held: `change` (when
+// given) is made, then the lines left meanwhile by programs that could not
+// get the lock (PendingIndexLines) go in, each in place of one naming its
+// recording; sorted and saved. Every write under the lock goes through here.
+// A line left while this write was under way (its program gave up waiting
+// for the lock this write holds) makes it write again, so the holder never
+// leaves out what was stored before it wrote, however long it was stopped.
+void SaveLockedIndex(const QString& dir, QStringList& lines,
+                     const std::function<void(QStringList&)>& change = {}) {
+  const QString path = IndexFilePath(dir);
+  if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
+  if (change) change(lines);
+  const QString folder = QFileInfo(path).absolutePath();
+  for (bool first = true;; first = false) {
+    PendingIndexLines pending(folder);
+    if (!first && !pending.Found()) return;
+    for (const QString& line : pending.Lines()) PutRecordingLine(lines, line);
+    SortIndexList(lines);
+    SaveIndexFile(dir, lines);
+    pending.Taken();
+  }
 }
 
 }  // namespace
@@ -336,15 +388,18 @@ FolderLock LockRecordingFolder(const QString& dir) {
   return LockIndex(path);
 }
 
-void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change) {
+void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
+                     const QString& addedLine) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
-  const FolderLock lock = LockIndex(path);
   QStringList lines;
-  if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
-  change(lines);
-  SortIndexList(lines);
-  SaveIndexFile(dir, lines);
+  {
+    const FolderLock lock = LockIndexLeavingLine(path, addedLine);
+    if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
+    SaveLockedIndex(dir, lines, change);
+  }
+  // Told once the lock is free: the grid's refill keeps no other program
+  // waiting.
   const QStringList shown = std::exchange(state.EcgIndexList, lines);
   if (state.indexListReplaced) state.indexListReplaced(shown);
 }
@@ -358,11 +413,7 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
   const QString hostDir = EnterRecordingFolder(state, dir);
   const QString line = MakeIndexLine(state, dir, fileName);
-  const RecordingLineMatch added(dir, fileName);
-  ChangeIndexFile(state, hostDir, [&](QStringList& lines) {
-    lines.removeIf([&added](const QString& old) { return added.Names(old); });
-    lines.append(line);
-  });
+  ChangeIndexFile(state, hostDir, [&line](QStringList& lines) { PutRecordingLine(lines, line); }, line);
 }
 
 void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line) {
@@ -374,22 +425,17 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
 
 namespace {
 
-// A recording file as the reindex found it: its size and last write when it
-// was opened, and its line (none for an empty file).
+// A recording file as the reindex found it: its version when it was
+// opened, and its line (none for an empty file).
 struct IndexedFile {
-  qint64 size = 0;
-  QDateTime written;
+  FileVersion version;
   QString line;
   bool readWhole = true;
-
-  bool Matches(const BinaryFile& file) const {
-    return size == file.SizeAtOpen() && written == file.LastWriteTimeAtOpen();
-  }
 };
 
 IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& name) {
-  IndexedFile indexed{file.SizeAtOpen(), file.LastWriteTimeAtOpen(), {}, true};
-  if (indexed.size != 0) {
+  IndexedFile indexed{file.VersionAtOpen(), {}, true};
+  if (indexed.version.size != 0) {
     indexed.line = IndexLineFromOpenFile(state, file, dir, name, indexed.readWhole);
   }
   file.Close();
@@ -404,8 +450,10 @@ void ReindexWorkDir(AppState& state) {
   // The files are read without the lock: the other programs' changes to the
   // index must not wait for a big folder. A file that cannot be read now is
   // tried again under the lock.
+  const QStringList names = IndexableRecordings(hostDir);
   QHash<QString, IndexedFile> read;
-  for (const QString& name : IndexableRecordings(hostDir)) {
+  read.reserve(names.size());
+  for (const QString& name : names) {
     try {
       BinaryFile file(hostDir + QLatin1Char('/') + name, BinaryFile::Mode::Read);
       read.insert(name, IndexOpenFile(state, file, dir, name));
@@ -417,27 +465,31 @@ void ReindexWorkDir(AppState& state) {
   int shortFiles = 0;
   {
     // Under the lock the folder is listed again: a recording another program
-    // stored, replaced or removed meanwhile is taken as it is now, and only
-    // the files that changed are read again. An empty file is deleted only
-    // here: a program creates a recording and writes its first record under
-    // this lock, so an empty file now is none in the making.
+    // stored, replaced or removed meanwhile is taken as it is now. Only a
+    // file whose version (one status call, no open) is not the one read is
+    // read again. An empty file is deleted only here: a program creates a
+    // recording and writes its first record under this lock, so an empty
+    // file now is none in the making.
     const FolderLock lock = LockRecordingFolder(hostDir);
+    const OpenFolder folder(hostDir);
     for (const QString& name : IndexableRecordings(hostDir, Refused::Skip)) {
       const QString hostPath = hostDir + QLatin1Char('/') + name;
-      BinaryFile file(hostPath, BinaryFile::Mode::Read);
+      IndexedFile indexed;
       const auto earlier = read.constFind(name);
-      const IndexedFile indexed =
-          earlier != read.cend() && earlier->Matches(file) ? *earlier : IndexOpenFile(state, file, dir, name);
-      file.Close();
-      if (indexed.size == 0) {
+      if (earlier != read.cend() && folder.VersionOf(name) == earlier->version) {
+        indexed = *earlier;
+      } else {
+        BinaryFile file(hostPath, BinaryFile::Mode::Read);
+        indexed = IndexOpenFile(state, file, dir, name);
+      }
+      if (indexed.version.size == 0) {
         DeleteFile(hostPath);
         continue;
       }
       lines.append(indexed.line);
       if (!indexed.readWhole) ++shortFiles;
     }
-    SortIndexList(lines);
-    SaveIndexFile(hostDir, lines);
+    SaveLockedIndex(hostDir, lines);
   }
   // Said once the lock is free: a message waits for the user.
   for (int i = 0; i < shortFiles; ++i) ShowSizeMessage(state);

@@ -79,15 +79,21 @@ QString RecordingFileName(const QDateTime& when);
 // as this program read it last: the programs that share a folder add and
 // remove recordings at any time, and a list read before another program's
 // change would drop that change. `change` gets the file's lines (without a
-// file, EcgIndexList, which was then built from the recordings); the result
-// is sorted, saved (SaveIndexFile) and left in EcgIndexList, and
-// indexListReplaced is told (the main window's grid rows point into the
-// list: it shows the new one at once). The folder is
-// locked from the read to the write, so two programs' changes never undo
-// each other. Throws InOutError when dir is empty, the index cannot be read
-// or written (it then stays as it was), or another program keeps the folder
-// locked for seconds.
-void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change);
+// file, EcgIndexList, which was then built from the recordings); the lines
+// other programs left while the lock was held (PendingIndexLines,
+// core/pending_index_lines.h) then go in, each in place of one naming its
+// recording; the result is sorted, saved (SaveIndexFile) and left in
+// EcgIndexList, and then, with the lock free, indexListReplaced is told (the
+// main window's grid rows point into the list: it shows the new one at
+// once). The folder is locked from the read to the write, so two
+// programs' changes never undo each other. When another program keeps the
+// folder locked for seconds (hung or stopped), a change that adds a
+// recording's line (addedLine) leaves it for the index's next write, whoever
+// makes it, and throws InOutError saying so. Throws InOutError when dir is
+// empty, the index cannot be read or written (it then stays as it was), or
+// the lock cannot be had.
+void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
+                     const QString& addedLine = {});
 
 // Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
 // and returns its host path. Throws InOutError (MissingDirectoryMessage) when
@@ -107,7 +113,9 @@ FolderLock LockRecordingFolder(const QString& dir);
 // file was replaced) gives way to the new one, so one recording stays one
 // line. The text part of record 0 as the
 // file holds it is left in EcgHeader; dir becomes the current directory.
-// Throws InOutError when dir is no directory or the file cannot be indexed.
+// Throws InOutError when dir is no directory or the file cannot be indexed,
+// or when another program keeps the folder locked (the line then waits for
+// the index's next write: ChangeIndexFile).
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
 
 // Removes from the index of dir (ChangeIndexFile) every line that names the
@@ -118,9 +126,11 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
 // is left in EcgIndexList. The files are read without the lock; the folder
 // is then listed again under LockRecordingFolder, and what another program
-// stored, replaced or removed meanwhile is indexed as it is then, so no
-// recording is lost from the index; empty files are deleted under the lock
-// only. The size messages come once the lock is free. Files whose names cannot be indexed are left out
+// stored, replaced or removed meanwhile is indexed as it is then (a file is
+// read again only when its version, FileVersion, changed), so no recording
+// is lost from the index; the lines left while the lock was held go in too
+// (ChangeIndexFile); empty files are deleted under the lock only. The size
+// messages come once the lock is free. Files whose names cannot be indexed are left out
 // (and alone) and named in one message. Throws InOutError when the directory
 // or a file cannot be read; MIJNPAT is then left as it was.
 void ReindexWorkDir(AppState& state);

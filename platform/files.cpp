@@ -36,6 +36,13 @@ QString ErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 
 bool StatPath(const QString& path, struct stat* st) { return ::stat(Native(path).constData(), st) == 0; }
 
+qint64 Nanoseconds(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+FileVersion VersionOfStatus(const struct stat& st) {
+  return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+          Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
 // Writes all of n bytes, going on after short writes and interrupts.
 bool WriteAll(int fd, const char* data, qint64 n, qint64 offset, int* err) {
   while (n > 0) {
@@ -352,6 +359,21 @@ T FromLittleEndian(T value) {
 
 }  // namespace
 
+// --- OpenFolder -------------------------------------------------------------
+
+OpenFolder::OpenFolder(const QString& dir)
+    : fd_(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+OpenFolder::~OpenFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<FileVersion> OpenFolder::VersionOf(const QString& name) const {
+  struct stat st;
+  if (fd_ < 0 || ::fstatat(fd_, Native(name).constData(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return VersionOfStatus(st);
+}
+
 // --- BinaryFile -------------------------------------------------------------
 
 BinaryFile::~BinaryFile() { Close(); }
@@ -360,7 +382,7 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
     : fd_(other.fd_),
       pos_(other.pos_),
       path_(std::move(other.path_)),
-      sizeAtOpen_(other.sizeAtOpen_),
+      versionAtOpen_(other.versionAtOpen_),
       modifiedAtOpenMs_(other.modifiedAtOpenMs_) {
   other.fd_ = -1;
 }
@@ -371,7 +393,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     fd_ = other.fd_;
     pos_ = other.pos_;
     path_ = std::move(other.path_);
-    sizeAtOpen_ = other.sizeAtOpen_;
+    versionAtOpen_ = other.versionAtOpen_;
     modifiedAtOpenMs_ = other.modifiedAtOpenMs_;
     other.fd_ = -1;
   }
@@ -407,7 +429,7 @@ void BinaryFile::Open(const QString& path, Mode mode) {
     throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(WindowsPathOf(path)));
   }
   fd_ = fd;
-  sizeAtOpen_ = st.st_size;
+  versionAtOpen_ = VersionOfStatus(st);
   modifiedAtOpenMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <QByteArray>
@@ -16,6 +17,21 @@
 class QFile;
 
 namespace vantrel {
+
+// What tells one state of a file from another without reading it: which
+// file it is (device and inode: a file renamed over it is another), its size,
+// and its last write and last status change to the nanosecond (a write in
+// place moves both; only the first can be set back). Two looks that give the
+// same version found the file unchanged, as far as the file system's clock
+// can tell.
+struct FileVersion {
+  quint64 device = 0;
+  quint64 inode = 0;
+  qint64 size = 0;
+  qint64 modifiedNs = 0;
+  qint64 changedNs = 0;
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
 
 // An untyped file read and written in blocks of bytes. Errors throw
 // InOutError with a message that names the file.
@@ -48,8 +64,10 @@ class BinaryFile {
   qint64 Size() const;
   // Size and last-write time as they were when the file was opened (from
   // the same status call that checked it is a file, so no further call).
-  qint64 SizeAtOpen() const { return sizeAtOpen_; }
+  qint64 SizeAtOpen() const { return versionAtOpen_.size; }
   QDateTime LastWriteTimeAtOpen() const;
+  // The file's version when it was opened, from that same status call.
+  const FileVersion& VersionAtOpen() const { return versionAtOpen_; }
   // Moves to byte pos (may lie past the end; a write there extends the file).
   void Seek(qint64 pos);
   qint64 Position() const { return pos_; }
@@ -82,8 +100,26 @@ class BinaryFile {
   int fd_ = -1;
   qint64 pos_ = 0;
   QString path_;
-  qint64 sizeAtOpen_ = 0;
+  FileVersion versionAtOpen_;
   qint64 modifiedAtOpenMs_ = 0;
+};
+
+// A folder held open, whose files are looked at by name relative to it: no
+// walk along the whole path for each of thousands of files.
+class OpenFolder {
+ public:
+  // A folder that cannot be opened has no files (VersionOf gives none).
+  explicit OpenFolder(const QString& dir);
+  ~OpenFolder();
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+
+  // The version of the plain file `name` (a link followed, as an open
+  // follows it); none when no plain file has that name now.
+  std::optional<FileVersion> VersionOf(const QString& name) const;
+
+ private:
+  int fd_ = -1;
 };
 
 // Little-endian numbers in byte buffers.

@@ -147,6 +147,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 // ---- index lines from recording files ------------------------------------------
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -157,6 +158,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -560,6 +562,161 @@ TEST_F(IndexFilesTest, AReindexLeavesARecordingInTheMakingAlone) {
   EXPECT_EQ(FileSize(Path("new.ecg")), kEcgRecordSize);
   EXPECT_FALSE(FileExists(Path("empty.ecg")));
   EXPECT_EQ(IndexedNames(), (QStringList{"new.ecg", "old.ecg"}));
+}
+
+// Waits up to 30 s for a file another process makes; false when it never came.
+bool WaitForFile(const QString& path) {
+  for (int n = 0; n < 3000 && !FileExists(path); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return FileExists(path);
+}
+
+// Every entry of a folder, hidden ones too, sorted.
+QStringList FolderEntries(const QString& dir) {
+  QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  names.sort();
+  return names;
+}
+
+// A program stores a recording while another holds the folder's lock for
+// longer than it waits (hung, or stopped in a debugger, in the middle of an
+// index change or a reindex): the recording is stored, its line cannot go
+// into the index. Run in a child process, it adds `name` and returns 0 when
+// the add was refused for the lock, naming the recording.
+int AddRefusedForTheLock(AppState& state, const QString& name) {
+  try {
+    AddRecordingToIndex(state, "C:\\W", name);
+    std::fprintf(stderr, "%s: added under another's lock\n", qPrintable(name));
+    return 1;
+  } catch (const InOutError& e) {
+    if (e.Message().contains("locked by another program") && e.Message().contains(name)) return 0;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(e.Message()));
+    return 1;
+  }
+}
+
+// The holder of the lock writes the index when it goes on: the recording
+// stored meanwhile is in it, one whose file is gone by then is not, and no
+// file of the waiting lines stays behind.
+TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIndex) {
+  Write("a.ecg", Text("Aarts"));
+  state.settings.WorkDir = "C:\\W";
+  AddRecordingToIndex(state, "C:\\W", "a.ecg");
+  const QString locked = prefix.Path() + "/locked";
+  const QString stored = prefix.Path() + "/stored";
+  const std::vector<int> results = testing::RunInChildProcesses(
+      3,
+      [&](int program) {
+        try {
+          if (program == 0) {
+            // An index change held up between its read and its write.
+            ChangeIndexFile(state, "C:\\W", [&](QStringList&) {
+              fixtures::WriteBytes(locked, "1");
+              if (!WaitForFile(stored + "1") || !WaitForFile(stored + "2")) throw InOutError("no recording stored");
+            });
+            return 0;
+          }
+          if (!WaitForFile(locked)) return 1;
+          const QString name = program == 1 ? "new.ecg" : "gone.ecg";
+          Write(name, Text(program == 1 ? "Nieuw" : "Weg"));
+          const int refused = AddRefusedForTheLock(state, name);
+          if (program == 2 && !DeleteFile(Path(name))) return 1;
+          fixtures::WriteBytes(stored + QString::number(program), "1");
+          return refused;
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(results, std::vector<int>(3, 0));
+  EXPECT_EQ(IndexedNames(), (QStringList{"a.ecg", "new.ecg"}));
+  EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "a.ecg", "new.ecg"}));
+}
+
+// When the holder ends without writing (killed), the line waits for the
+// index's next write, whichever program makes it and whatever it changes.
+TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
+  Write("a.ecg", Text("Aarts"));
+  Write("b.ecg", Text("Bakker"));
+  state.settings.WorkDir = "C:\\W";
+  AddRecordingToIndex(state, "C:\\W", "a.ecg");
+  const QString aarts = state.EcgIndexList.value(0);
+  const QString locked = prefix.Path() + "/locked";
+  const QString stored = prefix.Path() + "/stored";
+  const std::vector<int> results = testing::RunInChildProcesses(
+      2,
+      [&](int program) {
+        try {
+          if (program == 0) {
+            const FolderLock lock = LockRecordingFolder(hostDir);
+            fixtures::WriteBytes(locked, "1");
+            return WaitForFile(stored) ? 0 : 1;
+          }
+          if (!WaitForFile(locked)) return 1;
+          Write("new.ecg", Text("Nieuw"));
+          const int refused = AddRefusedForTheLock(state, "new.ecg");
+          fixtures::WriteBytes(stored, "1");
+          return refused;
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  EXPECT_EQ(IndexedNames(), QStringList{"a.ecg"});
+
+  // The folder as the two programs left it, for each next writer.
+  QHash<QString, QByteArray> left;
+  for (const QString& name : FolderEntries(hostDir)) left.insert(name, fixtures::ReadBytes(Path(name)));
+  const struct {
+    const char* what;
+    std::function<void(AppState&)> write;
+    QStringList indexed;
+  } cases[] = {
+      {"an add", [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg", "new.ecg"}},
+      {"a delete", [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", aarts); }, {"new.ecg"}},
+      {"a reindex", [](AppState& s) { ReindexWorkDir(s); }, {"a.ecg", "b.ecg", "new.ecg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    for (auto it = left.cbegin(); it != left.cend(); ++it) fixtures::WriteBytes(Path(it.key()), it.value());
+    AppState other;
+    other.settings.WorkDir = "C:\\W";
+    c.write(other);
+    EXPECT_EQ(IndexedNames(), c.indexed);
+    EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
+    EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "a.ecg", "b.ecg", "new.ecg"}));
+  }
+}
+
+// The reindex reads every recording once: the pass under the lock only
+// looks at what it read before (a status call) and opens again only what
+// changed meanwhile.
+TEST_F(IndexFilesTest, ReindexOpensEachRecordingOnce) {
+  for (int n = 0; n < 20; ++n) Write(QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')), Text("Patient"));
+  state.settings.WorkDir = "C:\\W";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0) GTEST_SKIP() << "no file-system notifications here";
+  ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(hostDir).constData(), IN_OPEN), 0);
+  ReindexWorkDir(state);
+  QHash<QString, int> opens;
+  alignas(struct inotify_event) char buffer[1 << 16];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (const char* p = buffer; p < buffer + got;) {
+      const auto* event = reinterpret_cast<const struct inotify_event*>(p);
+      if (event->len > 0) ++opens[QFile::decodeName(event->name)];
+      p += sizeof(struct inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(state.EcgIndexList.size(), 20);
+  for (int n = 0; n < 20; ++n) {
+    const QString name = QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0'));
+    EXPECT_EQ(opens.value(name), 1) << name.toStdString();
+  }
 }
 
 TEST_F(IndexFilesTest, ReindexOfAMissingDirectoryChangesNothing) {
