@@ -4,7 +4,7 @@
 //   in a plain loop (held to 5x);
 // - the lookup of a missing name (ident.xml, at every activation) against
 //   one readdir pass over the folder (2x);
-// - Reindex against listing the folder plus open, status, one read of the header
+// - Reindex against listing the folder plus open, one read of the header
 //   region and close per file (2x);
 // - start to the shown main window against a bare Qt program that reads
 //   MIJNPAT and shows the same rows in a table view (1.5x), and the memory
@@ -22,17 +22,16 @@
 // CPU 24.5 vs 11.7) -> 62 vs 39 (1.6x; CPU 21.2 vs 13.8, 1.5x); missing name
 // 2.4 ms vs 3.2 -> 11 us (remembered) vs 3.7 ms; list peak 2.61 MB (1.85x the
 // text).
-// Reindex, medians of 9 pairs at a load of 1-2, when under the folder's lock it
-// opened every recording again -> looked at each by one status call: 221 ms vs
-// 89 (2.45x) -> 157 vs 89 (1.77x); against the floor without the status call
-// each recording needs (size, date): 221 vs 75 (2.92x) -> 155 vs 73 (2.12x).
+// Reindex, medians of 7 pairs at a load below 1, when under the folder's lock
+// it looked at each recording by a status call -> when the listing's inode
+// numbers tell it (status calls only for links and empty files): 164 ms vs 77
+// (2.1x) -> 135 vs 76 (1.8x); one open and one status call per recording.
 
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -281,14 +280,11 @@ BENCHMARK(BM_LookupMissingNameInAChangedFolder)->Unit(benchmark::kMicrosecond);
 
 // --- Reindex ------------------------------------------------------------------------
 
-// Floor: the folder listed, then per recording open, its status (the size
-// decides whether and which text block is read, and the last write dates a
-// recording without a date of its own), one read of the header region
-// (reference points and text block) and close.
+// Floor: the folder listed, then per recording open, one read of the header
+// region (reference points and text block) and close.
 void BM_Floor_ListAndReadHeaders(benchmark::State& state) {
   const QByteArray dir = QFile::encodeName(Work().Dir());
   char header[kRefPointsSize + kTextBlockSize];
-  struct stat status;
   for (auto _ : state) {
     DIR* d = ::opendir(dir.constData());
     long total = 0;
@@ -297,8 +293,7 @@ void BM_Floor_ListAndReadHeaders(benchmark::State& state) {
       if (len < 4 || strcasecmp(e->d_name + len - 4, ".ecg") != 0) continue;
       const QByteArray path = dir + '/' + e->d_name;
       const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-      ::fstat(fd, &status);
-      total += status.st_size > 0 ? ::pread(fd, header, sizeof header, kRefPointsOffset) : 0;
+      total += ::pread(fd, header, sizeof header, kRefPointsOffset);
       ::close(fd);
     }
     ::closedir(d);

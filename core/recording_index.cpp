@@ -233,22 +233,22 @@ QString EnterDirectory(AppState& state, const QString& dir) {
 // is Windows-1252) that would open the file again. With Refused::Skip the
 // others are left out without a word.
 enum class Refused { Tell, Skip };
-QStringList IndexableRecordings(const QString& hostDir, Refused refused = Refused::Tell) {
-  QStringList names;
+QList<ListedFile> IndexableRecordings(const QString& hostDir, Refused refused = Refused::Tell) {
+  QList<ListedFile> files;
   QStringList unindexable;
   QStringList undecodable;
-  for (const QString& name : ListFiles(hostDir, QStringLiteral("*.ecg"), &undecodable)) {
-    if (IndexableFileName(name)) {
-      names.append(name);
+  for (ListedFile& file : ListFileEntries(hostDir, QStringLiteral("*.ecg"), &undecodable)) {
+    if (IndexableFileName(file.name)) {
+      files.append(std::move(file));
     } else {
-      QString shown = name;
+      QString shown = file.name;
       for (QChar& c : shown) {
         if (IsControl(c)) c = QLatin1Char('?');
       }
       unindexable.append(shown);
     }
   }
-  if (refused == Refused::Skip) return names;
+  if (refused == Refused::Skip) return files;
   QStringList message;
   if (!unindexable.isEmpty()) {
     message << QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
@@ -259,7 +259,7 @@ QStringList IndexableRecordings(const QString& hostDir, Refused refused = Refuse
                    undecodable.join(QLatin1Char('\n'));
   }
   if (!message.isEmpty()) Dialogs().ShowMessage(message.join(QStringLiteral("\n\n")));
-  return names;
+  return files;
 }
 
 // dir is a Windows or host path. Any spelling of the name finds the file; a
@@ -290,7 +290,8 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
   if (hostDir.isEmpty()) return {};
   QStringList lines;
   QStringList errors;
-  for (const QString& name : IndexableRecordings(hostDir)) {
+  for (const ListedFile& listed : IndexableRecordings(hostDir)) {
+    const QString& name = listed.name;
     const QString hostPath = hostDir + QLatin1Char('/') + name;
     try {
       BinaryFile file(hostPath, BinaryFile::Mode::Read);
@@ -426,15 +427,24 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
 namespace {
 
 // A recording file as the reindex found it: its version when it was
-// opened, and its line (none for an empty file).
+// opened, the inode number the folder listing gave its name, and its line
+// (none for an empty file).
 struct IndexedFile {
   FileVersion version;
+  quint64 listedInode = 0;
   QString line;
   bool readWhole = true;
+
+  // Whether a later listing alone tells that the name still holds this
+  // file: the listing named the very file that was opened (not so for a link,
+  // which lists its own number, nor on a file system whose listing gives no
+  // numbers that hold), and it was not empty (an empty file may be a
+  // recording in the making: it is looked at again before it is deleted).
+  bool ListingTellsIt() const { return listedInode == version.inode && version.size != 0; }
 };
 
 IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& name) {
-  IndexedFile indexed{file.VersionAtOpen(), {}, true};
+  IndexedFile indexed{file.VersionAtOpen(), 0, {}, true};
   if (indexed.version.size != 0) {
     indexed.line = IndexLineFromOpenFile(state, file, dir, name, indexed.readWhole);
   }
@@ -450,13 +460,15 @@ void ReindexWorkDir(AppState& state) {
   // The files are read without the lock: the other programs' changes to the
   // index must not wait for a big folder. A file that cannot be read now is
   // tried again under the lock.
-  const QStringList names = IndexableRecordings(hostDir);
+  const QList<ListedFile> listed = IndexableRecordings(hostDir);
   QHash<QString, IndexedFile> read;
-  read.reserve(names.size());
-  for (const QString& name : names) {
+  read.reserve(listed.size());
+  for (const ListedFile& file : listed) {
     try {
-      BinaryFile file(hostDir + QLatin1Char('/') + name, BinaryFile::Mode::Read);
-      read.insert(name, IndexOpenFile(state, file, dir, name));
+      BinaryFile opened(hostDir + QLatin1Char('/') + file.name, BinaryFile::Mode::Read);
+      IndexedFile indexed = IndexOpenFile(state, opened, dir, file.name);
+      indexed.listedInode = file.listedInode;
+      read.insert(file.name, std::move(indexed));
     } catch (const InOutError&) {
       // Gone or locked for a moment: the pass under the lock decides.
     }
@@ -465,22 +477,29 @@ void ReindexWorkDir(AppState& state) {
   int shortFiles = 0;
   {
     // Under the lock the folder is listed again: a recording another program
-    // stored, replaced or removed meanwhile is taken as it is now. Only a
-    // file whose version (one status call, no open) is not the one read is
-    // read again. An empty file is deleted only here: a program creates a
+    // stored, replaced or removed meanwhile is taken as it is now. A name the
+    // listing gives with the inode it had is the file that was read: the
+    // programs store and replace recordings as new files (a rename, a copy,
+    // a new recording), never by writing over one; only where the listing
+    // cannot tell (a link, an empty file, a file system without numbers that
+    // hold) one status call says whether it is the file read. Anything else
+    // is read again. An empty file is deleted only here: a program creates a
     // recording and writes its first record under this lock, so an empty
     // file now is none in the making.
     const FolderLock lock = LockRecordingFolder(hostDir);
     const OpenFolder folder(hostDir);
-    for (const QString& name : IndexableRecordings(hostDir, Refused::Skip)) {
-      const QString hostPath = hostDir + QLatin1Char('/') + name;
+    for (const ListedFile& file : IndexableRecordings(hostDir, Refused::Skip)) {
+      const QString hostPath = hostDir + QLatin1Char('/') + file.name;
+      const auto earlier = read.constFind(file.name);
+      const bool unchanged = earlier != read.cend() && (earlier->ListingTellsIt()
+                                                            ? file.listedInode == earlier->listedInode
+                                                            : folder.VersionOf(file.name) == earlier->version);
       IndexedFile indexed;
-      const auto earlier = read.constFind(name);
-      if (earlier != read.cend() && folder.VersionOf(name) == earlier->version) {
+      if (unchanged) {
         indexed = *earlier;
       } else {
-        BinaryFile file(hostPath, BinaryFile::Mode::Read);
-        indexed = IndexOpenFile(state, file, dir, name);
+        BinaryFile opened(hostPath, BinaryFile::Mode::Read);
+        indexed = IndexOpenFile(state, opened, dir, file.name);
       }
       if (indexed.version.size == 0) {
         DeleteFile(hostPath);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <QFile>
@@ -19,8 +20,9 @@ namespace vantrel {
 enum class EntryKind { File, Folder, Link, Other, Unknown };
 
 // Calls visit(name, kind) for every entry but "." and "..", in the order the
-// file system gives them; visit returns false to stop. False when the folder
-// cannot be read.
+// file system gives them; visit returns false to stop. A visit that takes a
+// third argument gets the entry's inode number as the listing gives it (for
+// a link, the link's own). False when the folder cannot be read.
 template <typename Visit>
 bool ScanDirectory(const QString& dir, Visit visit) {
   DIR* d = ::opendir(QFile::encodeName(dir).constData());
@@ -36,7 +38,12 @@ bool ScanDirectory(const QString& dir, Visit visit) {
       case DT_UNKNOWN: kind = EntryKind::Unknown; break;
       default: break;
     }
-    if (!visit(std::string_view(name, std::strlen(name)), kind)) break;
+    const std::string_view text(name, std::strlen(name));
+    if constexpr (std::is_invocable_v<Visit, std::string_view, EntryKind, quint64>) {
+      if (!visit(text, kind, static_cast<quint64>(entry->d_ino))) break;
+    } else {
+      if (!visit(text, kind)) break;
+    }
   }
   ::closedir(d);
   return true;

@@ -627,9 +627,9 @@ bool MatchesMask(const QString& name, const QString& mask) {
   return mi == m.size();
 }
 
-QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable) {
-  QStringList result;
-  ScanDirectory(dir, [&](std::string_view entry, EntryKind kind) {
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable) {
+  QList<ListedFile> result;
+  ScanDirectory(dir, [&](std::string_view entry, EntryKind kind, quint64 inode) {
     if (entry.front() == '.') return true;  // hidden
     if (kind == EntryKind::Link || kind == EntryKind::Unknown) {
       // A link counts as the file it leads to; a dangling one is no file.
@@ -641,17 +641,23 @@ QStringList ListFiles(const QString& dir, const QString& mask, QStringList* unde
     bool valid = false;
     const QString name = DecodeFileName(entry, &valid);
     if (valid) {
-      if (MatchesMask(name, mask)) result.append(name);
+      if (MatchesMask(name, mask)) result.append({name, inode});
     } else if (undecodable && MatchesMask(ShownFileName(entry), mask)) {
       undecodable->append(ShownFileName(entry));
     }
     return true;
   });
-  std::sort(result.begin(), result.end(), [](const QString& a, const QString& b) {
-    const int c = CompareWithoutCase(a, b);
-    return c != 0 ? c < 0 : a < b;
+  std::sort(result.begin(), result.end(), [](const ListedFile& a, const ListedFile& b) {
+    const int c = CompareWithoutCase(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
   });
   return result;
+}
+
+QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable) {
+  QStringList names;
+  for (ListedFile& file : ListFileEntries(dir, mask, undecodable)) names.append(std::move(file.name));
+  return names;
 }
 
 bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString* errorMessage) {

@@ -152,6 +152,14 @@ bool RenameFile(const QString& oldPath, const QString& newPath);
 // has no text that opens the file: it is left out, and shown in
 // *undecodable (other bytes as \xHH) when that is given.
 QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
+// The same listing with each name's inode number as the listing gives it
+// (for a link, the link's own; a file system may give none that holds), for
+// a caller that asks again later whether a name still lists the same file.
+struct ListedFile {
+  QString name;
+  quint64 listedInode = 0;
+};
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
 // Case-insensitive wildcard match as used by ListFiles.
 bool MatchesMask(const QString& name, const QString& mask);
 

@@ -692,8 +692,50 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
   }
 }
 
+// A recording replaced while the reindex waits for the lock (stored anew
+// under its name, as a copy or an extract stores it: the same size and last
+// write) is indexed as the folder holds it then, not as the reindex read it.
+TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexedAsItIsThen) {
+  Write("a.ecg", Text("Aarts"));
+  Write("b.ecg", Text("Bakker"));
+  state.settings.WorkDir = "C:\\W";
+  const QString locked = prefix.Path() + "/locked";
+  const std::vector<int> results = testing::RunInChildProcesses(
+      2,
+      [&](int program) {
+        try {
+          if (program == 0) {
+            const FolderLock lock = LockRecordingFolder(hostDir);
+            fixtures::WriteBytes(locked, "1");
+            // The reindex reads the few recordings at once, then waits here.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const QFileInfo old(Path("b.ecg"));
+            fixtures::WriteRecordingFile(Path("partial"), {Record(Text("Nieuw"))});
+            QFile partial(Path("partial"));
+            if (!partial.open(QIODevice::ReadWrite) ||
+                !partial.setFileTime(old.lastModified(), QFileDevice::FileModificationTime)) {
+              return 1;
+            }
+            partial.close();
+            return std::rename(QFile::encodeName(Path("partial")).constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
+          }
+          if (!WaitForFile(locked)) return 1;
+          ReindexWorkDir(state);
+          return 0;
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  QStringList names;
+  for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
+  EXPECT_EQ(names, (QStringList{"Aarts", "Nieuw"}));
+}
+
 // The reindex reads every recording once: the pass under the lock only
-// looks at what it read before (a status call) and opens again only what
+// compares the listing with what it read before and opens again only what
 // changed meanwhile.
 TEST_F(IndexFilesTest, ReindexOpensEachRecordingOnce) {
   for (int n = 0; n < 20; ++n) Write(QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')), Text("Patient"));
