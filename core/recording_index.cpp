@@ -438,9 +438,10 @@ struct IndexedFile {
   // Whether a later listing alone tells that the name still holds this
   // file: the listing named the very file that was opened (not so for a link,
   // which lists its own number, nor on a file system whose listing gives no
-  // numbers that hold), and it was not empty (an empty file may be a
-  // recording in the making: it is looked at again before it is deleted).
-  bool ListingTellsIt() const { return listedInode == version.inode && version.size != 0; }
+  // numbers that hold), and it was read whole (an empty or short file may be
+  // a recording in the making: it is looked at again before it is deleted or
+  // listed blank).
+  bool ListingTellsIt() const { return listedInode == version.inode && version.size != 0 && readWhole; }
 };
 
 IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& name) {
@@ -481,7 +482,7 @@ void ReindexWorkDir(AppState& state) {
     // listing gives with the inode it had is the file that was read: the
     // programs store and replace recordings as new files (a rename, a copy,
     // a new recording), never by writing over one; only where the listing
-    // cannot tell (a link, an empty file, a file system without numbers that
+    // cannot tell (a link, an empty or short file, a file system without numbers that
     // hold) one status call says whether it is the file read. Anything else
     // is read again. An empty file is deleted only here: a program creates a
     // recording and writes its first record under this lock, so an empty
