@@ -717,7 +717,8 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
               return 1;
             }
             partial.close();
-            return std::rename(QFile::encodeName(Path("partial")).constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
+            const QByteArray from = QFile::encodeName(Path("partial"));
+            return std::rename(from.constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
           }
           if (!WaitForFile(locked)) return 1;
           ReindexWorkDir(state);
