@@ -527,6 +527,28 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
   EXPECT_EQ(names, ListFiles(hostDir, "*.ecg"));
 }
 
+// Waits up to 30 s for a file another process makes; false when it never came.
+bool WaitForFile(const QString& path) {
+  for (int n = 0; n < 3000 && !FileExists(path); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return FileExists(path);
+}
+
+// Runs `count` programs at once, each as its own process; a program that
+// throws says why on stderr and fails. The exit code of each, in order.
+std::vector<int> RunPrograms(int count, const std::function<int(int)>& program) {
+  return testing::RunInChildProcesses(
+      count,
+      [&](int n) {
+        try {
+          return program(n);
+        } catch (const PlatformError& e) {
+          std::fprintf(stderr, "program %d: %s\n", n, qPrintable(e.Message()));
+          return 1;
+        }
+      },
+      std::chrono::seconds(60));
+}
+
 // A recording another program is creating under the folder's lock, still
 // empty when the reindex looks at it, is neither deleted nor left out: the
 // reindex decides on empty files under the lock.
@@ -534,40 +556,26 @@ TEST_F(IndexFilesTest, AReindexLeavesARecordingInTheMakingAlone) {
   Write("old.ecg", Text("Old"));
   fixtures::WriteBytes(Path("empty.ecg"), {});
   state.settings.WorkDir = "C:\\W";
-  const std::vector<int> failures = testing::RunInChildProcesses(
-      2,
-      [&](int program) {
-        try {
-          if (program == 0) {
-            // As a recording window makes it: created new, then written through the open file.
-            const FolderLock lock = LockRecordingFolder(hostDir);
-            QFile file(Path("new.ecg"));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            const QByteArray record = fixtures::EncodeRecording({Record(Text("New"))});
-            return file.write(record) == record.size() ? 0 : 1;
-          }
-          for (int n = 0; n < 500 && !FileExists(Path("new.ecg")); ++n) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          }
-          ReindexWorkDir(state);
-          return 0;
-        } catch (const PlatformError& e) {
-          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
-          return 1;
-        }
-      },
-      std::chrono::seconds(60));
+  const std::vector<int> failures = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      // As a recording window makes it: created new, then written through the open file.
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      QFile file(Path("new.ecg"));
+      if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const QByteArray record = fixtures::EncodeRecording({Record(Text("New"))});
+      return file.write(record) == record.size() ? 0 : 1;
+    }
+    for (int n = 0; n < 500 && !FileExists(Path("new.ecg")); ++n) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ReindexWorkDir(state);
+    return 0;
+  });
   EXPECT_EQ(failures, std::vector<int>(2, 0));
   EXPECT_EQ(FileSize(Path("new.ecg")), kEcgRecordSize);
   EXPECT_FALSE(FileExists(Path("empty.ecg")));
   EXPECT_EQ(IndexedNames(), (QStringList{"new.ecg", "old.ecg"}));
-}
-
-// Waits up to 30 s for a file another process makes; false when it never came.
-bool WaitForFile(const QString& path) {
-  for (int n = 0; n < 3000 && !FileExists(path); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return FileExists(path);
 }
 
 // Every entry of a folder, hidden ones too, sorted.
@@ -603,31 +611,23 @@ TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIn
   AddRecordingToIndex(state, "C:\\W", "a.ecg");
   const QString locked = prefix.Path() + "/locked";
   const QString stored = prefix.Path() + "/stored";
-  const std::vector<int> results = testing::RunInChildProcesses(
-      3,
-      [&](int program) {
-        try {
-          if (program == 0) {
-            // An index change held up between its read and its write.
-            ChangeIndexFile(state, "C:\\W", [&](QStringList&) {
-              fixtures::WriteBytes(locked, "1");
-              if (!WaitForFile(stored + "1") || !WaitForFile(stored + "2")) throw InOutError("no recording stored");
-            });
-            return 0;
-          }
-          if (!WaitForFile(locked)) return 1;
-          const QString name = program == 1 ? "new.ecg" : "gone.ecg";
-          Write(name, Text(program == 1 ? "Nieuw" : "Weg"));
-          const int refused = AddRefusedForTheLock(state, name);
-          if (program == 2 && !DeleteFile(Path(name))) return 1;
-          fixtures::WriteBytes(stored + QString::number(program), "1");
-          return refused;
-        } catch (const PlatformError& e) {
-          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
-          return 1;
-        }
-      },
-      std::chrono::seconds(60));
+  const std::vector<int> results = RunPrograms(3, [&](int program) {
+    if (program == 0) {
+      // An index change held up between its read and its write.
+      ChangeIndexFile(state, "C:\\W", [&](QStringList&) {
+        fixtures::WriteBytes(locked, "1");
+        if (!WaitForFile(stored + "1") || !WaitForFile(stored + "2")) throw InOutError("no recording stored");
+      });
+      return 0;
+    }
+    if (!WaitForFile(locked)) return 1;
+    const QString name = program == 1 ? "new.ecg" : "gone.ecg";
+    Write(name, Text(program == 1 ? "Nieuw" : "Weg"));
+    const int refused = AddRefusedForTheLock(state, name);
+    if (program == 2 && !DeleteFile(Path(name))) return 1;
+    fixtures::WriteBytes(stored + QString::number(program), "1");
+    return refused;
+  });
   EXPECT_EQ(results, std::vector<int>(3, 0));
   EXPECT_EQ(IndexedNames(), (QStringList{"a.ecg", "new.ecg"}));
   EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "a.ecg", "new.ecg"}));
@@ -643,26 +643,18 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
   const QString aarts = state.EcgIndexList.value(0);
   const QString locked = prefix.Path() + "/locked";
   const QString stored = prefix.Path() + "/stored";
-  const std::vector<int> results = testing::RunInChildProcesses(
-      2,
-      [&](int program) {
-        try {
-          if (program == 0) {
-            const FolderLock lock = LockRecordingFolder(hostDir);
-            fixtures::WriteBytes(locked, "1");
-            return WaitForFile(stored) ? 0 : 1;
-          }
-          if (!WaitForFile(locked)) return 1;
-          Write("new.ecg", Text("Nieuw"));
-          const int refused = AddRefusedForTheLock(state, "new.ecg");
-          fixtures::WriteBytes(stored, "1");
-          return refused;
-        } catch (const PlatformError& e) {
-          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
-          return 1;
-        }
-      },
-      std::chrono::seconds(60));
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      fixtures::WriteBytes(locked, "1");
+      return WaitForFile(stored) ? 0 : 1;
+    }
+    if (!WaitForFile(locked)) return 1;
+    Write("new.ecg", Text("Nieuw"));
+    const int refused = AddRefusedForTheLock(state, "new.ecg");
+    fixtures::WriteBytes(stored, "1");
+    return refused;
+  });
   EXPECT_EQ(results, std::vector<int>(2, 0));
   EXPECT_EQ(IndexedNames(), QStringList{"a.ecg"});
 
@@ -700,35 +692,27 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
   Write("b.ecg", Text("Bakker"));
   state.settings.WorkDir = "C:\\W";
   const QString locked = prefix.Path() + "/locked";
-  const std::vector<int> results = testing::RunInChildProcesses(
-      2,
-      [&](int program) {
-        try {
-          if (program == 0) {
-            const FolderLock lock = LockRecordingFolder(hostDir);
-            fixtures::WriteBytes(locked, "1");
-            // The reindex reads the few recordings at once, then waits here.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            const QFileInfo old(Path("b.ecg"));
-            fixtures::WriteRecordingFile(Path("partial"), {Record(Text("Nieuw"))});
-            QFile partial(Path("partial"));
-            if (!partial.open(QIODevice::ReadWrite) ||
-                !partial.setFileTime(old.lastModified(), QFileDevice::FileModificationTime)) {
-              return 1;
-            }
-            partial.close();
-            const QByteArray from = QFile::encodeName(Path("partial"));
-            return std::rename(from.constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
-          }
-          if (!WaitForFile(locked)) return 1;
-          ReindexWorkDir(state);
-          return 0;
-        } catch (const PlatformError& e) {
-          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
-          return 1;
-        }
-      },
-      std::chrono::seconds(60));
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      fixtures::WriteBytes(locked, "1");
+      // The reindex reads the few recordings at once, then waits here.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const QFileInfo old(Path("b.ecg"));
+      fixtures::WriteRecordingFile(Path("partial"), {Record(Text("Nieuw"))});
+      QFile partial(Path("partial"));
+      if (!partial.open(QIODevice::ReadWrite) ||
+          !partial.setFileTime(old.lastModified(), QFileDevice::FileModificationTime)) {
+        return 1;
+      }
+      partial.close();
+      const QByteArray from = QFile::encodeName(Path("partial"));
+      return std::rename(from.constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
+    }
+    if (!WaitForFile(locked)) return 1;
+    ReindexWorkDir(state);
+    return 0;
+  });
   EXPECT_EQ(results, std::vector<int>(2, 0));
   QStringList names;
   for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
