@@ -150,6 +150,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -682,6 +683,56 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
     EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
     EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "a.ecg", "b.ecg", "new.ecg"}));
   }
+}
+
+// The holder stopped after it looked for waiting lines and before its index
+// is in place (here while it sorts a big index): the line left meanwhile
+// still goes in with that write, which looks again once it has written.
+TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
+  constexpr int kLines = 100000;
+  QStringList big;
+  for (int n = 0; n < kLines; ++n) big << QStringLiteral("P%1*F*01/01/1950*1*C:\\W*p%1.ecg*01/10/2020 10:00:00").arg(n);
+  WriteTextLines(Path("MIJNPAT"), big);
+  Write("new.ecg", Text("Nieuw"));
+  // As a line left earlier would have made it: the holder's look for waiting
+  // lines removes it first, which tells the other program when to stop it.
+  fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+  state.settings.WorkDir = "C:\\W";
+  const QString holderPid = prefix.Path() + "/holder";
+  const QString watching = prefix.Path() + "/watching";
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      AtomicWriteFile(holderPid, QByteArray::number(::getpid()));  // never read half made
+      if (!WaitForFile(watching)) return 1;
+      ChangeIndexFile(state, "C:\\W", [](QStringList&) {});  // as the import saves it
+      return 0;
+    }
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(hostDir).constData(), IN_DELETE) < 0) return 1;
+    if (!WaitForFile(holderPid)) return 1;
+    const pid_t holder = ReadWholeFile(holderPid).toInt();
+    if (holder <= 0) return 1;  // kill(0) would stop every program of the test
+    fixtures::WriteBytes(watching, "1");
+    alignas(struct inotify_event) char buffer[1 << 12];
+    for (bool removed = false; !removed;) {
+      const ssize_t got = ::read(watch, buffer, sizeof buffer);
+      if (got <= 0) return 1;
+      for (const char* p = buffer; p < buffer + got;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(p);
+        if (event->len > 0 && std::strcmp(event->name, ".MIJNPAT.pending") == 0) removed = true;
+        p += sizeof(struct inotify_event) + event->len;
+      }
+    }
+    ::kill(holder, SIGSTOP);
+    const int refused = AddRefusedForTheLock(state, "new.ecg");
+    ::kill(holder, SIGCONT);
+    return refused;
+  });
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  const QStringList names = IndexedNames();
+  EXPECT_EQ(names.size(), kLines + 1);
+  EXPECT_EQ(names.count("new.ecg"), 1);
+  EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "new.ecg"}));
 }
 
 // A recording replaced while the reindex waits for the lock (stored anew
