@@ -615,7 +615,7 @@ void TTERMINAL::ShowReplacedIndexList(const QStringList& before) {
   FillRecordingGrid();
   if (selected.isEmpty()) return;
   // A recording that is no longer listed leaves the row where it was.
-  if (const int row = RecordingLineMatch(selected).RowIn(state_.EcgIndexList); row > 0) EcgList->SetRow(row);
+  if (const int row = RowOfRecordingLine(state_.EcgIndexList, selected); row > 0) EcgList->SetRow(row);
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {

@@ -95,13 +95,17 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   for (int i = 0; i < 2; ++i) {
     if (Dialogs().MessageDlg(question, MsgKind::Information, mbYesNo) != mrYes) return;
   }
+  // Taken while the file is there: another spelling of its name in the
+  // folder is another recording, whose line stays.
+  const RecordingLineMatch removed(f.value(4), QFileInfo(file.hostPath).fileName(),
+                                   RecordingLineMatch::Spelling::Exact);
   if (!DeleteFile(file.hostPath)) {
     Dialogs().ShowMessage(QString::fromLatin1(kNotDeletedMessage));
     return;
   }
   // The line goes from the index as the file holds it now: another program
   // may have added recordings since the grid was filled.
-  RemoveRecordingFromIndex(state, state.settings.WorkDir, line);
+  RemoveRecordingFromIndex(state, state.settings.WorkDir, removed);
   window.InitialiseData();
   window.LoadClick();
 }
@@ -130,28 +134,48 @@ void ExportSelectedRecording(AppState& state, MainWindowHost& window) {
 void ImportRecording(AppState& state, MainWindowHost& window) {
   const QString source = Dialogs().OpenFile(RecordingDialog(Text(state, kImportTitleText), state));
   bool copied = false;
+  bool reindex = true;
   if (!source.isEmpty()) {
     const QString workDir = WorkDirHostPath(state);
     if (workDir.isEmpty() || !DirectoryExists(workDir)) {
       throw InOutError(QStringLiteral("The work directory \"%1\" does not exist").arg(state.settings.WorkDir));
     }
+    // A name Windows reads as a device names no file (nor does a recording's
+    // name with a drive or a backslash): the copy could never be opened,
+    // deleted or exported again. Nothing is copied.
+    const QString name = QFileInfo(source).fileName();
+    if (IsWindowsDeviceName(name) ||
+        (name.endsWith(QLatin1String(".ecg"), Qt::CaseInsensitive) && !IsPlainRecordingName(name))) {
+      ShowErrorMessage(QStringLiteral("Cannot import \"%1\": ").arg(name) + RecordingNameRule());
+      return;
+    }
     // A recording of the same name in another case is the same recording:
     // it is asked for and replaced, never put beside it.
-    const QString target = FolderEntryPath(workDir, QFileInfo(source).fileName());
+    const QString target = FolderEntryPath(workDir, name);
     BusyCursor busy;
     if (MayReplace(state, target)) {
       try {
         copied = CopyShowingError(source, target);
         // The index is saved as the file holds it now (sorted), never from a
-        // list read before another program's change.
-        if (copied) ChangeIndexFile(state, state.settings.WorkDir, [](QStringList&) {});
+        // list read before another program's change. When another program
+        // keeps it locked, the copy's line waits for the index's next write.
+        if (copied) {
+          const QString copy = QFileInfo(target).fileName();
+          ChangeIndexFile(state, state.settings.WorkDir, [](QStringList&) {},
+                          WaitingIndexChange{WaitingIndexChange::Kind::Add, state.settings.WorkDir, copy,
+                                             OpenFolder(workDir).VersionOf(copy)});
+        }
+      } catch (const IndexChangeWaits& e) {
+        // The reindex would wait for the same lock and fail again.
+        reindex = false;
+        ShowErrorMessage(e.Message());
       } catch (const PlatformError& e) {
         ShowErrorMessage(e.Message());
       }
     }
   }
   state.currentDir.Set(state.settings.WorkDir);
-  if (copied) window.UpdateSpeedButtonClick();
+  if (copied && reindex) window.UpdateSpeedButtonClick();
 }
 
 }  // namespace vantrel

@@ -1,52 +1,85 @@
 #pragma once
-// Index lines that wait for the lock of their folder. A program that stored
-// a recording but could not get the folder's lock to add its line to the
-// index (another program hung, or stopped in a debugger, in the middle of an
-// index change or a reindex) leaves the line in the folder instead, in a
+// Changes of the index that wait for the lock of their folder. A program that
+// stored or deleted a recording but could not get the folder's lock to change
+// the index (another program hung, or stopped in a debugger, in the middle of
+// an index change or a reindex) leaves the change in the folder instead, in a
 // hidden file of its own written whole. The next program that writes the
-// index under the lock takes the waiting lines in, the stopped one included
+// index under the lock takes the waiting changes in, the stopped one included
 // once it goes on: so the holder never writes an index without what was
-// stored meanwhile, and no program waits for another or keeps a thread. The
-// writer of the line may quit; the line stays.
+// stored or deleted meanwhile, and no program waits for another or keeps a
+// thread. The writer of the change may quit; the change stays.
 //
-// Each line has its file ".MIJNPAT.pending-<time>-<process>-<n>"; a marker
+// A change names a recording, never its patient: the line that goes in is
+// made from the recording's file when it is taken in (core/recording_index.h),
+// so a waiting change can never put older or other words in the index than
+// the file holds. It keeps the file's version (FileVersion: which file it is,
+// its size and times) so that the taker can tell whether the name still
+// holds the file the change was left for.
+//
+// Each change has its file ".MIJNPAT.pending-<time>-<process>-<n>"; a marker
 // ".MIJNPAT.pending", made after every such file, tells that something waits,
 // so an index write costs one call when nothing does, and lists the folder
 // (thousands of recordings) only when something does. The marker is removed
-// before that listing: a line left after the listing makes a marker again, so
-// the writer, looking again once it has written, writes once more.
+// before that listing: a change left after the listing makes a marker again,
+// so the writer, looking again once it has written, writes once more.
+//
+// The folder is writable by everyone who records into it, so what a file
+// holds is outside input: the taker checks each change as it checks any
+// index line (core/recording_paths.h) and drops what does not pass.
 
+#include <optional>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "platform/files.h"
+
 namespace vantrel {
 
-// Leaves `line`, the index line of a recording in the folder hostDir, for the
-// next write of that folder's index. Throws InOutError when it cannot be
-// written.
-void LeavePendingIndexLine(const QString& hostDir, const QString& line);
+struct WaitingIndexChange {
+  enum class Kind {
+    Add,     // the recording's line goes in (in place of one naming it)
+    Remove,  // the lines naming the recording go
+  };
+  Kind kind = Kind::Add;
+  // The folder as the index line writes it, and the recording's file name in
+  // it (for a removal, the name of the file deleted, exactly as it was).
+  QString dir;
+  QString fileName;
+  // The file the change was left for (Add: the file stored; Remove: the
+  // file deleted). None in a change left by an earlier version of the
+  // programs, which kept a whole index line.
+  std::optional<FileVersion> version;
+};
 
-// The lines waiting in hostDir, taken while its lock is held, just before the
-// index is written: oldest first, and only those whose recording is still in
-// the folder. Taken() after the index was written removes their files (those
-// of recordings gone too); when it is not called (the write failed) they all
-// stay for the next write.
-class PendingIndexLines {
+// Leaves `change` for the next write of the index of the folder hostDir.
+// Throws InOutError when it cannot be written.
+void LeaveWaitingIndexChange(const QString& hostDir, const WaitingIndexChange& change);
+
+// The changes waiting in hostDir, taken while its lock is held, just before
+// the index is written: oldest first, as their files hold them; a file that
+// holds no change (in the form LeaveWaitingIndexChange writes, or an index
+// line as earlier versions wrote it) gives none. Taken() after the index was
+// written removes every file that was looked at, those that gave no change
+// too; when it is not called (the write failed) they all stay for the next
+// write.
+class WaitingIndexChanges {
  public:
-  explicit PendingIndexLines(const QString& hostDir);
-  ~PendingIndexLines();
-  PendingIndexLines(const PendingIndexLines&) = delete;
-  PendingIndexLines& operator=(const PendingIndexLines&) = delete;
+  explicit WaitingIndexChanges(const QString& hostDir);
+  ~WaitingIndexChanges();
+  WaitingIndexChanges(const WaitingIndexChanges&) = delete;
+  WaitingIndexChanges& operator=(const WaitingIndexChanges&) = delete;
 
-  const QStringList& Lines() const { return lines_; }
-  // Whether any line was waiting, its recording still there or not.
+  const QList<WaitingIndexChange>& Changes() const { return changes_; }
+  // Whether any file of a change was there, readable or not.
   bool Found() const { return !files_.isEmpty(); }
   void Taken();
 
  private:
   QString hostDir_;
   QStringList files_;
-  QStringList lines_;
+  QList<WaitingIndexChange> changes_;
   bool taken_ = false;
 };
 

@@ -160,14 +160,13 @@ int MultilingualIndexBlock(int taal) {
 // what the previous file left in EcgHeader, so no recording is ever listed
 // under another one's patient or date. readWhole tells whether the text part
 // was there whole (else the caller shows the size message).
-QString IndexLineFromOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName,
-                              bool& readWhole) {
+QString IndexLineFromOpenFile(EcgHeaderData& header, int taal, BinaryFile& file, const QString& dir,
+                              const QString& fileName, bool& readWhole) {
   const qint64 size = file.SizeAtOpen();
-  EcgHeaderData& header = state.EcgHeader;
   readWhole = false;
   if (size >= kMinimumRecordingFileSize) {
     const bool multilingual = size == kMultilingualFileSize;
-    const int block = multilingual ? MultilingualIndexBlock(state.settings.Taal) : 1;
+    const int block = multilingual ? MultilingualIndexBlock(taal) : 1;
     const qint64 wanted = kRefPointsSize + qint64(block) * kTextBlockSize;
     std::array<char, kRefPointsSize + 4 * kTextBlockSize> buffer;
     file.Seek(kRefPointsOffset);
@@ -203,7 +202,7 @@ void ShowSizeMessage(const AppState& state) { Dialogs().ShowMessage(MessageText(
 // The index line of the open file, the size message shown at once.
 QString IndexLineShowingSize(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
   bool readWhole = false;
-  QString line = IndexLineFromOpenFile(state, file, dir, fileName, readWhole);
+  QString line = IndexLineFromOpenFile(state.EcgHeader, state.settings.Taal, file, dir, fileName, readWhole);
   if (!readWhole) ShowSizeMessage(state);
   return line;
 }
@@ -273,7 +272,10 @@ QString IndexFilePath(const QString& dir) {
 
 }  // namespace
 
-QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
+namespace {
+
+// MakeIndexLine, and the version of the file the line was made from.
+QString MakeIndexLineOf(AppState& state, const QString& dir, const QString& fileName, FileVersion& version) {
   const QString hostDir = EnterDirectory(state, dir);
   if (hostDir.isEmpty()) throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(dir));
   if (!IndexableFileName(fileName)) {
@@ -282,7 +284,15 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
   }
   const QString hostPath = MapWindowsPath(fileName, hostDir);
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
+  version = file.VersionAtOpen();
   return IndexLineShowingSize(state, file, dir, fileName);
+}
+
+}  // namespace
+
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
+  FileVersion version;
+  return MakeIndexLineOf(state, dir, fileName, version);
 }
 
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
@@ -339,45 +349,123 @@ FolderLock LockIndex(const QString& path) {
                     QStringLiteral("The index \"%1\" is locked by another program").arg(WindowsPathOf(path)));
 }
 
-// LockIndex for a change that adds `line`: when another program keeps the
-// lock, the line is left for the index's next write (LeavePendingIndexLine)
-// and the error says so.
-FolderLock LockIndexLeavingLine(const QString& path, const QString& line) {
+// LockIndex for a change that can wait: when another program keeps the
+// lock, `waiting` is left for the index's next write (LeaveWaitingIndexChange)
+// and IndexChangeWaits says so.
+FolderLock LockIndexLeavingChange(const QString& path, const std::optional<WaitingIndexChange>& waiting) {
   try {
     return LockIndex(path);
   } catch (const InOutError& locked) {
-    if (line.isEmpty()) throw;
-    const QString fileName = SplitIndexLine(line)[5];
+    if (!waiting) throw;
     try {
-      LeavePendingIndexLine(QFileInfo(path).absolutePath(), line);
+      LeaveWaitingIndexChange(QFileInfo(path).absolutePath(), *waiting);
     } catch (const InOutError& error) {
       throw InOutError(locked.Message() + QLatin1Char('\n') + error.Message());
     }
-    throw InOutError(locked.Message() +
-                     QStringLiteral("; the recording \"%1\" is added to it with the index's next write").arg(fileName));
+    const QString next = waiting->kind == WaitingIndexChange::Kind::Add
+                             ? QStringLiteral("; the recording \"%1\" is added to it with the index's next write")
+                             : QStringLiteral("; the line of the recording \"%1\" is removed from it with the "
+                                              "index's next write");
+    throw IndexChangeWaits(locked.Message() + next.arg(waiting->fileName));
+  }
+}
+
+// Whether a waiting change names a recording of `folder` (the folder whose
+// index is written) as any index line must name one: a plain recording name
+// that can stand in a line, in a folder the loader opens
+// (ResolveIndexedRecording), and that folder this one. Its host path in
+// *hostPath.
+bool NamesRecordingOf(const Settings& settings, const QString& folder, const WaitingIndexChange& change,
+                      QString* hostPath) {
+  if (!IndexableFileName(change.dir) || !IndexableFileName(change.fileName)) return false;
+  try {
+    const IndexedRecording recording = ResolveIndexedRecording(settings, change.dir, change.fileName);
+    if (!NameOneFolder(recording.hostDir, folder)) return false;
+    *hostPath = recording.hostPath;
+    return true;
+  } catch (const InOutError&) {
+    return false;
+  }
+}
+
+// The line of a waiting addition as its file stands now; none when the name
+// no longer holds the file the change was left for (gone, or replaced by
+// another program, which indexes it itself).
+std::optional<QString> LineOfWaitingAddition(const AppState& state, const QString& hostPath,
+                                             const WaitingIndexChange& change) {
+  try {
+    BinaryFile file(hostPath, BinaryFile::Mode::Read);
+    const FileVersion& now = file.VersionAtOpen();
+    // A write in place (the reference points stored) keeps the recording
+    // the one it was; a file stored over it under its name is another (a
+    // new inode on the same device). Where the device differs (the change
+    // was left through another computer's mount of a shared folder) the
+    // numbers cannot tell: the file is taken as it stands.
+    if (change.version && change.version->device == now.device && change.version->inode != now.inode) return {};
+    EcgHeaderData header;  // the loaded recording's header stays as it is
+    bool readWhole = false;
+    return IndexLineFromOpenFile(header, state.settings.Taal, file, change.dir, change.fileName, readWhole);
+  } catch (const InOutError&) {
+    return {};
+  }
+}
+
+// Brings lines in line with the folder for each waiting change (oldest
+// first; a later change of one recording overrides an earlier one): an
+// addition puts the recording's line, made from its file as it is now, in
+// place of those naming it; a removal takes those lines out when no file
+// of the removed name is there. A change that names no recording of the
+// folder, or whose file is not the one it was left for, is dropped. One
+// pass over the lines, however many changes wait.
+void TakeInWaitingChanges(const AppState& state, const QString& folder, const QList<WaitingIndexChange>& changes,
+                          QStringList& lines) {
+  RecordingLineSet recordings;
+  std::vector<std::optional<QString>> outcome;  // per recording: its line, or none (its lines go)
+  std::vector<bool> changed;
+  for (const WaitingIndexChange& change : changes) {
+    QString hostPath;
+    if (!NamesRecordingOf(state.settings, folder, change, &hostPath)) continue;
+    std::optional<QString> line;
+    if (change.kind == WaitingIndexChange::Kind::Add) {
+      line = LineOfWaitingAddition(state, hostPath, change);
+      if (!line) continue;
+    } else if (FileExists(folder + QLatin1Char('/') + change.fileName)) {
+      continue;  // stored again since: its writer indexes it
+    }
+    const int n = recordings.Add(RecordingLineMatch(change.dir, change.fileName,
+                                                    change.kind == WaitingIndexChange::Kind::Add
+                                                        ? RecordingLineMatch::Spelling::AsFound
+                                                        : RecordingLineMatch::Spelling::Exact));
+    if (size_t(n) >= outcome.size()) outcome.resize(size_t(n) + 1);
+    outcome[size_t(n)] = std::move(line);
+  }
+  if (recordings.IsEmpty()) return;
+  lines.removeIf([&recordings](const QString& line) { return recordings.Find(line) >= 0; });
+  for (const std::optional<QString>& line : outcome) {
+    if (line) lines.append(*line);
   }
 }
 
 // Writes the index of dir while its folder's lock is held: `change` (when
-// given) is made, then the lines left meanwhile by programs that could not
-// get the lock (PendingIndexLines) go in, each in place of one naming its
-// recording; sorted and saved. Every write under the lock goes through here.
-// A line left while this write was under way (its program gave up waiting
-// for the lock this write holds) makes it write again, so the holder never
-// leaves out what was stored before it wrote, however long it was stopped.
-void SaveLockedIndex(const QString& dir, QStringList& lines,
+// given) is made, then the changes left meanwhile by programs that could not
+// get the lock (WaitingIndexChanges) are taken in; sorted and saved. Every
+// write under the lock goes through here. A change left while this write was
+// under way (its program gave up waiting for the lock this write holds) makes
+// it write again, so the holder never leaves out what was stored or deleted
+// before it wrote, however long it was stopped.
+void SaveLockedIndex(const AppState& state, const QString& dir, QStringList& lines,
                      const std::function<void(QStringList&)>& change = {}) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   if (change) change(lines);
   const QString folder = QFileInfo(path).absolutePath();
   for (bool first = true;; first = false) {
-    PendingIndexLines pending(folder);
-    if (!first && !pending.Found()) return;
-    for (const QString& line : pending.Lines()) PutRecordingLine(lines, line);
+    WaitingIndexChanges waiting(folder);
+    if (!first && !waiting.Found()) return;
+    TakeInWaitingChanges(state, folder, waiting.Changes(), lines);
     SortIndexList(lines);
     SaveIndexFile(dir, lines);
-    pending.Taken();
+    waiting.Taken();
   }
 }
 
@@ -390,14 +478,14 @@ FolderLock LockRecordingFolder(const QString& dir) {
 }
 
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
-                     const QString& addedLine) {
+                     const std::optional<WaitingIndexChange>& waitingWhenLocked) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   QStringList lines;
   {
-    const FolderLock lock = LockIndexLeavingLine(path, addedLine);
+    const FolderLock lock = LockIndexLeavingChange(path, waitingWhenLocked);
     if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
-    SaveLockedIndex(dir, lines, change);
+    SaveLockedIndex(state, dir, lines, change);
   }
   // Told once the lock is free: the grid's refill keeps no other program
   // waiting.
@@ -413,15 +501,16 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
 
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
   const QString hostDir = EnterRecordingFolder(state, dir);
-  const QString line = MakeIndexLine(state, dir, fileName);
-  ChangeIndexFile(state, hostDir, [&line](QStringList& lines) { PutRecordingLine(lines, line); }, line);
+  FileVersion version;
+  const QString line = MakeIndexLineOf(state, dir, fileName, version);
+  ChangeIndexFile(state, hostDir, [&line](QStringList& lines) { PutRecordingLine(lines, line); },
+                  WaitingIndexChange{WaitingIndexChange::Kind::Add, dir, fileName, version});
 }
 
-void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line) {
-  const RecordingLineMatch removed(line);
-  ChangeIndexFile(state, dir, [&](QStringList& lines) {
-    lines.removeIf([&removed](const QString& old) { return removed.Names(old); });
-  });
+void RemoveRecordingFromIndex(AppState& state, const QString& dir, const RecordingLineMatch& removed) {
+  ChangeIndexFile(
+      state, dir, [&](QStringList& lines) { lines.removeIf([&removed](const QString& old) { return removed.Names(old); }); },
+      WaitingIndexChange{WaitingIndexChange::Kind::Remove, removed.Dir(), removed.FileName(), std::nullopt});
 }
 
 namespace {
@@ -447,7 +536,7 @@ struct IndexedFile {
 IndexedFile IndexOpenFile(AppState& state, BinaryFile& file, const QString& dir, const QString& name) {
   IndexedFile indexed{file.VersionAtOpen(), 0, {}, true};
   if (indexed.version.size != 0) {
-    indexed.line = IndexLineFromOpenFile(state, file, dir, name, indexed.readWhole);
+    indexed.line = IndexLineFromOpenFile(state.EcgHeader, state.settings.Taal, file, dir, name, indexed.readWhole);
   }
   file.Close();
   return indexed;
@@ -509,7 +598,7 @@ void ReindexWorkDir(AppState& state) {
       lines.append(indexed.line);
       if (!indexed.readWhole) ++shortFiles;
     }
-    SaveLockedIndex(hostDir, lines);
+    SaveLockedIndex(state, hostDir, lines);
   }
   // Said once the lock is free: a message waits for the user.
   for (int i = 0; i < shortFiles; ++i) ShowSizeMessage(state);

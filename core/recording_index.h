@@ -4,13 +4,17 @@
 // number, directory, file name, date and time.
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "core/app_state.h"
+#include "core/pending_index_lines.h"
+#include "core/recording_paths.h"
 
 namespace vantrel {
 
@@ -75,25 +79,32 @@ void SaveIndexFile(const QString& dir, const QStringList& lines);
 // and "/" as "_", the name a new recording or an extract is offered.
 QString RecordingFileName(const QDateTime& when);
 
+// What ChangeIndexFile throws when another program kept the folder locked and
+// the change was left for the index's next write: its message says so.
+class IndexChangeWaits : public InOutError {
+ public:
+  using InOutError::InOutError;
+};
+
 // Changes the index of dir (MIJNPAT, any case) as the file holds it now, not
 // as this program read it last: the programs that share a folder add and
 // remove recordings at any time, and a list read before another program's
 // change would drop that change. `change` gets the file's lines (without a
-// file, EcgIndexList, which was then built from the recordings); the lines
-// other programs left while the lock was held (PendingIndexLines,
-// core/pending_index_lines.h) then go in, each in place of one naming its
-// recording; the result is sorted, saved (SaveIndexFile) and left in
-// EcgIndexList, and then, with the lock free, indexListReplaced is told (the
-// main window's grid rows point into the list: it shows the new one at
-// once). The folder is locked from the read to the write, so two
+// file, EcgIndexList, which was then built from the recordings); the changes
+// other programs left while the lock was held (WaitingIndexChanges,
+// core/pending_index_lines.h) are then taken in, each recording's line made
+// from its file as it is then; the result is sorted, saved (SaveIndexFile)
+// and left in EcgIndexList, and then, with the lock free, indexListReplaced
+// is told (the main window's grid rows point into the list: it shows the new
+// one at once). The folder is locked from the read to the write, so two
 // programs' changes never undo each other. When another program keeps the
-// folder locked for seconds (hung or stopped), a change that adds a
-// recording's line (addedLine) leaves it for the index's next write, whoever
-// makes it, and throws InOutError saying so. Throws InOutError when dir is
-// empty, the index cannot be read or written (it then stays as it was), or
-// the lock cannot be had.
+// folder locked for seconds (hung or stopped), `waitingWhenLocked` (the
+// recording the change adds or removes) is left for the index's next write,
+// whoever makes it, and IndexChangeWaits says so; without it InOutError says
+// the index is locked. Throws InOutError when dir is empty, the index cannot
+// be read or written (it then stays as it was), or the lock cannot be had.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
-                     const QString& addedLine = {});
+                     const std::optional<WaitingIndexChange>& waitingWhenLocked = std::nullopt);
 
 // Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
 // and returns its host path. Throws InOutError (MissingDirectoryMessage) when
@@ -109,18 +120,20 @@ FolderLock LockRecordingFolder(const QString& dir);
 // Adds the index line of a recording (MakeIndexLine) to the index of dir
 // (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
 // in EcgIndexList). A line that already names the file (RecordingLineMatch:
-// the same folder however written, the same name without regard to case; the
-// file was replaced) gives way to the new one, so one recording stays one
-// line. The text part of record 0 as the
-// file holds it is left in EcgHeader; dir becomes the current directory.
-// Throws InOutError when dir is no directory or the file cannot be indexed,
-// or when another program keeps the folder locked (the line then waits for
-// the index's next write: ChangeIndexFile).
+// the same folder however written, the same file; the file was replaced)
+// gives way to the new one, so one recording stays one line. The text part
+// of record 0 as the file holds it is left in EcgHeader; dir becomes the
+// current directory. Throws InOutError when dir is no directory or the file
+// cannot be indexed, and IndexChangeWaits when another program keeps the
+// folder locked (the recording then goes in with the index's next write).
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
 
 // Removes from the index of dir (ChangeIndexFile) every line that names the
-// recording `line` names (RecordingLineMatch).
-void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString& line);
+// recording `removed` (taken before its file was deleted, so that another
+// spelling of its name still in the folder keeps its line). Throws
+// IndexChangeWaits when another program keeps the folder locked (the lines
+// then go with the index's next write).
+void RemoveRecordingFromIndex(AppState& state, const QString& dir, const RecordingLineMatch& removed);
 
 // Rebuilds the index of the work directory from its recording files: empty
 // files are deleted, the rest indexed, sorted and saved as MIJNPAT; the list
@@ -128,8 +141,8 @@ void RemoveRecordingFromIndex(AppState& state, const QString& dir, const QString
 // is then listed again under LockRecordingFolder, and what another program
 // stored, replaced or removed meanwhile is indexed as it is then (a file is
 // read again only when its version, FileVersion, changed), so no recording
-// is lost from the index; the lines left while the lock was held go in too
-// (ChangeIndexFile); empty files are deleted under the lock only. The size
+// is lost from the index; the changes left while the lock was held are taken
+// in too (ChangeIndexFile); empty files are deleted under the lock only. The size
 // messages come once the lock is free. Files whose names cannot be indexed are left out
 // (and alone) and named in one message. Throws InOutError when the directory
 // or a file cannot be read; MIJNPAT is then left as it was.

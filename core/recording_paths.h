@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 #include "core/settings.h"
 
@@ -25,6 +28,9 @@ struct IndexedRecording {
 // and no name Windows reads as a device ("CON.ecg", "com1.ecg"), which names
 // no file at all.
 bool IsPlainRecordingName(const QString& name);
+// What a name refused by IsPlainRecordingName is told: the words after
+// "Cannot <do> "<name>": ".
+QString RecordingNameRule();
 
 // Checks and maps the folder and file-name fields of an index line. The name
 // must be a plain file name ending in ".ecg" (any case): no "\" or "/", no
@@ -46,33 +52,90 @@ IndexedRecording ResolveIndexedRecording(const Settings& settings, const QString
 // text.
 bool NameOneFolder(const QString& a, const QString& b);
 
+// The fields of an index line that name its recording, the folder (field 5)
+// and the file name (field 6), each trimmed as SplitIndexLine trims them, found
+// without splitting the whole line: the lookups walk indexes of many
+// thousands of lines. Empty views where the line has too few "*".
+struct IndexLineRecordingFields {
+  QStringView dir;
+  QStringView fileName;
+};
+IndexLineRecordingFields RecordingFieldsOf(QStringView line);
+
 // The recording an index line names, as every lookup of "the line of this
-// recording" finds it: the folder (NameOneFolder) and the file name as
-// Windows compares names (without regard to case; the dots and spaces a name
-// ends in dropped, WindowsName). Each distinct folder text of the lines it
-// is asked about is mapped once, so one object walks an index of many
-// thousands of lines at the cost of its distinct folders.
+// recording" finds it: a line names the host file its folder and name lead
+// to, as the loader opens it. The folders compare as NameOneFolder compares
+// them; the names as Windows compares them (without regard to case; the dots
+// and spaces a name ends in dropped, WindowsName) only where no file of the
+// line's exact spelling is there: with "ptb.ecg" and "PTB.ECG" both in the
+// folder (copied in by another tool), each is a recording of its own with a
+// line of its own. Each distinct folder text of the lines it is asked about
+// is mapped once, so one object walks an index of many thousands of lines
+// at the cost of its distinct folders.
 class RecordingLineMatch {
  public:
-  RecordingLineMatch(const QString& dir, const QString& fileName);
+  // How the file name given is taken: AsFound, the recording that name
+  // leads to in the folder now (the file of that exact name, else the one
+  // Windows finds, else, none there, the name itself); Exact, the file of
+  // exactly that name, there or not (a file deleted: another spelling still
+  // there is another recording).
+  enum class Spelling { AsFound, Exact };
+  RecordingLineMatch(const QString& dir, const QString& fileName, Spelling spelling = Spelling::AsFound);
   // The recording the folder and file-name fields of `indexLine` name.
   explicit RecordingLineMatch(const QString& indexLine);
 
   // Whether index line `line` names this recording.
-  bool Names(const QString& line) const;
+  bool Names(QStringView line) const;
   // The grid row (1-based) of the first line of indexList naming this
   // recording; 0 when none does.
   int RowIn(const QStringList& indexList) const;
 
+  // The folder as it was given, and the recording's file name as the folder
+  // holds it (or, when it holds none, as it was given).
+  const QString& Dir() const { return dir_; }
+  const QString& FileName() const { return fileName_; }
+  // The name as names compare where no file of their exact spelling is
+  // there (RecordingLineSet looks the lines up by it).
+  QString NameKey() const;
+  // Whether `other` is this recording (its folder and file name name it).
+  bool IsSameAs(const RecordingLineMatch& other) const;
+
  private:
-  explicit RecordingLineMatch(const QStringList& fields);
-  bool SameFolder(const QString& dir) const;
+  explicit RecordingLineMatch(const IndexLineRecordingFields& fields);
+  bool SameFolder(QStringView dir) const;
+  bool SameFile(QStringView name) const;
 
   QString dir_;
   QString hostDir_;
   bool exists_ = false;
   QString fileName_;
   mutable QHash<QString, bool> folders_;
+};
+
+// The grid row (1-based) of the recording index line `line` names in
+// indexList, sorted as SortIndexList sorts (the list the index changes
+// leave): the row of that very line, found by halving (a list of 50,000
+// lines costs some 16 comparisons), else the first line naming its recording
+// (RecordingLineMatch::RowIn: the recording's line was made anew); 0 when
+// none does.
+int RowOfRecordingLine(const QStringList& indexList, const QString& line);
+
+// Several recordings, and which of them each line of an index names: one
+// pass over an index of many thousands of lines finds the lines of them all
+// at the cost of about one hash lookup a line (a line's folder is looked at
+// only when its name is one of theirs).
+class RecordingLineSet {
+ public:
+  // Adds a recording; returns its number in the set (0, 1, ...). A
+  // recording added twice is found under its first number.
+  int Add(RecordingLineMatch recording);
+  // The number of the recording index line `line` names; -1 for none.
+  int Find(QStringView line) const;
+  bool IsEmpty() const { return recordings_.empty(); }
+
+ private:
+  std::vector<RecordingLineMatch> recordings_;
+  QHash<QString, std::vector<int>> byName_;
 };
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 
 #include "platform/event_barrier.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "core/language.h"
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
@@ -148,6 +149,93 @@ TEST_F(FileCommandsTest, DeleteRefusesWhatItMayNotOrCannotDelete) {
     QStringList saved;
     ASSERT_TRUE(LoadIndexFile(workDir, saved));
     EXPECT_EQ(saved, c.lines);
+    EXPECT_TRUE(host.calls.isEmpty());
+  }
+}
+
+// ptb.ecg and PTB.ECG, two recordings copied in by another tool: Delete of
+// one row removes that file and its line, never the other's.
+TEST_F(FileCommandsTest, DeleteOfOneOfTwoNamesThatDifferInCaseRemovesOneLine) {
+  for (const char* deleted : {"PTB.ECG", "ptb.ecg"}) {
+    SCOPED_TRACE(deleted);
+    QDir(workDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(workDir));
+    ThreeRecordings();
+    Recording(workDir, "ptb.ecg", "Alpha");
+    Recording(workDir, "PTB.ECG", "Delta");
+    ReindexWorkDir(state);
+    ASSERT_EQ(IndexedFiles().size(), 5);
+    host.row = IndexedFiles().indexOf(deleted) + 1;
+    dialogs->Clear();
+    dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
+    Run(DeleteSelectedRecording);
+    const QString kept = QString(deleted) == "PTB.ECG" ? "ptb.ecg" : "PTB.ECG";
+    QStringList expected{"a.ecg", "b.ecg", "c.ecg", kept};
+    expected.sort();
+    EXPECT_FALSE(QFileInfo(workDir + "/" + deleted).exists());
+    EXPECT_EQ(SortedFiles(workDir), expected);
+    QStringList indexed = IndexedFiles();
+    indexed.sort();
+    EXPECT_EQ(indexed, expected);
+  }
+}
+
+// Another program holds the work folder's lock (stopped in a reindex):
+// Import copies and Delete deletes, each says once that its index change
+// waits, and the index's next write, whoever makes it, brings the index in
+// line with the folder.
+TEST_F(FileCommandsTest, ImportAndDeleteUnderAnotherProgramsLockChangeTheIndexWithItsNextWrite) {
+  ThreeRecordings();
+  Recording(otherDir, "imp.ecg", "Imported");
+  {
+    const FolderLock held = LockRecordingFolder(workDir);
+    dialogs->Answer(A::Text(otherDir + "/imp.ecg"));
+    Run(ImportRecording);
+    EXPECT_EQ(dialogs->Messages().size(), 1);
+    EXPECT_TRUE(dialogs->Messages().value(0).contains(
+        "is locked by another program; the recording \"imp.ecg\" is added to it with the index's next write"))
+        << dialogs->Messages().join('|').toStdString();
+    EXPECT_FALSE(host.calls.contains("UpdateSpeedButtonClick"));  // it would only wait again
+    EXPECT_TRUE(FileExists(workDir + "/imp.ecg"));
+
+    host.row = 2;
+    dialogs->Clear();
+    dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
+    Run(DeleteSelectedRecording);
+    EXPECT_FALSE(FileExists(workDir + "/b.ecg"));
+    ASSERT_EQ(dialogs->Messages().size(), 3);
+    EXPECT_TRUE(dialogs->Messages()[2].contains(
+        "is locked by another program; the line of the recording \"b.ecg\" is removed from it with the index's "
+        "next write"))
+        << dialogs->Messages().join('|').toStdString();
+  }
+  EXPECT_EQ(IndexedFiles(), (QStringList{"a.ecg", "b.ecg", "c.ecg"}));
+  // The next write: another program's extract.
+  Recording(workDir, "e.ecg", "Evers");
+  AppState other;
+  other.settings = state.settings;
+  AddRecordingToIndex(other, other.settings.WorkDir, "e.ecg");
+  EXPECT_EQ(IndexedFiles(), (QStringList{"a.ecg", "c.ecg", "e.ecg", "imp.ecg"}));
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT").filter("imp.ecg").value(0).left(9), "Imported*");
+}
+
+// A name Windows reads as a device names no file: the import refuses it
+// before anything is copied, with the rule for a recording's name.
+TEST_F(FileCommandsTest, ImportRefusesANameWindowsReadsAsADevice) {
+  ThreeRecordings();
+  const QStringList indexBefore = IndexedFiles();
+  for (const char* name : {"CON.ecg", "com1.ECG", "Nul.ecg", "aux"}) {
+    SCOPED_TRACE(name);
+    fixtures::WriteBytes(otherDir + "/" + name, fixtures::ReadBytes(workDir + "/a.ecg"));
+    host.calls.clear();
+    dialogs->Clear();
+    dialogs->Answer(A::Text(otherDir + "/" + name));
+    Run(ImportRecording);
+    ASSERT_EQ(dialogs->Messages().size(), 1);
+    EXPECT_TRUE(dialogs->Messages()[0].contains("not by a device of Windows")) << dialogs->Messages()[0].toStdString();
+    EXPECT_EQ(SortedFiles(workDir), (QStringList{"a.ecg", "b.ecg", "c.ecg"}));
+    EXPECT_EQ(QDir(workDir).entryList(QDir::Files | QDir::Hidden).size(), 4);  // and MIJNPAT
+    EXPECT_EQ(IndexedFiles(), indexBefore);
     EXPECT_TRUE(host.calls.isEmpty());
   }
 }

@@ -165,6 +165,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include "platform/files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/pending_index_lines.h"
 #include "tests/support/child_processes.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -426,7 +427,7 @@ TEST_F(IndexFilesTest, TwoProgramsChangingTheIndexKeepEachOthersRecordings) {
   const QString aarts = other.EcgIndexList.filter("*Aarts.ecg*").value(0);
   ASSERT_FALSE(aarts.isEmpty());
   AddRecordingToIndex(state, "C:\\W", "Dirks.ecg");
-  RemoveRecordingFromIndex(other, "C:\\W", aarts);
+  RemoveRecordingFromIndex(other, "C:\\W", RecordingLineMatch(aarts));
   EXPECT_EQ(IndexedNames(), (QStringList{"bakker.ECG", "Claes.ecg", "Dirks.ecg"}));
   EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
 
@@ -668,13 +669,15 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
     QStringList indexed;
   } cases[] = {
       {"an add", [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg", "new.ecg"}},
-      {"a delete", [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", aarts); }, {"new.ecg"}},
+      {"a delete", [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch(aarts)); }, {"new.ecg"}},
       {"a reindex", [](AppState& s) { ReindexWorkDir(s); }, {"a.ecg", "b.ecg", "new.ecg"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(hostDir).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(hostDir));
+    // Put back in place: the recordings stay the files they were.
+    for (const QString& name : FolderEntries(hostDir)) {
+      if (!left.contains(name)) ASSERT_TRUE(DeleteFile(Path(name)));
+    }
     for (auto it = left.cbegin(); it != left.cend(); ++it) fixtures::WriteBytes(Path(it.key()), it.value());
     AppState other;
     other.settings.WorkDir = "C:\\W";
@@ -914,6 +917,165 @@ TEST_F(IndexFilesTest, FileNamesThatAreNotUtf8AreLeftOutAndNamed) {
     left += ::access((QFile::encodeName(hostDir) + '/' + name).constData(), F_OK) == 0;
   }
   EXPECT_EQ(left, 2);
+}
+
+// --- changes that waited for the folder's lock -------------------------------------
+
+// The index lines of the folder's recordings as their files make them.
+QStringList LinesOfFiles(AppState& state, const QStringList& names) {
+  QStringList lines;
+  AppState reader;
+  reader.settings = state.settings;
+  for (const QString& name : names) lines << MakeIndexLine(reader, "C:\\W", name);
+  SortIndexList(lines);
+  return lines;
+}
+
+QStringList WaitingFiles(const QString& dir) { return FolderEntries(dir).filter(".MIJNPAT.pending"); }
+
+// The flow: the line of x.ecg (ZETA) waited while another program
+// held the lock; x.ecg was then stored anew (BRAVO, as an extract over it
+// stores it) and added. The index says BRAVO, also after a reindex.
+TEST_F(IndexFilesTest, AWaitingLineNeverTakesThePlaceOfALineMadeAfterIt) {
+  Write("a.ecg", Text("Alpha"));
+  Write("x.ecg", Text("Zeta"));
+  state.settings.WorkDir = "C:\\W";
+  AddRecordingToIndex(state, "C:\\W", "a.ecg");
+  {
+    const FolderLock held = LockRecordingFolder(hostDir);  // a program hung in an index change
+    EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", "x.ecg"), IndexChangeWaits);
+  }
+  ASSERT_EQ(WaitingFiles(hostDir).size(), 2);  // the change and its marker
+  AtomicWriteFile(Path("x.ecg"), fixtures::EncodeRecording({Record(Text("Bravo"))}));
+  AddRecordingToIndex(state, "C:\\W", "x.ecg");
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+  EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+  ReindexWorkDir(state);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+}
+
+// What became of a recording whose line waits, before the next write under
+// the lock: its line is made from the file as it stands then, or dropped
+// when the name no longer holds the file it was left for.
+TEST_F(IndexFilesTest, AWaitingChangeIsTakenInAsItsFileStandsThen) {
+  state.settings.WorkDir = "C:\\W";
+  const QByteArray bravo = fixtures::EncodeRecording({Record(Text("Bravo"))});
+  const struct {
+    const char* what;
+    std::function<void()> then;  // after the change was left
+    std::function<void(AppState&)> write;
+    QStringList indexed;  // the files whose lines the index holds
+  } cases[] = {
+      {"left as it was; an add", [] {}, [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); },
+       {"a.ecg", "b.ecg", "x.ecg"}},
+      {"its points stored in place; an add",
+       [&] {
+         QFile file(Path("x.ecg"));
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_EQ(file.write(bravo), bravo.size());
+       },
+       [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg", "x.ecg"}},
+      {"its points stored in place; a reindex",
+       [&] {
+         QFile file(Path("x.ecg"));
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_EQ(file.write(bravo), bravo.size());
+       },
+       [](AppState& s) { ReindexWorkDir(s); }, {"a.ecg", "b.ecg", "x.ecg"}},
+      {"stored anew and added by its writer", [&] { AtomicWriteFile(Path("x.ecg"), bravo); },
+       [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "x.ecg"); }, {"a.ecg", "x.ecg"}},
+      {"deleted; an add", [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
+       [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg"}},
+      {"deleted; a delete", [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
+       [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch("C:\\W", "b.ecg")); }, {"a.ecg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("a.ecg", Text("Alpha"));
+    Write("b.ecg", Text("Beta"));
+    Write("x.ecg", Text("Zeta"));
+    AppState writer;
+    writer.settings = state.settings;
+    AddRecordingToIndex(writer, "C:\\W", "a.ecg");
+    // As the add refused for the lock leaves it.
+    LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\W", "x.ecg",
+                                      OpenFolder(hostDir).VersionOf("x.ecg")});
+    c.then();
+    AppState next;
+    next.settings = state.settings;
+    c.write(next);
+    EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, c.indexed));
+    EXPECT_EQ(next.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
+    EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+  }
+}
+
+// The folder is writable by everyone who records into it: a waiting file
+// is outside input. Only a change naming a recording of this folder, as the
+// loader takes an index line, goes in, and its line is the file's own;
+// anything else is dropped with its file, whichever write comes next.
+TEST_F(IndexFilesTest, WaitingChangesThatNameNoRecordingOfTheFolderAreDropped) {
+  const QString other = prefix.Path() + "/c/Other";
+  ASSERT_TRUE(QDir().mkpath(other));
+  fixtures::WriteRecordingFile(other + "/ptb.ecg", {Record(Text("Other"))});
+  state.settings.WorkDir = "C:\\W";
+  const QString date = "01/01/2020 10:00:00";
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } waiting[] = {
+      {"another folder's recording", "ZULU*X*01/01/1990*9*C:\\Other*ptb.ecg*" + date.toLatin1()},
+      {"a network share", "ZULU*X*01/01/1990*9*\\\\srv\\share\\Ecg*a.ecg*" + date.toLatin1()},
+      {"a name that climbs", "ZULU*X*01/01/1990*9*C:\\W*../../../outside/secret.ecg*" + date.toLatin1()},
+      {"the index", "ZULU*X*01/01/1990*9*C:\\W*MIJNPAT*" + date.toLatin1()},
+      {"a device", "ZULU*X*01/01/1990*9*C:\\W*CON.ecg*" + date.toLatin1()},
+      {"an empty folder", "ZULU*X*01/01/1990*9**a.ecg*" + date.toLatin1()},
+      {"control bytes", "ZULU*X*01/01/1990*9*C:\\W\x01*a.ecg*" + date.toLatin1()},
+      {"a recording not there", "ZULU*X*01/01/1990*9*C:\\W*gone.ecg*" + date.toLatin1()},
+      {"an addition elsewhere", "add*C:\\Other*ptb.ecg*0*0*0*0*0"},
+      {"a removal elsewhere", "remove*C:\\Other*ptb.ecg*0*0*0*0*0"},
+      {"a removal of a recording there", "remove*C:\\W*a.ecg*0*0*0*0*0"},
+      {"no change", "hello"},
+      {"numbers that are none", "add*C:\\W*a.ecg*x*0*0*0*0"},
+      {"two lines", "add*C:\\W*a.ecg*0*0*0*0*0\r\nremove*C:\\W*b.ecg*0*0*0*0*0"},
+      {"too big", "add*C:\\W*a.ecg*0*0*0*0*0\r\n" + QByteArray(5000, ' ')},
+  };
+  const struct {
+    const char* what;
+    std::function<void(AppState&)> write;
+  } writes[] = {
+      {"an add", [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }},
+      {"a delete", [](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch("C:\\W", "gone.ecg")); }},
+      {"a reindex", [](AppState& s) { ReindexWorkDir(s); }},
+  };
+  for (const auto& w : writes) {
+    for (const auto& c : waiting) {
+      SCOPED_TRACE(std::string(w.what) + ", " + c.what);
+      QDir(hostDir).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(hostDir));
+      Write("a.ecg", Text("Alpha"));
+      Write("b.ecg", Text("Beta"));
+      SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg", "b.ecg"}));
+      fixtures::WriteBytes(Path(".MIJNPAT.pending-1"), c.bytes);
+      fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+      AppState next;
+      next.settings = state.settings;
+      w.write(next);
+      EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "b.ecg"}));
+      EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+    }
+  }
+  // Another patient's name for a recording that is there: the file's own goes in.
+  QDir(hostDir).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(hostDir));
+  Write("a.ecg", Text("Alpha"));
+  Write("b.ecg", Text("Beta"));
+  fixtures::WriteBytes(Path(".MIJNPAT.pending-1"), "ZULU*X*01/01/1990*9*C:\\W*a.ecg*" + date.toLatin1());
+  fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+  AddRecordingToIndex(state, "C:\\W", "b.ecg");
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "b.ecg"}));
 }
 
 // A relative folder name means the same folder however often it is used,

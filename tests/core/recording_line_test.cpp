@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/pending_index_lines.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 #include "platform/files.h"
@@ -84,7 +85,7 @@ TEST_F(RecordingLineTest, EverySpellingOfTheFolderAndNameIsOneRecordingWithOneLi
     EXPECT_EQ(state.EcgIndexList, Index());
 
     // Delete removes it by a line written the original way.
-    RemoveRecordingFromIndex(state, "C:\\Vantrel32", original);
+    RemoveRecordingFromIndex(state, "C:\\Vantrel32", RecordingLineMatch(original));
     EXPECT_EQ(PtbLines(), QStringList());
     AddRecordingToIndex(state, "C:\\Vantrel32", "ptb.ecg");
     ASSERT_EQ(PtbLines(), QStringList{original});
@@ -110,6 +111,67 @@ TEST_F(RecordingLineTest, OtherFoldersAndNamesAreOtherRecordings) {
   AddRecordingToIndex(state, "C:\\Vantrel32.", "ptb.ecg");
   EXPECT_EQ(PtbLines().size(), 2);
   EXPECT_TRUE(Index().contains(other));
+}
+
+// Two files whose names differ only in case (copied in by another tool; the
+// reindex lists both) are two recordings: each keeps its own line whatever
+// is stored over the other, and a delete of one removes one line. A
+// spelling with no file of its own still names the file Windows finds.
+TEST_F(RecordingLineTest, TwoFilesWhoseNamesDifferOnlyInCaseKeepTwoLines) {
+  const auto lineOf = [&](const QString& name) {
+    for (const QString& line : Index()) {
+      if (SplitIndexLine(line)[5] == name) return line;
+    }
+    return QString();
+  };
+  const auto twoFiles = [&] {
+    Write("ptb.ecg", "Peters");
+    Write("PTB.ECG", "Dirks");
+    ReindexWorkDir(state);
+    ASSERT_EQ(PtbLines().size(), 2);
+  };
+  twoFiles();
+  const QString peters = lineOf("ptb.ecg");
+  const QString dirks = lineOf("PTB.ECG");
+  const struct {
+    const char* fileName;
+    bool peters;
+    bool dirks;
+  } names[] = {
+      {"ptb.ecg", true, false}, {"PTB.ECG", false, true}, {"ptb.ecg.", true, false},
+      {"Ptb.Ecg", false, true},  // no file of its own: the one Windows finds first
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.fileName);
+    EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", n.fileName).Names(peters), n.peters);
+    EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", n.fileName).Names(dirks), n.dirks);
+  }
+
+  // Stored over either one (an extract, a new recording): the other's line stays.
+  for (const char* name : {"ptb.ecg", "PTB.ECG"}) {
+    SCOPED_TRACE(name);
+    AddRecordingToIndex(state, "C:\\Vantrel32", name);
+    EXPECT_EQ(PtbLines().size(), 2);
+    EXPECT_TRUE(Index().contains(peters));
+    EXPECT_TRUE(Index().contains(dirks));
+  }
+
+  // Deleted, taken before the file goes: one line goes, at once or with the
+  // index's next write when the delete could not wait for the lock.
+  for (const bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "waited" : "at once");
+    const RecordingLineMatch removed("C:\\Vantrel32", "PTB.ECG", RecordingLineMatch::Spelling::Exact);
+    ASSERT_TRUE(DeleteFile(hostDir + "/PTB.ECG"));
+    if (waited) {
+      LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, "C:\\Vantrel32", "PTB.ECG", {}});
+      AddRecordingToIndex(state, "C:\\Vantrel32", "aarts.ecg");
+    } else {
+      RemoveRecordingFromIndex(state, "C:\\Vantrel32", removed);
+    }
+    EXPECT_EQ(PtbLines(), QStringList{peters});
+    EXPECT_EQ(Index().size(), 2);
+    twoFiles();
+  }
 }
 
 TEST(NameOneFolder, FoldersThatDoNotExistCompareByTheirMappedPathsWithoutCase) {
@@ -139,6 +201,15 @@ TEST_F(RecordingLineTest, TheRowIsTheLineOfTheRecordingNotOfItsName) {
   EXPECT_EQ(RecordingLineMatch(list[0]).RowIn(list), 1);
   EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", "gone.ecg").RowIn(list), 0);
   EXPECT_EQ(RecordingLineMatch("C:\\Vantrel32", "ptb.ecg").RowIn({}), 0);
+
+  // The row the grid keeps: the line itself where the sorted list has it,
+  // else the line made anew for its recording.
+  QStringList sorted = list;
+  sorted << "Zwart*Z*01/01/1950*3*C:\\Vantrel32*aarts.ecg*01/10/2020 10:00:00";
+  SortIndexList(sorted);
+  EXPECT_EQ(RowOfRecordingLine(sorted, sorted[2]), 3);
+  EXPECT_EQ(RowOfRecordingLine(sorted, "Peters*P*01/01/1950*2*C:\\Vantrel32*ptb.ecg*02/10/2020 10:00:00"), 2);
+  EXPECT_EQ(RowOfRecordingLine(sorted, "Gone*G*01/01/1950*2*C:\\Vantrel32*gone.ecg*02/10/2020 10:00:00"), 0);
 }
 
 }  // namespace
