@@ -1012,7 +1012,7 @@ class ViewerOwnRecordingTest : public CommandsTest {
     Run("UpdateSpeedButtonClick");
     window->SelectGridRow(2);
     ASSERT_EQ(window->EcgList->Cells(0, 2), "BRAVO");
-    for (const QString& file : {"a.ecg", "b.ecg", "zz.ecg"}) stored[file] = ReadWholeFile(workDir + "/" + file);
+    for (const char* file : {"a.ecg", "b.ecg", "zz.ecg"}) stored[file] = ReadWholeFile(workDir + "/" + file);
     onWindow = [this](CommandWindow w) {
       if (w == W::ReferenceEditor) {
         state.EcgHeader.RefPoints = kEditedPoints;
