@@ -131,12 +131,13 @@ bool IsViewerOutput(CommandWindow window);
 // memory only (the layout chooser's printer button stores it).
 void SelectViewerPrinter(AppState& state);
 
-// "Ref": the selected recording loaded again (nothing more when there is
-// none: the loader has said so, once), its twelve leads filtered for the
-// editor (FilterLeadsForReferenceEditor), the reference-point editor opened;
+// "Ref": the viewer's recording loaded again (LoadSelectedForViewer; nothing
+// more when there is none or its file is gone: the loader has said so,
+// once), its twelve leads filtered for the editor
+// (FilterLeadsForReferenceEditor), the reference-point editor opened;
 // AnalysisEnabled 1 afterwards, whether it was confirmed or cancelled. Where
 // the program's viewer measures again (ProgramProfile::viewerRefRemeasures)
-// the selected recording is then loaded once more, unfiltered and with the
+// the recording is then loaded once more, unfiltered and with the
 // points the editor stored, and a viewer `besideProtocol`
 // (IsBesideProtocolViewer) has the multi-window view's protocol window
 // measure them (services.refreshMultiView).
