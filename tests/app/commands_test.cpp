@@ -1024,7 +1024,8 @@ class ViewerOwnRecordingTest : public CommandsTest {
       }
       // The print, PDF and protocol windows see the recording they would show.
       if (w != W::Viewer) {
-        shown << QString::fromLatin1(CommandWindowName(w)) + " " + FixedFieldToTrimmedString(state.EcgHeader.PatientName);
+        shown << QString::fromLatin1(CommandWindowName(w)) + " " +
+                     FixedFieldToTrimmedString(state.EcgHeader.PatientName);
       }
     };
   }
