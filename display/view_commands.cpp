@@ -62,6 +62,13 @@ bool LoadSelectedForViewer(AppState& state, const ViewerServices& services) {
   return state.loadSelectedRecording ? state.loadSelectedRecording() : LoadViewerRecord(state, services);
 }
 
+ViewerServices WithLoadedRecordingForCommands(const AppState& state, ViewerServices services) {
+  if (services.loadForCommands || state.CurrentEcgFile.isEmpty()) return services;
+  const QString path = state.currentDir.Resolve(state.CurrentEcgFile);
+  services.loadForCommands = [path](AppState& s) { return LoadRecordingFile(s, path); };
+  return services;
+}
+
 bool IsViewerOutput(CommandWindow window) { return FindOutputCommand(window) != nullptr; }
 
 void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services) {
@@ -75,7 +82,9 @@ void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerService
         if (services.refreshReportText) services.refreshReportText();
         break;
       case OutputStep::Hourglass: busy.emplace(); break;
-      case OutputStep::Load: LoadSelectedForViewer(state, services); break;
+      case OutputStep::Load:
+        if (!LoadSelectedForViewer(state, services) && services.loadForCommands) return;
+        break;
       case OutputStep::Fallback: Printers().SelectOrDefault(state.settings.PrinterIndex); break;
     }
   }

@@ -88,11 +88,19 @@ QString PlusCaption(int timeBase);
 
 // The recording the viewer's commands act on loaded again, record
 // RecordIndex: services.loadForCommands where the opener gives one (the
-// multi-window view: the view's own recording, whatever row the main window
-// selects meanwhile), else the selected recording as the main window's
-// commands load it (state.loadSelectedRecording); without a main window the
-// viewer's own reader. Whether a record was loaded.
+// viewer's own recording, whatever row the main window selects meanwhile),
+// else the selected recording as the main window's commands load it
+// (state.loadSelectedRecording); without a main window the viewer's own
+// reader. Whether a record was loaded.
 bool LoadSelectedForViewer(AppState& state, const ViewerServices& services);
+
+// `services` with the commands' loader of the recording loaded now (the
+// file the viewer opens on), by its path (LoadRecordingFile), where the
+// opener gave none: the main window's grid may give the viewer's row to
+// another recording while the viewer is open (an index change that drops
+// the viewed one), and its selected row is then another patient's. As they
+// are when no recording is loaded.
+ViewerServices WithLoadedRecordingForCommands(const AppState& state, ViewerServices services);
 
 // The print and PDF menus' items, each named by the window it opens. Each
 // runs its own steps in its own order, then opens the window; the hourglass
@@ -109,9 +117,11 @@ bool LoadSelectedForViewer(AppState& state, const ViewerServices& services);
 // List check: PrinterIndex when it names a printer of the list, else the
 // default printer. Selection with fallback: PrinterIndex, the default
 // printer when the printer object refuses it. Report text:
-// services.refreshReportText. Load: LoadSelectedForViewer; its result is not
-// looked at, the window opens on what the buffers hold. Any other window
-// opens nothing.
+// services.refreshReportText. Load: LoadSelectedForViewer; where it is the
+// main window's loader its result is not looked at (the window opens on what
+// the buffers hold), where it is the viewer's own (services.loadForCommands)
+// a refused file ends the command there, with nothing printed or written: the
+// buffers may hold what the file held before. Any other window opens nothing.
 void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services);
 // Whether OpenViewerOutput knows `window`.
 bool IsViewerOutput(CommandWindow window);
@@ -121,12 +131,13 @@ bool IsViewerOutput(CommandWindow window);
 // memory only (the layout chooser's printer button stores it).
 void SelectViewerPrinter(AppState& state);
 
-// "Ref": the selected recording loaded again (nothing more when there is
-// none: the loader has said so, once), its twelve leads filtered for the
-// editor (FilterLeadsForReferenceEditor), the reference-point editor opened;
+// "Ref": the viewer's recording loaded again (LoadSelectedForViewer; nothing
+// more when there is none or its file is gone: the loader has said so,
+// once), its twelve leads filtered for the editor
+// (FilterLeadsForReferenceEditor), the reference-point editor opened;
 // AnalysisEnabled 1 afterwards, whether it was confirmed or cancelled. Where
 // the program's viewer measures again (ProgramProfile::viewerRefRemeasures)
-// the selected recording is then loaded once more, unfiltered and with the
+// the recording is then loaded once more, unfiltered and with the
 // points the editor stored, and a viewer `besideProtocol`
 // (IsBesideProtocolViewer) has the multi-window view's protocol window
 // measure them (services.refreshMultiView).

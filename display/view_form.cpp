@@ -485,7 +485,7 @@ void TViewForm::SpinButton1UpClick() {
 int OpenViewer(AppState& state, const ViewerServices& services) {
   state.ViewMode = kViewOverview;
   auto form = CreateForm<TViewForm>(state);
-  form->Services() = services;
+  form->Services() = WithLoadedRecordingForCommands(state, services);
   form->SetBounds(0, 0, ScreenWidth(), ScreenHeight());
   LocaliseViewForm(*form, state);
   return form->ShowModal();

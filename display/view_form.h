@@ -183,7 +183,9 @@ class TViewForm : public TForm {
 
 // The full-screen viewer as the main window opens it: ViewMode 20, placed at
 // (0, 0) with the screen's size, localised, shown modally. The caller has
-// loaded the record. Returns the modal result.
+// loaded the record; the viewer's print, PDF and "Ref" commands load that
+// file again, by its path (WithLoadedRecordingForCommands). Returns the modal
+// result.
 int OpenViewer(AppState& state, const ViewerServices& services = {});
 
 // The viewer of the multi-window view: ViewMode 20, at (0, 0), W × 2 / 3 wide

@@ -12,10 +12,12 @@ struct ViewerServices {
   // Loads record RecordIndex of CurrentEcgFile; false when the file does not
   // hold it whole (record 0 is then loaded).
   std::function<bool(AppState&)> loadRecord;
-  // Loads the recording the print, PDF and "Ref" commands act on, as the
-  // main window's loader does (page count, language sets), making it the
-  // loaded file; whether a record was loaded. Empty: the main window's
-  // selected recording (LoadSelectedForViewer).
+  // Loads the recording the print, PDF and "Ref" commands act on, the one
+  // the viewer shows, by its file, as the main window's loader does (page
+  // count, language sets), making it the loaded file; whether a record was
+  // loaded. Empty: the main window's selected recording
+  // (LoadSelectedForViewer); the full-screen viewer and the multi-window
+  // view give one whenever they open on a recording.
   std::function<bool(AppState&)> loadForCommands;
   // Finds and stores the reference points of the loaded record.
   std::function<void(AppState&)> detectReferencePoints;

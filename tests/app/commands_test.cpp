@@ -956,10 +956,12 @@ TEST_F(CommandsTest, TheViewerFindsMissingPointsAndReportsAFileThatRefusesThemOn
 
 // The viewer's Extract adds a line to the index while the main window's grid,
 // under the viewer, still shows the rows it had; here the new line sorts
-// before the viewed recording's. The viewer's "Ref" then loads the selected
-// recording again (as its print and PDF commands do): it is still the viewed
-// one, and the editor's OK stores its points there, never into the recording
-// whose line took the selected row's place in the list.
+// before the viewed recording's. A "Ref" through the main window's loader
+// (a viewer opened on no file of its own) then loads the selected recording
+// again: it is still the viewed one, and the editor's OK stores its points
+// there, never into the recording whose line took the selected row's place
+// in the list. (The viewers F6 and the multi-window view open load their own
+// file: ViewerOwnRecordingTest.)
 TEST_F(CommandsTest, AfterAnExtractTheViewersCommandsStillLoadTheSelectedRecording) {
   Ini();
   Recording("1.ecg", "Bakker");
@@ -990,6 +992,117 @@ TEST_F(CommandsTest, AfterAnExtractTheViewersCommandsStillLoadTheSelectedRecordi
   // The grid shows the list the loader reads, its selection on the same recording.
   ASSERT_EQ(window->EcgList->RowCount(), 4);
   EXPECT_EQ(window->EcgList->Cells(0, window->EcgList->Row()), "Zwart");
+}
+
+// The full-screen viewer (F6) opened on BRAVO, the second of three
+// recordings; `inViewer` runs while it is open, the windows it opens stood
+// in (the reference editor by what its OK does: the points below stored into
+// the loaded file). Another program's delete is BRAVO's file and index line
+// gone; the grid then keeps the row number, which names CHARLIE's recording
+// once the index is written again.
+class ViewerOwnRecordingTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    Ini();
+    Recording("a.ecg", "ALPHA", 40);
+    Recording("b.ecg", "BRAVO", 40);
+    Recording("zz.ecg", "CHARLIE", 40);
+    Start();
+    Run("UpdateSpeedButtonClick");
+    window->SelectGridRow(2);
+    ASSERT_EQ(window->EcgList->Cells(0, 2), "BRAVO");
+    for (const char* file : {"a.ecg", "b.ecg", "zz.ecg"}) stored[file] = ReadWholeFile(workDir + "/" + file);
+    onWindow = [this](CommandWindow w) {
+      if (w == W::ReferenceEditor) {
+        state.EcgHeader.RefPoints = kEditedPoints;
+        WriteRecordRefPoints(state);
+      }
+      if (w == W::Extract) {
+        const ExtractEntries entries{"x1.ecg", "ZULU", "Zoe", "01/01/1950", "9"};
+        EXPECT_EQ(ExtractRecording(state, entries, QDateTime::currentDateTime()), ExtractResult::Written);
+      }
+      // The print, PDF and protocol windows see the recording they would show.
+      if (w != W::Viewer) {
+        shown << QString::fromLatin1(CommandWindowName(w)) + " " +
+                     FixedFieldToTrimmedString(state.EcgHeader.PatientName);
+      }
+    };
+  }
+  void InViewer(const std::function<void(TViewForm&)>& inViewer) {
+    standIns = false;
+    bool ran = false;
+    QTimer::singleShot(20, [&] {
+      auto* form = qobject_cast<TViewForm*>(TForm::ActiveForm());
+      if (form == nullptr) return;
+      standIns = true;
+      inViewer(*form);
+      ran = true;
+      form->Close();
+    });
+    Run("ViewClick");
+    ASSERT_TRUE(ran);
+  }
+  void DeleteBravoAsAnotherProgram() {
+    AppState other;
+    const QString line = state.EcgIndexList.value(1);
+    ASSERT_TRUE(line.startsWith("BRAVO"));
+    ASSERT_TRUE(QFile::remove(workDir + "/b.ecg"));
+    RemoveRecordingFromIndex(other, workDir, line);
+  }
+  QString Changed(const QString& file) { return ChangedBytes(stored[file], ReadWholeFile(workDir + "/" + file)); }
+  static RefPointArray StoredPoints(const QByteArray& bytes) {
+    return DecodeRefPoints(QByteArrayView(bytes).sliced(kRefPointsOffset));
+  }
+
+  static constexpr RefPointArray kEditedPoints{100, 150, 200, 240, 300, 400, 1};
+  std::map<QString, QByteArray> stored;
+  QStringList shown;
+};
+
+// BRAVO's recording gone, the extract's index write has the grid's row 2 on
+// CHARLIE: "Ref", print and PDF load the viewer's own file, say that it
+// cannot be opened, and write nothing; no other recording is touched.
+TEST_F(ViewerOwnRecordingTest, AGoneRecordingStopsTheViewersCommandsAndNoOtherRecordingIsWritten) {
+  QStringList afterExtract;
+  InViewer([&](TViewForm& form) {
+    DeleteBravoAsAnotherProgram();
+    form.MenuItem("Extract1")->trigger();
+    afterExtract << state.CurrentEcgFile << window->EcgList->Cells(0, window->EcgList->Row());
+    dialogs->Clear();
+    form.MenuItem("Ref2")->trigger();
+    for (const W page : {W::PrintPage27, W::PdfPage25, W::PrintAverage}) RunGuarded([&] { form.OutputClick(page); });
+  });
+  // The extract kept the viewed file the loaded one; the grid's row moved on.
+  EXPECT_EQ(afterExtract, (QStringList{"b.ecg", "CHARLIE"}));
+  EXPECT_EQ(shown, (QStringList{"TExtractForm BRAVO"}));
+  const QStringList messages = dialogs->Messages();
+  ASSERT_EQ(messages.size(), 4) << messages.join(" | ").toStdString();
+  for (const QString& m : messages) {
+    EXPECT_TRUE(m.startsWith("Cannot open file \"C:\\Work\\b.ecg\"")) << m.toStdString();
+  }
+  EXPECT_EQ(Changed("a.ecg"), "");
+  EXPECT_EQ(Changed("zz.ecg"), "");
+  EXPECT_FALSE(FileExists(workDir + "/b.ecg"));
+  EXPECT_EQ(ListFiles(workDir, "*.ecg"), (QStringList{"a.ecg", "x1.ecg", "zz.ecg"}));
+}
+
+// BRAVO's file still there while the grid selects CHARLIE: "Ref" stores its
+// points into BRAVO's file, and the print and averaged commands that follow
+// act on BRAVO too.
+TEST_F(ViewerOwnRecordingTest, TheViewersCommandsActOnItsRecordingWhateverTheGridSelects) {
+  InViewer([&](TViewForm& form) {
+    window->SelectGridRow(3);
+    form.MenuItem("Ref2")->trigger();
+    RunGuarded([&] { form.OutputClick(W::PrintPage27); });
+    RunGuarded([&] { form.AVERAGE1Click(); });
+  });
+  EXPECT_EQ(dialogs->Messages(), QStringList());
+  EXPECT_EQ(shown, (QStringList{"TReferentieForm BRAVO", "TPrintForm BRAVO", "TProtocolForm (automatic) BRAVO"}));
+  EXPECT_EQ(state.CurrentEcgFile, "b.ecg");
+  EXPECT_EQ(StoredPoints(ReadWholeFile(workDir + "/b.ecg")), kEditedPoints);
+  EXPECT_EQ(Changed("a.ecg"), "");
+  EXPECT_EQ(Changed("zz.ecg"), "");
 }
 
 // --- the new recording ------------------------------------------------------------------

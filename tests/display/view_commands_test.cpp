@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <functional>
 
@@ -387,6 +388,57 @@ TEST(ViewPrintCommands, EachItemTakesItsStepsInItsOrder) {
     EXPECT_FALSE(BusyCursorShown());
     EXPECT_EQ(state.settings.PrinterIndex, 1);
   }
+}
+
+// A viewer on a recording of its own (the file loaded when it opened): its
+// print and PDF items load that file by its path, whatever the state names
+// as loaded by then and never the main window's selected row; a file the
+// loader refuses (a short file put in its place) ends each item before its
+// window, so nothing is printed from what the buffers held before.
+TEST(ViewPrintCommands, AViewerOnItsOwnFileLoadsItAndPrintsNothingWhenItIsRefused) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  testing::ScopedTestPrinters printers({"Alpha", "Beta"});
+  const QString dir = prefix.Path() + "/rec";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  {
+    QFile file(dir + "/short.ecg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'x'));
+  }
+  AppState state;
+  EXPECT_FALSE(WithLoadedRecordingForCommands(state, {}).loadForCommands);  // nothing loaded
+  ASSERT_TRUE(state.currentDir.Set(dir));
+  state.CurrentEcgFile = "short.ecg";
+  ViewerServices given;
+  int givenLoads = 0;
+  given.loadForCommands = [&](AppState&) { return ++givenLoads > 0; };
+  EXPECT_TRUE(WithLoadedRecordingForCommands(state, given).loadForCommands(state));
+  EXPECT_EQ(givenLoads, 1);  // the opener's own loader is kept
+
+  const ViewerServices services = WithLoadedRecordingForCommands(state, {});
+  state.CurrentEcgFile = "other.ecg";
+  state.loadSelectedRecording = [] {
+    ADD_FAILURE() << "the main window's selected row";
+    return true;
+  };
+  for (const CommandWindow window : {CommandWindow::PrintPage27, CommandWindow::PrintPage5, CommandWindow::PrintPage10,
+                                     CommandWindow::PrintAverageEcg, CommandWindow::PrintAverage,
+                                     CommandWindow::PrintCondens, CommandWindow::PdfPage25, CommandWindow::PdfPage5,
+                                     CommandWindow::PdfAverage, CommandWindow::PdfCondens}) {
+    SCOPED_TRACE(CommandWindowName(window));
+    dialogs->Clear();
+    const OpenedWindow w = RunPrintItem(printers, [&] { OpenViewerOutput(state, window, services); });
+    EXPECT_TRUE(w.opened.empty());
+    EXPECT_EQ(dialogs->Messages().size(), 1);  // the loader's size message
+    EXPECT_FALSE(BusyCursorShown());
+  }
+  // The chooser loads nothing before its window: it reads the file itself.
+  dialogs->Clear();
+  const OpenedWindow chooser =
+      RunPrintItem(printers, [&] { OpenViewerOutput(state, CommandWindow::LayoutChooser, services); });
+  EXPECT_EQ(chooser.opened, std::vector<CommandWindow>{CommandWindow::LayoutChooser});
+  EXPECT_TRUE(dialogs->Messages().isEmpty());
 }
 
 TEST(ViewPrintCommands, SelectPrinterKeepsTheChoiceInMemoryOnly) {
