@@ -17,14 +17,19 @@
 // its floor (every line split, the changed list sorted again) is the same
 // in both.
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "core/app_state.h"
+#include "core/pending_index_lines.h"
 #include "core/recording_index.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -80,6 +85,71 @@ void BM_AddRecordingToIndex(benchmark::State& state) {
   for (auto _ : state) AddRecordingToIndex(index.App(), "C:\\Work", "new.ecg");
 }
 BENCHMARK(BM_AddRecordingToIndex)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// 1,000 changes left by programs that could not get the folder's lock, taken
+// in with the next write of the index of 50,000 lines (a change adding
+// nothing), beside the same write with none waiting
+// (BM_Floor_ChangeAddingNothing/1). range(0):
+//   0: one waiting file of 1,000 index lines (as earlier versions left
+//      them), each naming a folder of its own: each dropped;
+//   1: the same, each naming a recording of the work folder: each line made
+//      from its file;
+//   2: 1,000 waiting files of one change each, as the programs leave them,
+//      each a recording of the work folder (BM_Floor_DeleteFiles: what
+//      deleting that many files costs on its own).
+void BM_TakeInWaitingChanges(benchmark::State& state) {
+  constexpr int kWaiting = 1000;
+  ScopedScriptedDialogs dialogs;
+  IndexOfManyLines index(1);
+  const QString hostDir = FolderHostPath("C:\\Work");
+  const int kind = static_cast<int>(state.range(0));
+  for (int i = 0; i < kWaiting && kind != 0; ++i) {
+    fixtures::WriteRecordingFile(hostDir + QStringLiteral("/w%1.ecg").arg(i), {fixtures::MakeRecord(RecordChannels{})});
+  }
+  const auto leave = [&] {
+    if (kind == 2) {
+      for (int i = 0; i < kWaiting; ++i) {
+        const QString name = QStringLiteral("w%1.ecg").arg(i);
+        LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\Work", name,
+                                          OpenFolder(hostDir).VersionOf(name)});
+      }
+      return;
+    }
+    QStringList lines;
+    for (int i = 0; i < kWaiting; ++i) {
+      lines << QStringLiteral("Patient*Jan*01/02/1950*%1*%2*w%1.ecg*01/10/2020 10:00:00")
+                   .arg(i)
+                   .arg(kind == 0 ? QStringLiteral("C:\\Other\\%1").arg(i) : QStringLiteral("C:\\Work"));
+    }
+    WriteTextLines(hostDir + "/.MIJNPAT.pending-1", lines);
+    AtomicWriteFile(hostDir + "/.MIJNPAT.pending", {});
+  };
+  // Once before: the index then holds their lines, as big as it stays.
+  leave();
+  ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    leave();
+    ::sync();  // left long before, as by a hung program: on the disk already
+    state.ResumeTiming();
+    ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {});
+  }
+}
+BENCHMARK(BM_TakeInWaitingChanges)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_DeleteFiles(benchmark::State& state) {
+  testing::TempPrefix prefix;
+  const QString dir = prefix.Path() + "/files";
+  QDir().mkpath(dir);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 1000; ++i) WriteTextLines(dir + QStringLiteral("/.f-%1").arg(i), {QStringLiteral("x")});
+    ::sync();
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) ::unlink(QFile::encodeName(dir + QStringLiteral("/.f-%1").arg(i)).constData());
+  }
+}
+BENCHMARK(BM_Floor_DeleteFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string_view>
 
+#include <QFile>
+
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -16,8 +18,9 @@ namespace vantrel {
 namespace {
 
 constexpr std::string_view kChangeFilePrefix = ".MIJNPAT.pending-";
-// One change is one short line; a bigger file is none of ours.
-constexpr qint64 kMostChangeFileBytes = 4096;
+// A program leaves one short line a file; a file of many thousands of
+// lines is none of ours.
+constexpr qint64 kMostChangeFileBytes = 1 << 20;
 
 QString MarkerPath(const QString& hostDir) { return hostDir + QStringLiteral("/.MIJNPAT.pending"); }
 
@@ -97,13 +100,18 @@ WaitingIndexChanges::WaitingIndexChanges(const QString& hostDir) : hostDir_(host
   for (const QString& file : std::as_const(files_)) {
     // Read as any file is read: only a plain file opens (a link to one
     // followed), never a pipe or a device.
-    if (FileSize(file) > kMostChangeFileBytes) continue;
+    QByteArray bytes;
     try {
-      const QStringList lines = SplitTextLines(ReadWholeFile(file, kMostChangeFileBytes), EmptyLines::Skip);
-      if (lines.size() != 1) continue;
-      if (const std::optional<WaitingIndexChange> change = ParseChangeLine(lines[0])) changes_.append(*change);
+      BinaryFile opened(file, BinaryFile::Mode::Read);
+      if (opened.SizeAtOpen() > kMostChangeFileBytes) continue;
+      bytes.resize(kMostChangeFileBytes + 1);
+      bytes.resize(opened.ReadUpTo(bytes.data(), bytes.size()));
     } catch (const InOutError&) {
-      unread.append(file);  // left as it is (another user's, unreadable to this one)
+      if (FileExists(file)) unread.append(file);  // left as it is (another user's, unreadable to this one)
+      continue;
+    }
+    for (const QString& line : SplitTextLines(bytes, EmptyLines::Skip)) {
+      if (const std::optional<WaitingIndexChange> change = ParseChangeLine(line)) changes_.append(*change);
     }
   }
   for (const QString& file : unread) files_.removeOne(file);
@@ -120,7 +128,8 @@ WaitingIndexChanges::~WaitingIndexChanges() {
 }
 
 void WaitingIndexChanges::Taken() {
-  for (const QString& file : std::as_const(files_)) DeleteFile(file);
+  // No folder among them (the listing left those out): one call each.
+  for (const QString& file : std::as_const(files_)) ::unlink(QFile::encodeName(file).constData());
   taken_ = true;
 }
 

@@ -58,9 +58,10 @@ struct WaitingIndexChange {
 void LeaveWaitingIndexChange(const QString& hostDir, const WaitingIndexChange& change);
 
 // The changes waiting in hostDir, taken while its lock is held, just before
-// the index is written: oldest first, as their files hold them; a file that
-// holds no change (in the form LeaveWaitingIndexChange writes, or an index
-// line as earlier versions wrote it) gives none. Taken() after the index was
+// the index is written: oldest first, as their files hold them, a line a
+// change (in the form LeaveWaitingIndexChange writes, or an index line as
+// earlier versions wrote it); other lines, and files too big to be ours, give
+// none. Taken() after the index was
 // written removes every file that was looked at, those that gave no change
 // too; when it is not called (the write failed) they all stay for the next
 // write.

@@ -128,9 +128,14 @@ void SortIndexList(QStringList& lines) {
   const auto before = [](const QString& a, const QString& b) {
     return CompareWithoutCase(a, b) < 0;
   };
-  // MIJNPAT is written sorted: checking costs one comparison a line.
-  if (std::is_sorted(std::as_const(lines).begin(), std::as_const(lines).end(), before)) return;
-  std::stable_sort(lines.begin(), lines.end(), before);
+  // MIJNPAT is written sorted, and a change removes lines and appends its
+  // own: the sorted part costs one comparison a line, the appended ones are
+  // sorted on their own and merged in (stable: the same order as sorting all).
+  const auto sortedUntil =
+      std::is_sorted_until(std::as_const(lines).begin(), std::as_const(lines).end(), before) - lines.cbegin();
+  if (sortedUntil == lines.size()) return;
+  std::stable_sort(lines.begin() + sortedUntil, lines.end(), before);
+  std::inplace_merge(lines.begin(), lines.begin() + sortedUntil, lines.end(), before);
 }
 
 QString DateTimeText(const QDateTime& when) {
@@ -370,23 +375,34 @@ FolderLock LockIndexLeavingChange(const QString& path, const std::optional<Waiti
   }
 }
 
-// Whether a waiting change names a recording of `folder` (the folder whose
-// index is written) as any index line must name one: a plain recording name
-// that can stand in a line, in a folder the loader opens
-// (ResolveIndexedRecording), and that folder this one. Its host path in
-// *hostPath.
-bool NamesRecordingOf(const Settings& settings, const QString& folder, const WaitingIndexChange& change,
-                      QString* hostPath) {
-  if (!IndexableFileName(change.dir) || !IndexableFileName(change.fileName)) return false;
-  try {
-    const IndexedRecording recording = ResolveIndexedRecording(settings, change.dir, change.fileName);
-    if (!NameOneFolder(recording.hostDir, folder)) return false;
-    *hostPath = recording.hostPath;
-    return true;
-  } catch (const InOutError&) {
-    return false;
+// Which waiting changes name a recording of `folder` (the folder whose index
+// is written) as any index line must name one: a plain recording name that
+// can stand in a line, in a folder the loader opens (ResolveIndexedRecording),
+// and that folder this one. Each distinct folder text is looked at once.
+class WaitingChangeCheck {
+ public:
+  WaitingChangeCheck(const Settings& settings, QString folder) : settings_(settings), folder_(std::move(folder)) {}
+
+  // The recording's host path; empty when the change names none of the folder.
+  QString HostPathOf(const WaitingIndexChange& change) {
+    if (!IndexableFileName(change.fileName) || !IsPlainRecordingName(change.fileName)) return {};
+    auto known = folders_.constFind(change.dir);
+    if (known == folders_.cend()) {
+      QString hostDir;
+      if (IndexableFileName(change.dir)) {
+        hostDir = IndexedRecordingFolder(settings_, change.dir);
+        if (!hostDir.isEmpty() && !NameOneFolder(hostDir, folder_)) hostDir.clear();
+      }
+      known = folders_.insert(change.dir, hostDir);
+    }
+    return known->isEmpty() ? QString() : MapWindowsPath(change.fileName, *known);
   }
-}
+
+ private:
+  const Settings& settings_;
+  QString folder_;
+  QHash<QString, QString> folders_;  // folder text -> its host folder, empty when refused
+};
 
 // The line of a waiting addition as its file stands now; none when the name
 // no longer holds the file the change was left for (gone, or replaced by
@@ -419,23 +435,22 @@ std::optional<QString> LineOfWaitingAddition(const AppState& state, const QStrin
 // pass over the lines, however many changes wait.
 void TakeInWaitingChanges(const AppState& state, const QString& folder, const QList<WaitingIndexChange>& changes,
                           QStringList& lines) {
+  WaitingChangeCheck check(state.settings, folder);
   RecordingLineSet recordings;
   std::vector<std::optional<QString>> outcome;  // per recording: its line, or none (its lines go)
-  std::vector<bool> changed;
   for (const WaitingIndexChange& change : changes) {
-    QString hostPath;
-    if (!NamesRecordingOf(state.settings, folder, change, &hostPath)) continue;
+    const QString hostPath = check.HostPathOf(change);
+    if (hostPath.isEmpty()) continue;
     std::optional<QString> line;
+    QString name = change.fileName;  // the file's name as the folder holds it
     if (change.kind == WaitingIndexChange::Kind::Add) {
       line = LineOfWaitingAddition(state, hostPath, change);
       if (!line) continue;
+      name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
     } else if (FileExists(folder + QLatin1Char('/') + change.fileName)) {
       continue;  // stored again since: its writer indexes it
     }
-    const int n = recordings.Add(RecordingLineMatch(change.dir, change.fileName,
-                                                    change.kind == WaitingIndexChange::Kind::Add
-                                                        ? RecordingLineMatch::Spelling::AsFound
-                                                        : RecordingLineMatch::Spelling::Exact));
+    const int n = recordings.Add(change.dir, name, RecordingLineMatch::Spelling::Exact);
     if (size_t(n) >= outcome.size()) outcome.resize(size_t(n) + 1);
     outcome[size_t(n)] = std::move(line);
   }

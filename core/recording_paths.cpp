@@ -24,28 +24,12 @@ bool IsConfiguredDirectory(const Settings& settings, const QString& hostDir) {
   return FolderHostPath(settings.WorkDir) == hostDir;
 }
 
-// A folder text as NameOneFolder compares it.
-struct MappedFolder {
-  QString text;
-  QString host;  // empty: the text names no folder
-  bool exists = false;
-};
-
-MappedFolder MapFolder(const QString& dir) {
-  const QString host = FolderHostPath(dir);
-  return {dir, host, DirectoryExists(host)};
-}
-
 bool SameFolder(const MappedFolder& a, const MappedFolder& b) {
   if (a.host.isEmpty() || b.host.isEmpty()) {
     return a.host.isEmpty() && b.host.isEmpty() && CompareWithoutCase(TrimText(a.text), TrimText(b.text)) == 0;
   }
-  if (a.exists || b.exists) return a.exists && b.exists && SameFile(a.host, b.host);
+  if (a.folder || b.folder) return a.folder && b.folder && *a.folder == *b.folder;
   return CompareWithoutCase(a.host, b.host) == 0;
-}
-
-bool SameFileName(const QString& a, const QString& b) {
-  return CompareWithoutCase(WindowsName(TrimText(a)), WindowsName(TrimText(b))) == 0;
 }
 
 }  // namespace
@@ -63,13 +47,19 @@ QString RecordingNameRule() {
                         "(CON, NUL, COM1, ...)");
 }
 
+QString IndexedRecordingFolder(const Settings& settings, const QString& dir) {
+  const QString hostDir = FolderHostPath(dir);
+  return !hostDir.isEmpty() && (IsUnderPrefix(hostDir) || IsConfiguredDirectory(settings, hostDir)) ? hostDir
+                                                                                                    : QString();
+}
+
 IndexedRecording ResolveIndexedRecording(const Settings& settings, const QString& dir, const QString& fileName) {
   if (!IsPlainRecordingName(fileName)) {
     throw InOutError(QStringLiteral("Cannot load \"%1\" (folder \"%2\") from the index: ").arg(fileName, dir) +
                      RecordingNameRule());
   }
-  const QString hostDir = FolderHostPath(dir);
-  if (hostDir.isEmpty() || !(IsUnderPrefix(hostDir) || IsConfiguredDirectory(settings, hostDir))) {
+  const QString hostDir = IndexedRecordingFolder(settings, dir);
+  if (hostDir.isEmpty()) {
     throw InOutError(QStringLiteral("Cannot load \"%1\" from the index: its folder \"%2\" is neither under %3 "
                                     "nor one of the directories of the settings")
                          .arg(fileName, dir, Prefix()));
@@ -97,47 +87,46 @@ IndexLineRecordingFields RecordingFieldsOf(QStringView line) {
           trimmed(line.sliced(stars[4] + 1, stars[5] - stars[4] - 1))};
 }
 
-namespace {
+MappedFolder MapFolder(const QString& dir) {
+  const QString host = FolderHostPath(dir);
+  return {dir, host, host.isEmpty() ? std::nullopt : IdentityOfFolder(host)};
+}
 
-// The name as Windows compares it: without the dots and spaces it ends in,
-// without regard to case.
-QString NameKeyOf(QStringView name) { return WindowsName(name.toString()).toCaseFolded(); }
+namespace {
 
 bool SameWindowsName(QStringView a, QStringView b) {
   return CompareWithoutCase(WindowsName(a.toString()), WindowsName(b.toString())) == 0;
 }
 
+// Names that compare the same as Windows compares them (SameWindowsName) get
+// the same number: the dots and spaces a name ends in left out, each
+// character case-folded. Made without a copy of the name: it is taken of
+// every line of an index.
+size_t NameHash(QStringView name) {
+  while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back() == QLatin1Char(' '))) name.chop(1);
+  size_t hash = 14695981039346656037ull;
+  for (const QChar c : name) {
+    const char16_t folded = c.unicode() < 0x80 ? FoldAscii(c.unicode()) : c.toCaseFolded().unicode();
+    hash = (hash ^ folded) * 1099511628211ull;
+  }
+  return hash;
+}
+
 }  // namespace
 
-RecordingLineMatch::RecordingLineMatch(const QString& dir, const QString& fileName, Spelling spelling) {
-  const MappedFolder folder = MapFolder(dir);
-  dir_ = folder.text;
-  hostDir_ = folder.host;
-  exists_ = folder.exists;
-  fileName_ = TrimText(fileName);
-  if (spelling == Spelling::Exact || hostDir_.isEmpty()) return;
-  const QString hostPath = MapWindowsPath(fileName_, hostDir_);
+RecordingLineMatch::RecordingLineMatch(MappedFolder folder, const QString& fileName, Spelling spelling)
+    : folder_(std::move(folder)), fileName_(TrimText(fileName)) {
+  if (spelling == Spelling::Exact || !folder_.folder) return;
+  const QString hostPath = MapWindowsPath(fileName_, folder_.host);
   if (!hostPath.isEmpty() && FileExists(hostPath)) fileName_ = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-RecordingLineMatch::RecordingLineMatch(const IndexLineRecordingFields& fields)
-    : RecordingLineMatch(fields.dir.toString(), fields.fileName.toString()) {}
+RecordingLineMatch::RecordingLineMatch(const QString& dir, const QString& fileName, Spelling spelling)
+    : RecordingLineMatch(MapFolder(dir), fileName, spelling) {}
 
-RecordingLineMatch::RecordingLineMatch(const QString& indexLine) : RecordingLineMatch(RecordingFieldsOf(indexLine)) {}
-
-bool RecordingLineMatch::IsSameAs(const RecordingLineMatch& other) const {
-  return SameFile(other.fileName_) && SameFolder(other.dir_);
-}
-
-QString RecordingLineMatch::NameKey() const { return NameKeyOf(fileName_); }
-
-bool RecordingLineMatch::SameFolder(QStringView dir) const {
-  const auto known = folders_.constFind(dir.toString());
-  if (known != folders_.cend()) return *known;
-  const bool same = vantrel::SameFolder({dir_, hostDir_, exists_}, MapFolder(dir.toString()));
-  folders_.insert(dir.toString(), same);
-  return same;
-}
+RecordingLineMatch::RecordingLineMatch(const QString& indexLine)
+    : RecordingLineMatch(RecordingFieldsOf(indexLine).dir.toString(),
+                         RecordingFieldsOf(indexLine).fileName.toString()) {}
 
 bool RecordingLineMatch::SameFile(QStringView name) const {
   if (name == fileName_) return true;
@@ -145,14 +134,22 @@ bool RecordingLineMatch::SameFile(QStringView name) const {
   // Another spelling of the name: it names this recording unless the folder
   // holds another file it leads to (a file of exactly that spelling, or the
   // one Windows finds before this one).
-  const QString hostPath = hostDir_.isEmpty() ? QString() : MapWindowsPath(name.toString(), hostDir_);
+  const QString hostPath = folder_.folder ? MapWindowsPath(name.toString(), folder_.host) : QString();
   if (hostPath.isEmpty() || !FileExists(hostPath)) return true;
   return QStringView(hostPath).sliced(hostPath.lastIndexOf(QLatin1Char('/')) + 1) == fileName_;
 }
 
+bool RecordingLineMatch::Names(const MappedFolder& dir, QStringView fileName) const {
+  return SameFile(fileName) && SameFolder(folder_, dir);
+}
+
 bool RecordingLineMatch::Names(QStringView line) const {
   const IndexLineRecordingFields fields = RecordingFieldsOf(line);
-  return SameFile(fields.fileName) && SameFolder(fields.dir);
+  if (!SameFile(fields.fileName)) return false;
+  const QString dir = fields.dir.toString();
+  auto known = folders_.constFind(dir);
+  if (known == folders_.cend()) known = folders_.insert(dir, SameFolder(folder_, MapFolder(dir)));
+  return *known;
 }
 
 int RecordingLineMatch::RowIn(const QStringList& indexList) const {
@@ -171,10 +168,18 @@ int RowOfRecordingLine(const QStringList& indexList, const QString& line) {
   return RecordingLineMatch(line).RowIn(indexList);
 }
 
-int RecordingLineSet::Add(RecordingLineMatch recording) {
-  std::vector<int>& named = byName_[recording.NameKey()];
+const MappedFolder& RecordingLineSet::Folder(QStringView dir) const {
+  const QString text = dir.toString();
+  auto known = folders_.find(text);
+  if (known == folders_.end()) known = folders_.insert(text, MapFolder(text));
+  return *known;
+}
+
+int RecordingLineSet::Add(const QString& dir, const QString& fileName, RecordingLineMatch::Spelling spelling) {
+  RecordingLineMatch recording(Folder(dir), fileName, spelling);
+  std::vector<int>& named = byName_[NameHash(recording.FileName())];
   for (const int n : named) {
-    if (recordings_[size_t(n)].IsSameAs(recording)) return n;
+    if (recordings_[size_t(n)].Names(Folder(dir), recording.FileName())) return n;
   }
   const int n = int(recordings_.size());
   named.push_back(n);
@@ -183,12 +188,12 @@ int RecordingLineSet::Add(RecordingLineMatch recording) {
 }
 
 int RecordingLineSet::Find(QStringView line) const {
-  if (byName_.isEmpty()) return -1;
+  if (byName_.empty()) return -1;
   const IndexLineRecordingFields fields = RecordingFieldsOf(line);
-  const auto named = byName_.constFind(NameKeyOf(fields.fileName));
-  if (named == byName_.cend()) return -1;
-  for (const int n : *named) {
-    if (recordings_[size_t(n)].Names(line)) return n;
+  const auto named = byName_.find(NameHash(fields.fileName));
+  if (named == byName_.end()) return -1;
+  for (const int n : named->second) {
+    if (recordings_[size_t(n)].Names(Folder(fields.dir), fields.fileName)) return n;
   }
   return -1;
 }

@@ -11,8 +11,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
 #include "core/settings.h"
 
 namespace vantrel {
@@ -41,6 +44,9 @@ QString RecordingNameRule();
 // Anything else throws InOutError with a message naming the file and folder.
 // Whether they exist is left to the caller's open.
 IndexedRecording ResolveIndexedRecording(const Settings& settings, const QString& dir, const QString& fileName);
+// The folder part of that check: the host folder `dir` maps to, empty when
+// no recording may be loaded from it.
+QString IndexedRecordingFolder(const Settings& settings, const QString& dir);
 
 // Whether the folder texts a and b (Windows or host paths, as the settings,
 // index lines and the command line write them) name one folder. Both are
@@ -62,6 +68,16 @@ struct IndexLineRecordingFields {
 };
 IndexLineRecordingFields RecordingFieldsOf(QStringView line);
 
+// A folder text (of the settings, an index line, the command line) mapped
+// as the loader maps it (FolderHostPath), and which folder it names when it
+// exists, as NameOneFolder compares folders.
+struct MappedFolder {
+  QString text;
+  QString host;                         // empty: the text names no folder
+  std::optional<FolderIdentity> folder;  // none: no folder is there
+};
+MappedFolder MapFolder(const QString& dir);
+
 // The recording an index line names, as every lookup of "the line of this
 // recording" finds it: a line names the host file its folder and name lead
 // to, as the loader opens it. The folders compare as NameOneFolder compares
@@ -81,6 +97,7 @@ class RecordingLineMatch {
   // there is another recording).
   enum class Spelling { AsFound, Exact };
   RecordingLineMatch(const QString& dir, const QString& fileName, Spelling spelling = Spelling::AsFound);
+  RecordingLineMatch(MappedFolder folder, const QString& fileName, Spelling spelling = Spelling::AsFound);
   // The recording the folder and file-name fields of `indexLine` name.
   explicit RecordingLineMatch(const QString& indexLine);
 
@@ -92,22 +109,16 @@ class RecordingLineMatch {
 
   // The folder as it was given, and the recording's file name as the folder
   // holds it (or, when it holds none, as it was given).
-  const QString& Dir() const { return dir_; }
+  const QString& Dir() const { return folder_.text; }
   const QString& FileName() const { return fileName_; }
-  // The name as names compare where no file of their exact spelling is
-  // there (RecordingLineSet looks the lines up by it).
-  QString NameKey() const;
-  // Whether `other` is this recording (its folder and file name name it).
-  bool IsSameAs(const RecordingLineMatch& other) const;
+  // Whether a line's folder and file-name fields name this recording, its
+  // folder mapped already.
+  bool Names(const MappedFolder& dir, QStringView fileName) const;
 
  private:
-  explicit RecordingLineMatch(const IndexLineRecordingFields& fields);
-  bool SameFolder(QStringView dir) const;
   bool SameFile(QStringView name) const;
 
-  QString dir_;
-  QString hostDir_;
-  bool exists_ = false;
+  MappedFolder folder_;
   QString fileName_;
   mutable QHash<QString, bool> folders_;
 };
@@ -122,20 +133,26 @@ int RowOfRecordingLine(const QStringList& indexList, const QString& line);
 
 // Several recordings, and which of them each line of an index names: one
 // pass over an index of many thousands of lines finds the lines of them all
-// at the cost of about one hash lookup a line (a line's folder is looked at
-// only when its name is one of theirs).
+// at the cost of about one hash of the file name a line; a line's folder is
+// looked at only when its name is one of theirs, and each distinct folder
+// text is mapped once for them all.
 class RecordingLineSet {
  public:
-  // Adds a recording; returns its number in the set (0, 1, ...). A
-  // recording added twice is found under its first number.
-  int Add(RecordingLineMatch recording);
+  // Adds the recording fileName names in dir (RecordingLineMatch); returns
+  // its number in the set (0, 1, ...). A recording added twice is found under
+  // its first number.
+  int Add(const QString& dir, const QString& fileName,
+          RecordingLineMatch::Spelling spelling = RecordingLineMatch::Spelling::AsFound);
   // The number of the recording index line `line` names; -1 for none.
   int Find(QStringView line) const;
   bool IsEmpty() const { return recordings_.empty(); }
 
  private:
+  const MappedFolder& Folder(QStringView dir) const;
+
   std::vector<RecordingLineMatch> recordings_;
-  QHash<QString, std::vector<int>> byName_;
+  std::unordered_map<size_t, std::vector<int>> byName_;
+  mutable QHash<QString, MappedFolder> folders_;
 };
 
 }  // namespace vantrel

@@ -562,6 +562,12 @@ bool SameFile(const QString& a, const QString& b) {
          sa.st_ino == sb.st_ino;
 }
 
+std::optional<FolderIdentity> IdentityOfFolder(const QString& path) {
+  struct stat st;
+  if (path.isEmpty() || !StatPath(path, &st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 bool DirectoryExists(const QString& path) {
   struct stat st;
   return !path.isEmpty() && StatPath(path, &st) && S_ISDIR(st.st_mode);

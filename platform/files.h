@@ -134,6 +134,15 @@ bool DirectoryExists(const QString& path);
 // True when both paths name one existing entry (same device and inode,
 // however reached: links, case, "..").
 bool SameFile(const QString& a, const QString& b);
+// Which folder path names (its device and inode, links followed), for
+// comparing many folders with one status call each; none when path names
+// no folder.
+struct FolderIdentity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+std::optional<FolderIdentity> IdentityOfFolder(const QString& path);
 // Size in bytes, -1 when the file does not exist.
 qint64 FileSize(const QString& path);
 // Removes a file (never a folder). False when it could not.

@@ -1047,8 +1047,9 @@ class ViewerOwnRecordingTest : public CommandsTest {
     AppState other;
     const QString line = state.EcgIndexList.value(1);
     ASSERT_TRUE(line.startsWith("BRAVO"));
+    const RecordingLineMatch bravo(line);  // as the delete takes it, before the file goes
     ASSERT_TRUE(QFile::remove(workDir + "/b.ecg"));
-    RemoveRecordingFromIndex(other, workDir, line);
+    RemoveRecordingFromIndex(other, workDir, bravo);
   }
   QString Changed(const QString& file) { return ChangedBytes(stored[file], ReadWholeFile(workDir + "/" + file)); }
   static RefPointArray StoredPoints(const QByteArray& bytes) {

@@ -676,7 +676,9 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
     SCOPED_TRACE(c.what);
     // Put back in place: the recordings stay the files they were.
     for (const QString& name : FolderEntries(hostDir)) {
-      if (!left.contains(name)) ASSERT_TRUE(DeleteFile(Path(name)));
+      if (!left.contains(name)) {
+        ASSERT_TRUE(DeleteFile(Path(name)));
+      }
     }
     for (auto it = left.cbegin(); it != left.cend(); ++it) fixtures::WriteBytes(Path(it.key()), it.value());
     AppState other;
@@ -1039,8 +1041,7 @@ TEST_F(IndexFilesTest, WaitingChangesThatNameNoRecordingOfTheFolderAreDropped) {
       {"a removal of a recording there", "remove*C:\\W*a.ecg*0*0*0*0*0"},
       {"no change", "hello"},
       {"numbers that are none", "add*C:\\W*a.ecg*x*0*0*0*0"},
-      {"two lines", "add*C:\\W*a.ecg*0*0*0*0*0\r\nremove*C:\\W*b.ecg*0*0*0*0*0"},
-      {"too big", "add*C:\\W*a.ecg*0*0*0*0*0\r\n" + QByteArray(5000, ' ')},
+      {"two lines of recordings there", "add*C:\\W*a.ecg*0*0*0*0*0\r\nremove*C:\\W*b.ecg*0*0*0*0*0"},
   };
   const struct {
     const char* what;

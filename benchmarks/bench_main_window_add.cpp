@@ -1,0 +1,75 @@
+// A recording added (an extract, a new recording: AddRecordingToIndex) while
+// the main window shows an index of 50,000 lines, from the add until the
+// window is idle again, with row 1, 25,000 or 50,000 selected: the add, the
+// grid refilled with the new list and its selection kept on the recording it
+// was on.
+//
+// range(0): the row selected.
+//
+// Taken on the same machine in one session, this program built at the code
+// of each figure, runs alternating (--benchmark_repetitions=5, medians);
+// see the closing figures in the commit that last changed this comment.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "app/main_window.h"
+#include "core/app_state.h"
+#include "core/recording_index.h"
+#include "core/window_registry.h"
+#include "platform/screen.h"
+#include "benchmarks/qt_benchmark_main.h"
+#include "tests/support/recording_writer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_prefix.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kLines = 50000;
+
+void BM_AddWithTheMainWindowOpen(benchmark::State& state) {
+  testing::TempPrefix prefix;
+  ScopedScriptedDialogs dialogs;
+  SetScreenSizeForTests(1280, 1024);
+  // The windows the main window's start may open are not measured.
+  SetCommandWindowObserver([](CommandWindow) { return false; });
+  const QString dir = prefix.Path() + "/c/Work";
+  QDir().mkpath(dir);
+  prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n");
+  fixtures::RecordText text;
+  text.name = "Nieuw";
+  text.dateText = "01/10/2020 10:00:00";
+  fixtures::WriteRecordingFile(dir + "/new.ecg", {fixtures::MakeRecord(RecordChannels{}, text)});
+  QStringList lines;
+  lines.reserve(kLines);
+  for (int i = 0; i < kLines; ++i) {
+    lines << QStringLiteral("Patient%1*Jan*01/02/1950*%2*C:\\Work*%2.ecg*01/10/2020 10:00:00")
+                 .arg((i * 7919) % kLines, 5, 10, QLatin1Char('0'))
+                 .arg(i);
+  }
+  SortIndexList(lines);
+  SaveIndexFile(dir, lines);
+  {
+    AppState app;
+    const auto window = StartMainWindow(app);
+    QCoreApplication::processEvents();
+    window->SelectGridRow(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+      AddRecordingToIndex(app, "C:\\Work", "new.ecg");
+      QCoreApplication::processEvents();
+    }
+    if (window->SelectedGridRow() < 1) state.SkipWithError("no row selected");
+  }
+  SetCommandWindowObserver(nullptr);
+  ResetScreenSize();
+}
+BENCHMARK(BM_AddWithTheMainWindowOpen)->Arg(1)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrel
+
+int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QApplication>(argc, argv); }
