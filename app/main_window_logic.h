@@ -10,13 +10,13 @@
 #include <QStringList>
 
 #include "core/app_state.h"
+#include "core/startup_rules.h"
 #include "platform/printers.h"
 
 namespace vantrel {
 
-// The recording grid's columns: last name, first name, birth date, number,
-// date and time (fields 1 to 4 and 7 of the index line).
-constexpr int kRecordingGridColumns = 5;
+// A row of the recording grid (kRecordingGridColumns, core/startup_rules.h):
+// fields 1 to 4 and 7 of the index line.
 using RecordingGridRow = std::array<QString, kRecordingGridColumns>;
 RecordingGridRow GridRowOf(const QString& indexLine);
 

@@ -1,5 +1,7 @@
 #include "core/startup_rules.h"
 
+#include <numeric>
+
 #include <QDir>
 
 namespace vantrel {
@@ -55,10 +57,12 @@ MainLayout ComputeMainLayout(int screenWidth, int screenHeight, bool statisticsS
   const int w = l.window.width;
   const int h = l.window.height;
   l.grid = {gridLeft, gridTop, w * 7 / 10, statisticsShown ? h * 6 / 20 : h * 13 / 20};
-  static constexpr std::array<int, 5> kFractions = {10, 5, 4, 5, 6};
-  for (int i = 0; i < 5; ++i) l.gridColumns[i] = l.grid.width * kFractions[i] / 30;
+  // Each column's share of the grid's width.
+  static constexpr std::array<int, kRecordingGridColumns> kShares = {10, 5, 4, 5, 6};
+  static constexpr int kAllShares = std::accumulate(kShares.begin(), kShares.end(), 0);
+  for (int i = 0; i < kRecordingGridColumns; ++i) l.gridColumns[i] = l.grid.width * kShares[i] / kAllShares;
   l.statsGrid = {gridLeft, l.grid.top + l.grid.height + l.grid.height / 7, w * 7 / 10, h * 6 / 20};
-  for (int i = 0; i < 5; ++i) l.statsColumns[i] = l.statsGrid.width * kFractions[i] / 30;
+  for (int i = 0; i < kRecordingGridColumns; ++i) l.statsColumns[i] = l.statsGrid.width * kShares[i] / kAllShares;
   l.statsLabel = {gridLeft, l.statsGrid.top - 26, 0, 0};
   l.statsVisible = statisticsShown;
   return l;

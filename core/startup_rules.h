@@ -45,12 +45,17 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The recording grid's columns (and the statistics grid's, which shows the
+// same rows): last name, first name, birth date, number, date and time
+// (GridRowOf, app/main_window_logic.h).
+inline constexpr int kRecordingGridColumns = 5;
+
 struct MainLayout {
   Rect window;
   Rect grid;
-  std::array<int, 5> gridColumns{};
+  std::array<int, kRecordingGridColumns> gridColumns{};
   Rect statsGrid;
-  std::array<int, 5> statsColumns{};
+  std::array<int, kRecordingGridColumns> statsColumns{};
   Rect statsLabel;  // only the top is computed; the label keeps its size
   bool statsVisible = false;
 };
