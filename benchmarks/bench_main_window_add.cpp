@@ -6,9 +6,15 @@
 //
 // range(0): the row selected.
 //
-// Taken on the same machine in one session, this program built at the code
-// of each figure, runs alternating (--benchmark_repetitions=5, medians);
-// see the closing figures in the commit that last changed this comment.
+// This program built at three commits and run alternating, 5 rounds of
+// --benchmark_repetitions=3 (8 cores, load 2 to 4), medians of the rounds'
+// medians, ms, at rows 1 / 25,000 / 50,000:
+//   before the grid followed every index change (it was refilled at the
+//   next activation):                                   165 / 160 / 139
+//   the grid's row found by splitting every line up to it: 158 / 215 / 246
+//   the row found by halving the sorted list; the list's appended lines
+//   merged in:                                             93 /  82 /  82
+// (the last against the first, paired by round: 0.52 to 0.78).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,8 @@
 #include "core/app_state.h"
 #include "core/recording_index.h"
 #include "core/window_registry.h"
+#include "platform/controls.h"
+#include "platform/qt_services.h"
 #include "platform/screen.h"
 #include "benchmarks/qt_benchmark_main.h"
 #include "tests/support/recording_writer.h"
@@ -58,11 +66,15 @@ void BM_AddWithTheMainWindowOpen(benchmark::State& state) {
     const auto window = StartMainWindow(app);
     QCoreApplication::processEvents();
     window->SelectGridRow(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-      AddRecordingToIndex(app, "C:\\Work", "new.ecg");
-      QCoreApplication::processEvents();
+    if (window->SelectedGridRow() != state.range(0)) {
+      const std::string why = QStringLiteral("the grid shows %1 rows").arg(window->EcgList->RowCount() - 1).toStdString();
+      state.SkipWithError(why.c_str());
+    } else {
+      for (auto _ : state) {
+        AddRecordingToIndex(app, "C:\\Work", "new.ecg");
+        QCoreApplication::processEvents();
+      }
     }
-    if (window->SelectedGridRow() < 1) state.SkipWithError("no row selected");
   }
   SetCommandWindowObserver(nullptr);
   ResetScreenSize();
@@ -72,4 +84,10 @@ BENCHMARK(BM_AddWithTheMainWindowOpen)->Arg(1)->Arg(25000)->Arg(50000)->Unit(ben
 }  // namespace
 }  // namespace vantrel
 
-int main(int argc, char** argv) { return vantrel::bench::RunWithQtApplication<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  // As the programs start: the toolkit's dialog and printer services.
+  struct Application : QApplication {
+    Application(int& argc, char** argv) : QApplication(argc, argv) { vantrel::InstallQtPlatformServices(); }
+  };
+  return vantrel::bench::RunWithQtApplication<Application>(argc, argv);
+}
