@@ -601,9 +601,20 @@ bool MatchesMask(const QString& name, const QString& mask) {
   if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;
   // ASCII texts (file names nearly always) are folded as they are compared.
   const bool folded = !(IsAsciiText(name) && IsAsciiText(mask));
-  const QString n = folded ? name.toCaseFolded() : name;
-  const QString m = folded ? mask.toCaseFolded() : mask;
+  const QString foldedName = folded ? name.toCaseFolded() : QString();
+  const QString foldedMask = folded ? mask.toCaseFolded() : QString();
+  const QStringView n = folded ? foldedName : name;
+  const QStringView m = folded ? foldedMask : mask;
   const auto same = [](QChar a, QChar b) { return FoldAscii(a.unicode()) == FoldAscii(b.unicode()); };
+  // "*" and an end without wildcards ("*.ecg", the mask of the recordings):
+  // the name's end is compared, with no search.
+  const QStringView end = m.sliced(std::min<qsizetype>(m.size(), 1));
+  const auto wildcard = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('?'); };
+  if (m.size() > 1 && m[0] == '*' && std::none_of(end.begin(), end.end(), wildcard)) {
+    if (n.size() < end.size()) return false;
+    const QStringView nameEnd = n.sliced(n.size() - end.size());
+    return std::equal(end.begin(), end.end(), nameEnd.begin(), same);
+  }
   // Greedy match with one back-track point for the last "*".
   qsizetype ni = 0;
   qsizetype mi = 0;
@@ -627,10 +638,43 @@ bool MatchesMask(const QString& name, const QString& mask) {
   return mi == m.size();
 }
 
-QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable) {
+namespace {
+
+bool FileNameBefore(const QString& a, const QString& b) {
+  const int c = CompareWithoutCase(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+}  // namespace
+
+void SortFileNames(QStringList& names) { std::sort(names.begin(), names.end(), FileNameBefore); }
+
+namespace {
+
+// Whether the bytes of an entry are the ASCII name `name` (false for any
+// other bytes, which are decoded instead).
+bool IsAsciiName(std::string_view entry, const QString& name) {
+  if (static_cast<qsizetype>(entry.size()) != name.size()) return false;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(entry[i]);
+    if (byte >= 0x80 || byte != name[static_cast<qsizetype>(i)].unicode()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable,
+                                  ListOrder order, const QList<ListedFile>* earlier) {
   QList<ListedFile> result;
+  qsizetype next = 0;  // where in *earlier the next entry is looked for
   ScanDirectory(dir, [&](std::string_view entry, EntryKind kind, quint64 inode) {
     if (entry.front() == '.') return true;  // hidden
+    // A folder that did not change lists the same names in the same order.
+    const QString* known = nullptr;
+    if (earlier && next < earlier->size() && IsAsciiName(entry, (*earlier)[next].name)) {
+      known = &(*earlier)[next++].name;
+    }
     if (kind == EntryKind::Link || kind == EntryKind::Unknown) {
       // A link counts as the file it leads to; a dangling one is no file.
       struct stat st;
@@ -638,6 +682,10 @@ QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStri
       kind = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
     }
     if (kind != EntryKind::File) return true;
+    if (known) {
+      result.append({*known, inode});
+      return true;
+    }
     bool valid = false;
     const QString name = DecodeFileName(entry, &valid);
     if (valid) {
@@ -647,10 +695,10 @@ QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStri
     }
     return true;
   });
-  std::sort(result.begin(), result.end(), [](const ListedFile& a, const ListedFile& b) {
-    const int c = CompareWithoutCase(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  if (order == ListOrder::ByName) {
+    std::sort(result.begin(), result.end(),
+              [](const ListedFile& a, const ListedFile& b) { return FileNameBefore(a.name, b.name); });
+  }
   return result;
 }
 

@@ -148,18 +148,31 @@ bool RenameFile(const QString& oldPath, const QString& newPath);
 // Names (without folder) of the plain files in dir whose names match mask,
 // case-insensitively: "*" any run of characters, "?" one character, "*.*"
 // everything. Hidden (dot) files are left out; a link counts as what it
-// leads to. Sorted by name without case. A name whose bytes are not UTF-8
-// has no text that opens the file: it is left out, and shown in
-// *undecodable (other bytes as \xHH) when that is given.
+// leads to. Sorted by name without case (SortFileNames). A name whose bytes
+// are not UTF-8 has no text that opens the file: it is left out, and shown
+// in *undecodable (other bytes as \xHH, in the order the folder lists them)
+// when that is given.
 QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
+// Sorts file names as ListFiles does: without regard to case, names that
+// differ only in case in code-unit order.
+void SortFileNames(QStringList& names);
 // The same listing with each name's inode number as the listing gives it
 // (for a link, the link's own; a file system may give none that holds), for
 // a caller that asks again later whether a name still lists the same file.
+// ListOrder::AsListed leaves the names in the order the folder gives them:
+// for a caller that looks them up or sorts what it makes of them, to whom a
+// sort of many thousands of names is time lost. `earlier`, when given, is
+// (part of) an earlier listing of dir with the same mask, in the order the
+// folder gave it: a name it holds at the same place is taken from it, with
+// no decoding or mask test, so a folder listed again to see what changed
+// costs little more than its pass.
 struct ListedFile {
   QString name;
   quint64 listedInode = 0;
 };
-QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
+enum class ListOrder { ByName, AsListed };
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable = nullptr,
+                                  ListOrder order = ListOrder::ByName, const QList<ListedFile>* earlier = nullptr);
 // Case-insensitive wildcard match as used by ListFiles.
 bool MatchesMask(const QString& name, const QString& mask);
 
@@ -280,3 +293,6 @@ QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty = EmptyLine
 QByteArray JoinTextLines(const QStringList& lines);
 
 }  // namespace vantrel
+
+// Moved as bytes when a listing's list grows.
+Q_DECLARE_TYPEINFO(vantrel::ListedFile, Q_RELOCATABLE_TYPE);
