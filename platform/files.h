@@ -33,6 +33,8 @@ struct FileVersion {
   friend bool operator==(const FileVersion&, const FileVersion&) = default;
 };
 
+class OpenFolder;
+
 // An untyped file read and written in blocks of bytes. Errors throw
 // InOutError with a message that names the file.
 class BinaryFile {
@@ -46,6 +48,9 @@ class BinaryFile {
 
   BinaryFile() = default;
   BinaryFile(const QString& path, Mode mode) { Open(path, mode); }
+  // The file `name` of an open folder: no walk along the folder's path for
+  // each of the thousands of files a reindex opens.
+  BinaryFile(const OpenFolder& folder, const QString& name, Mode mode) { Open(folder, name, mode); }
   ~BinaryFile();
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
@@ -55,11 +60,12 @@ class BinaryFile {
   // Only a regular file opens: a folder, named pipe, device or socket throws
   // InOutError naming it (a pipe would otherwise wait for a writer for ever).
   void Open(const QString& path, Mode mode);
+  void Open(const OpenFolder& folder, const QString& name, Mode mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // Makes what was written durable before others are told the file exists.
   void Sync();
-  const QString& FileName() const { return path_; }
+  QString FileName() const;
 
   qint64 Size() const;
   // Size and last-write time as they were when the file was opened (from
@@ -95,11 +101,15 @@ class BinaryFile {
   void WriteInt32s(std::span<const int32_t> values);
 
  private:
+  void OpenAt(int dirFd, Mode mode);
   [[noreturn]] void Fail(const QString& what, int err) const;
 
   int fd_ = -1;
   qint64 pos_ = 0;
+  // The path, or the name within folder_ when that is not empty (the whole
+  // path is made only for a message).
   QString path_;
+  QString folder_;
   FileVersion versionAtOpen_;
   qint64 modifiedAtOpenMs_ = 0;
 };
@@ -117,8 +127,12 @@ class OpenFolder {
   // The version of the plain file `name` (a link followed, as an open
   // follows it); none when no plain file has that name now.
   std::optional<FileVersion> VersionOf(const QString& name) const;
+  // The folder as it was named.
+  const QString& Path() const { return dir_; }
 
  private:
+  friend class BinaryFile;
+  QString dir_;
   int fd_ = -1;
 };
 

@@ -153,6 +153,11 @@ TEST_F(FilesTest, OnlyRegularFilesOpen) {
       {"read", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
       {"read and write", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::ReadWrite); }},
       {"create", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Create); }},
+      {"read in an open folder", pipe,
+       [](const QString& p) {
+         const QFileInfo info(p);
+         BinaryFile f(OpenFolder(info.absolutePath()), info.fileName(), BinaryFile::Mode::Read);
+       }},
       {"whole file", pipe, [](const QString& p) { ReadWholeFile(p); }},
       {"text lines", pipe, [](const QString& p) { ReadTextLines(p); }},
       {"device", "/dev/null", [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
@@ -1017,6 +1022,19 @@ TEST_F(FilesTest, FileErrorsNameTheFileByItsDrive) {
       {"open a missing file", [&] { BinaryFile(Dir() + "/missing.ecg", BinaryFile::Mode::Read); },
        "\"C:\\data\\missing.ecg\""},
       {"open a folder", [&] { BinaryFile(Dir(), BinaryFile::Mode::Read); }, "\"C:\\data\""},
+      {"open a missing file of an open folder",
+       [&] { BinaryFile(OpenFolder(Dir()), "missing.ecg", BinaryFile::Mode::Read); }, "\"C:\\data\\missing.ecg\""},
+      {"open a file of a folder that could not be opened",
+       [&] { BinaryFile(OpenFolder(Dir() + "/gone"), "x.ecg", BinaryFile::Mode::Read); },
+       "\"C:\\data\\gone\\x.ecg\""},
+      {"read past the end of a file of an open folder",
+       [&] {
+         Put("short.ecg", "ab");
+         BinaryFile f(OpenFolder(Dir()), "short.ecg", BinaryFile::Mode::Read);
+         char buf[4];
+         f.Read(buf, 4);
+       },
+       "\"C:\\data\\short.ecg\""},
       {"read past the end",
        [&] {
          BinaryFile f(Put("short.ecg", "ab"), BinaryFile::Mode::Read);
