@@ -15,7 +15,8 @@ QByteArray ToWindows1252(const QString& text);
 qsizetype ToWindows1252(QStringView text, char* out);
 QString FromWindows1252(const QByteArray& bytes);
 QString FromWindows1252(const char* bytes, int size);
-// The same into out, which has room for size characters (one a byte).
+// The same into out, which has room for size characters (one a byte) and
+// does not overlap bytes.
 void DecodeWindows1252(const char* bytes, qsizetype size, char16_t* out);
 
 }  // namespace vantrel
