@@ -770,6 +770,43 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
   EXPECT_EQ(names, (QStringList{"Aarts", "Nieuw"}));
 }
 
+// A folder changed in several ways while the reindex waits for the lock
+// (recordings removed, one stored anew, a name that became a folder, a new
+// recording): the listing under the lock no longer follows the first one
+// place by place, and the index holds what the folder holds then.
+TEST_F(IndexFilesTest, AFolderChangedInManyWaysWhileTheReindexWaitsIsIndexedAsItIsThen) {
+  const auto name = [](int n) { return QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')); };
+  for (int n = 0; n < 30; ++n) Write(name(n), Text(QStringLiteral("Old%1").arg(n, 2, 10, QChar('0'))));
+  state.settings.WorkDir = "C:\\W";
+  const QString locked = prefix.Path() + "/locked";
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      fixtures::WriteBytes(locked, "1");
+      // The reindex reads the recordings at once, then waits here.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (!DeleteFile(Path(name(5))) || !DeleteFile(Path(name(17))) || !DeleteFile(Path(name(10)))) return 1;
+      if (!QDir().mkdir(Path(name(10)))) return 1;
+      fixtures::WriteRecordingFile(Path("partial"), {Record(Text("New20"))});
+      const QByteArray from = QFile::encodeName(Path("partial"));
+      if (std::rename(from.constData(), QFile::encodeName(Path(name(20))).constData()) != 0) return 1;
+      fixtures::WriteRecordingFile(Path("n.ecg"), {Record(Text("Added"))});
+      return 0;
+    }
+    if (!WaitForFile(locked)) return 1;
+    ReindexWorkDir(state);
+    return 0;
+  });
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  QStringList expected{"Added", "New20"};
+  for (int n = 0; n < 30; ++n) {
+    if (n != 5 && n != 10 && n != 17 && n != 20) expected << QStringLiteral("Old%1").arg(n, 2, 10, QChar('0'));
+  }
+  QStringList names;
+  for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
+  EXPECT_EQ(names, expected);
+}
+
 // The reindex reads every recording once: the pass under the lock only
 // compares the listing with what it read before and opens again only what
 // changed meanwhile.
