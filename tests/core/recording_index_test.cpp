@@ -735,6 +735,42 @@ TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
   EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "new.ecg"}));
 }
 
+// Reindexes hostDir while another program holds its lock: the reindex reads
+// the few recordings at once, then waits while `change` changes the folder
+// (true when it could). The patient names of the index afterwards, in order.
+QStringList PatientsIndexedWhileTheFolderChanged(AppState& state, const QString& hostDir, const QString& marker,
+                                                 const std::function<bool()>& change) {
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      fixtures::WriteBytes(marker, "1");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      return change() ? 0 : 1;
+    }
+    if (!WaitForFile(marker)) return 1;
+    ReindexWorkDir(state);
+    return 0;
+  });
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  QStringList names;
+  for (const QString& line : ReadTextLines(hostDir + "/MIJNPAT")) names << SplitIndexLine(line).value(0);
+  return names;
+}
+
+// Stores a new recording at `path` as the programs store one: written whole
+// under another name, then renamed over it.
+bool StoreAnew(const QString& path, const RecordText& text, const QDateTime& modified = {}) {
+  const QString partial = QFileInfo(path).absolutePath() + "/partial";
+  fixtures::WriteRecordingFile(partial, {Record(text)});
+  if (modified.isValid()) {
+    QFile file(partial);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(modified, QFileDevice::FileModificationTime)) {
+      return false;
+    }
+  }
+  return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 // A recording replaced while the reindex waits for the lock (stored anew
 // under its name, as a copy or an extract stores it: the same size and last
 // write) is indexed as the folder holds it then, not as the reindex read it.
@@ -742,31 +778,9 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
   Write("a.ecg", Text("Aarts"));
   Write("b.ecg", Text("Bakker"));
   state.settings.WorkDir = "C:\\W";
-  const QString locked = prefix.Path() + "/locked";
-  const std::vector<int> results = RunPrograms(2, [&](int program) {
-    if (program == 0) {
-      const FolderLock lock = LockRecordingFolder(hostDir);
-      fixtures::WriteBytes(locked, "1");
-      // The reindex reads the few recordings at once, then waits here.
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-      const QFileInfo old(Path("b.ecg"));
-      fixtures::WriteRecordingFile(Path("partial"), {Record(Text("Nieuw"))});
-      QFile partial(Path("partial"));
-      if (!partial.open(QIODevice::ReadWrite) ||
-          !partial.setFileTime(old.lastModified(), QFileDevice::FileModificationTime)) {
-        return 1;
-      }
-      partial.close();
-      const QByteArray from = QFile::encodeName(Path("partial"));
-      return std::rename(from.constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
-    }
-    if (!WaitForFile(locked)) return 1;
-    ReindexWorkDir(state);
-    return 0;
+  const QStringList names = PatientsIndexedWhileTheFolderChanged(state, hostDir, prefix.Path() + "/locked", [&] {
+    return StoreAnew(Path("b.ecg"), Text("Nieuw"), QFileInfo(Path("b.ecg")).lastModified());
   });
-  EXPECT_EQ(results, std::vector<int>(2, 0));
-  QStringList names;
-  for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
   EXPECT_EQ(names, (QStringList{"Aarts", "Nieuw"}));
 }
 
@@ -776,34 +790,18 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
 // place by place, and the index holds what the folder holds then.
 TEST_F(IndexFilesTest, AFolderChangedInManyWaysWhileTheReindexWaitsIsIndexedAsItIsThen) {
   const auto name = [](int n) { return QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')); };
-  for (int n = 0; n < 30; ++n) Write(name(n), Text(QStringLiteral("Old%1").arg(n, 2, 10, QChar('0'))));
+  const auto patient = [](int n) { return QStringLiteral("Old%1").arg(n, 2, 10, QChar('0')); };
+  for (int n = 0; n < 30; ++n) Write(name(n), Text(patient(n)));
   state.settings.WorkDir = "C:\\W";
-  const QString locked = prefix.Path() + "/locked";
-  const std::vector<int> results = RunPrograms(2, [&](int program) {
-    if (program == 0) {
-      const FolderLock lock = LockRecordingFolder(hostDir);
-      fixtures::WriteBytes(locked, "1");
-      // The reindex reads the recordings at once, then waits here.
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-      if (!DeleteFile(Path(name(5))) || !DeleteFile(Path(name(17))) || !DeleteFile(Path(name(10)))) return 1;
-      if (!QDir().mkdir(Path(name(10)))) return 1;
-      fixtures::WriteRecordingFile(Path("partial"), {Record(Text("New20"))});
-      const QByteArray from = QFile::encodeName(Path("partial"));
-      if (std::rename(from.constData(), QFile::encodeName(Path(name(20))).constData()) != 0) return 1;
-      fixtures::WriteRecordingFile(Path("n.ecg"), {Record(Text("Added"))});
-      return 0;
-    }
-    if (!WaitForFile(locked)) return 1;
-    ReindexWorkDir(state);
-    return 0;
+  const QStringList names = PatientsIndexedWhileTheFolderChanged(state, hostDir, prefix.Path() + "/locked", [&] {
+    return DeleteFile(Path(name(5))) && DeleteFile(Path(name(17))) && DeleteFile(Path(name(10))) &&
+           QDir().mkdir(Path(name(10))) && StoreAnew(Path(name(20)), Text("New20")) &&
+           StoreAnew(Path("n.ecg"), Text("Added"));
   });
-  EXPECT_EQ(results, std::vector<int>(2, 0));
   QStringList expected{"Added", "New20"};
   for (int n = 0; n < 30; ++n) {
-    if (n != 5 && n != 10 && n != 17 && n != 20) expected << QStringLiteral("Old%1").arg(n, 2, 10, QChar('0'));
+    if (n != 5 && n != 10 && n != 17 && n != 20) expected << patient(n);
   }
-  QStringList names;
-  for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
   EXPECT_EQ(names, expected);
 }
 
