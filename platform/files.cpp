@@ -691,12 +691,6 @@ bool FileNameBefore(const QString& a, const QString& b) {
   return c != 0 ? c < 0 : a < b;
 }
 
-}  // namespace
-
-void SortFileNames(QStringList& names) { std::sort(names.begin(), names.end(), FileNameBefore); }
-
-namespace {
-
 // Whether the bytes of an entry are the ASCII name `name` (false for any
 // other bytes, which are decoded instead).
 bool IsAsciiName(std::string_view entry, const QString& name) {
@@ -709,6 +703,8 @@ bool IsAsciiName(std::string_view entry, const QString& name) {
 }
 
 }  // namespace
+
+void SortFileNames(QStringList& names) { std::sort(names.begin(), names.end(), FileNameBefore); }
 
 QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable,
                                   ListOrder order, const QList<ListedFile>* earlier) {

@@ -27,13 +27,9 @@ char EncodeChar(char16_t c) {
   return '?';
 }
 
-}  // namespace
-
-namespace {
-
-// Narrows the ASCII characters at the start of in (up to size) into out, sixteen
-// at a time in a loop the compiler vectorises (in and out never overlap);
-// returns how many it took, a multiple of sixteen.
+// Narrows the ASCII characters at the start of in (up to size) into out,
+// sixteen at a time in a loop the compiler vectorises (in and out never
+// overlap); returns how many it took, a multiple of sixteen.
 qsizetype NarrowAsciiRun(const char16_t* __restrict in, qsizetype size, char* __restrict out) {
   qsizetype i = 0;
   for (; i + 16 <= size; i += 16) {
@@ -81,7 +77,9 @@ void DecodeWindows1252(const char* __restrict bytes, qsizetype size, char16_t* _
   // Every byte but 0x80..0x9F is its own code point: widened sixteen at a
   // time in a loop the compiler vectorises (bytes and out never overlap),
   // and only text that holds such a byte is looked at again.
-  const auto special = [](unsigned char b) { return static_cast<unsigned char>(static_cast<unsigned char>(b - 0x80) < 0x20); };
+  const auto special = [](unsigned char b) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(b - 0x80) < 0x20);
+  };
   unsigned char high = 0;
   qsizetype i = 0;
   for (; i + 16 <= size; i += 16) {

@@ -11,7 +11,7 @@ namespace vantrel {
 // A character that Windows-1252 cannot hold becomes '?'.
 QByteArray ToWindows1252(const QString& text);
 // The same into out, which has room for text.size() bytes (never more are
-// written); returns how many were.
+// written) and does not overlap text; returns how many were.
 qsizetype ToWindows1252(QStringView text, char* out);
 QString FromWindows1252(const QByteArray& bytes);
 QString FromWindows1252(const char* bytes, int size);
