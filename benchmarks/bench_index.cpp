@@ -26,6 +26,16 @@
 // it looked at each recording by a status call -> when the listing's inode
 // numbers tell it (status calls only for links and empty files): 164 ms vs 77
 // (2.1x) -> 135 vs 76 (1.8x); one open and one status call per recording.
+// Reindex against its floor, the program before and after run in turn (11
+// pairs at 10,000 recordings, 7 at 50,000 with VANTREL_BENCH_RECORDINGS;
+// load average 2.1-2.5 beside two other builds), median and range of each
+// run's ratio, before -> after neither listing was sorted (the second taking
+// the names of the first), the files were opened in the open folder, the
+// lines sorted with case folded once a line and text converted in ASCII
+// runs: 10,000: 161 ms vs 77 (2.04x [1.49-2.61]) -> 126 vs 76 (1.59x
+// [1.46-2.06]); 50,000: 868 ms vs 389 (2.27x [1.88-2.96]) -> 682 vs 394
+// (1.61x [1.27-1.78]). Instructions outside the kernel per reindex of
+// 10,000 (callgrind): 203 M -> 92 M.
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +141,16 @@ namespace {
 
 using namespace vantrel;
 
-constexpr int kRecordings = 10000;
+// 10,000 recordings; VANTREL_BENCH_RECORDINGS sets another count (up to
+// 99,999) for a run at a larger folder.
+int Recordings() {
+  static const int count = [] {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("VANTREL_BENCH_RECORDINGS", &ok);
+    return ok && n > 0 && n < 100000 ? n : 10000;
+  }();
+  return count;
+}
 
 QApplication& App() {
   static int argc = 1;
@@ -144,7 +163,7 @@ QApplication& App() {
   return *app;
 }
 
-// A work directory C:\Work with kRecordings files of one record each. The
+// A work directory C:\Work with Recordings() files of one record each. The
 // samples are left as a hole (zeros): only the reference points and the text
 // block are written, so 10,000 files of 54988 bytes take little disk.
 class WorkDirectory {
@@ -154,8 +173,8 @@ class WorkDirectory {
     QDir().mkpath(dir_);
     prefix_.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n");
     fixtures::RecordText text;
-    for (int i = 0; i < kRecordings; ++i) {
-      text.name = QStringLiteral("Patient%1").arg((i * 7919) % kRecordings, 5, 10, QLatin1Char('0'));
+    for (int i = 0; i < Recordings(); ++i) {
+      text.name = QStringLiteral("Patient%1").arg((i * 7919) % Recordings(), 5, 10, QLatin1Char('0'));
       text.number = QString::number(i);
       EcgRecordData record;
       record.Text = fixtures::MakeTextBlock(text);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QFileInfo>
 #include <QHash>
@@ -129,12 +131,15 @@ void SortIndexList(QStringList& lines) {
     return CompareWithoutCase(a, b) < 0;
   };
   // MIJNPAT is written sorted, and a change removes lines and appends its
-  // own: the sorted part costs one comparison a line, the appended ones are
-  // sorted on their own and merged in (stable: the same order as sorting all).
-  const auto sortedUntil =
+  // own: the sorted part costs one comparison a line, the rest is sorted on
+  // its own (StableSortWithoutCase: all of it, for a reindex's lines in the
+  // folder's order) and merged in; stable, so the same order as sorting all.
+  const qsizetype sortedUntil =
       std::is_sorted_until(std::as_const(lines).begin(), std::as_const(lines).end(), before) - lines.cbegin();
   if (sortedUntil == lines.size()) return;
-  std::stable_sort(lines.begin() + sortedUntil, lines.end(), before);
+  QStringList rest = lines.sliced(sortedUntil);
+  StableSortWithoutCase(rest);
+  std::move(rest.begin(), rest.end(), lines.begin() + sortedUntil);
   std::inplace_merge(lines.begin(), lines.begin() + sortedUntil, lines.end(), before);
 }
 
@@ -235,26 +240,34 @@ QString EnterDirectory(AppState& state, const QString& dir) {
 // in one message: a "*" or a control character in the name would break
 // their line, and a name that is not UTF-8 has no text in the index (which
 // is Windows-1252) that would open the file again. With Refused::Skip the
-// others are left out without a word.
+// others are left out without a word. The files come in `order`; the
+// message names them by name. `earlier` is an earlier result for hostDir in
+// the order the folder gave it (see ListFileEntries).
 enum class Refused { Tell, Skip };
-QList<ListedFile> IndexableRecordings(const QString& hostDir, Refused refused = Refused::Tell) {
+QList<ListedFile> IndexableRecordings(const QString& hostDir, Refused refused = Refused::Tell,
+                                      ListOrder order = ListOrder::ByName,
+                                      const QList<ListedFile>* earlier = nullptr) {
   QList<ListedFile> files;
   QStringList unindexable;
   QStringList undecodable;
-  for (ListedFile& file : ListFileEntries(hostDir, QStringLiteral("*.ecg"), &undecodable)) {
+  QList<ListedFile> listing = ListFileEntries(hostDir, QStringLiteral("*.ecg"), &undecodable, order, earlier);
+  files.reserve(listing.size());
+  for (ListedFile& file : listing) {
     if (IndexableFileName(file.name)) {
       files.append(std::move(file));
     } else {
-      QString shown = file.name;
-      for (QChar& c : shown) {
-        if (IsControl(c)) c = QLatin1Char('?');
-      }
-      unindexable.append(shown);
+      unindexable.append(std::move(file.name));
     }
   }
   if (refused == Refused::Skip) return files;
   QStringList message;
   if (!unindexable.isEmpty()) {
+    SortFileNames(unindexable);
+    for (QString& shown : unindexable) {
+      for (QChar& c : shown) {
+        if (IsControl(c)) c = QLatin1Char('?');
+      }
+    }
     message << QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
                    unindexable.join(QLatin1Char('\n'));
   }
@@ -564,21 +577,35 @@ void ReindexWorkDir(AppState& state) {
   const QString hostDir = EnterRecordingFolder(state, dir);
   // The files are read without the lock: the other programs' changes to the
   // index must not wait for a big folder. A file that cannot be read now is
-  // tried again under the lock.
-  const QList<ListedFile> listed = IndexableRecordings(hostDir);
-  QHash<QString, IndexedFile> read;
-  read.reserve(listed.size());
-  for (const ListedFile& file : listed) {
-    try {
-      BinaryFile opened(hostDir + QLatin1Char('/') + file.name, BinaryFile::Mode::Read);
-      IndexedFile indexed = IndexOpenFile(state, opened, dir, file.name);
-      indexed.listedInode = file.listedInode;
-      read.insert(file.name, std::move(indexed));
-    } catch (const InOutError&) {
-      // Gone or locked for a moment: the pass under the lock decides.
+  // tried again under the lock. Neither listing is sorted: the lines are,
+  // once, when the index is written.
+  const QList<ListedFile> listed = IndexableRecordings(hostDir, Refused::Tell, ListOrder::AsListed);
+  std::vector<std::optional<IndexedFile>> read(static_cast<size_t>(listed.size()));  // by place in listed
+  // The reindex leaves in EcgHeader the text of the last recording by name,
+  // as reading them in name order did (the main window looks its patient up
+  // when it had no row): kept aside as the files come in the folder's order.
+  QString lastName;
+  EcgHeaderData lastHeader;
+  const auto keepIfLast = [&](const QString& name, const IndexedFile& indexed) {
+    if (indexed.version.size == 0 || (!lastName.isNull() && CompareWithoutCase(name, lastName) < 0)) return;
+    lastName = name;
+    lastHeader = state.EcgHeader;
+  };
+  {
+    const OpenFolder folder(hostDir);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+      try {
+        BinaryFile opened(folder, listed[i].name, BinaryFile::Mode::Read);
+        read[i] = IndexOpenFile(state, opened, dir, listed[i].name);
+        read[i]->listedInode = listed[i].listedInode;
+        keepIfLast(listed[i].name, *read[i]);
+      } catch (const InOutError&) {
+        // Gone or locked for a moment: the pass under the lock decides.
+      }
     }
   }
   QStringList lines;
+  lines.reserve(listed.size());
   int shortFiles = 0;
   {
     // Under the lock the folder is listed again: a recording another program
@@ -593,21 +620,36 @@ void ReindexWorkDir(AppState& state) {
     // file now is none in the making.
     const FolderLock lock = LockRecordingFolder(hostDir);
     const OpenFolder folder(hostDir);
-    for (const ListedFile& file : IndexableRecordings(hostDir, Refused::Skip)) {
-      const QString hostPath = hostDir + QLatin1Char('/') + file.name;
-      const auto earlier = read.constFind(file.name);
-      const bool unchanged = earlier != read.cend() && (earlier->ListingTellsIt()
-                                                            ? file.listedInode == earlier->listedInode
-                                                            : folder.VersionOf(file.name) == earlier->version);
-      IndexedFile indexed;
-      if (unchanged) {
-        indexed = *earlier;
+    // A folder that did not change lists its names in the same order again:
+    // each is matched with the name at the same place of the first listing,
+    // and looked up only when that is another.
+    qsizetype next = 0;
+    QHash<QString, qsizetype> places;
+    const auto readBefore = [&](const QString& name) -> const IndexedFile* {
+      qsizetype at = -1;
+      if (next < listed.size() && listed[next].name == name) {
+        at = next++;
       } else {
-        BinaryFile opened(hostPath, BinaryFile::Mode::Read);
-        indexed = IndexOpenFile(state, opened, dir, file.name);
+        if (places.isEmpty()) {
+          for (qsizetype i = 0; i < listed.size(); ++i) places.insert(listed[i].name, i);
+        }
+        at = places.value(name, -1);
       }
+      return at >= 0 && read[at] ? &*read[at] : nullptr;
+    };
+    for (const ListedFile& file : IndexableRecordings(hostDir, Refused::Skip, ListOrder::AsListed, &listed)) {
+      const IndexedFile* earlier = readBefore(file.name);
+      const bool unchanged = earlier && (earlier->ListingTellsIt() ? file.listedInode == earlier->listedInode
+                                                                   : folder.VersionOf(file.name) == earlier->version);
+      IndexedFile reread;
+      if (!unchanged) {
+        BinaryFile opened(folder, file.name, BinaryFile::Mode::Read);
+        reread = IndexOpenFile(state, opened, dir, file.name);
+        keepIfLast(file.name, reread);
+      }
+      const IndexedFile& indexed = unchanged ? *earlier : reread;
       if (indexed.version.size == 0) {
-        DeleteFile(hostPath);
+        DeleteFile(hostDir + QLatin1Char('/') + file.name);
         continue;
       }
       lines.append(indexed.line);
@@ -615,6 +657,7 @@ void ReindexWorkDir(AppState& state) {
     }
     SaveLockedIndex(state, hostDir, lines);
   }
+  if (!lastName.isNull()) state.EcgHeader = lastHeader;
   // Said once the lock is free: a message waits for the user.
   for (int i = 0; i < shortFiles; ++i) ShowSizeMessage(state);
   // Only a complete rebuild replaces the list the grid rows point into.

@@ -32,6 +32,31 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+// The bytes of a name or path for a system call, as Native gives them. An
+// ASCII name (nearly every one) is narrowed into a buffer of its own: no
+// allocation for each of the thousands of files a reindex opens.
+class NativeName {
+ public:
+  explicit NativeName(const QString& name) {
+    if (name.size() < qsizetype(sizeof ascii_) && IsAsciiText(name)) {
+      for (qsizetype i = 0; i < name.size(); ++i) ascii_[i] = static_cast<char>(name[i].unicode());
+      ascii_[name.size()] = '\0';
+      bytes_ = ascii_;
+    } else {
+      other_ = Native(name);
+      bytes_ = other_.constData();
+    }
+  }
+  NativeName(const NativeName&) = delete;
+  NativeName& operator=(const NativeName&) = delete;
+  const char* Bytes() const { return bytes_; }
+
+ private:
+  char ascii_[256];
+  QByteArray other_;
+  const char* bytes_ = nullptr;
+};
+
 QString ErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 bool StatPath(const QString& path, struct stat* st) { return ::stat(Native(path).constData(), st) == 0; }
@@ -362,7 +387,7 @@ T FromLittleEndian(T value) {
 // --- OpenFolder -------------------------------------------------------------
 
 OpenFolder::OpenFolder(const QString& dir)
-    : fd_(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : dir_(dir), fd_(::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 OpenFolder::~OpenFolder() {
   if (fd_ >= 0) ::close(fd_);
@@ -370,7 +395,7 @@ OpenFolder::~OpenFolder() {
 
 std::optional<FileVersion> OpenFolder::VersionOf(const QString& name) const {
   struct stat st;
-  if (fd_ < 0 || ::fstatat(fd_, Native(name).constData(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (fd_ < 0 || ::fstatat(fd_, NativeName(name).Bytes(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return VersionOfStatus(st);
 }
 
@@ -382,6 +407,7 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
     : fd_(other.fd_),
       pos_(other.pos_),
       path_(std::move(other.path_)),
+      folder_(std::move(other.folder_)),
       versionAtOpen_(other.versionAtOpen_),
       modifiedAtOpenMs_(other.modifiedAtOpenMs_) {
   other.fd_ = -1;
@@ -393,6 +419,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     fd_ = other.fd_;
     pos_ = other.pos_;
     path_ = std::move(other.path_);
+    folder_ = std::move(other.folder_);
     versionAtOpen_ = other.versionAtOpen_;
     modifiedAtOpenMs_ = other.modifiedAtOpenMs_;
     other.fd_ = -1;
@@ -402,31 +429,50 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 
 void BinaryFile::Open(const QString& path, Mode mode) {
   Close();
+  path_ = path;
+  folder_.clear();
+  OpenAt(AT_FDCWD, mode);
+}
+
+void BinaryFile::Open(const OpenFolder& folder, const QString& name, Mode mode) {
+  // A folder that could not be opened: its path gives the error.
+  if (folder.fd_ < 0) return Open(folder.Path() + QLatin1Char('/') + name, mode);
+  Close();
+  path_ = name;
+  folder_ = folder.Path();
+  OpenAt(folder.fd_, mode);
+}
+
+QString BinaryFile::FileName() const { return folder_.isEmpty() ? path_ : folder_ + QLatin1Char('/') + path_; }
+
+// Opens path_, relative to dirFd when it is relative.
+void BinaryFile::OpenAt(int dirFd, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
   }
-  path_ = path;
   pos_ = 0;
   // Without O_NONBLOCK, opening a named pipe waits for a writer for ever. A
   // pipe, device or socket is no file of ours and is refused. On a regular
   // file the flag changes nothing (reads and writes of files never return
   // early), so it stays: one open and one status call per file.
-  const int fd = ::open(Native(path).constData(), flags | O_NONBLOCK, 0666);
+  const int fd = ::openat(dirFd, NativeName(path_).Bytes(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
-    if (mode == Mode::Create && errno == ELOOP) {
-      throw InOutError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(WindowsPathOf(path)));
+    const int err = errno;
+    if (mode == Mode::Create && err == ELOOP) {
+      throw InOutError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(WindowsPathOf(FileName())));
     }
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(errno)));
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(FileName()), ErrorText(err)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(EISDIR)));
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(WindowsPathOf(path)));
+    const QString shown = WindowsPathOf(FileName());
+    if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(shown, ErrorText(EISDIR)));
+    throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(shown));
   }
   fd_ = fd;
   versionAtOpen_ = VersionOfStatus(st);
@@ -452,7 +498,7 @@ void BinaryFile::Sync() {
 }
 
 void BinaryFile::Fail(const QString& what, int err) const {
-  QString message = QStringLiteral("%1 \"%2\"").arg(what, WindowsPathOf(path_));
+  QString message = QStringLiteral("%1 \"%2\"").arg(what, WindowsPathOf(FileName()));
   if (err != 0) message += QStringLiteral(": ") + ErrorText(err);
   throw InOutError(message);
 }
@@ -607,9 +653,20 @@ bool MatchesMask(const QString& name, const QString& mask) {
   if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;
   // ASCII texts (file names nearly always) are folded as they are compared.
   const bool folded = !(IsAsciiText(name) && IsAsciiText(mask));
-  const QString n = folded ? name.toCaseFolded() : name;
-  const QString m = folded ? mask.toCaseFolded() : mask;
+  const QString foldedName = folded ? name.toCaseFolded() : QString();
+  const QString foldedMask = folded ? mask.toCaseFolded() : QString();
+  const QStringView n = folded ? foldedName : name;
+  const QStringView m = folded ? foldedMask : mask;
   const auto same = [](QChar a, QChar b) { return FoldAscii(a.unicode()) == FoldAscii(b.unicode()); };
+  // "*" and an end without wildcards ("*.ecg", the mask of the recordings):
+  // the name's end is compared, with no search.
+  const QStringView end = m.sliced(std::min<qsizetype>(m.size(), 1));
+  const auto wildcard = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('?'); };
+  if (m.size() > 1 && m[0] == '*' && std::none_of(end.begin(), end.end(), wildcard)) {
+    if (n.size() < end.size()) return false;
+    const QStringView nameEnd = n.sliced(n.size() - end.size());
+    return std::equal(end.begin(), end.end(), nameEnd.begin(), same);
+  }
   // Greedy match with one back-track point for the last "*".
   qsizetype ni = 0;
   qsizetype mi = 0;
@@ -633,10 +690,39 @@ bool MatchesMask(const QString& name, const QString& mask) {
   return mi == m.size();
 }
 
-QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable) {
+namespace {
+
+bool FileNameBefore(const QString& a, const QString& b) {
+  const int c = CompareWithoutCase(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+// Whether the bytes of an entry are the ASCII name `name` (false for any
+// other bytes, which are decoded instead).
+bool IsAsciiName(std::string_view entry, const QString& name) {
+  if (static_cast<qsizetype>(entry.size()) != name.size()) return false;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(entry[i]);
+    if (byte >= 0x80 || byte != name[static_cast<qsizetype>(i)].unicode()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SortFileNames(QStringList& names) { std::sort(names.begin(), names.end(), FileNameBefore); }
+
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable,
+                                  ListOrder order, const QList<ListedFile>* earlier) {
   QList<ListedFile> result;
+  qsizetype next = 0;  // where in *earlier the next entry is looked for
   ScanDirectory(dir, [&](std::string_view entry, EntryKind kind, quint64 inode) {
     if (entry.front() == '.') return true;  // hidden
+    // A folder that did not change lists the same names in the same order.
+    const QString* known = nullptr;
+    if (earlier && next < earlier->size() && IsAsciiName(entry, (*earlier)[next].name)) {
+      known = &(*earlier)[next++].name;
+    }
     if (kind == EntryKind::Link || kind == EntryKind::Unknown) {
       // A link counts as the file it leads to; a dangling one is no file.
       struct stat st;
@@ -644,6 +730,10 @@ QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStri
       kind = ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
     }
     if (kind != EntryKind::File) return true;
+    if (known) {
+      result.append({*known, inode});
+      return true;
+    }
     bool valid = false;
     const QString name = DecodeFileName(entry, &valid);
     if (valid) {
@@ -653,10 +743,10 @@ QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStri
     }
     return true;
   });
-  std::sort(result.begin(), result.end(), [](const ListedFile& a, const ListedFile& b) {
-    const int c = CompareWithoutCase(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  if (order == ListOrder::ByName) {
+    std::sort(result.begin(), result.end(),
+              [](const ListedFile& a, const ListedFile& b) { return FileNameBefore(a.name, b.name); });
+  }
   return result;
 }
 

@@ -33,6 +33,8 @@ struct FileVersion {
   friend bool operator==(const FileVersion&, const FileVersion&) = default;
 };
 
+class OpenFolder;
+
 // An untyped file read and written in blocks of bytes. Errors throw
 // InOutError with a message that names the file.
 class BinaryFile {
@@ -46,6 +48,9 @@ class BinaryFile {
 
   BinaryFile() = default;
   BinaryFile(const QString& path, Mode mode) { Open(path, mode); }
+  // The file `name` of an open folder: no walk along the folder's path for
+  // each of the thousands of files a reindex opens.
+  BinaryFile(const OpenFolder& folder, const QString& name, Mode mode) { Open(folder, name, mode); }
   ~BinaryFile();
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
@@ -55,11 +60,12 @@ class BinaryFile {
   // Only a regular file opens: a folder, named pipe, device or socket throws
   // InOutError naming it (a pipe would otherwise wait for a writer for ever).
   void Open(const QString& path, Mode mode);
+  void Open(const OpenFolder& folder, const QString& name, Mode mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // Makes what was written durable before others are told the file exists.
   void Sync();
-  const QString& FileName() const { return path_; }
+  QString FileName() const;
 
   qint64 Size() const;
   // Size and last-write time as they were when the file was opened (from
@@ -95,11 +101,15 @@ class BinaryFile {
   void WriteInt32s(std::span<const int32_t> values);
 
  private:
+  void OpenAt(int dirFd, Mode mode);
   [[noreturn]] void Fail(const QString& what, int err) const;
 
   int fd_ = -1;
   qint64 pos_ = 0;
+  // The path, or the name within folder_ when that is not empty (the whole
+  // path is made only for a message).
   QString path_;
+  QString folder_;
   FileVersion versionAtOpen_;
   qint64 modifiedAtOpenMs_ = 0;
 };
@@ -117,8 +127,12 @@ class OpenFolder {
   // The version of the plain file `name` (a link followed, as an open
   // follows it); none when no plain file has that name now.
   std::optional<FileVersion> VersionOf(const QString& name) const;
+  // The folder as it was named.
+  const QString& Path() const { return dir_; }
 
  private:
+  friend class BinaryFile;
+  QString dir_;
   int fd_ = -1;
 };
 
@@ -157,18 +171,31 @@ bool RenameFile(const QString& oldPath, const QString& newPath);
 // Names (without folder) of the plain files in dir whose names match mask,
 // case-insensitively: "*" any run of characters, "?" one character, "*.*"
 // everything. Hidden (dot) files are left out; a link counts as what it
-// leads to. Sorted by name without case. A name whose bytes are not UTF-8
-// has no text that opens the file: it is left out, and shown in
-// *undecodable (other bytes as \xHH) when that is given.
+// leads to. Sorted by name without case (SortFileNames). A name whose bytes
+// are not UTF-8 has no text that opens the file: it is left out, and shown
+// in *undecodable (other bytes as \xHH, in the order the folder lists them)
+// when that is given.
 QStringList ListFiles(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
+// Sorts file names as ListFiles does: without regard to case, names that
+// differ only in case in code-unit order.
+void SortFileNames(QStringList& names);
 // The same listing with each name's inode number as the listing gives it
 // (for a link, the link's own; a file system may give none that holds), for
 // a caller that asks again later whether a name still lists the same file.
+// ListOrder::AsListed leaves the names in the order the folder gives them:
+// for a caller that looks them up or sorts what it makes of them, to whom a
+// sort of many thousands of names is time lost. `earlier`, when given, is
+// (part of) an earlier listing of dir with the same mask, in the order the
+// folder gave it: a name it holds at the same place is taken from it, with
+// no decoding or mask test, so a folder listed again to see what changed
+// costs little more than its pass.
 struct ListedFile {
   QString name;
   quint64 listedInode = 0;
 };
-QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable = nullptr);
+enum class ListOrder { ByName, AsListed };
+QList<ListedFile> ListFileEntries(const QString& dir, const QString& mask, QStringList* undecodable = nullptr,
+                                  ListOrder order = ListOrder::ByName, const QList<ListedFile>* earlier = nullptr);
 // Case-insensitive wildcard match as used by ListFiles.
 bool MatchesMask(const QString& name, const QString& mask);
 
@@ -289,3 +316,6 @@ QStringList SplitTextLines(const QByteArray& bytes, EmptyLines empty = EmptyLine
 QByteArray JoinTextLines(const QStringList& lines);
 
 }  // namespace vantrel
+
+// Moved as bytes when a listing's list grows.
+Q_DECLARE_TYPEINFO(vantrel::ListedFile, Q_RELOCATABLE_TYPE);

@@ -27,15 +27,36 @@ char EncodeChar(char16_t c) {
   return '?';
 }
 
+// Narrows the ASCII characters at the start of in (up to size) into out,
+// sixteen at a time in a loop the compiler vectorises (in and out never
+// overlap); returns how many it took, a multiple of sixteen.
+qsizetype NarrowAsciiRun(const char16_t* __restrict in, qsizetype size, char* __restrict out) {
+  qsizetype i = 0;
+  for (; i + 16 <= size; i += 16) {
+    char16_t any = 0;
+    for (int k = 0; k < 16; ++k) any |= in[i + k];
+    if (any >= 0x80) break;
+    for (int k = 0; k < 16; ++k) out[i + k] = static_cast<char>(in[i + k]);
+  }
+  return i;
+}
+
 }  // namespace
 
 qsizetype ToWindows1252(QStringView text, char* out) {
   const char16_t* chars = text.utf16();
   const qsizetype size = text.size();
   char* const start = out;
-  for (qsizetype i = 0; i < size; ++i) {
-    const char16_t ch = chars[i];
-    if (QChar::isHighSurrogate(ch) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+  qsizetype i = 0;
+  while (i < size) {
+    // Nearly all text is ASCII: taken in runs, with no look at pairs or the
+    // table.
+    const qsizetype run = NarrowAsciiRun(chars + i, size - i, out);
+    i += run;
+    out += run;
+    if (i == size) break;
+    const char16_t ch = chars[i++];
+    if (QChar::isHighSurrogate(ch) && i < size && QChar::isLowSurrogate(chars[i])) {
       ++i;  // one character outside the BMP is one '?'
       *out++ = '?';
       continue;
@@ -51,17 +72,28 @@ QByteArray ToWindows1252(const QString& text) {
   return out;
 }
 
-void DecodeWindows1252(const char* bytes, qsizetype size, char16_t* out) {
+void DecodeWindows1252(const char* __restrict bytes, qsizetype size, char16_t* __restrict out) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-  // Every byte but 0x80..0x9F is its own code point: widened in a loop the
-  // compiler vectorises, and only text that holds such a byte is looked at again.
+  // Every byte but 0x80..0x9F is its own code point: widened sixteen at a
+  // time in a loop the compiler vectorises (bytes and out never overlap),
+  // and only text that holds such a byte is looked at again.
+  const auto special = [](unsigned char b) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(b - 0x80) < 0x20);
+  };
   unsigned char high = 0;
-  for (qsizetype i = 0; i < size; ++i) {
+  qsizetype i = 0;
+  for (; i + 16 <= size; i += 16) {
+    for (int k = 0; k < 16; ++k) {
+      out[i + k] = in[i + k];
+      high |= special(in[i + k]);
+    }
+  }
+  for (; i < size; ++i) {
     out[i] = in[i];
-    high |= static_cast<unsigned char>(static_cast<unsigned char>(in[i] - 0x80) < 0x20);
+    high |= special(in[i]);
   }
   if (high) {
-    for (qsizetype i = 0; i < size; ++i) out[i] = DecodeByte(in[i]);
+    for (i = 0; i < size; ++i) out[i] = DecodeByte(in[i]);
   }
 }
 

@@ -11,11 +11,12 @@ namespace vantrel {
 // A character that Windows-1252 cannot hold becomes '?'.
 QByteArray ToWindows1252(const QString& text);
 // The same into out, which has room for text.size() bytes (never more are
-// written); returns how many were.
+// written) and does not overlap text; returns how many were.
 qsizetype ToWindows1252(QStringView text, char* out);
 QString FromWindows1252(const QByteArray& bytes);
 QString FromWindows1252(const char* bytes, int size);
-// The same into out, which has room for size characters (one a byte).
+// The same into out, which has room for size characters (one a byte) and
+// does not overlap bytes.
 void DecodeWindows1252(const char* bytes, qsizetype size, char16_t* out);
 
 }  // namespace vantrel

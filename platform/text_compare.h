@@ -4,12 +4,18 @@
 // ASCII characters compared directly: sorting the many thousands of lines of
 // a recording list compares mostly ASCII.
 
+#include <QStringList>
 #include <QStringView>
 
 namespace vantrel {
 
 // Negative, zero or positive as a comes before, ties with or comes after b.
 int CompareWithoutCase(QStringView a, QStringView b);
+
+// Sorts texts as std::stable_sort with CompareWithoutCase sorts them (ties
+// keep their order), with case folded once per text rather than at every
+// comparison.
+void StableSortWithoutCase(QStringList& texts);
 
 // An ASCII letter's case-folded form (its lower case); any other character
 // as it is. ASCII text folds character by character, without a copy.

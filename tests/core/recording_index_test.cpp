@@ -740,6 +740,42 @@ TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
   EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "new.ecg"}));
 }
 
+// Reindexes hostDir while another program holds its lock: the reindex reads
+// the few recordings at once, then waits while `change` changes the folder
+// (true when it could). The patient names of the index afterwards, in order.
+QStringList PatientsIndexedWhileTheFolderChanged(AppState& state, const QString& hostDir, const QString& marker,
+                                                 const std::function<bool()>& change) {
+  const std::vector<int> results = RunPrograms(2, [&](int program) {
+    if (program == 0) {
+      const FolderLock lock = LockRecordingFolder(hostDir);
+      fixtures::WriteBytes(marker, "1");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      return change() ? 0 : 1;
+    }
+    if (!WaitForFile(marker)) return 1;
+    ReindexWorkDir(state);
+    return 0;
+  });
+  EXPECT_EQ(results, std::vector<int>(2, 0));
+  QStringList names;
+  for (const QString& line : ReadTextLines(hostDir + "/MIJNPAT")) names << SplitIndexLine(line).value(0);
+  return names;
+}
+
+// Stores a new recording at `path` as the programs store one: written whole
+// under another name, then renamed over it.
+bool StoreAnew(const QString& path, const RecordText& text, const QDateTime& modified = {}) {
+  const QString partial = QFileInfo(path).absolutePath() + "/partial";
+  fixtures::WriteRecordingFile(partial, {Record(text)});
+  if (modified.isValid()) {
+    QFile file(partial);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(modified, QFileDevice::FileModificationTime)) {
+      return false;
+    }
+  }
+  return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 // A recording replaced while the reindex waits for the lock (stored anew
 // under its name, as a copy or an extract stores it: the same size and last
 // write) is indexed as the folder holds it then, not as the reindex read it.
@@ -747,32 +783,31 @@ TEST_F(IndexFilesTest, ARecordingReplacedWhileTheReindexWaitsForTheLockIsIndexed
   Write("a.ecg", Text("Aarts"));
   Write("b.ecg", Text("Bakker"));
   state.settings.WorkDir = "C:\\W";
-  const QString locked = prefix.Path() + "/locked";
-  const std::vector<int> results = RunPrograms(2, [&](int program) {
-    if (program == 0) {
-      const FolderLock lock = LockRecordingFolder(hostDir);
-      fixtures::WriteBytes(locked, "1");
-      // The reindex reads the few recordings at once, then waits here.
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-      const QFileInfo old(Path("b.ecg"));
-      fixtures::WriteRecordingFile(Path("partial"), {Record(Text("Nieuw"))});
-      QFile partial(Path("partial"));
-      if (!partial.open(QIODevice::ReadWrite) ||
-          !partial.setFileTime(old.lastModified(), QFileDevice::FileModificationTime)) {
-        return 1;
-      }
-      partial.close();
-      const QByteArray from = QFile::encodeName(Path("partial"));
-      return std::rename(from.constData(), QFile::encodeName(Path("b.ecg")).constData()) == 0 ? 0 : 1;
-    }
-    if (!WaitForFile(locked)) return 1;
-    ReindexWorkDir(state);
-    return 0;
+  const QStringList names = PatientsIndexedWhileTheFolderChanged(state, hostDir, prefix.Path() + "/locked", [&] {
+    return StoreAnew(Path("b.ecg"), Text("Nieuw"), QFileInfo(Path("b.ecg")).lastModified());
   });
-  EXPECT_EQ(results, std::vector<int>(2, 0));
-  QStringList names;
-  for (const QString& line : ReadTextLines(Path("MIJNPAT"))) names << SplitIndexLine(line).value(0);
   EXPECT_EQ(names, (QStringList{"Aarts", "Nieuw"}));
+}
+
+// A folder changed in several ways while the reindex waits for the lock
+// (recordings removed, one stored anew, a name that became a folder, a new
+// recording): the listing under the lock no longer follows the first one
+// place by place, and the index holds what the folder holds then.
+TEST_F(IndexFilesTest, AFolderChangedInManyWaysWhileTheReindexWaitsIsIndexedAsItIsThen) {
+  const auto name = [](int n) { return QStringLiteral("r%1.ecg").arg(n, 2, 10, QChar('0')); };
+  const auto patient = [](int n) { return QStringLiteral("Old%1").arg(n, 2, 10, QChar('0')); };
+  for (int n = 0; n < 30; ++n) Write(name(n), Text(patient(n)));
+  state.settings.WorkDir = "C:\\W";
+  const QStringList names = PatientsIndexedWhileTheFolderChanged(state, hostDir, prefix.Path() + "/locked", [&] {
+    return DeleteFile(Path(name(5))) && DeleteFile(Path(name(17))) && DeleteFile(Path(name(10))) &&
+           QDir().mkdir(Path(name(10))) && StoreAnew(Path(name(20)), Text("New20")) &&
+           StoreAnew(Path("n.ecg"), Text("Added"));
+  });
+  QStringList expected{"Added", "New20"};
+  for (int n = 0; n < 30; ++n) {
+    if (n != 5 && n != 10 && n != 17 && n != 20) expected << patient(n);
+  }
+  EXPECT_EQ(names, expected);
 }
 
 // The reindex reads every recording once: the pass under the lock only
@@ -919,6 +954,19 @@ TEST_F(IndexFilesTest, FileNamesThatAreNotUtf8AreLeftOutAndNamed) {
     left += ::access((QFile::encodeName(hostDir) + '/' + name).constData(), F_OK) == 0;
   }
   EXPECT_EQ(left, 2);
+}
+
+// The reindex reads the folder in the order the file system lists it, and
+// leaves in the header the last recording by name, as reading them in name
+// order did: the main window, with no row selected before, looks up its
+// patient.
+TEST_F(IndexFilesTest, AReindexLeavesTheLastRecordingByNameInTheHeader) {
+  for (char c = 'a'; c <= 't'; ++c) Write(QStringLiteral("%1.ecg").arg(c), Text(QString(c).toUpper() + "-patient"));
+  fixtures::WriteBytes(Path("u.ecg"), {});  // empty: deleted, not read
+  state.settings.WorkDir = "C:\\W";
+  ReindexWorkDir(state);
+  EXPECT_EQ(state.EcgIndexList.size(), 20);
+  EXPECT_EQ(FixedFieldToTrimmedString(state.EcgHeader.PatientName), "T-patient");
 }
 
 // --- changes that waited for the folder's lock -------------------------------------

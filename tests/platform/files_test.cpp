@@ -153,6 +153,11 @@ TEST_F(FilesTest, OnlyRegularFilesOpen) {
       {"read", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
       {"read and write", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::ReadWrite); }},
       {"create", pipe, [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Create); }},
+      {"read in an open folder", pipe,
+       [](const QString& p) {
+         const QFileInfo info(p);
+         BinaryFile f(OpenFolder(info.absolutePath()), info.fileName(), BinaryFile::Mode::Read);
+       }},
       {"whole file", pipe, [](const QString& p) { ReadWholeFile(p); }},
       {"text lines", pipe, [](const QString& p) { ReadTextLines(p); }},
       {"device", "/dev/null", [](const QString& p) { BinaryFile f(p, BinaryFile::Mode::Read); }},
@@ -909,6 +914,43 @@ TEST_F(FilesTest, ListFilesMatchesTheMaskWithoutCase) {
   EXPECT_TRUE(ListFiles(Dir() + "/missing", "*.*").isEmpty());
 }
 
+// The names of a listing with their inode numbers, in its order.
+std::vector<std::pair<QString, quint64>> NamesAndInodes(const QList<ListedFile>& files) {
+  std::vector<std::pair<QString, quint64>> result;
+  for (const ListedFile& file : files) result.emplace_back(file.name, file.listedInode);
+  return result;
+}
+
+// A folder listed again with an earlier listing at hand gives what a new
+// listing gives: the names still there with the inode numbers they have
+// now, and new names, but none that went or is no file now.
+TEST_F(FilesTest, AListingAgainGivesWhatTheFolderHoldsNow) {
+  for (const char* name : {"a.ecg", "b.ecg", "c.ecg", "d.ecg", "e.ecg", "M\u00FCller.ecg", "notes.txt"}) {
+    Put(QString::fromUtf8(name), "x");
+  }
+  ASSERT_TRUE(QFile::link(Dir() + "/a.ecg", Dir() + "/link.ecg"));
+  const QList<ListedFile> earlier = ListFileEntries(Dir(), "*.ecg", nullptr, ListOrder::AsListed);
+  QStringList names;
+  for (const ListedFile& file : earlier) names << file.name;
+  SortFileNames(names);
+  EXPECT_EQ(names, ListFiles(Dir(), "*.ecg"));
+
+  ASSERT_TRUE(DeleteFile(Dir() + "/b.ecg"));
+  ASSERT_TRUE(DeleteFile(Dir() + "/c.ecg"));
+  ASSERT_TRUE(QDir().mkdir(Dir() + "/c.ecg"));  // a folder now
+  const QString partial = Put("partial", "new");
+  ASSERT_EQ(std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(Dir() + "/d.ecg").constData()), 0);
+  ASSERT_TRUE(DeleteFile(Dir() + "/e.ecg"));
+  ASSERT_TRUE(QFile::link(Dir() + "/missing", Dir() + "/e.ecg"));  // leads nowhere
+  Put("f.ecg", "x");
+  const QList<ListedFile> again = ListFileEntries(Dir(), "*.ecg", nullptr, ListOrder::AsListed, &earlier);
+  EXPECT_EQ(NamesAndInodes(again), NamesAndInodes(ListFileEntries(Dir(), "*.ecg", nullptr, ListOrder::AsListed)));
+  names.clear();
+  for (const ListedFile& file : again) names << file.name;
+  SortFileNames(names);
+  EXPECT_EQ(names, (QStringList{"a.ecg", "d.ecg", "f.ecg", "link.ecg", QString::fromUtf8("M\u00FCller.ecg")}));
+}
+
 TEST(MaskMatch, Wildcards) {
   struct Case {
     const char* name;
@@ -923,6 +965,9 @@ TEST(MaskMatch, Wildcards) {
       {"é.ecg", "É.ECG", true},
       {"\u212A.ecg", "k.ECG", true},  // the Kelvin sign folds to k
       {"\u212A.ecg", "?.ECG", true},  {"\u212A.ecg", "x.ecg", false},
+      // "*" and a fixed end: the end alone decides.
+      {".ecg", "*.ecg", true},    {"X.EC", "*.ecg", false},      {"\u212A.ecg", "*.ECG", true},
+      {"a\u00E9.ecg", "*\u00C9.ECG", true}, {"x.ecg", "*e?g", true}, {"x.ecg.ecg", "*.ecg", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
@@ -977,6 +1022,19 @@ TEST_F(FilesTest, FileErrorsNameTheFileByItsDrive) {
       {"open a missing file", [&] { BinaryFile(Dir() + "/missing.ecg", BinaryFile::Mode::Read); },
        "\"C:\\data\\missing.ecg\""},
       {"open a folder", [&] { BinaryFile(Dir(), BinaryFile::Mode::Read); }, "\"C:\\data\""},
+      {"open a missing file of an open folder",
+       [&] { BinaryFile(OpenFolder(Dir()), "missing.ecg", BinaryFile::Mode::Read); }, "\"C:\\data\\missing.ecg\""},
+      {"open a file of a folder that could not be opened",
+       [&] { BinaryFile(OpenFolder(Dir() + "/gone"), "x.ecg", BinaryFile::Mode::Read); },
+       "\"C:\\data\\gone\\x.ecg\""},
+      {"read past the end of a file of an open folder",
+       [&] {
+         Put("short.ecg", "ab");
+         BinaryFile f(OpenFolder(Dir()), "short.ecg", BinaryFile::Mode::Read);
+         char buf[4];
+         f.Read(buf, 4);
+       },
+       "\"C:\\data\\short.ecg\""},
       {"read past the end",
        [&] {
          BinaryFile f(Put("short.ecg", "ab"), BinaryFile::Mode::Read);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <QString>
+#include <QStringList>
 
 #include "platform/text_compare.h"
 
@@ -37,6 +41,36 @@ TEST(CompareWithoutCase, OrdersAsQtCompareWithoutCase) {
     SCOPED_TRACE(std::string(c[0]) + " / " + c[1]);
     EXPECT_EQ(Sign(CompareWithoutCase(a, b)), Sign(QString::compare(a, b, Qt::CaseInsensitive)));
     EXPECT_EQ(Sign(CompareWithoutCase(b, a)), Sign(QString::compare(b, a, Qt::CaseInsensitive)));
+  }
+}
+
+// The sort folds case once per text, yet gives the order of a stable sort
+// by CompareWithoutCase: ties (texts that differ in case only) keep their
+// order; texts that agree in their first sixteen characters, that are
+// prefixes of others or hold a NUL, and texts outside ASCII among ASCII ones.
+TEST(StableSortWithoutCase, SortsAsAStableSortByCompareWithoutCase) {
+  QStringList texts;
+  for (const char* text : {"", "a", "A", "ab", "AB", "Z", "_", "[", "\u212A", "k", "K", "l", "\u017F", "S",
+                           "M\u00FCller", "m\u00DCLLER", "Muller", "\u00E9a", "\u00C9b", "x\U0001D400",
+                           "x\U00010400", "x\U00010428", "Bakker*Piet*", "bakker*Anna*", "BAKKER*anna*",
+                           "Patient00001*Patient00001-first*01/02/1950", "patient00001*PATIENT00001-FIRST*01/02/1950",
+                           "Patient00001*Patient00001-first*01/02/1951", "Patient00001*Patient00001-first",
+                           "Patient00001*Pa", "Patient00001*PA", "Patient00001*P\u00E9", "Patient0000",
+                           "patient0000", "Patient0000_", "Patient0000[", "Patient00000000000000001",
+                           "Patient0000000000000000", "Patient00000000000000001*\u00E9"}) {
+    texts << QString::fromUtf8(text);
+  }
+  texts << QString::fromLatin1("Patient0000\0b", 13) << QString::fromLatin1("Patient0000\0", 12)
+        << QString::fromLatin1("PATIENT0000\0B", 13);
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(texts.begin(), texts.end(), random);
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return CompareWithoutCase(a, b) < 0; });
+    QStringList sorted = texts;
+    StableSortWithoutCase(sorted);
+    ASSERT_EQ(sorted, expected) << "round " << round;
   }
 }
 
