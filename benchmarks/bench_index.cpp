@@ -26,16 +26,20 @@
 // it looked at each recording by a status call -> when the listing's inode
 // numbers tell it (status calls only for links and empty files): 164 ms vs 77
 // (2.1x) -> 135 vs 76 (1.8x); one open and one status call per recording.
-// Reindex against its floor, the program before and after run in turn (11
-// pairs at 10,000 recordings, 7 at 50,000 with VANTREL_BENCH_RECORDINGS;
-// load average 2.1-2.5 beside two other builds), median and range of each
-// run's ratio, before -> after neither listing was sorted (the second taking
-// the names of the first), the files were opened in the open folder, the
-// lines sorted with case folded once a line and text converted in ASCII
-// runs: 10,000: 161 ms vs 77 (2.04x [1.49-2.61]) -> 126 vs 76 (1.59x
-// [1.46-2.06]); 50,000: 868 ms vs 389 (2.27x [1.88-2.96]) -> 682 vs 394
-// (1.61x [1.27-1.78]). Instructions outside the kernel per reindex of
-// 10,000 (callgrind): 203 M -> 92 M.
+// Reindex against its floor, three builds run in turn (11 rounds at 10,000
+// recordings, 7 at 50,000 with VANTREL_BENCH_RECORDINGS; load average 1.1 to
+// 1.5 on 8 cores), median and range of each run's ratio, when both listings
+// were sorted without regard to case and the files opened by path -> when
+// neither listing was sorted (the second taking the names of the first), the
+// files were opened in the open folder, the lines sorted with case folded
+// once a line and text converted in ASCII runs; in brackets the build before
+// the reindex opened each recording once:
+//   10,000: 122 ms vs 71 (1.72x [1.34-2.09]) -> 113 vs 75 (1.51x
+//           [1.30-1.88]) (205 vs 70: 2.94x [2.29-3.52]);
+//   50,000: 651 ms vs 398 (1.64x [1.36-1.72]) -> 552 vs 389 (1.42x
+//           [1.24-1.61]) (1153 vs 386: 2.99x [2.33-3.37]).
+// Instructions outside the kernel per reindex of 10,000 (callgrind):
+// 203 M -> 94 M.
 
 #include <benchmark/benchmark.h>
 

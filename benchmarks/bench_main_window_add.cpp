@@ -7,14 +7,14 @@
 // range(0): the row selected.
 //
 // This program built at three commits and run alternating, 5 rounds of
-// --benchmark_repetitions=3 (8 cores, load 2 to 4), medians of the rounds'
-// medians, ms, at rows 1 / 25,000 / 50,000:
+// --benchmark_repetitions=3 (8 cores, load 0.5 to 1.3), medians of the
+// rounds' medians, ms, at rows 1 / 25,000 / 50,000:
 //   before the grid followed every index change (it was refilled at the
-//   next activation):                                   165 / 160 / 139
-//   the grid's row found by splitting every line up to it: 158 / 215 / 246
+//   next activation):                                    59 /  57 /  56
+//   the grid's row found by splitting every line up to it: 60 /  75 /  90
 //   the row found by halving the sorted list; the list's appended lines
-//   merged in:                                             93 /  82 /  82
-// (the last against the first, paired by round: 0.52 to 0.78).
+//   merged in:                                             23 /  23 /  23
+// (the last against the first, paired by round: 0.30 to 0.50).
 
 #include <benchmark/benchmark.h>
 

@@ -121,7 +121,13 @@ ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, c
   AtomicWriteFile(path, EncodeRecord(ExtractedRecord(state, entries, now)));
   // The index takes the file's own name (its case as on disk when it existed).
   KeepViewedRecording keep(state);
-  AddRecordingToIndex(state, workDir, QFileInfo(path).fileName());
+  try {
+    AddRecordingToIndex(state, workDir, QFileInfo(path).fileName());
+  } catch (const IndexChangeWaits& waits) {
+    // Written, its line left for the index's next write: the extract is
+    // done, and its window must not invite storing it again.
+    Dialogs().MessageDlg(waits.Message(), MsgKind::Error, mbOK);
+  }
   return ExtractResult::Written;
 }
 

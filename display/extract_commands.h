@@ -59,9 +59,11 @@ enum class ExtractResult {
 // user says Yes to text 240. Then the index line is added (replacing a line
 // of the same file), and MIJNPAT saved. A name that is no plain file name, or
 // that is the recording being viewed, is refused with a message and nothing
-// is written. Throws InOutError when the work directory is missing or the
-// file or the index cannot be written (an earlier file of that name then
-// stays as it was).
+// is written. When another program keeps the index locked, the line waits
+// for the index's next write: the message says so and the extract is
+// written. Throws InOutError when the work directory is missing or the file
+// or the index cannot be written (an earlier file of that name then stays as
+// it was).
 ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, const QDateTime& now);
 
 }  // namespace vantrel

@@ -983,7 +983,7 @@ QStringList LinesOfFiles(AppState& state, const QStringList& names) {
 
 QStringList WaitingFiles(const QString& dir) { return FolderEntries(dir).filter(".MIJNPAT.pending"); }
 
-// The flow: the line of x.ecg (ZETA) waited while another program
+// A hung program's flow: the line of x.ecg (ZETA) waited while another program
 // held the lock; x.ecg was then stored anew (BRAVO, as an extract over it
 // stores it) and added. The index says BRAVO, also after a reindex.
 TEST_F(IndexFilesTest, AWaitingLineNeverTakesThePlaceOfALineMadeAfterIt) {

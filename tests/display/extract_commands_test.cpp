@@ -271,6 +271,31 @@ TEST_F(ExtractTest, AFailedWriteLeavesTheEarlierFileAndTheIndexAsTheyWere) {
   EXPECT_FALSE(QDir(prefix.Path() + "/c/Missing").exists());
 }
 
+// Another program keeps the index locked: the recording is written and its
+// line waits for the index's next write, so the window closes as after any
+// written extract (its OK again would store the recording once more).
+TEST_F(ExtractTest, UnderAnotherProgramsLockTheExtractIsWrittenAndItsWindowCloses) {
+  const QStringList index = IndexOnDisk();
+  auto form = CreateForm<TExtractForm>(state);
+  form->Fill(kNow);
+  form->Edit5->setText("held");
+  {
+    const FolderLock held = LockRecordingFolder(workDir);
+    form->BitBtn1Click();
+  }
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  EXPECT_TRUE(QFile::exists(workDir + "/held.ecg"));
+  EXPECT_EQ(IndexOnDisk(), index);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].endsWith("; the recording \"held.ecg\" is added to it with the index's next write"))
+      << dialogs->Messages()[0].toStdString();
+
+  ASSERT_EQ(ExtractRecording(state, Entries("next"), kNow), ExtractResult::Written);
+  const QStringList after = IndexOnDisk();
+  EXPECT_EQ(after.size(), index.size() + 2);
+  EXPECT_EQ(after.filter("*held.ecg*").size(), 1);
+}
+
 TEST_F(ExtractTest, TheWindowShowsTheProposalAndClosesOnlyWhenWritten) {
   auto form = CreateForm<TExtractForm>(state);
   form->Fill(kNow);
