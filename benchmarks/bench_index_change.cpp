@@ -97,12 +97,13 @@ BENCHMARK(BM_AddRecordingToIndex)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond
 //   2: 1,000 waiting files of one change each, as the programs leave them,
 //      each a recording of the work folder (BM_Floor_DeleteFiles: what
 //      deleting that many files costs on its own).
-// Three runs of --benchmark_repetitions=3 (8 cores, load 1.3 to 2.2),
-// medians, ms: the floor 58 / 56 / 70; 0: 70 / 73 / 94 (1.2x to 1.3x);
-// 1: 108 / 77 / 105 (1.4x to 1.9x); 2: 251 / 256 / 259, of which deleting
-// the 1,000 files alone takes 151 / 120 / 131 on this disk (it discards each
-// file's blocks), the rest as in 1. Before, one waiting line cost a pass over
-// the index: 1,000 lines of one file took 20 s.
+// Three runs of --benchmark_repetitions=3 (8 cores, load 1.2 to 1.3),
+// medians, ms: the floor 46 / 36 / 45; 0: 53 / 38 / 68 (1.1x to 1.5x);
+// 1: 60 / 38 / 49 (1.0x to 1.3x); 2: 197 / 198 / 181, of which deleting the
+// 1,000 files alone takes 143 / 154 / 104 on this disk (it discards each
+// file's blocks), the rest as in 1. When each waiting line made a matcher of
+// its own, a pass over the index, 1 took 38.8 s (0, whose folders do not
+// exist: 142 ms).
 void BM_TakeInWaitingChanges(benchmark::State& state) {
   constexpr int kWaiting = 1000;
   ScopedScriptedDialogs dialogs;
