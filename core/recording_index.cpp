@@ -417,10 +417,11 @@ class WaitingChangeCheck {
   QHash<QString, QString> folders_;  // folder text -> its host folder, empty when refused
 };
 
-// The line of a waiting addition as its file stands now; none when the name
-// no longer holds the file the change was left for (gone, or replaced by
-// another program, which indexes it itself).
-std::optional<QString> LineOfWaitingAddition(const AppState& state, const QString& hostPath,
+// The line of a waiting addition as its file (hostPath, `name` in its
+// folder) stands now; none when the name no longer holds the file the
+// change was left for (gone, or replaced by another program, which indexes
+// it itself).
+std::optional<QString> LineOfWaitingAddition(const AppState& state, const QString& hostPath, const QString& name,
                                              const WaitingIndexChange& change) {
   try {
     BinaryFile file(hostPath, BinaryFile::Mode::Read);
@@ -433,7 +434,7 @@ std::optional<QString> LineOfWaitingAddition(const AppState& state, const QStrin
     if (change.version && change.version->device == now.device && change.version->inode != now.inode) return {};
     EcgHeaderData header;  // the loaded recording's header stays as it is
     bool readWhole = false;
-    return IndexLineFromOpenFile(header, state.settings.Taal, file, change.dir, change.fileName, readWhole);
+    return IndexLineFromOpenFile(header, state.settings.Taal, file, change.dir, name, readWhole);
   } catch (const InOutError&) {
     return {};
   }
@@ -455,11 +456,11 @@ void TakeInWaitingChanges(const AppState& state, const QString& folder, const QL
     const QString hostPath = check.HostPathOf(change);
     if (hostPath.isEmpty()) continue;
     std::optional<QString> line;
-    QString name = change.fileName;  // the file's name as the folder holds it
+    QString name = change.fileName;
     if (change.kind == WaitingIndexChange::Kind::Add) {
-      line = LineOfWaitingAddition(state, hostPath, change);
+      name = QFileInfo(hostPath).fileName();  // as the folder holds it: the line names that file
+      line = LineOfWaitingAddition(state, hostPath, name, change);
       if (!line) continue;
-      name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
     } else if (FileExists(folder + QLatin1Char('/') + change.fileName)) {
       continue;  // stored again since: its writer indexes it
     }

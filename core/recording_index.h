@@ -100,11 +100,12 @@ class IndexChangeWaits : public InOutError {
 // programs' changes never undo each other. When another program keeps the
 // folder locked for seconds (hung or stopped), `waitingWhenLocked` (the
 // recording the change adds or removes) is left for the index's next write,
-// whoever makes it, and IndexChangeWaits says so; without it InOutError says
-// the index is locked. Throws InOutError when dir is empty, the index cannot
+// whoever makes it, and IndexChangeWaits says so; with none (a change of
+// no recording) InOutError says the index is locked. Each caller says which
+// it is. Throws InOutError when dir is empty, the index cannot
 // be read or written (it then stays as it was), or the lock cannot be had.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
-                     const std::optional<WaitingIndexChange>& waitingWhenLocked = std::nullopt);
+                     const std::optional<WaitingIndexChange>& waitingWhenLocked);
 
 // Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
 // and returns its host path. Throws InOutError (MissingDirectoryMessage) when

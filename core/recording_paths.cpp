@@ -176,10 +176,16 @@ const MappedFolder& RecordingLineSet::Folder(QStringView dir) const {
 }
 
 int RecordingLineSet::Add(const QString& dir, const QString& fileName, RecordingLineMatch::Spelling spelling) {
-  RecordingLineMatch recording(Folder(dir), fileName, spelling);
+  const MappedFolder folder = Folder(dir);  // a copy: a later lookup may move the cache's entries
+  RecordingLineMatch recording(folder, fileName, spelling);
   std::vector<int>& named = byName_[NameHash(recording.FileName())];
+  // One recording is one host file: the name the folder holds (given, when
+  // it holds none) in one folder. Names() would also take another spelling
+  // for it while no file of that spelling is there: a deleted "ptb.ecg"
+  // for the "PTB.ECG" beside it.
   for (const int n : named) {
-    if (recordings_[size_t(n)].Names(Folder(dir), recording.FileName())) return n;
+    const RecordingLineMatch& known = recordings_[size_t(n)];
+    if (known.FileName() == recording.FileName() && SameFolder(Folder(known.Dir()), folder)) return n;
   }
   const int n = int(recordings_.size());
   named.push_back(n);

@@ -139,8 +139,8 @@ int RowOfRecordingLine(const QStringList& indexList, const QString& line);
 class RecordingLineSet {
  public:
   // Adds the recording fileName names in dir (RecordingLineMatch); returns
-  // its number in the set (0, 1, ...). A recording added twice is found under
-  // its first number.
+  // its number in the set (0, 1, ...). A recording added twice (one folder,
+  // the name the folder holds) is found under its first number.
   int Add(const QString& dir, const QString& fileName,
           RecordingLineMatch::Spelling spelling = RecordingLineMatch::Spelling::AsFound);
   // The number of the recording index line `line` names; -1 for none.

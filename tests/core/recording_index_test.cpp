@@ -619,7 +619,7 @@ TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIn
       ChangeIndexFile(state, "C:\\W", [&](QStringList&) {
         fixtures::WriteBytes(locked, "1");
         if (!WaitForFile(stored + "1") || !WaitForFile(stored + "2")) throw InOutError("no recording stored");
-      });
+      }, std::nullopt);
       return 0;
     }
     if (!WaitForFile(locked)) return 1;
@@ -709,7 +709,7 @@ TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
     if (program == 0) {
       AtomicWriteFile(holderPid, QByteArray::number(::getpid()));  // never read half made
       if (!WaitForFile(watching)) return 1;
-      ChangeIndexFile(state, "C:\\W", [](QStringList&) {});  // as the import saves it
+      ChangeIndexFile(state, "C:\\W", [](QStringList&) {}, std::nullopt);  // as the import saves it
       return 0;
     }
     const int watch = ::inotify_init1(IN_CLOEXEC);
@@ -1004,6 +1004,42 @@ TEST_F(IndexFilesTest, AWaitingLineNeverTakesThePlaceOfALineMadeAfterIt) {
   EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "x.ecg"}));
 }
 
+// ptb.ecg and PTB.ECG (copied in by another tool) are two recordings. While
+// a program hangs in an index change, PTB.ECG is stored anew (an extract over
+// it) and ptb.ecg deleted, in either order: both changes wait, and the next
+// write leaves PTB.ECG's new line and none of ptb.ecg.
+TEST_F(IndexFilesTest, WaitingChangesOfTwoNamesThatDifferInCaseStayTwoRecordings) {
+  state.settings.WorkDir = "C:\\W";
+  const auto storeAnew = [&] {
+    AtomicWriteFile(Path("PTB.ECG"), fixtures::EncodeRecording({Record(Text("Golf"))}));
+    EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", "PTB.ECG"), IndexChangeWaits);
+  };
+  const auto deleteLower = [&] {
+    const RecordingLineMatch removed("C:\\W", "ptb.ecg", RecordingLineMatch::Spelling::Exact);
+    ASSERT_TRUE(DeleteFile(Path("ptb.ecg")));
+    EXPECT_THROW(RemoveRecordingFromIndex(state, "C:\\W", removed), IndexChangeWaits);
+  };
+  for (const bool storedFirst : {true, false}) {
+    SCOPED_TRACE(storedFirst ? "stored, then deleted" : "deleted, then stored");
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("a.ecg", Text("Alpha"));
+    Write("ptb.ecg", Text("Charlie"));
+    Write("PTB.ECG", Text("Delta"));
+    ReindexWorkDir(state);
+    ASSERT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "ptb.ecg", "PTB.ECG"}));
+    {
+      const FolderLock held = LockRecordingFolder(hostDir);
+      if (storedFirst) storeAnew();
+      deleteLower();
+      if (!storedFirst) storeAnew();
+    }
+    AddRecordingToIndex(state, "C:\\W", "a.ecg");
+    EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "PTB.ECG"}));
+    EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+  }
+}
+
 // What became of a recording whose line waits, before the next write under
 // the lock: its line is made from the file as it stands then, or dropped
 // when the name no longer holds the file it was left for.
@@ -1116,12 +1152,13 @@ TEST_F(IndexFilesTest, WaitingChangesThatNameNoRecordingOfTheFolderAreDropped) {
       EXPECT_EQ(WaitingFiles(hostDir), QStringList());
     }
   }
-  // Another patient's name for a recording that is there: the file's own goes in.
+  // Another patient's name for a recording that is there, its name in
+  // another case: the file's own line goes in, naming the file as it is.
   QDir(hostDir).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(hostDir));
   Write("a.ecg", Text("Alpha"));
   Write("b.ecg", Text("Beta"));
-  fixtures::WriteBytes(Path(".MIJNPAT.pending-1"), "ZULU*X*01/01/1990*9*C:\\W*a.ecg*" + date.toLatin1());
+  fixtures::WriteBytes(Path(".MIJNPAT.pending-1"), "ZULU*X*01/01/1990*9*C:\\W*A.ECG*" + date.toLatin1());
   fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
   AddRecordingToIndex(state, "C:\\W", "b.ecg");
   EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "b.ecg"}));
