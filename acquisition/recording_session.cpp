@@ -204,6 +204,7 @@ void WindowRecordingFile::Append(const QByteArray& record) {
     const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
     hostPath_ = MapWindowsPath(name, hostDir_);
     state_.CurrentEcgFile = name;
+    indexChange_.emplace(hostDir_, WaitingIndexChange{WaitingIndexChange::Kind::Add, state_.settings.WorkDir, name});
     file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
   }
   AppendWindowRecord(file_, hostPath_, recordsWritten_, record);
@@ -225,8 +226,10 @@ WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
   file_.Close();
   if (recordsWritten_ == 0) {
     // Nothing was recorded whole: no recording rather than one made of
-    // whatever the buffers held.
+    // whatever the buffers held. Its change waits: another program may have
+    // indexed the file in the making.
     if (created) DeleteFile(hostPath_);
+    indexChange_.reset();
     state_.CurrentEcgFile = previousEcgFile_;
     // No ECG: no reference points to edit.
     if (ecg_) state_.DialogCancelled = 1;
@@ -237,11 +240,16 @@ WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
   // What follows works on this file, whether or not its index line is saved.
   state_.NewRecordingPath = hostPath_;
   try {
-    AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
+    if (indexChange_) {
+      AddRecordingToIndex(state_, *indexChange_);
+    } else {
+      AddRecordingToIndex(state_, state_.settings.WorkDir, state_.CurrentEcgFile);
+    }
     end.indexed = true;
   } catch (const PlatformError& e) {
     errors.append(e.Message());
   }
+  indexChange_.reset();
   return end;
 }
 

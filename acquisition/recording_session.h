@@ -105,8 +105,11 @@ enum class LongExerciseLine { FirstCharacter, Cut };
 // that moment and CurrentEcgFile that name. The file itself is created with
 // its first record, so that a window closed without one leaves no empty
 // recording behind (a reindex of a sibling program sharing the directory
-// would delete it). Finish completes and indexes it, or, without a record,
-// removes what was created and gives CurrentEcgFile back.
+// would delete it). Its index change is left as soon as it is created and
+// held while it is written, so that a window killed or stopped while it
+// records leaves the index right at its next write. Finish completes and
+// indexes it, or, without a record, removes what was created and gives
+// CurrentEcgFile back.
 class WindowRecordingFile {
  public:
   explicit WindowRecordingFile(AppState& state) : state_(state) {}
@@ -157,6 +160,7 @@ class WindowRecordingFile {
   QDateTime nameTime_;
   QString hostPath_;
   QString previousEcgFile_;
+  std::optional<LeftIndexChange> indexChange_;
 };
 
 // --- the record ------------------------------------------------------------

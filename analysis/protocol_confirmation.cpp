@@ -6,6 +6,7 @@
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
 #include "core/record_update.h"
+#include "core/recording_check.h"
 #include "core/signal_helpers.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -107,13 +108,18 @@ QByteArray RecordBytesFrom48000(const RecordUpdate& u, bool multilingual) {
 }
 
 // Opens the loaded recording for update and checks that it holds the
-// record; an empty result names why it could not.
+// record; an empty result names why it could not. A file that is no longer
+// the recording the window shows throws RecordingReplaced: then nothing at
+// all is written, not even the report files, which would carry the window's
+// texts under another recording's name.
 QString OpenRecording(const AppState& state, BinaryFile& file) {
   const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
   if (path.isEmpty()) return QStringLiteral("No recording is loaded.");
   try {
-    if (!OpenLoadedRecordForUpdate(file, path, state.RecordIndex, kShortRecordSize))
+    if (!OpenLoadedRecordForUpdate(state, file, path, state.RecordIndex, kShortRecordSize))
       return QStringLiteral("The recording \"%1\" holds no record %2.").arg(WindowsPathOf(path)).arg(state.RecordIndex + 1);
+  } catch (const RecordingReplaced&) {
+    throw;
   } catch (const InOutError& e) {
     return e.Message();
   }
@@ -260,7 +266,7 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
     }
     const bool multilingual = file.Size() == kMultilingualFileSize;
     const QByteArray bytes = RecordBytesFrom48000(u, multilingual);
-    file.WriteAt(RecordOffset(state.RecordIndex) + ChannelOffset(kChannelAux), bytes.constData(), bytes.size());
+    WriteLoadedRecord(state, file, RecordOffset(state.RecordIndex) + ChannelOffset(kChannelAux), bytes);
     file.Close();
 
     // The recording took it: now the state follows.

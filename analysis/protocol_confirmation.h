@@ -84,7 +84,11 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& report);
 // A recording that cannot be opened for update (missing, read-only, no such
 // record) leaves the record and the state as they were; the report files are
 // still written, then InOutError says that the recording was not updated.
-// Any other file error stops the remaining steps with InOutError.
+// A file that is no longer the recording the window shows (another program
+// stored a recording anew under its name or wrote into it since it was read:
+// core/record_update.h) writes nothing at all, the report files neither:
+// RecordingReplaced says so. Any other file error stops the remaining steps
+// with InOutError.
 void ConfirmProtocol(AppState& state, ProtocolReport& report);
 
 // The reduced writer: EcgArgumentDone := 1; WorkDir becomes the current

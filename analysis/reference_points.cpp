@@ -221,25 +221,25 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
   return found;
 }
 
-void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPointArray& refPoints) {
+void WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex,
+                          const RefPointArray& refPoints) {
   BinaryFile file;
-  if (!OpenLoadedRecordForUpdate(file, hostPath, recordIndex, kRefPointsOffset + kRefPointsSize)) {
+  if (!OpenLoadedRecordForUpdate(state, file, hostPath, recordIndex, kRefPointsOffset + kRefPointsSize)) {
     throw InOutError(QStringLiteral("The recording \"%1\" holds no record %2; its reference points were not "
                                     "stored")
                          .arg(WindowsPathOf(hostPath))
                          .arg(recordIndex + 1));
   }
-  const QByteArray bytes = EncodeRefPoints(refPoints);
-  file.WriteAt(RecordOffset(recordIndex) + kRefPointsOffset, bytes.constData(), bytes.size());
+  WriteLoadedRecord(state, file, RecordOffset(recordIndex) + kRefPointsOffset, EncodeRefPoints(refPoints));
   file.Close();
 }
 
-void WriteRecordRefPoints(const AppState& state) {
+void WriteRecordRefPoints(AppState& state) {
   const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
   if (path.isEmpty()) {
     throw InOutError(QStringLiteral("No recording is loaded; the reference points were not stored"));
   }
-  WriteRecordRefPoints(path, state.RecordIndex, state.EcgHeader.RefPoints);
+  WriteRecordRefPoints(state, path, state.RecordIndex, state.EcgHeader.RefPoints);
 }
 
 void DetectReferencePoints(AppState& state) {

@@ -66,14 +66,17 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
 
 // Writes the seven points into record `recordIndex` of the recording at
 // `hostPath` (28 bytes at recordIndex × 54988 + 54000), changing no other
-// byte. Throws InOutError naming the file when it cannot be opened or
-// written, and when the file does not reach that far (a file replaced or cut
-// since it was loaded is never extended).
-void WriteRecordRefPoints(const QString& hostPath, int recordIndex, const RefPointArray& refPoints);
+// byte, when it is the loaded recording as this program read or wrote it
+// last (core/record_update.h). Throws RecordingReplaced when another program
+// stored it anew, wrote into it or removed it since; InOutError naming the
+// file when it cannot be opened or written, and when the file does not reach
+// that far (a file cut since it was loaded is never extended).
+void WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex,
+                          const RefPointArray& refPoints);
 
 // The same for the recording that is loaded: CurrentEcgFile in the directory
 // it was loaded from (currentDir), record RecordIndex, EcgHeader.RefPoints.
-void WriteRecordRefPoints(const AppState& state);
+void WriteRecordRefPoints(AppState& state);
 
 // Finds the points of the loaded record (LeadBuffers, settings.Filter) with
 // the running program's detector, stores them in EcgHeader.RefPoints[0..5]

@@ -129,7 +129,7 @@ void ApplyComparatorEdits(const ComparatorEdits& edits, EcgTextBlock& text) {
 
 void StoreComparatorEdits(AppState& state, const QString& hostPath, const ComparatorEdits& edits) {
   BinaryFile file;
-  if (!OpenLoadedRecordForUpdate(file, hostPath, state.RecordIndex, kTextBlockOffset))
+  if (!OpenLoadedRecordForUpdate(state, file, hostPath, state.RecordIndex, kTextBlockOffset))
     throw InOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(WindowsPathOf(hostPath)));
   const qint64 recordStart = RecordOffset(state.RecordIndex);
   const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
@@ -145,7 +145,7 @@ void StoreComparatorEdits(AppState& state, const QString& hostPath, const Compar
     default: break;
   }
   const QByteArray bytes = EncodeRefPointsAndTexts(header.RefPoints, header, dutch, english, french, multilingual);
-  file.WriteAt(recordStart + kRefPointsOffset, bytes.constData(), bytes.size());
+  WriteLoadedRecord(state, file, recordStart + kRefPointsOffset, bytes);
   file.Close();
   state.EcgHeader = header;
   state.DutchTexts = dutch;

@@ -21,6 +21,7 @@
 #include "app/main_window_logic.h"
 #include "app/recording_file_commands.h"
 #include "core/patient_interface.h"
+#include "core/recording_check.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 #include "core/settings.h"
@@ -199,12 +200,24 @@ void StatisticsStop(Flow& f) {
   f.window.RunActivation();
 }
 
+// The protocol in automatic mode before a page: it writes the report the
+// page prints beside the leads, and stores what it confirmed into the
+// recording. A recording another program stored anew under its name
+// meanwhile takes neither; the page would then print the leads read before
+// beside the report last written, maybe another patient's: the command ends
+// there, and says so (RecordingReplaced).
+bool ReportForPage(Flow& f) {
+  if (!f.Open(W::AutomaticProtocol)) return false;
+  CheckLoadedRecordingUnchanged(f.state);
+  return true;
+}
+
 // The printed pages: protocol in automatic mode (it writes the report the
 // page shows), then the page.
 void PrintPage(Flow& f, CommandWindow page, bool applyPrinterAgain) {
   ApplyPrinterChoice(f.state);
   if (f.Load()) {
-    if (!f.Open(W::AutomaticProtocol)) return;
+    if (!ReportForPage(f)) return;
     BusyCursor busy;
     if (applyPrinterAgain) ReapplyPrinterIndex(f.state);
     if (!f.Open(page)) return;
@@ -225,7 +238,7 @@ void PrintLong(Flow& f, CommandWindow window) {
 
 void PdfPage(Flow& f, CommandWindow page) {
   if (!f.Load()) return;
-  if (!f.Open(W::AutomaticProtocol)) return;
+  if (!ReportForPage(f)) return;
   f.Open(page);
 }
 

@@ -340,7 +340,7 @@ void TTERMINAL::SetLongRecordingCommandsEnabled(bool enabled) {
 }
 
 bool TTERMINAL::LoadClick() {
-  const bool loaded = LoadSelectedRecording(state_, EcgList->Row());
+  const bool loaded = LoadRecordingOfRow(state_, EcgList->Row());
   SetLongRecordingCommandsEnabled(LongRecordingCommandsEnabled(state_));
   return loaded;
 }

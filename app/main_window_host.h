@@ -15,7 +15,9 @@ namespace vantrel {
 class MainWindowHost {
  public:
   // Loads the selected grid row's recording (or the command line's); false
-  // when there was nothing to load.
+  // when there was nothing to load. A row's file that no longer holds the
+  // recording the row shows is not loaded (LoadRecordingOfRow,
+  // app/main_window_logic.h): RowRecordingChanged ends the command.
   virtual bool LoadClick() = 0;
   // Loads the recording file at hostPath as LoadClick loads the selected
   // one, whatever the grid selects: a command that works on a recording of

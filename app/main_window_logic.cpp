@@ -11,7 +11,10 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
+#include "core/recording_check.h"
 #include "core/recording_index.h"
+#include "core/recording_loader.h"
+#include "core/recording_paths.h"
 #include "core/startup_rules.h"
 #include "core/program_profile.h"
 #include "core/settings.h"
@@ -232,6 +235,46 @@ int LastNameSearchRow(const QStringList& indexList, const QString& text) {
     if (GridRowOf(indexList[i])[0].contains(text, Qt::CaseInsensitive)) return i + 1;
   }
   return 0;
+}
+
+bool LoadRecordingOfRow(AppState& state, int gridRow) {
+  try {
+    return LoadSelectedRecording(state, gridRow, RowCheck::ShownRecording);
+  } catch (const RowRecordingChanged& changed) {
+    try {
+      ShowRowAsItIs(state, changed.RowLine(), changed.LineNow());
+    } catch (const InOutError& e) {
+      throw RowRecordingChanged(changed.Message() + QLatin1Char('\n') + e.Message(), changed.RowLine(),
+                                changed.LineNow());
+    }
+    throw;
+  }
+}
+
+void ShowRowAsItIs(AppState& state, const QString& rowLine, const QString& lineNow) {
+  const QStringList f = SplitIndexLine(rowLine);
+  QString indexError;
+  if (NameOneFolder(f[4], state.settings.WorkDir)) {
+    // Indexing reads the file into the header and enters the folder; the
+    // loaded recording stays what it was.
+    const EcgHeaderData header = state.EcgHeader;
+    try {
+      KeepingLoadedFile(state, [&] { AddRecordingToIndex(state, state.settings.WorkDir, f[5]); });
+      state.EcgHeader = header;
+      return;
+    } catch (const InOutError& e) {
+      state.EcgHeader = header;
+      indexError = e.Message();
+    }
+  }
+  const QStringList before = state.EcgIndexList;
+  const qsizetype line = state.EcgIndexList.indexOf(rowLine);
+  if (line >= 0) {
+    state.EcgIndexList[line] = lineNow;
+    SortIndexList(state.EcgIndexList);
+    if (state.indexListReplaced) state.indexListReplaced(before);
+  }
+  if (!indexError.isEmpty()) throw InOutError(indexError);
 }
 
 int FieldSearchRow(const QStringList& indexList, SearchField field, const QString& text, int startIndex) {

@@ -113,6 +113,30 @@ int StepToLookupRow(const QStringList& indexList, int row, const AppState& state
 // last row; 0 when the list is empty.
 int RowOfDateTime(const QStringList& indexList, const QString& dateTime);
 
+// --- the recording of a row ------------------------------------------------------
+
+// The main window's loader for its commands (TTERMINAL::LoadClick and the
+// windows over it): LoadSelectedRecording with RowCheck::ShownRecording, so a
+// command acts only on a file that still holds the recording its row shows
+// (core/recording_check.h). When it holds another, the row is made to show
+// the file as it is (ShowRowAsItIs) and RowRecordingChanged goes on to the
+// command, which ends there, its message shown: the next command acts on
+// what the user sees then.
+bool LoadRecordingOfRow(AppState& state, int gridRow);
+
+// Makes index line `rowLine` of EcgIndexList show its file as it is now,
+// `lineNow` (RowRecordingNow::line, RowRecordingChanged::LineNow): a
+// recording of the work directory gets its line made anew in the index
+// (AddRecordingToIndex: one line per recording, the grid shows it at once);
+// the loaded recording, its header and the current directory stay as they
+// were. A recording of another folder, or one whose line the index could not
+// take (another program keeps it locked), gets `lineNow` in EcgIndexList
+// only (state.indexListReplaced told); the index's error is then thrown
+// (InOutError) for the caller's message. So a difference that means nothing
+// (a line an older version wrote, a language other than the index's) refuses
+// one command, never every one.
+void ShowRowAsItIs(AppState& state, const QString& rowLine, const QString& lineNow);
+
 // --- the search boxes ---------------------------------------------------------
 
 // The fields the search boxes 2 to 4 look at (0-based fields of an index

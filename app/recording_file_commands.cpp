@@ -1,6 +1,7 @@
 #include "app/recording_file_commands.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QFileInfo>
 
@@ -14,10 +15,12 @@
 #include "platform/screen.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/recording_check.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 #include "core/program_profile.h"
 #include "core/settings.h"
+#include "app/main_window_logic.h"
 
 namespace vantrel {
 namespace {
@@ -45,12 +48,44 @@ bool MayReplace(const AppState& state, const QString& target) {
          Dialogs().MessageDlg(Text(state, kOverwriteText), MsgKind::Confirmation, mbYesNo) == mrYes;
 }
 
-// Copies; a refusal or failure is shown with its reason. True when copied.
-bool CopyShowingError(const QString& source, const QString& target) {
+// Copies (only from the source at `sourceVersion`, when given); a refusal or
+// failure is shown with its reason. True when copied.
+bool CopyShowingError(const QString& source, const QString& target, const FileVersion* sourceVersion = nullptr) {
   QString error;
-  if (CopyFile(source, target, false, &error)) return true;
+  if (CopyFile(source, target, false, &error, sourceVersion)) return true;
   ShowErrorMessage(error.isEmpty() ? QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(WindowsPathOf(source), WindowsPathOf(target)) : error);
   return false;
+}
+
+// The recording file of the grid row's line `line`, looked at now, when it
+// still holds the recording the row shows (RowShowsRecording). Otherwise
+// (or when it cannot be read) a message says so, ending in `outcome`, the
+// row is made to show the file as it is (ShowRowAsItIs), and none is given.
+std::optional<RowRecordingNow> RecordingOfRow(AppState& state, const QString& line, const QString& outcome) {
+  RowRecordingNow now;
+  try {
+    now = ReadRowRecording(state, line);
+  } catch (const InOutError& e) {
+    Dialogs().ShowMessage(e.Message() + QStringLiteral(": ") + outcome);
+    return std::nullopt;
+  }
+  if (RowShowsRecording(state, line, now.line, now.version)) return now;
+  QString message = RowRecordingChangedMessage(now.hostPath, line, now.line, outcome);
+  try {
+    ShowRowAsItIs(state, line, now.line);
+  } catch (const InOutError& e) {
+    message += QLatin1Char('\n') + e.Message();
+  }
+  Dialogs().ShowMessage(message);
+  return std::nullopt;
+}
+
+// What a delete says when the file changed between the question and the
+// answer.
+QString ChangedSinceAskedMessage(const QString& hostPath, const QString& outcome) {
+  return QStringLiteral("\"%1\" was stored anew, written into or removed by another program while you were "
+                        "asked: %2")
+      .arg(WindowsPathOf(hostPath), outcome);
 }
 
 FileDialogOptions RecordingDialog(const QString& title, const AppState& state) {
@@ -91,41 +126,58 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
                               .arg(WindowsPathOf(file.hostPath), state.settings.WorkDir, QLatin1String(kNotDeletedMessage)));
     return;
   }
-  const QString question = DeleteQuestion(line, state.settings.Taal);
+  // The question names the recording the file holds, and only the file
+  // found to hold the recording the row shows is deleted, unchanged since.
+  const std::optional<RowRecordingNow> now = RecordingOfRow(state, line, QString::fromLatin1(kNotDeletedMessage));
+  if (!now) return;
+  const QString question = DeleteQuestion(now->line, state.settings.Taal);
   for (int i = 0; i < 2; ++i) {
     if (Dialogs().MessageDlg(question, MsgKind::Information, mbYesNo) != mrYes) return;
   }
-  // Taken while the file is there: another spelling of its name in the
-  // folder is another recording, whose line stays.
-  const RecordingLineMatch removed(f.value(4), QFileInfo(file.hostPath).fileName(),
-                                   RecordingLineMatch::Spelling::Exact);
-  if (!DeleteFile(file.hostPath)) {
-    Dialogs().ShowMessage(QString::fromLatin1(kNotDeletedMessage));
-    return;
+  // Left before the file goes, naming it as the folder holds it (another
+  // spelling of its name in the folder is another recording, whose line
+  // stays): killed at any moment after, this program leaves the index right
+  // at its next write.
+  LeftIndexChange removed(file.hostDir, {WaitingIndexChange::Kind::Remove, f.value(4),
+                                         QFileInfo(file.hostPath).fileName()});
+  switch (DeleteFileOfVersion(file.hostPath, now->version)) {
+    case DeleteOutcome::Deleted: break;
+    case DeleteOutcome::Changed:
+      Dialogs().ShowMessage(ChangedSinceAskedMessage(file.hostPath, QString::fromLatin1(kNotDeletedMessage)));
+      return;
+    case DeleteOutcome::Failed: Dialogs().ShowMessage(QString::fromLatin1(kNotDeletedMessage)); return;
   }
   // The line goes from the index as the file holds it now: another program
   // may have added recordings since the grid was filled.
-  RemoveRecordingFromIndex(state, state.settings.WorkDir, removed);
+  RemoveRecordingFromIndex(state, removed);
   window.InitialiseData();
   window.LoadClick();
 }
 
 void ExportSelectedRecording(AppState& state, MainWindowHost& window) {
   if (state.EcgIndexList.isEmpty()) return;
-  const QStringList f = SplitIndexLine(SelectedLine(state, window));
+  const QString line = SelectedLine(state, window);
+  const QStringList f = SplitIndexLine(line);
   const IndexedRecording source = ResolveIndexedRecording(state.settings, f.value(4), f.value(5));
-  FileDialogOptions options = RecordingDialog(QString::fromLatin1(kExportDialogTitle), state);
-  options.fileName = f.value(5);
-  const QString chosen = Dialogs().SaveFile(options);
-  if (!chosen.isEmpty()) {
-    // Only the folder is taken: the copy keeps the recording's own name.
-    const QString target = FolderEntryPath(QFileInfo(chosen).absolutePath(), f.value(5));
-    bool copied = false;
-    if (MayReplace(state, target)) {
-      BusyCursor busy;
-      copied = CopyShowingError(source.hostPath, target);
+  // What is copied is the file found to hold the recording the row shows,
+  // as it was then; otherwise the export ends as a failed copy does.
+  const std::optional<RowRecordingNow> now = RecordingOfRow(state, line, QStringLiteral("not exported"));
+  if (!now) {
+    Dialogs().ShowMessage(Text(state, kExportCanceledText));
+  } else {
+    FileDialogOptions options = RecordingDialog(QString::fromLatin1(kExportDialogTitle), state);
+    options.fileName = f.value(5);
+    const QString chosen = Dialogs().SaveFile(options);
+    if (!chosen.isEmpty()) {
+      // Only the folder is taken: the copy keeps the recording's own name.
+      const QString target = FolderEntryPath(QFileInfo(chosen).absolutePath(), f.value(5));
+      bool copied = false;
+      if (MayReplace(state, target)) {
+        BusyCursor busy;
+        copied = CopyShowingError(source.hostPath, target, &now->version);
+      }
+      Dialogs().ShowMessage(Text(state, copied ? kExportSucceededText : kExportCanceledText));
     }
-    Dialogs().ShowMessage(Text(state, copied ? kExportSucceededText : kExportCanceledText));
   }
   state.currentDir.Set(state.settings.WorkDir);
   window.EnableAnalysisCommands();
@@ -155,16 +207,14 @@ void ImportRecording(AppState& state, MainWindowHost& window) {
     BusyCursor busy;
     if (MayReplace(state, target)) {
       try {
+        // Left before the copy is stored (see the delete above).
+        LeftIndexChange change(workDir, {WaitingIndexChange::Kind::Add, state.settings.WorkDir,
+                                         QFileInfo(target).fileName()});
         copied = CopyShowingError(source, target);
         // The index is saved as the file holds it now (sorted), never from a
         // list read before another program's change. When another program
         // keeps it locked, the copy's line waits for the index's next write.
-        if (copied) {
-          const QString copy = QFileInfo(target).fileName();
-          ChangeIndexFile(state, state.settings.WorkDir, [](QStringList&) {},
-                          WaitingIndexChange{WaitingIndexChange::Kind::Add, state.settings.WorkDir, copy,
-                                             OpenFolder(workDir).VersionOf(copy)});
-        }
+        if (copied) ChangeIndexFile(state, workDir, {}, &change);
       } catch (const IndexChangeWaits& e) {
         // The reindex would wait for the same lock and fail again.
         reindex = false;

@@ -40,6 +40,29 @@
 //           [1.24-1.61]) (1153 vs 386: 2.99x [2.33-3.37]).
 // Instructions outside the kernel per reindex of 10,000 (callgrind):
 // 203 M -> 94 M.
+// Three builds side by side in one session: b624558 (before the reindex
+// work) -> 78603e2 (text widened sixteen bytes at a time in a loop of its
+// own; the lines sorted with a folded copy of each and a 40-byte key, the
+// unsorted part copied out and back) -> text widened in loops of a known
+// multiple of sixteen, the rest as the last sixteen or two eights; the sort
+// in place with a 24-byte key a line (the first sixteen characters folded),
+// nothing copied. Instructions (callgrind), -O3 (Release) / -O2
+// (RelWithDebInfo, the default):
+//   one grid fill from the 10,000-line MIJNPAT (InitialiseData):
+//     9.65 M -> 14.19 -> 9.22 / 15.84 M -> 9.97 -> 9.35, of which the text
+//     decoding 1.63 M -> 6.17 -> 1.20 / 7.70 M -> 1.83 -> 1.21;
+//   a reindex of 10,000: 180 M -> 110 -> 86 / 203 M -> 94 -> 86;
+//   the sort at the start on 400,000 lines in no order: 117 M -> 424 -> 222 /
+//     56 M -> 333 -> 188 (the old merge sort gains from the file's ascending
+//     runs; the time is lower all the same, below).
+// Start on 400,000 lines: peak 68.5 MB -> 102.9 -> 68.5 at either level;
+// wall, medians of 9 rounds at a load of 7 to 12: -O3 695 ms -> 789 -> 594,
+// -O2 732 ms -> 560 (now). Grid fill against its floor, medians of 9 rounds
+// at a load of 7 to 10: -O3 1.12 ms vs 0.47 (2.39x) -> 1.47 vs 0.47 (3.10x)
+// -> 1.06 vs 0.44 (2.32x); -O2 1.50 vs 0.49 (3.05x) -> 1.42 vs 0.58 (2.59x)
+// -> 1.08 vs 0.45 (2.52x). Reindex against its floor, 11 rounds at a load of
+// 5 to 8, 78603e2 -> now: -O2 1.47x [1.16-1.96] -> 1.51x [1.35-1.79], -O3
+// 1.50x [1.23-1.78] -> 1.55x [1.32-2.49].
 
 #include <benchmark/benchmark.h>
 

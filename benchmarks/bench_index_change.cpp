@@ -75,7 +75,7 @@ class IndexOfManyLines {
 void BM_Floor_ChangeAddingNothing(benchmark::State& state) {
   ScopedScriptedDialogs dialogs;
   IndexOfManyLines index(static_cast<int>(state.range(0)));
-  for (auto _ : state) ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {}, std::nullopt);
+  for (auto _ : state) ChangeIndexFile(index.App(), "C:\\Work", {}, nullptr);
 }
 BENCHMARK(BM_Floor_ChangeAddingNothing)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 
@@ -117,8 +117,7 @@ void BM_TakeInWaitingChanges(benchmark::State& state) {
     if (kind == 2) {
       for (int i = 0; i < kWaiting; ++i) {
         const QString name = QStringLiteral("w%1.ecg").arg(i);
-        LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\Work", name,
-                                          OpenFolder(hostDir).VersionOf(name)});
+        LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\Work", name});
       }
       return;
     }
@@ -133,13 +132,13 @@ void BM_TakeInWaitingChanges(benchmark::State& state) {
   };
   // Once before: the index then holds their lines, as big as it stays.
   leave();
-  ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {}, std::nullopt);
+  ChangeIndexFile(index.App(), "C:\\Work", {}, nullptr);
   for (auto _ : state) {
     state.PauseTiming();
     leave();
     ::sync();  // left long before, as by a hung program: on the disk already
     state.ResumeTiming();
-    ChangeIndexFile(index.App(), "C:\\Work", [](QStringList&) {}, std::nullopt);
+    ChangeIndexFile(index.App(), "C:\\Work", {}, nullptr);
   }
 }
 BENCHMARK(BM_TakeInWaitingChanges)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);

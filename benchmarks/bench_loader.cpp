@@ -30,17 +30,24 @@ struct Recordings {
   testing::TempPrefix prefix;
 };
 
-void BM_LoadSelectedRecording(benchmark::State& st, const char* file, int recordIndex) {
+// Without and with the check the main window's commands make: whether the
+// file still holds the recording its row shows (RowCheck::ShownRecording).
+void BM_LoadSelectedRecording(benchmark::State& st, const char* file, int recordIndex, RowCheck check) {
   Recordings files;
   AppState state;
   state.EcgIndexList = {ComposeIndexLine(fixtures::MakeTextBlock(), "C:\\Data", file)};
   for (auto _ : st) {
     state.RecordIndex = recordIndex;
-    benchmark::DoNotOptimize(LoadSelectedRecording(state, 1));
+    benchmark::DoNotOptimize(LoadSelectedRecording(state, 1, check));
   }
 }
-BENCHMARK_CAPTURE(BM_LoadSelectedRecording, record5, "long.ecg", 5)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LoadSelectedRecording, multilingual, "multi.ecg", 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, record5, "long.ecg", 5, RowCheck::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, record5_row_checked, "long.ecg", 5, RowCheck::ShownRecording)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, multilingual, "multi.ecg", 0, RowCheck::None)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadSelectedRecording, multilingual_row_checked, "multi.ecg", 0, RowCheck::ShownRecording)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEcgRecord(benchmark::State& st) {
   Recordings files;

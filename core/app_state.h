@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/file_version.h"
 #include "platform/paths.h"
 #include "core/build.h"
 #include "core/maker_info.h"
@@ -100,6 +101,15 @@ struct AppState {
   int HeartRate = 0;
   uint8_t PWavePresent = 0;
   QString CurrentEcgFile;
+  // The recording file as this program last read it for a command (the
+  // loaders of core/recording_loader.h) or wrote into it since
+  // (core/record_update.h): its host path and version; empty before the
+  // first load. What a command prints, stores or deletes must come from
+  // this very file (core/recording_check.h).
+  struct LoadedRecording {
+    QString hostPath;
+    FileVersion version;
+  } loadedRecording;
   int RecordIndex = 0;
   int PageOffset = 0;
   int PageCount = 0;
@@ -167,8 +177,9 @@ struct AppState {
 
   // --- the main window's loader ----------------------------------------------
   // Loads the recording selected in the main window again, record
-  // RecordIndex, as the main window's own commands do; false when there was
-  // nothing to load (its message shown). Set by the main window while it
+  // RecordIndex, as the main window's own commands do (only while its file
+  // still holds the recording the row shows); false when there was nothing
+  // to load (its message shown). Set by the main window while it
   // exists, for the windows opened over it; empty without one.
   std::function<bool()> loadSelectedRecording;
   // Told, with the list it had, whenever a change of the index

@@ -19,7 +19,7 @@ bool LoadMultiViewRecord(AppState& state, const MultiView& view) {
 
 bool LoadMultiViewRecording(AppState& state, const MultiView& view) {
   if (view.recordingPath.isEmpty()) return false;
-  return LoadRecordingFile(state, view.recordingPath);
+  return LoadShownRecordingFile(state, view.recordingPath);
 }
 
 void PointAtMultiViewRecording(AppState& state, const MultiView& view) {

@@ -54,8 +54,10 @@ bool LoadMultiViewRecord(AppState& state, const MultiView& view);
 // (LoadRecordingFile): it becomes the loaded file, record RecordIndex with
 // its page count and language sets. For the viewer's print, PDF and "Ref"
 // commands, which must act on the view's recording whatever row the main
-// window selects meanwhile. False, with nothing changed, when the view has
-// no recording.
+// window selects meanwhile, and only while its file is the one the view
+// read (LoadShownRecordingFile: RecordingReplaced when another program has
+// stored a recording anew under its name or written into it since). False,
+// with nothing changed, when the view has no recording.
 bool LoadMultiViewRecording(AppState& state, const MultiView& view);
 
 // Makes the view's recording the loaded file again (its folder current, its

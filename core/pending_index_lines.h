@@ -1,33 +1,32 @@
 #pragma once
-// Changes of the index that wait for the lock of their folder. A program that
-// stored or deleted a recording but could not get the folder's lock to change
-// the index (another program hung, or stopped in a debugger, in the middle of
-// an index change or a reindex) leaves the change in the folder instead, in a
-// hidden file of its own written whole. The next program that writes the
-// index under the lock takes the waiting changes in, the stopped one included
-// once it goes on: so the holder never writes an index without what was
-// stored or deleted meanwhile, and no program waits for another or keeps a
-// thread. The writer of the change may quit; the change stays.
+// Changes of the index that wait in the folder for its next write. Every
+// program that stores, replaces or deletes a recording first leaves the
+// change in the folder (LeftIndexChange), holds it while it works, writes the
+// index under the folder's lock, and only then removes it. The next program
+// that writes the index, whichever and whenever, takes in every change it
+// finds there (WaitingIndexChanges). So a program that cannot get the lock
+// (another one hung, or stopped in a debugger, in an index change or a
+// reindex), or that is killed or stopped at any moment between its first
+// step and its index write, loses nothing: its change is there for the next
+// write. No program waits for another or keeps a thread.
 //
-// A change names a recording, never its patient: the line that goes in is
-// made from the recording's file when it is taken in (core/recording_index.h),
-// so a waiting change can never put older or other words in the index than
-// the file holds. It keeps the file's version (FileVersion: which file it is,
-// its size and times) so that the taker can tell whether the name still
-// holds the file the change was left for.
+// A change names a recording, never its patient: taking it in indexes the
+// name as a reindex would (core/recording_index.h), from the file as it
+// stands then, so taking one in twice, or one whose writer has not finished,
+// does no harm, and the order in which changes were left does not matter.
 //
-// Each change has its file ".MIJNPAT.pending-<time>-<process>-<n>"; a marker
-// ".MIJNPAT.pending", made after every such file, tells that something waits,
-// so an index write costs one call when nothing does, and lists the folder
-// (thousands of recordings) only when something does. The marker is removed
-// before that listing: a change left after the listing makes a marker again,
-// so the writer, looking again once it has written, writes once more.
+// The changes are files of the hidden folder ".MIJNPAT.waiting" beside the
+// index, each written whole under a name no other change had
+// (WriteHeldNewFile), and removed only once an index that took it in is in
+// place; one whose writer still holds it stays for the writer to remove. An
+// index write looks into that small folder, never through the recordings;
+// it removes the folder when it leaves it empty. An earlier version left its
+// changes as ".MIJNPAT.pending-..." files among the recordings, with a
+// marker ".MIJNPAT.pending": they are still taken in.
 //
 // The folder is writable by everyone who records into it, so what a file
 // holds is outside input: the taker checks each change as it checks any
 // index line (core/recording_paths.h) and drops what does not pass.
-
-#include <optional>
 
 #include <QList>
 #include <QString>
@@ -39,49 +38,67 @@ namespace vantrel {
 
 struct WaitingIndexChange {
   enum class Kind {
-    Add,     // the recording's line goes in (in place of one naming it)
-    Remove,  // the lines naming the recording go
+    Add,     // the recording was stored or replaced
+    Remove,  // the recording was deleted
   };
   Kind kind = Kind::Add;
-  // The folder as the index line writes it, and the recording's file name in
-  // it (for a removal, the name of the file deleted, exactly as it was).
+  // The folder as the index line writes it, and the recording's file name
+  // in it, exactly as the folder holds it (or held it).
   QString dir;
   QString fileName;
-  // The file the change was left for (Add: the file stored; Remove: the
-  // file deleted). None in a change left by an earlier version of the
-  // programs, which kept a whole index line.
-  std::optional<FileVersion> version;
 };
 
-// Leaves `change` for the next write of the index of the folder hostDir.
-// Throws InOutError when it cannot be written.
+// A change this program left in the host folder hostDir and holds until it
+// is taken in (Taken) or the object goes (the change then waits for the
+// index's next write, whoever makes it). Where it cannot be written (the
+// folder refuses a new file), the program goes on without: its own index
+// write still takes the change in, and Error() says why none waits.
+class LeftIndexChange {
+ public:
+  LeftIndexChange(const QString& hostDir, WaitingIndexChange change);
+  LeftIndexChange(LeftIndexChange&&) noexcept = default;
+  LeftIndexChange& operator=(LeftIndexChange&&) noexcept = default;
+
+  const QString& HostDir() const { return hostDir_; }
+  const WaitingIndexChange& Change() const { return change_; }
+  bool Left() const { return error_.isEmpty(); }
+  const QString& Error() const { return error_; }
+  // An index that took the change in is in place: its file goes.
+  void Taken();
+
+ private:
+  QString hostDir_;
+  WaitingIndexChange change_;
+  HeldFile file_;
+  QString error_;
+};
+
+// Leaves `change` for the next write of the index of the folder hostDir,
+// without holding it. Throws InOutError when it cannot be written.
 void LeaveWaitingIndexChange(const QString& hostDir, const WaitingIndexChange& change);
 
-// The changes waiting in hostDir, taken while its lock is held, just before
-// the index is written: oldest first, as their files hold them, a line a
-// change (in the form LeaveWaitingIndexChange writes, or an index line as
-// earlier versions wrote it); other lines, and files too big to be ours, give
-// none. Taken() after the index was
-// written removes every file that was looked at, those that gave no change
-// too; when it is not called (the write failed) they all stay for the next
-// write.
+// The changes waiting in hostDir, read while its lock is held, just before
+// the index is written: a line a change (in the form LeftIndexChange writes,
+// or as earlier versions wrote them); other lines, and files too big to be
+// ours, give none. Taken() after the index was written removes every file
+// that was looked at and is no longer held, those that gave no change too;
+// when it is not called (the write failed, or the program was killed) they
+// all stay for the next write.
 class WaitingIndexChanges {
  public:
   explicit WaitingIndexChanges(const QString& hostDir);
-  ~WaitingIndexChanges();
-  WaitingIndexChanges(const WaitingIndexChanges&) = delete;
-  WaitingIndexChanges& operator=(const WaitingIndexChanges&) = delete;
 
   const QList<WaitingIndexChange>& Changes() const { return changes_; }
-  // Whether any file of a change was there, readable or not.
-  bool Found() const { return !files_.isEmpty(); }
+  // The files of the changes, for telling whether a later look finds others.
+  const QStringList& Files() const { return files_; }
   void Taken();
 
  private:
   QString hostDir_;
   QStringList files_;
+  QStringList done_;  // the files whose writers are done or gone
+  bool marker_ = false;
   QList<WaitingIndexChange> changes_;
-  bool taken_ = false;
 };
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -123,7 +124,11 @@ QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QSt
 }
 
 bool IndexableFileName(const QString& fileName) {
-  return !fileName.contains(QLatin1Char('*')) && std::none_of(fileName.begin(), fileName.end(), IsControl);
+  // A blank at either end would not survive the trim every reader of a
+  // line makes: " a.ecg" would be read as "a.ecg", another file.
+  const auto blank = [](QChar c) { return c == QLatin1Char(' '); };
+  return !fileName.contains(QLatin1Char('*')) && std::none_of(fileName.begin(), fileName.end(), IsControl) &&
+         (fileName.isEmpty() || (!blank(fileName.front()) && !blank(fileName.back())));
 }
 
 void SortIndexList(QStringList& lines) {
@@ -131,15 +136,14 @@ void SortIndexList(QStringList& lines) {
     return CompareWithoutCase(a, b) < 0;
   };
   // MIJNPAT is written sorted, and a change removes lines and appends its
-  // own: the sorted part costs one comparison a line, the rest is sorted on
-  // its own (StableSortWithoutCase: all of it, for a reindex's lines in the
-  // folder's order) and merged in; stable, so the same order as sorting all.
+  // own: the sorted part costs one comparison a line, the rest is sorted in
+  // place on its own (StableSortWithoutCase: all of it, for a reindex's lines
+  // in the folder's order) and merged in; stable, so the same order as
+  // sorting all.
   const qsizetype sortedUntil =
       std::is_sorted_until(std::as_const(lines).begin(), std::as_const(lines).end(), before) - lines.cbegin();
   if (sortedUntil == lines.size()) return;
-  QStringList rest = lines.sliced(sortedUntil);
-  StableSortWithoutCase(rest);
-  std::move(rest.begin(), rest.end(), lines.begin() + sortedUntil);
+  StableSortWithoutCase(lines.begin() + sortedUntil, lines.end());
   std::inplace_merge(lines.begin(), lines.begin() + sortedUntil, lines.end(), before);
 }
 
@@ -219,9 +223,8 @@ QString IndexLineShowingSize(AppState& state, BinaryFile& file, const QString& d
 
 // The line of a recording that could not be opened or read: blank patient
 // fields and the file's own date, as for a file too short for its text part.
-QString UnreadableFileIndexLine(AppState& state, const QString& hostPath, const QString& dir,
+QString UnreadableFileIndexLine(EcgHeaderData& header, const QString& hostPath, const QString& dir,
                                 const QString& fileName) {
-  EcgHeaderData& header = state.EcgHeader;
   static_cast<EcgTextBlock&>(header) = BlankTextBlock();
   StrToFixedField(DateTimeText(QFileInfo(hostPath).lastModified()), header.HeaderLines[9]);
   return ComposeIndexLine(header, dir, fileName);
@@ -268,7 +271,8 @@ QList<ListedFile> IndexableRecordings(const QString& hostDir, Refused refused = 
         if (IsControl(c)) c = QLatin1Char('?');
       }
     }
-    message << QStringLiteral("Not listed: a \"*\" or a control character in the file name:\n") +
+    message << QStringLiteral("Not listed: a \"*\" or a control character in the file name, or a blank at its "
+                              "start or end:\n") +
                    unindexable.join(QLatin1Char('\n'));
   }
   if (!undecodable.isEmpty()) {
@@ -290,27 +294,23 @@ QString IndexFilePath(const QString& dir) {
 
 }  // namespace
 
-namespace {
-
-// MakeIndexLine, and the version of the file the line was made from.
-QString MakeIndexLineOf(AppState& state, const QString& dir, const QString& fileName, FileVersion& version) {
+QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
   const QString hostDir = EnterDirectory(state, dir);
   if (hostDir.isEmpty()) throw InOutError(QStringLiteral("Cannot change to folder \"%1\"").arg(dir));
   if (!IndexableFileName(fileName)) {
-    throw InOutError(QStringLiteral("Cannot index \"%1\": a \"*\" or a control character in the name")
+    throw InOutError(QStringLiteral("Cannot index \"%1\": a \"*\" or a control character in the name, or a "
+                                    "blank at its start or end")
                          .arg(WithoutControls(fileName)));
   }
   const QString hostPath = MapWindowsPath(fileName, hostDir);
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
-  version = file.VersionAtOpen();
   return IndexLineShowingSize(state, file, dir, fileName);
 }
 
-}  // namespace
-
-QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName) {
-  FileVersion version;
-  return MakeIndexLineOf(state, dir, fileName, version);
+QString IndexLineOfOpenFile(BinaryFile& file, int taal, const QString& dir, const QString& fileName) {
+  EcgHeaderData header;
+  bool readWhole = false;
+  return IndexLineFromOpenFile(header, taal, file, dir, fileName, readWhole);
 }
 
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
@@ -327,7 +327,7 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
     } catch (const InOutError& error) {
       // One unreadable recording must not leave the whole list empty.
       errors.append(error.Message());
-      lines.append(UnreadableFileIndexLine(state, hostPath, dir, name));
+      lines.append(UnreadableFileIndexLine(state.EcgHeader, hostPath, dir, name));
     }
   }
   if (!errors.isEmpty()) Dialogs().ShowMessage(errors.join(QLatin1Char('\n')));
@@ -350,15 +350,6 @@ void SaveIndexFile(const QString& dir, const QStringList& lines) {
 
 namespace {
 
-// Puts a recording's line into lines in place of any that names the same
-// recording (RecordingLineMatch: the file was replaced), so one recording
-// stays one line.
-void PutRecordingLine(QStringList& lines, const QString& line) {
-  const RecordingLineMatch recording(line);
-  lines.removeIf([&recording](const QString& old) { return recording.Names(old); });
-  lines.append(line);
-}
-
 // The lock of the index's folder, held from the read of the index to its
 // write: programs sharing the folder change the index at any time. A change
 // waits for another program's at most a few seconds.
@@ -367,38 +358,41 @@ FolderLock LockIndex(const QString& path) {
                     QStringLiteral("The index \"%1\" is locked by another program").arg(WindowsPathOf(path)));
 }
 
-// LockIndex for a change that can wait: when another program keeps the
-// lock, `waiting` is left for the index's next write (LeaveWaitingIndexChange)
-// and IndexChangeWaits says so.
-FolderLock LockIndexLeavingChange(const QString& path, const std::optional<WaitingIndexChange>& waiting) {
+// LockIndex for a write that takes in `own`, the change this program left
+// before it changed the recording's file: when another program keeps the
+// lock, the change waits in the folder for the index's next write, whoever
+// makes it, and IndexChangeWaits says so.
+FolderLock LockIndexOrLetWait(const QString& path, const LeftIndexChange* own) {
   try {
     return LockIndex(path);
   } catch (const InOutError& locked) {
-    if (!waiting) throw;
-    try {
-      LeaveWaitingIndexChange(QFileInfo(path).absolutePath(), *waiting);
-    } catch (const InOutError& error) {
-      throw InOutError(locked.Message() + QLatin1Char('\n') + error.Message());
-    }
-    const QString next = waiting->kind == WaitingIndexChange::Kind::Add
+    if (!own) throw;
+    const WaitingIndexChange& change = own->Change();
+    if (!own->Left()) throw InOutError(locked.Message() + QLatin1Char('\n') + own->Error());
+    const QString next = change.kind == WaitingIndexChange::Kind::Add
                              ? QStringLiteral("; the recording \"%1\" is added to it with the index's next write")
                              : QStringLiteral("; the line of the recording \"%1\" is removed from it with the "
                                               "index's next write");
-    throw IndexChangeWaits(locked.Message() + next.arg(waiting->fileName));
+    throw IndexChangeWaits(locked.Message() + next.arg(change.fileName));
   }
 }
 
-// Which waiting changes name a recording of `folder` (the folder whose index
-// is written) as any index line must name one: a plain recording name that
-// can stand in a line, in a folder the loader opens (ResolveIndexedRecording),
-// and that folder this one. Each distinct folder text is looked at once.
+// Which recording of `folder` (the folder whose index is written) a waiting
+// change names, as any index line must name one: a plain recording name that
+// a line holds as it is (IndexableFileName: every reader trims a line's
+// fields) and that a listing of the folder shows (no hidden name), in a
+// folder the loader opens (IndexedRecordingFolder), and that folder this
+// one. Each distinct folder text is looked at once.
 class WaitingChangeCheck {
  public:
   WaitingChangeCheck(const Settings& settings, QString folder) : settings_(settings), folder_(std::move(folder)) {}
 
-  // The recording's host path; empty when the change names none of the folder.
+  // The recording's file as the folder holds it (the file of exactly that
+  // name, else the one Windows finds; none there, the name as given); empty
+  // when the change names none of the folder.
   QString HostPathOf(const WaitingIndexChange& change) {
-    if (!IndexableFileName(change.fileName) || !IsPlainRecordingName(change.fileName)) return {};
+    const QString& name = change.fileName;
+    if (!IndexableFileName(name) || !IsPlainRecordingName(name) || name.startsWith(QLatin1Char('.'))) return {};
     auto known = folders_.constFind(change.dir);
     if (known == folders_.cend()) {
       QString hostDir;
@@ -408,7 +402,7 @@ class WaitingChangeCheck {
       }
       known = folders_.insert(change.dir, hostDir);
     }
-    return known->isEmpty() ? QString() : MapWindowsPath(change.fileName, *known);
+    return known->isEmpty() ? QString() : MapWindowsPath(name, *known);
   }
 
  private:
@@ -417,84 +411,90 @@ class WaitingChangeCheck {
   QHash<QString, QString> folders_;  // folder text -> its host folder, empty when refused
 };
 
-// The line of a waiting addition as its file (hostPath, `name` in its
-// folder) stands now; none when the name no longer holds the file the
-// change was left for (gone, or replaced by another program, which indexes
-// it itself).
-std::optional<QString> LineOfWaitingAddition(const AppState& state, const QString& hostPath, const QString& name,
-                                             const WaitingIndexChange& change) {
+// The line a reindex gives the recording file hostPath (`name` in the folder
+// the line writes `dir`) as it stands now; none where the reindex gives none:
+// no plain file there, or an empty one. A recording that cannot be read is
+// listed as the first index of a folder lists it: blank patient fields and
+// its file date.
+std::optional<QString> LineAsItStands(const AppState& state, const QString& hostPath, const QString& dir,
+                                      const QString& name) {
   try {
     BinaryFile file(hostPath, BinaryFile::Mode::Read);
-    const FileVersion& now = file.VersionAtOpen();
-    // A write in place (the reference points stored) keeps the recording
-    // the one it was; a file stored over it under its name is another (a
-    // new inode on the same device). Where the device differs (the change
-    // was left through another computer's mount of a shared folder) the
-    // numbers cannot tell: the file is taken as it stands.
-    if (change.version && change.version->device == now.device && change.version->inode != now.inode) return {};
-    EcgHeaderData header;  // the loaded recording's header stays as it is
-    bool readWhole = false;
-    return IndexLineFromOpenFile(header, state.settings.Taal, file, change.dir, name, readWhole);
+    if (file.SizeAtOpen() == 0) return std::nullopt;
+    return IndexLineOfOpenFile(file, state.settings.Taal, dir, name);
   } catch (const InOutError&) {
-    return {};
+    if (!QFileInfo(hostPath).isFile()) return std::nullopt;
+    EcgHeaderData header;  // the loaded recording's header stays as it is
+    return UnreadableFileIndexLine(header, hostPath, dir, name);
   }
 }
 
-// Brings lines in line with the folder for each waiting change (oldest
-// first; a later change of one recording overrides an earlier one): an
-// addition puts the recording's line, made from its file as it is now, in
-// place of those naming it; a removal takes those lines out when no file
-// of the removed name is there. A change that names no recording of the
-// folder, or whose file is not the one it was left for, is dropped. One
-// pass over the lines, however many changes wait.
+// Takes the waiting changes into lines, each as a reindex would index its
+// recording's name now: the line made from the file as it stands, in place
+// of every line naming that file (RecordingLineMatch), or, with no recording
+// there, no line. Whether a change was an addition or a removal, who left
+// it, and in which order, does not matter: the file decides. A change that
+// names no recording of the folder is dropped. One pass over the lines,
+// however many changes wait.
 void TakeInWaitingChanges(const AppState& state, const QString& folder, const QList<WaitingIndexChange>& changes,
                           QStringList& lines) {
   WaitingChangeCheck check(state.settings, folder);
   RecordingLineSet recordings;
-  std::vector<std::optional<QString>> outcome;  // per recording: its line, or none (its lines go)
+  struct Recording {
+    QString hostPath;
+    QString dir;
+  };
+  std::vector<Recording> named;  // by number in recordings
   for (const WaitingIndexChange& change : changes) {
-    const QString hostPath = check.HostPathOf(change);
+    QString hostPath = check.HostPathOf(change);
     if (hostPath.isEmpty()) continue;
-    std::optional<QString> line;
-    QString name = change.fileName;
-    if (change.kind == WaitingIndexChange::Kind::Add) {
-      name = QFileInfo(hostPath).fileName();  // as the folder holds it: the line names that file
-      line = LineOfWaitingAddition(state, hostPath, name, change);
-      if (!line) continue;
-    } else if (FileExists(folder + QLatin1Char('/') + change.fileName)) {
-      continue;  // stored again since: its writer indexes it
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (size_t(recordings.Add(change.dir, name, RecordingLineMatch::Spelling::Exact)) == named.size()) {
+      named.push_back({std::move(hostPath), change.dir});
     }
-    const int n = recordings.Add(change.dir, name, RecordingLineMatch::Spelling::Exact);
-    if (size_t(n) >= outcome.size()) outcome.resize(size_t(n) + 1);
-    outcome[size_t(n)] = std::move(line);
   }
-  if (recordings.IsEmpty()) return;
+  if (named.empty()) return;
   lines.removeIf([&recordings](const QString& line) { return recordings.Find(line) >= 0; });
-  for (const std::optional<QString>& line : outcome) {
-    if (line) lines.append(*line);
+  for (const Recording& recording : named) {
+    const QString name = recording.hostPath.mid(recording.hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (std::optional<QString> line = LineAsItStands(state, recording.hostPath, recording.dir, name)) {
+      lines.append(std::move(*line));
+    }
   }
 }
 
 // Writes the index of dir while its folder's lock is held: `change` (when
-// given) is made, then the changes left meanwhile by programs that could not
-// get the lock (WaitingIndexChanges) are taken in; sorted and saved. Every
-// write under the lock goes through here. A change left while this write was
-// under way (its program gave up waiting for the lock this write holds) makes
-// it write again, so the holder never leaves out what was stored or deleted
-// before it wrote, however long it was stopped.
+// given) is made, then the changes waiting in the folder (WaitingIndexChanges)
+// and `own` (this program's, which may have gone from the folder) are taken
+// in; sorted and saved. Every write under the lock goes through here. A
+// change left while this write was under way (its program gave up waiting
+// for the lock this write holds) makes it write again, so the holder never
+// leaves out what was stored or deleted before it wrote, however long it was
+// stopped.
 void SaveLockedIndex(const AppState& state, const QString& dir, QStringList& lines,
-                     const std::function<void(QStringList&)>& change = {}) {
+                     const std::function<void(QStringList&)>& change = {}, const LeftIndexChange* own = nullptr) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   if (change) change(lines);
   const QString folder = QFileInfo(path).absolutePath();
+  QSet<QString> seen;
   for (bool first = true;; first = false) {
     WaitingIndexChanges waiting(folder);
-    if (!first && !waiting.Found()) return;
-    TakeInWaitingChanges(state, folder, waiting.Changes(), lines);
+    const QStringList& files = waiting.Files();
+    if (!first && std::all_of(files.begin(), files.end(), [&seen](const QString& f) { return seen.contains(f); })) {
+      return;
+    }
+    if (own) {
+      QList<WaitingIndexChange> changes = waiting.Changes();
+      changes.append(own->Change());
+      TakeInWaitingChanges(state, folder, changes, lines);
+    } else {
+      TakeInWaitingChanges(state, folder, waiting.Changes(), lines);
+    }
     SortIndexList(lines);
     SaveIndexFile(dir, lines);
     waiting.Taken();
+    seen = QSet<QString>(files.begin(), files.end());
   }
 }
 
@@ -507,14 +507,15 @@ FolderLock LockRecordingFolder(const QString& dir) {
 }
 
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
-                     const std::optional<WaitingIndexChange>& waitingWhenLocked) {
+                     LeftIndexChange* own) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   QStringList lines;
   {
-    const FolderLock lock = LockIndexLeavingChange(path, waitingWhenLocked);
+    const FolderLock lock = LockIndexOrLetWait(path, own);
     if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
-    SaveLockedIndex(state, dir, lines, change);
+    SaveLockedIndex(state, dir, lines, change, own);
+    if (own) own->Taken();
   }
   // Told once the lock is free: the grid's refill keeps no other program
   // waiting.
@@ -528,18 +529,38 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
   return hostDir;
 }
 
+LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind) {
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty() || !DirectoryExists(hostDir)) throw InOutError(MissingDirectoryMessage(dir));
+  const QString hostPath = MapWindowsPath(fileName, hostDir);
+  return LeftIndexChange(hostDir, {kind, dir, hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1)});
+}
+
+void AddRecordingToIndex(AppState& state, LeftIndexChange& left) {
+  const WaitingIndexChange& change = left.Change();
+  // The header and the current directory as the file leaves them; a name no
+  // line can hold is refused here.
+  MakeIndexLine(state, change.dir, change.fileName);
+  if (WaitingChangeCheck(state.settings, left.HostDir()).HostPathOf(change).isEmpty()) {
+    throw InOutError(QStringLiteral("Cannot index \"%1\": ").arg(change.fileName) + RecordingNameRule());
+  }
+  ChangeIndexFile(state, left.HostDir(), {}, &left);
+}
+
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName) {
-  const QString hostDir = EnterRecordingFolder(state, dir);
-  FileVersion version;
-  const QString line = MakeIndexLineOf(state, dir, fileName, version);
-  ChangeIndexFile(state, hostDir, [&line](QStringList& lines) { PutRecordingLine(lines, line); },
-                  WaitingIndexChange{WaitingIndexChange::Kind::Add, dir, fileName, version});
+  LeftIndexChange left = LeaveRecordingChange(dir, fileName, WaitingIndexChange::Kind::Add);
+  AddRecordingToIndex(state, left);
+}
+
+void RemoveRecordingFromIndex(AppState& state, LeftIndexChange& left) {
+  ChangeIndexFile(state, left.HostDir(), {}, &left);
 }
 
 void RemoveRecordingFromIndex(AppState& state, const QString& dir, const RecordingLineMatch& removed) {
-  ChangeIndexFile(
-      state, dir, [&](QStringList& lines) { lines.removeIf([&removed](const QString& old) { return removed.Names(old); }); },
-      WaitingIndexChange{WaitingIndexChange::Kind::Remove, removed.Dir(), removed.FileName(), std::nullopt});
+  const QString hostDir = FolderHostPath(dir);
+  if (hostDir.isEmpty()) throw InOutError(MissingDirectoryMessage(dir));
+  LeftIndexChange left(hostDir, {WaitingIndexChange::Kind::Remove, removed.Dir(), removed.FileName()});
+  RemoveRecordingFromIndex(state, left);
 }
 
 namespace {

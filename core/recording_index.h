@@ -33,7 +33,8 @@ QStringList SplitIndexLine(const QString& line);
 QString ComposeIndexLine(const EcgTextBlock& text, const QString& dir, const QString& fileName);
 
 // Whether a recording's file name fits an index line: no "*" (it would cut
-// the file-name field) and no control character.
+// the file-name field), no control character, and no blank at either end
+// (every reader trims the field: " a.ecg" would name "a.ecg").
 bool IndexableFileName(const QString& fileName);
 
 // Sorts index lines the way the grid shows them: whole lines compared
@@ -56,6 +57,12 @@ QString DateTimeText(const QDateTime& when);
 // Dir is no directory, the name cannot be indexed (IndexableFileName) or the
 // file cannot be opened.
 QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileName);
+
+// The same line made from the recording `file` is open on (named fileName
+// in dir), leaving the state and the current directory alone and showing no
+// message; the file is closed afterwards. For telling whether a recording
+// file still holds what an index line says of it.
+QString IndexLineOfOpenFile(BinaryFile& file, int taal, const QString& dir, const QString& fileName);
 
 // The index of every *.ecg file of dir, in file-list order, unsorted; dir
 // becomes the current directory. Empty when dir is no directory. A file that
@@ -89,23 +96,23 @@ class IndexChangeWaits : public InOutError {
 // Changes the index of dir (MIJNPAT, any case) as the file holds it now, not
 // as this program read it last: the programs that share a folder add and
 // remove recordings at any time, and a list read before another program's
-// change would drop that change. `change` gets the file's lines (without a
-// file, EcgIndexList, which was then built from the recordings); the changes
-// other programs left while the lock was held (WaitingIndexChanges,
-// core/pending_index_lines.h) are then taken in, each recording's line made
-// from its file as it is then; the result is sorted, saved (SaveIndexFile)
-// and left in EcgIndexList, and then, with the lock free, indexListReplaced
-// is told (the main window's grid rows point into the list: it shows the new
-// one at once). The folder is locked from the read to the write, so two
-// programs' changes never undo each other. When another program keeps the
-// folder locked for seconds (hung or stopped), `waitingWhenLocked` (the
-// recording the change adds or removes) is left for the index's next write,
-// whoever makes it, and IndexChangeWaits says so; with none (a change of
-// no recording) InOutError says the index is locked. Each caller says which
-// it is. Throws InOutError when dir is empty, the index cannot
-// be read or written (it then stays as it was), or the lock cannot be had.
+// change would drop that change. `change` (when given) gets the file's lines
+// (without a file, EcgIndexList, which was then built from the recordings);
+// the changes waiting in the folder (core/pending_index_lines.h) and `own`
+// (the one this program left before it changed a recording's file) are then
+// taken in, each recording's name indexed as a reindex would index it now;
+// the result is sorted, saved (SaveIndexFile) and left in EcgIndexList, `own`
+// is removed from the folder, and then, with the lock free,
+// indexListReplaced is told (the main window's grid rows point into the
+// list: it shows the new one at once). The folder is locked from the read to
+// the write, so two programs' changes never undo each other. When another
+// program keeps the folder locked for seconds (hung or stopped), `own` waits
+// for the index's next write, whoever makes it, and IndexChangeWaits says so;
+// with none (a change of no recording) InOutError says the index is locked.
+// Throws InOutError when dir is empty, the index cannot be read or written
+// (it then stays as it was, and `own` waits), or the lock cannot be had.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
-                     const std::optional<WaitingIndexChange>& waitingWhenLocked);
+                     LeftIndexChange* own);
 
 // Makes the folder `dir` (a Windows path, e.g. WorkDir) the current directory
 // and returns its host path. Throws InOutError (MissingDirectoryMessage) when
@@ -118,22 +125,35 @@ QString EnterRecordingFolder(AppState& state, const QString& dir);
 // Waits for another program a few seconds, then throws InOutError.
 FolderLock LockRecordingFolder(const QString& dir);
 
-// Adds the index line of a recording (MakeIndexLine) to the index of dir
-// (ChangeIndexFile: to the lines the file holds now, sorted, saved and left
-// in EcgIndexList). A line that already names the file (RecordingLineMatch:
-// the same folder however written, the same file; the file was replaced)
-// gives way to the new one, so one recording stays one line. The text part
-// of record 0 as the file holds it is left in EcgHeader; dir becomes the
-// current directory. Throws InOutError when dir is no directory or the file
-// cannot be indexed, and IndexChangeWaits when another program keeps the
-// folder locked (the recording then goes in with the index's next write).
+// The change of the recording fileName of the folder dir, left (and held)
+// before its file is stored, replaced or deleted, so that this program
+// killed or stopped at any moment after leaves the index right at its next
+// write; the name is the file's as the folder holds it, when it is there.
+// Throws InOutError (MissingDirectoryMessage) when dir is no directory.
+LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind);
+
+// Indexes the recording `left` names, stored or replaced since the change
+// was left, in the index of its folder (ChangeIndexFile: its line made from
+// the file as it stands, in place of any that names the same file,
+// RecordingLineMatch; sorted, saved and left in EcgIndexList). The text part
+// of record 0 as the file holds it is left in EcgHeader; the folder becomes
+// the current directory. Throws InOutError when the file cannot be indexed
+// (the name is no recording's of the folder, or the file cannot be opened),
+// and IndexChangeWaits when another program keeps the folder locked (the
+// recording then goes in with the index's next write).
+void AddRecordingToIndex(AppState& state, LeftIndexChange& left);
+// The same for a file stored already: its change is left first.
 void AddRecordingToIndex(AppState& state, const QString& dir, const QString& fileName);
 
-// Removes from the index of dir (ChangeIndexFile) every line that names the
-// recording `removed` (taken before its file was deleted, so that another
-// spelling of its name still in the folder keeps its line). Throws
-// IndexChangeWaits when another program keeps the folder locked (the lines
-// then go with the index's next write).
+// Removes from the index of its folder (ChangeIndexFile) every line that
+// names the recording `left` names, deleted since the change was left (a
+// file of that exact name there again is indexed as it is instead; another
+// spelling of the name in the folder is another recording, whose line
+// stays). Throws IndexChangeWaits when another program keeps the folder
+// locked (the lines then go with the index's next write).
+void RemoveRecordingFromIndex(AppState& state, LeftIndexChange& left);
+// The same for the recording `removed` of the index of dir, deleted
+// already: its change is left first.
 void RemoveRecordingFromIndex(AppState& state, const QString& dir, const RecordingLineMatch& removed);
 
 // Rebuilds the index of the work directory from its recording files: empty

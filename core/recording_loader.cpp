@@ -17,6 +17,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/recording_check.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -38,7 +39,10 @@ struct RecordingChoice {
   QString hostDir;  // empty when dir names no folder we can map
   QString fileName;
   QStringList indexFields;  // when chosen from the index
+  QString indexLine;        // the same line whole
   bool fromArgument = false;
+  // How the file must be found before it is loaded (core/recording_check.h).
+  enum class Check { None, RowShows, LoadedVersion } check = Check::None;
 };
 
 [[noreturn]] void ThrowReadError(const InOutError& error, const QString& path) {
@@ -151,7 +155,8 @@ std::optional<RecordingChoice> ChooseRecording(const AppState& state, int gridRo
     throw RangeError(QStringLiteral("List index out of bounds (%1)").arg(line));
   }
   RecordingChoice choice;
-  choice.indexFields = SplitIndexLine(state.EcgIndexList[line]);
+  choice.indexLine = state.EcgIndexList[line];
+  choice.indexFields = SplitIndexLine(choice.indexLine);
   choice.dir = choice.indexFields.value(4);
   choice.fileName = choice.indexFields.value(5);
   choice.hostDir = ResolveIndexedRecording(state.settings, choice.dir, choice.fileName).hostDir;
@@ -196,14 +201,17 @@ void DeriveLeads(LeadBufferSet& leads, LeadIIIFallback fallback) {
   if (previous) three[0] = three[1];
 }
 
-bool LoadSelectedRecording(AppState& state, int gridRow) {
-  const std::optional<RecordingChoice> choice = ChooseRecording(state, gridRow);
+bool LoadSelectedRecording(AppState& state, int gridRow, RowCheck check) {
+  std::optional<RecordingChoice> choice = ChooseRecording(state, gridRow);
   if (!choice) {
     Dialogs().ShowMessage(QString::fromLatin1(kNoEcgFoundMessage));
     CopyLanguageSet(state);
     return false;
   }
-  if (!choice->fromArgument) return LoadChosenRecording(state, *choice);
+  if (!choice->fromArgument) {
+    if (check == RowCheck::ShownRecording) choice->check = RecordingChoice::Check::RowShows;
+    return LoadChosenRecording(state, *choice);
+  }
   // An argument that names no loadable recording is tried once: later loads
   // take the grid row instead of failing on it for the rest of the run.
   bool loaded = false;
@@ -217,12 +225,26 @@ bool LoadSelectedRecording(AppState& state, int gridRow) {
   return loaded;
 }
 
-bool LoadRecordingFile(AppState& state, const QString& hostPath) {
+namespace {
+
+RecordingChoice ChooseFile(const QString& hostPath) {
   const QFileInfo file(hostPath);
   RecordingChoice choice;
   choice.dir = file.absolutePath();
   choice.hostDir = choice.dir;
   choice.fileName = file.fileName();
+  return choice;
+}
+
+}  // namespace
+
+bool LoadRecordingFile(AppState& state, const QString& hostPath) {
+  return LoadChosenRecording(state, ChooseFile(hostPath));
+}
+
+bool LoadShownRecordingFile(AppState& state, const QString& hostPath) {
+  RecordingChoice choice = ChooseFile(hostPath);
+  choice.check = RecordingChoice::Check::LoadedVersion;
   return LoadChosenRecording(state, choice);
 }
 
@@ -235,7 +257,9 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
   if (dir.isEmpty() || !DirectoryExists(dir)) {
     throw InOutError(QStringLiteral("Cannot change to folder \"%1\" of \"%2\"").arg(WindowsPathOf(choice.dir), choice.fileName));
   }
-  BinaryFile file(MapWindowsPath(choice.fileName, dir), BinaryFile::Mode::Read);
+  const QString path = MapWindowsPath(choice.fileName, dir);
+  BinaryFile file(path, BinaryFile::Mode::Read);
+  if (choice.check == RecordingChoice::Check::LoadedVersion) CheckIsLoadedRecording(state, file, path);
   const qint64 size = file.Size();
   if (size < kMinimumRecordingFileSize) {
     // Refused: the recording loaded before stays loaded, under its own name.
@@ -253,6 +277,16 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
   EcgTextBlock english;
   EcgTextBlock french;
   const QByteArray bytes = ReadRecordBytes(file, RecordOffset(recordIndex), length);
+  const FileVersion version = file.VersionAtOpen();
+  if (choice.check == RecordingChoice::Check::RowShows) {
+    // What the row shows against what this same open of the file holds.
+    const QString lineNow = IndexLineOfOpenFile(file, state.settings.Taal, choice.dir, choice.fileName);
+    if (!RowShowsRecording(state, choice.indexLine, lineNow, version)) {
+      throw RowRecordingChanged(
+          RowRecordingChangedMessage(path, choice.indexLine, lineNow, QStringLiteral("nothing was done.")),
+          choice.indexLine, lineNow);
+    }
+  }
   file.Close();
   try {
     record = DecodeReadRecord(bytes, state.EcgHeader);
@@ -274,6 +308,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 
   state.currentDir.Set(dir);
   state.CurrentEcgFile = choice.fileName;
+  state.loadedRecording = {path, version};
   state.RecordIndex = recordIndex;
   state.PageCount = PageCountOfSize(size);
   state.DutchTexts = dutch;
@@ -291,8 +326,8 @@ int PageCountOfSize(qint64 fileSize) { return static_cast<int>(fileSize / kEcgRe
 
 bool LongRecordingCommandsEnabled(const AppState& state) { return state.PageCount >= 8; }
 
-bool LoadEcgRecord(AppState& state) {
-  return LoadEcgRecordFrom(state, state.currentDir.Resolve(state.CurrentEcgFile));
+bool LoadEcgRecord(AppState& state, RecordRead read) {
+  return LoadEcgRecordFrom(state, state.currentDir.Resolve(state.CurrentEcgFile), read);
 }
 
 void KeepingLoadedFile(AppState& state, const std::function<void()>& work) {
@@ -305,8 +340,9 @@ void KeepingLoadedFile(AppState& state, const std::function<void()>& work) {
   work();
 }
 
-bool LoadEcgRecordFrom(AppState& state, const QString& hostPath) {
+bool LoadEcgRecordFrom(AppState& state, const QString& hostPath, RecordRead read) {
   BinaryFile file(hostPath, BinaryFile::Mode::Read);
+  if (read == RecordRead::ToAct) CheckIsLoadedRecording(state, file, hostPath);
   const qint64 size = file.Size();
   if (size < kMinimumRecordingFileSize) {
     file.Close();

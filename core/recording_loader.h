@@ -58,13 +58,29 @@ void DeriveLeads(LeadBufferSet& leads, LeadIIIFallback fallback);
 // the file came from the ".ecg" argument and was not loaded (refused or an
 // error), EcgArgumentDone becomes 1, so the next load takes the grid row.
 // Folders of WorkDir and of index lines are taken through FolderHostPath.
-bool LoadSelectedRecording(AppState& state, int gridRow);
+//
+// Every load of a file sets state.loadedRecording to the file and its
+// version as read (core/recording_check.h). With RowCheck::ShownRecording
+// (the main window's commands) a file chosen from the index is loaded only
+// while it still holds the recording its row shows (RowShowsRecording, from
+// the same open as the record); otherwise RowRecordingChanged says so and
+// nothing changes. The population statistics walk the rows without it: they
+// measure the files as they are.
+enum class RowCheck { None, ShownRecording };
+bool LoadSelectedRecording(AppState& state, int gridRow, RowCheck check = RowCheck::None);
 
 // The same load of the recording file at `hostPath`, whatever the grid
 // selects: a window that works on one recording of its own (the multi-window
 // view) loads it as the main window's commands load theirs. A missing folder
 // throws InOutError.
 bool LoadRecordingFile(AppState& state, const QString& hostPath);
+
+// LoadRecordingFile for a command of a window that shows the recording at
+// `hostPath` (the viewers, the multi-window view): loaded only while the file
+// is the one this program read or wrote last (IsLoadedVersion, from the same
+// open as the record); otherwise RecordingReplaced says so and nothing
+// changes.
+bool LoadShownRecordingFile(AppState& state, const QString& hostPath);
 
 // Whether the main window enables its averaged and condensed commands
 // (Average1..4, PDFCondens1..4) after a load: the file holds two records or
@@ -79,10 +95,18 @@ bool LongRecordingCommandsEnabled(const AppState& state);
 // changed; a missing file or one that ends inside record 0 throws InOutError
 // and changes nothing. Never changes RecordIndex, PageCount, PWavePresent or
 // the language sets.
-bool LoadEcgRecord(AppState& state);
+//
+// A read for showing (the viewers' paging and repaints, which show the file
+// as it is) leaves state.loadedRecording alone. A read for a command that
+// prints or stores what it reads (the long-recording pages, the layout
+// chooser's prints) takes the record only from the file this program read
+// or wrote last (IsLoadedVersion, from the same open); otherwise
+// RecordingReplaced says so and nothing changes.
+enum class RecordRead { ToShow, ToAct };
+bool LoadEcgRecord(AppState& state, RecordRead read = RecordRead::ToShow);
 // The same from the recording file at `hostPath`, whatever the current
 // directory is.
-bool LoadEcgRecordFrom(AppState& state, const QString& hostPath);
+bool LoadEcgRecordFrom(AppState& state, const QString& hostPath, RecordRead read = RecordRead::ToShow);
 
 // Runs `work`, then makes the file that was loaded before it the loaded file
 // again (the current directory and CurrentEcgFile), also when `work` throws.

@@ -13,6 +13,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/message_text.h"
+#include "core/recording_check.h"
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 
@@ -118,11 +119,17 @@ ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, c
     const QString question = MessageText(kReplaceQuestionText, state.settings.Taal);
     if (Dialogs().MessageDlg(question, MsgKind::Confirmation, mbYesNo) != mrYes) return ExtractResult::Declined;
   }
+  // The leads and texts come from the recording on screen as it was read:
+  // one another program stored anew under its name since is not taken.
+  CheckLoadedRecordingUnchanged(state);
+  // Left before the file is stored: killed at any moment after, this
+  // program leaves the index right at its next write. The index takes the
+  // file's own name (its case as on disk when it existed).
+  LeftIndexChange change = LeaveRecordingChange(workDir, QFileInfo(path).fileName(), WaitingIndexChange::Kind::Add);
   AtomicWriteFile(path, EncodeRecord(ExtractedRecord(state, entries, now)));
-  // The index takes the file's own name (its case as on disk when it existed).
   KeepViewedRecording keep(state);
   try {
-    AddRecordingToIndex(state, workDir, QFileInfo(path).fileName());
+    AddRecordingToIndex(state, change);
   } catch (const IndexChangeWaits& waits) {
     // Written, its line left for the index's next write: the extract is
     // done, and its window must not invite storing it again.

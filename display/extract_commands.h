@@ -61,9 +61,12 @@ enum class ExtractResult {
 // that is the recording being viewed, is refused with a message and nothing
 // is written. When another program keeps the index locked, the line waits
 // for the index's next write: the message says so and the extract is
-// written. Throws InOutError when the work directory is missing or the file
-// or the index cannot be written (an earlier file of that name then stays as
-// it was).
+// written. When the recording on screen is no longer the file the viewer
+// read (another program stored a recording anew under its name or wrote into
+// it since: CheckLoadedRecordingUnchanged) nothing is written and
+// RecordingReplaced says so. Throws InOutError when the work directory is
+// missing or the file or the index cannot be written (an earlier file of that
+// name then stays as it was).
 ExtractResult ExtractRecording(AppState& state, const ExtractEntries& entries, const QDateTime& now);
 
 }  // namespace vantrel

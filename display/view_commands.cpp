@@ -1,5 +1,6 @@
 #include "display/view_commands.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,7 +66,7 @@ bool LoadSelectedForViewer(AppState& state, const ViewerServices& services) {
 ViewerServices WithLoadedRecordingForCommands(const AppState& state, ViewerServices services) {
   if (services.loadForCommands || state.CurrentEcgFile.isEmpty()) return services;
   const QString path = state.currentDir.Resolve(state.CurrentEcgFile);
-  services.loadForCommands = [path](AppState& s) { return LoadRecordingFile(s, path); };
+  services.loadForCommands = [path](AppState& s) { return LoadShownRecordingFile(s, path); };
   return services;
 }
 
@@ -74,6 +75,13 @@ bool IsViewerOutput(CommandWindow window) { return FindOutputCommand(window) != 
 void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services) {
   const OutputCommand* command = FindOutputCommand(window);
   if (command == nullptr) return;
+  // A viewer on a recording of its own loads it before anything else: the
+  // load finds whether the file is still the one the viewer read, and the
+  // report text written next (the protocol window's, with the patient of
+  // the record just read) then goes with the traces of that same read.
+  const bool loads = std::find(command->steps.begin(), command->steps.end(), OutputStep::Load) != command->steps.end();
+  const bool loadsFirst = loads && services.loadForCommands;
+  if (loadsFirst && !LoadSelectedForViewer(state, services)) return;
   std::optional<BusyCursor> busy;
   for (const OutputStep step : command->steps) {
     switch (step) {
@@ -83,7 +91,7 @@ void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerService
         break;
       case OutputStep::Hourglass: busy.emplace(); break;
       case OutputStep::Load:
-        if (!LoadSelectedForViewer(state, services) && services.loadForCommands) return;
+        if (!loadsFirst) LoadSelectedForViewer(state, services);
         break;
       case OutputStep::Fallback: Printers().SelectOrDefault(state.settings.PrinterIndex); break;
     }

@@ -95,11 +95,13 @@ QString PlusCaption(int timeBase);
 bool LoadSelectedForViewer(AppState& state, const ViewerServices& services);
 
 // `services` with the commands' loader of the recording loaded now (the
-// file the viewer opens on), by its path (LoadRecordingFile), where the
-// opener gave none: the main window's grid may give the viewer's row to
-// another recording while the viewer is open (an index change that drops
-// the viewed one), and its selected row is then another patient's. As they
-// are when no recording is loaded.
+// file the viewer opens on), by its path, where the opener gave none: the
+// main window's grid may give the viewer's row to another recording while
+// the viewer is open (an index change that drops the viewed one), and its
+// selected row is then another patient's. The file is loaded only while it
+// is the one the viewer read (LoadShownRecordingFile: RecordingReplaced when
+// another program stored a recording anew under its name or wrote into it
+// since). As they are when no recording is loaded.
 ViewerServices WithLoadedRecordingForCommands(const AppState& state, ViewerServices services);
 
 // The print and PDF menus' items, each named by the window it opens. Each
@@ -119,9 +121,12 @@ ViewerServices WithLoadedRecordingForCommands(const AppState& state, ViewerServi
 // printer when the printer object refuses it. Report text:
 // services.refreshReportText. Load: LoadSelectedForViewer; where it is the
 // main window's loader its result is not looked at (the window opens on what
-// the buffers hold), where it is the viewer's own (services.loadForCommands)
-// a refused file ends the command there, with nothing printed or written: the
-// buffers may hold what the file held before. Any other window opens nothing.
+// the buffers hold). Where it is the viewer's own (services.loadForCommands)
+// the load comes before every other step, and a refused file (or one that is
+// no longer the recording the viewer read: RecordingReplaced) ends the
+// command there, with nothing printed or written, the report text neither:
+// the text the pages print beside the leads and the leads come from one read
+// of the file. Any other window opens nothing.
 void OpenViewerOutput(AppState& state, CommandWindow window, const ViewerServices& services);
 // Whether OpenViewerOutput knows `window`.
 bool IsViewerOutput(CommandWindow window);

@@ -95,7 +95,7 @@ void Step(const LongPdfProgress& progress) {
 // RecordIndex then names it too.
 bool LoadRecord(AppState& state, int record) {
   state.RecordIndex = record;
-  if (LoadEcgRecord(state)) return true;
+  if (LoadEcgRecord(state, RecordRead::ToAct)) return true;
   state.RecordIndex = 0;
   return false;
 }

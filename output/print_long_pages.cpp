@@ -117,7 +117,7 @@ void PrintAveragePage(AppState& state, PrinterService& printer, const LongRecord
           state.RecordIndex = rows[static_cast<size_t>(r)];
           // A record the file no longer holds ends the rows; the page is
           // still finished.
-          if (!LoadEcgRecord(state)) break;
+          if (!LoadEcgRecord(state, RecordRead::ToAct)) break;
           // One detection a record: every lead of the row averages the same beats.
           const int heartRate = DetectStateHeartRate(state);
           for (int lead = 1; lead <= kLeadsPerRow; ++lead) {
@@ -190,7 +190,7 @@ void PrintCondensPage(AppState& state, PrinterService& printer, const LongRecord
             if (offset >= page.recordCount) continue;
             state.RecordIndex = page.firstRecord + offset;
             // A record that does not load leaves its strip empty.
-            if (!LoadEcgRecord(state)) continue;
+            if (!LoadEcgRecord(state, RecordRead::ToAct)) continue;
             Step(progress, ++position);
             PrintStripCondens(p, s, i + 1, lead, color);
           }

@@ -10,7 +10,10 @@
 // Shared state they change on purpose: the records are loaded one after
 // another with LoadEcgRecord, so afterwards RecordIndex, LeadBuffers and
 // EcgHeader hold the last record read; RPeaks and the beat detector's other
-// results are refilled for each averaged row.
+// results are refilled for each averaged row. Each record comes from the file
+// the command loaded, unchanged (RecordRead::ToAct): a recording another
+// program stored anew under its name meanwhile ends the job with
+// RecordingReplaced, never mixing two recordings on one print.
 
 #include <functional>
 

@@ -20,7 +20,7 @@ bool ReloadChosenRecording(AppState& state) {
     return false;
   }
   try {
-    return LoadEcgRecord(state);
+    return LoadEcgRecord(state, RecordRead::ToAct);
   } catch (const PlatformError& e) {
     ShowErrorMessage(e.Message());
     return false;

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -269,6 +271,24 @@ class PendingFile {
   // existing entry is never replaced, even one that appears meanwhile. Any
   // entry takes its name (a link too, which is never followed), and takes
   // it whatever its case, as on Windows.
+  // Like CommitAsNewFile, under the first free of nameOf(0), nameOf(1), ...
+  // in the same folder, exactly as they are spelt; the file stays open, and
+  // locked, in the descriptor returned.
+  int CommitHeld(const std::function<QString(int)>& nameOf, QString& path) {
+    Sync();
+    const QString dir = QFileInfo(target_).absolutePath();
+    for (int n = 0; n < kMaxNumberedNames; ++n) {
+      path = dir + '/' + nameOf(n);
+      if (RenameWithoutReplacing(Native(temp_), Native(path))) {
+        committed_ = true;
+        SyncFolder();
+        return std::exchange(fd_, -1);
+      }
+      if (errno != EEXIST) Fail(errno);
+    }
+    Fail(EEXIST);
+  }
+
   QString CommitAsNewFile() {
     Sync();
     const QFileInfo info(target_);
@@ -300,14 +320,18 @@ class PendingFile {
   // After the rename: the name is the target's now, so the lock may go.
   void Committed() {
     committed_ = true;
-    // Make the rename itself durable.
+    SyncFolder();
+    Close();
+  }
+
+  // Makes the rename itself durable.
+  void SyncFolder() const {
     const int dirFd = ::open(Native(QFileInfo(target_).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
       ::fsync(dirFd);
       ::close(dirFd);
     }
-    Close();
   }
 
   void Close() {
@@ -503,6 +527,13 @@ void BinaryFile::Fail(const QString& what, int err) const {
   throw InOutError(message);
 }
 
+FileVersion BinaryFile::VersionNow() const {
+  if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) Fail(QStringLiteral("Cannot read file"), errno);
+  return VersionOfStatus(st);
+}
+
 qint64 BinaryFile::Size() const {
   if (fd_ < 0) Fail(QStringLiteral("File not open:"), 0);
   struct stat st;
@@ -631,6 +662,19 @@ bool DeleteFile(const QString& path) {
   return ::unlink(Native(path).constData()) == 0;
 }
 
+std::optional<FileVersion> VersionOfFile(const QString& path) {
+  struct stat st;
+  if (path.isEmpty() || !StatPath(path, &st) || !S_ISREG(st.st_mode)) return std::nullopt;
+  return VersionOfStatus(st);
+}
+
+DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version) {
+  const std::optional<FileVersion> now = VersionOfFile(path);
+  if (!now) return DeleteOutcome::Failed;
+  if (!(*now == version)) return DeleteOutcome::Changed;
+  return DeleteFile(path) ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+}
+
 bool MakeFolders(const QString& path) {
   if (path.isEmpty()) return false;
   if (DirectoryExists(path)) return true;
@@ -756,7 +800,8 @@ QStringList ListFiles(const QString& dir, const QString& mask, QStringList* unde
   return names;
 }
 
-bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString* errorMessage) {
+bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString* errorMessage,
+              const FileVersion* sourceVersion) {
   auto refuse = [&](const QString& why) {
     if (errorMessage) *errorMessage = why;
     return false;
@@ -777,6 +822,11 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   }
   try {
     BinaryFile in(src, BinaryFile::Mode::Read);
+    if (sourceVersion && !(in.VersionAtOpen() == *sourceVersion)) {
+      return refuse(QStringLiteral("\"%1\" was stored anew or written into by another program since it was read: "
+                                   "not copied")
+                        .arg(WindowsPathOf(src)));
+    }
     PendingFile out(dst, LinkAtPath::Replace);
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -848,6 +898,129 @@ void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath li
   PendingFile out(path, link);
   out.Write(bytes.constData(), bytes.size());
   out.Commit();
+}
+
+// --- Files left for other programs ----------------------------------------
+
+HeldFile::~HeldFile() { Release(); }
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void HeldFile::Release() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+void HeldFile::Remove() {
+  if (!path_.isEmpty()) ::unlink(Native(path_).constData());
+  Release();
+}
+
+namespace {
+
+// Makes the folder dir inside its existing parent, with the parent's
+// permissions (a group's folder stays writable by the group). False when
+// there is no folder at dir afterwards.
+bool MakeFolderLikeItsParent(const QString& dir) {
+  const QByteArray native = Native(dir);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return true;
+      // A file or a link in the folder's place: never written through.
+      if (::unlink(native.constData()) != 0) return false;
+      continue;
+    }
+    struct stat parent {};
+    if (errno != ENOENT || !StatPath(QFileInfo(dir).absolutePath(), &parent)) return false;
+    if (::mkdir(native.constData(), 0700) == 0) {
+      ::chmod(native.constData(), parent.st_mode & 03777);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+HeldFile WriteHeldNewFile(const QString& dir, const std::function<QString(int)>& nameOf, const QByteArray& bytes) {
+  // A reader that found the folder empty removes it: a write that lost it
+  // so starts again.
+  for (int attempt = 0;; ++attempt) {
+    if (!MakeFolderLikeItsParent(dir)) {
+      throw InOutError(QStringLiteral("Cannot create folder \"%1\": %2").arg(WindowsPathOf(dir), ErrorText(errno)));
+    }
+    try {
+      PendingFile file(dir + '/' + nameOf(0), LinkAtPath::Replace);
+      file.Write(bytes.constData(), bytes.size());
+      HeldFile held;
+      held.fd_ = file.CommitHeld(nameOf, held.path_);
+      return held;
+    } catch (const InOutError&) {
+      if (attempt >= 10 || DirectoryExists(dir)) throw;
+    }
+  }
+}
+
+QList<LeftFile> ReadLeftFiles(const QString& dir, const std::function<bool(std::string_view)>& wanted,
+                              qint64 maxBytes) {
+  QList<LeftFile> files;
+  const int dirFd = ::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return files;
+  ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
+    if (!wanted(entry)) return true;
+    LeftFile file;
+    file.path = dir + '/' + QString::fromUtf8(entry.data(), qsizetype(entry.size()));
+    const std::string name(entry);
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return true;
+      file.state = errno == ELOOP ? LeftFile::State::Junk : LeftFile::State::Unreadable;
+      files.append(std::move(file));
+      return true;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+      file.state = LeftFile::State::Junk;
+    } else {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) file.state = LeftFile::State::Held;
+      // Its writer wrote it whole before it got its name: its size holds.
+      file.bytes.resize(st.st_size);
+      int err = 0;
+      const qint64 got = ReadAll(fd, file.bytes.data(), st.st_size, 0, &err);
+      if (got < 0) {
+        file.bytes.clear();
+        file.state = LeftFile::State::Unreadable;
+      } else {
+        file.bytes.resize(got);
+      }
+    }
+    ::close(fd);
+    files.append(std::move(file));
+    return true;
+  });
+  ::close(dirFd);
+  return files;
+}
+
+bool EntryExists(const QString& path) {
+  struct stat st;
+  return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
+}
+
+bool RemoveEmptyFolder(const QString& path) {
+  struct stat st;
+  if (path.isEmpty() || ::lstat(Native(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return ::rmdir(Native(path).constData()) == 0;
 }
 
 void OpenForAppend(QFile& file, const QString& path) {

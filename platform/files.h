@@ -5,33 +5,22 @@
 // with MapWindowsPath (or CurrentDirectory::Resolve) first.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include "platform/file_version.h"
+
 class QFile;
 
 namespace vantrel {
-
-// What tells one state of a file from another without reading it: which
-// file it is (device and inode: a file renamed over it is another), its size,
-// and its last write and last status change to the nanosecond (a write in
-// place moves both; only the first can be set back). Two looks that give the
-// same version found the file unchanged, as far as the file system's clock
-// can tell.
-struct FileVersion {
-  quint64 device = 0;
-  quint64 inode = 0;
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  qint64 changedNs = 0;
-  friend bool operator==(const FileVersion&, const FileVersion&) = default;
-};
 
 class OpenFolder;
 
@@ -74,6 +63,8 @@ class BinaryFile {
   QDateTime LastWriteTimeAtOpen() const;
   // The file's version when it was opened, from that same status call.
   const FileVersion& VersionAtOpen() const { return versionAtOpen_; }
+  // The open file's version now (after this program's own writes into it).
+  FileVersion VersionNow() const;
   // Moves to byte pos (may lie past the end; a write there extends the file).
   void Seek(qint64 pos);
   qint64 Position() const { return pos_; }
@@ -161,6 +152,15 @@ std::optional<FolderIdentity> IdentityOfFolder(const QString& path);
 qint64 FileSize(const QString& path);
 // Removes a file (never a folder). False when it could not.
 bool DeleteFile(const QString& path);
+// The version of the plain file at path (a link followed, as an open
+// follows it); none when no plain file is there.
+std::optional<FileVersion> VersionOfFile(const QString& path);
+// Removes the file at path only while it is still at `version` (the file a
+// caller looked at, unchanged): a file stored anew under the name since then,
+// or written into, stays. The status call and the removal follow each
+// other directly; nothing narrower can be had by name.
+enum class DeleteOutcome { Deleted, Changed, Failed };
+DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version);
 // Creates the folder and every missing folder above it. True when it exists
 // afterwards.
 bool MakeFolders(const QString& path);
@@ -205,8 +205,11 @@ bool MatchesMask(const QString& name, const QString& mask);
 // Refuses, leaving both untouched, when dst is the same file as src (same
 // device and inode, however reached), when dst exists and failIfExists is set,
 // or when src is not a file. The reason goes into errorMessage when given.
+// With `sourceVersion`, the copy is made only from the file at that version
+// (the one the caller looked at): the open file is the one compared, so what
+// is copied is what was looked at.
 bool CopyFile(const QString& src, const QString& dst, bool failIfExists,
-              QString* errorMessage = nullptr);
+              QString* errorMessage = nullptr, const FileVersion* sourceVersion = nullptr);
 
 // The most a text file from outside (settings, index, patient files) may
 // hold. They are small by nature; a larger one is refused rather than read
@@ -286,6 +289,69 @@ class FileFilledByName {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Files that programs sharing a folder leave for each other (the index's
+// waiting changes): each appears whole under a name no other file had, and
+// its writer holds it (a lock, which ends with the process, killed or not)
+// for as long as it is still at work on what the file stands for. A reader
+// tells a held file from one whose writer is done or gone.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  ~HeldFile();
+  HeldFile(HeldFile&& other) noexcept;
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  const QString& Path() const { return path_; }
+  // The hold ends; the file stays.
+  void Release();
+  // The file goes, then the hold.
+  void Remove();
+
+ private:
+  friend HeldFile WriteHeldNewFile(const QString& dir, const std::function<QString(int)>& nameOf,
+                                   const QByteArray& bytes);
+  QString path_;
+  int fd_ = -1;
+};
+
+// Writes bytes as a new file of the folder `dir`, held, under the first of
+// nameOf(0), nameOf(1), ... that no entry has (exactly that name: another
+// writer's file is never replaced, even one made meanwhile): synced under a
+// temporary name as AtomicWriteFile's, then renamed. `dir` is made inside
+// its existing parent when missing, with the parent's permissions, so that
+// every user who may write into the parent may leave files in it too;
+// anything else at its name (a file, a link) gives way to the folder.
+// Throws InOutError when the file cannot be written.
+HeldFile WriteHeldNewFile(const QString& dir, const std::function<QString(int)>& nameOf, const QByteArray& bytes);
+
+// A file read by ReadLeftFiles.
+struct LeftFile {
+  enum class State {
+    Done,  // its writer is done or gone: the reader may remove it
+    Held,  // its writer is still at work
+    Junk,  // no plain file, or bigger than any the writers leave (no bytes read)
+    Unreadable,  // it cannot be read by this user (another user's): left alone
+  };
+  QString path;
+  QByteArray bytes;
+  State state = State::Done;
+};
+// The entries of the folder `dir` whose names `wanted` takes, read (at most
+// maxBytes each) and told apart as LeftFile says, in the folder's order. A
+// link at dir, or any other entry that is no folder, has none; a link among
+// them is junk, never followed; an entry gone meanwhile is left out.
+QList<LeftFile> ReadLeftFiles(const QString& dir, const std::function<bool(std::string_view)>& wanted,
+                              qint64 maxBytes);
+
+// Whether any entry has the name path (a link is not followed: one that
+// leads nowhere is there too).
+bool EntryExists(const QString& path);
+// Removes the folder path when it is empty (a link or a file of that name is
+// left alone). True when it was removed.
+bool RemoveEmptyFolder(const QString& path);
 
 // Opens `file` on the file at `path` for appending (a log that a library
 // writes into as it goes), made empty when there is none. Every write goes to

@@ -30,11 +30,6 @@
 namespace vantrel {
 namespace {
 
-bool EntryExists(const QString& hostPath) {
-  struct stat st;
-  return ::lstat(QFile::encodeName(hostPath).constData(), &st) == 0;
-}
-
 bool IsDir(const QString& hostPath) {
   struct stat st;
   return ::stat(QFile::encodeName(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);

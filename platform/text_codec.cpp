@@ -41,6 +41,18 @@ qsizetype NarrowAsciiRun(const char16_t* __restrict in, qsizetype size, char* __
   return i;
 }
 
+// Widens count bytes into out, one character each; true when one of them is
+// 0x80..0x9F (not its own code point). Inlined where the count is a constant
+// or a known multiple of sixteen, the loop is vectorised whole.
+inline bool WidenBytes(const unsigned char* __restrict in, qsizetype count, char16_t* __restrict out) {
+  unsigned char high = 0;
+  for (qsizetype i = 0; i < count; ++i) {
+    out[i] = in[i];
+    high |= static_cast<unsigned char>(static_cast<unsigned char>(in[i] - 0x80) < 0x20);
+  }
+  return high != 0;
+}
+
 }  // namespace
 
 qsizetype ToWindows1252(QStringView text, char* out) {
@@ -74,26 +86,27 @@ QByteArray ToWindows1252(const QString& text) {
 
 void DecodeWindows1252(const char* __restrict bytes, qsizetype size, char16_t* __restrict out) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-  // Every byte but 0x80..0x9F is its own code point: widened sixteen at a
-  // time in a loop the compiler vectorises (bytes and out never overlap),
-  // and only text that holds such a byte is looked at again.
-  const auto special = [](unsigned char b) {
-    return static_cast<unsigned char>(static_cast<unsigned char>(b - 0x80) < 0x20);
-  };
-  unsigned char high = 0;
-  qsizetype i = 0;
-  for (; i + 16 <= size; i += 16) {
-    for (int k = 0; k < 16; ++k) {
-      out[i + k] = in[i + k];
-      high |= special(in[i + k]);
-    }
-  }
-  for (; i < size; ++i) {
-    out[i] = in[i];
-    high |= special(in[i]);
+  // Every byte but 0x80..0x9F is its own code point: widened first, and only
+  // text that holds such a byte is looked at again. The widening loops run a
+  // count the compiler knows to be a multiple of sixteen, or sixteen or eight
+  // itself, so it vectorises them whole (at -O2 too) with no scalar remainder:
+  // the bytes past the last whole sixteen are taken as the text's last
+  // sixteen, and a text of 8 to 15 bytes as its first and last eight, a few
+  // widened twice. Only a text under eight bytes goes byte by byte. (A loop
+  // over blocks of sixteen, each a loop of its own, came out of -O3 slower
+  // than a plain loop for texts of the length of an index line.)
+  bool high = false;
+  if (size >= 16) {
+    high = WidenBytes(in, size & ~qsizetype(15), out);
+    if (size % 16 != 0) high |= WidenBytes(in + size - 16, 16, out + size - 16);
+  } else if (size >= 8) {
+    high = WidenBytes(in, 8, out);
+    high |= WidenBytes(in + size - 8, 8, out + size - 8);
+  } else {
+    high = WidenBytes(in, size, out);
   }
   if (high) {
-    for (i = 0; i < size; ++i) out[i] = DecodeByte(in[i]);
+    for (qsizetype i = 0; i < size; ++i) out[i] = DecodeByte(in[i]);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/text_compare.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include <QtEndian>
@@ -33,77 +32,69 @@ int CompareWithoutCase(QStringView a, QStringView b) {
 
 namespace {
 
-// Folds size characters into out (one byte each) when they are all ASCII;
-// false, out undefined, when one is not. Sixteen at a time, in a loop the
-// compiler vectorises (in and out never overlap).
-bool FoldAsciiInto(const char16_t* __restrict in, qsizetype size, unsigned char* __restrict out) {
+// Folds count characters into out, one byte each, and returns them ORed
+// together (0x80 or more when one is not ASCII, and out is then of no use).
+// Inlined with a constant count, the loop is vectorised whole.
+inline char16_t FoldHead(const char16_t* __restrict in, qsizetype count, unsigned char* __restrict out) {
   char16_t any = 0;
-  qsizetype i = 0;
-  for (; i + 16 <= size; i += 16) {
-    for (int k = 0; k < 16; ++k) {
-      any |= in[i + k];
-      out[i + k] = static_cast<unsigned char>(FoldAscii(in[i + k]));
-    }
+  for (qsizetype k = 0; k < count; ++k) {
+    any |= in[k];
+    out[k] = static_cast<unsigned char>(FoldAscii(in[k]));
   }
-  for (; i < size; ++i) {
-    any |= in[i];
-    out[i] = static_cast<unsigned char>(FoldAscii(in[i]));
-  }
-  return any < 0x80;
+  return any;
 }
 
 }  // namespace
 
-void StableSortWithoutCase(QStringList& texts) {
-  // An ASCII text (nearly every one) is folded to lower-case bytes, which
-  // compare as CompareWithoutCase compares the text; its first sixteen are
-  // held in two numbers (padded with zeros), which decide most comparisons.
-  // Any other text is compared by CompareWithoutCase itself.
-  constexpr qsizetype kHead = 16;
+void StableSortWithoutCase(QStringList::iterator first, QStringList::iterator last) {
+  // Each text gets a key: its first sixteen characters folded to lower-case
+  // bytes, in two numbers (padded with zeros), when they are ASCII (nearly
+  // every text). Two such keys that differ order their texts as
+  // CompareWithoutCase does; any other pair is compared by CompareWithoutCase
+  // itself, case folded as it goes, and a tie by the texts' places, so the
+  // order is total and a plain sort gives the stable order. Nothing else is
+  // held: a key is 24 bytes a text, no copy of the texts and no merge buffer
+  // (a start sorts the 400,000 lines of a full index this way).
+  constexpr int kHead = 16;
   struct Key {
     quint64 head[2];
-    qsizetype text;
-    qsizetype folded;  // where its folded bytes start; -1 when not ASCII
-    qsizetype size;
+    quint32 place;
+    bool folded;  // head holds the text's start; false when one is not ASCII
   };
-  qsizetype total = 0;
-  for (const QString& text : std::as_const(texts)) total += text.size();
-  std::vector<unsigned char> folded(static_cast<size_t>(total));
-  std::vector<Key> keys;
-  keys.reserve(static_cast<size_t>(texts.size()));
-  qsizetype used = 0;
-  for (qsizetype i = 0; i < texts.size(); ++i) {
-    const QString& text = std::as_const(texts)[i];
-    Key key{{0, 0}, i, used, text.size()};
-    if (FoldAsciiInto(QStringView(text).utf16(), text.size(), folded.data() + used)) {
-      unsigned char head[kHead] = {};
-      std::memcpy(head, folded.data() + used, static_cast<size_t>(std::min(text.size(), kHead)));
-      key.head[0] = qFromBigEndian<quint64>(head);
-      key.head[1] = qFromBigEndian<quint64>(head + 8);
-      used += text.size();
-    } else {
-      key.folded = -1;
-    }
-    keys.push_back(key);
+  if (last - first < 2) return;
+  QString* const texts = &*first;
+  // Far fewer than 2^32 texts: each takes memory.
+  const auto count = static_cast<quint32>(last - first);
+  std::vector<Key> keys(count);
+  for (quint32 i = 0; i < count; ++i) {
+    const char16_t* chars = QStringView(texts[i]).utf16();
+    const qsizetype size = texts[i].size();
+    unsigned char head[kHead] = {};
+    const char16_t any = size >= kHead ? FoldHead(chars, kHead, head) : FoldHead(chars, size, head);
+    keys[i] = Key{{qFromBigEndian<quint64>(head), qFromBigEndian<quint64>(head + 8)}, i, any < 0x80};
   }
-  std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.folded < 0 || b.folded < 0) {
-      return CompareWithoutCase(std::as_const(texts)[a.text], std::as_const(texts)[b.text]) < 0;
+  std::sort(keys.begin(), keys.end(), [texts](const Key& a, const Key& b) {
+    if (a.folded && b.folded) {
+      if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+      if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     }
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    const qsizetype common = std::min(a.size, b.size);
-    if (common > kHead) {
-      const int c = std::memcmp(folded.data() + a.folded + kHead, folded.data() + b.folded + kHead,
-                                static_cast<size_t>(common - kHead));
-      if (c != 0) return c < 0;
-    }
-    return a.size < b.size;
+    const int c = CompareWithoutCase(texts[a.place], texts[b.place]);
+    return c != 0 ? c < 0 : a.place < b.place;
   });
-  QStringList sorted;
-  sorted.reserve(texts.size());
-  for (const Key& key : keys) sorted.append(std::move(texts[key.text]));
-  texts = std::move(sorted);
+  // The texts moved to their places in place, cycle by cycle: key i names
+  // the text that goes to place i, and once it is there, i itself.
+  for (quint32 start = 0; start < count; ++start) {
+    if (keys[start].place == start) continue;
+    QString held = std::move(texts[start]);
+    quint32 to = start;
+    for (quint32 from = keys[to].place; from != start; from = keys[to].place) {
+      texts[to] = std::move(texts[from]);
+      keys[to].place = to;
+      to = from;
+    }
+    texts[to] = std::move(held);
+    keys[to].place = to;
+  }
 }
 
 }  // namespace vantrel

@@ -12,10 +12,10 @@ namespace vantrel {
 // Negative, zero or positive as a comes before, ties with or comes after b.
 int CompareWithoutCase(QStringView a, QStringView b);
 
-// Sorts texts as std::stable_sort with CompareWithoutCase sorts them (ties
-// keep their order), with case folded once per text rather than at every
-// comparison.
-void StableSortWithoutCase(QStringList& texts);
+// Sorts [first, last) as std::stable_sort with CompareWithoutCase sorts it
+// (ties keep their order), most comparisons deciding on a few bytes of each
+// text folded once; beside the texts it holds 24 bytes a text.
+void StableSortWithoutCase(QStringList::iterator first, QStringList::iterator last);
 
 // An ASCII letter's case-folded form (its lower case); any other character
 // as it is. ASCII text folds character by character, without a copy.

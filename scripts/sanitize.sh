@@ -5,7 +5,7 @@
 # without unity batches and precompiled headers: each source is compiled on
 # its own, so one that uses a header it does not include fails to build.
 #   SANITIZE_BUILD_DIR  the build folder (default build-sanitize)
-#   JOBS                parallel compile jobs (default: all processors)
+#   JOBS                parallel compile jobs and tests (default: all processors)
 # Arguments go to ctest, e.g. `-R 'Vantrel16AveragePage'`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,5 +31,5 @@ echo "interceptor_via_lib:libxkbcommon-x11.so" >"$SUPPRESSIONS"
 # process ends; leaks are not what this run looks for.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$SUPPRESSIONS"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-./scripts/with-cups.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" \
+./scripts/with-cups.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${JOBS:-$(nproc)}" \
   --timeout 600 "$@"

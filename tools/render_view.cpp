@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   if (!prints.isEmpty()) return RenderPrints(state, prints, out);
 
   ViewerServices services;
-  services.loadRecord = LoadEcgRecord;
+  services.loadRecord = [](AppState& s) { return LoadEcgRecord(s); };
 
   if (!window) {
     ImageCanvas canvas(width, height);

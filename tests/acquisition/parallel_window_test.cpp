@@ -153,7 +153,8 @@ TEST_P(ParallelEcg, TheRecordIndexLineAndDelayAreExact) {
   EXPECT_EQ(state->AnalysisEnabled, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, ParallelEcg, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Generations, ParallelEcg, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Generation" + std::to_string(info.param); });
 
 // A pass takes its 10 seconds from the first ECG on, however quick the
 // handshakes are with the Delay stored; reads slower than that are not held

@@ -68,7 +68,8 @@ TEST_P(EcgRun, TheRecordFileIndexLineAndMeansAreExact) {
   EXPECT_EQ(sim->Commands(), std::string(10, 'A'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, EcgRun, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Generations, EcgRun, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Generation" + std::to_string(info.param); });
 
 TEST_F(RecordingWindow, ExerciseRecordsCarryTheValuesInTheAuxiliaryTail) {
   StartRecorder(1);

@@ -450,6 +450,31 @@ TEST_F(ProtocolConfirmationTest, ARecordingThatCannotBeUpdatedKeepsItsStateTheRe
   EXPECT_EQ(ReportLines("Protocol.txt")[3], "Fr : 88");
 }
 
+// Another program stored a recording anew under the loaded one's name (its
+// extract over it) after the window read it: the confirmation writes nothing,
+// into that file or into the report files, which would carry this window's
+// texts and values under the other recording's name, and says so.
+TEST_F(ProtocolConfirmationTest, ARecordingStoredAnewSinceItWasReadTakesNothingAndNoReportIsWritten) {
+  fixtures::WriteRecordingFile(RecordingPath(), {fixtures::MakeRecord(ecg, FileText())});
+  state.RecordIndex = 0;
+  ASSERT_TRUE(LoadRecordingFile(state, RecordingPath()));  // the window's read
+  RecordText other;
+  other.name = "Zeeman";
+  AtomicWriteFile(RecordingPath(), fixtures::EncodeRecording({fixtures::MakeRecord(ecg, other)}));
+  const QByteArray zeeman = fixtures::ReadBytes(RecordingPath());
+  const int rate = state.HeartRate;
+  ProtocolReport r = WindowReport();
+  try {
+    ConfirmProtocol(state, r);
+    ADD_FAILURE() << "confirmed";
+  } catch (const InOutError& e) {
+    EXPECT_TRUE(e.Message().startsWith("\"C:\\ecgs\\PAT1.ECG\" was stored anew")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(fixtures::ReadBytes(RecordingPath()), zeeman);
+  EXPECT_EQ(state.HeartRate, rate);
+  for (const char* report : {"Name.txt", "Protocol.txt", "Protocol.xml"}) EXPECT_FALSE(QFile::exists(WorkFile(report)));
+}
+
 TEST_F(ProtocolConfirmationTest, AFailedRecordWriteStopsBeforeTheStateAndTheReports) {
   fixtures::WriteRecordingFile(RecordingPath(), {fixtures::MakeRecord(ecg, FileText()), fixtures::MakeRecord(ecg)});
   Load(1);

@@ -417,10 +417,12 @@ class ReferencePointsFileTest : public ::testing::Test {
     before = fixtures::ReadBytes(path);
   }
 
-  // Loads record r the way the paging reader does.
+  // Loads record r the way the paging reader does, in a window opened on
+  // the recording (a command loaded it first: the file the points may go
+  // into).
   void Load(int r) {
-    state.currentDir.Set(folder);
-    state.CurrentEcgFile = "three.ecg";
+    state.RecordIndex = 0;
+    ASSERT_TRUE(LoadRecordingFile(state, path));
     state.RecordIndex = r;
     ASSERT_TRUE(LoadEcgRecord(state));
   }
@@ -550,7 +552,7 @@ TEST_F(ReferencePointsFileTest, AWriteThatCannotBeDoneIsReportedAndChangesNothin
     const QByteArray arranged = QFile::exists(path) ? fixtures::ReadBytes(path) : QByteArray();
     {
       testing::PermissionsHoldForRoot asAUser;
-      EXPECT_THROW(WriteRecordRefPoints(path, 1, points), InOutError);
+      EXPECT_THROW(WriteRecordRefPoints(state, path, 1, points), InOutError);
     }
     if (QFile::exists(path)) {
       EXPECT_EQ(fixtures::ReadBytes(path), arranged);
@@ -572,30 +574,52 @@ TEST_F(ReferencePointsFileTest, AWriteThatCannotBeDoneIsReportedAndChangesNothin
 
 // The user is told which recording by its drive, as the index names it.
 TEST_F(ReferencePointsFileTest, AFailedWriteNamesTheRecordingByItsDrive) {
-  Load(1);
   const RefPointArray points{40, 70, 90, 120, 150, 200, 1};
   struct Case {
     const char* name;
     std::function<void()> arrange;
+    int record;
     const char* named;
   };
   const Case cases[] = {
-      {"file gone", [&] { QFile::remove(path); }, "\"C:\\Data\\three.ecg\""},
-      {"file cut before the record", [&] { QFile(path).resize(RecordOffset(1) + kRefPointsOffset + 27); },
-       "\"C:\\Data\\three.ecg\" holds no record 2"},
+      {"file gone", [&] { QFile::remove(path); }, 1, "\"C:\\Data\\three.ecg\""},
+      {"no such record", [] {}, 5, "\"C:\\Data\\three.ecg\" holds no record 6"},
+      // Cut by someone else since it was read: not the file read any more.
+      {"file cut before the record", [&] { QFile(path).resize(RecordOffset(1) + kRefPointsOffset + 27); }, 1,
+       "\"C:\\Data\\three.ecg\" was stored anew, written into or removed by another program"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::WriteBytes(path, before);
+    Load(1);
     c.arrange();
     try {
-      WriteRecordRefPoints(path, 1, points);
+      WriteRecordRefPoints(state, path, c.record, points);
       ADD_FAILURE() << "written";
     } catch (const InOutError& e) {
       EXPECT_TRUE(e.Message().contains(c.named)) << e.Message().toStdString();
       EXPECT_FALSE(e.Message().contains(prefix.Path())) << e.Message().toStdString();
     }
   }
+}
+
+// Points go only into the file as this program read or wrote it: its own
+// writes follow one another, while a recording another program stored anew
+// under the name since (the very same bytes even) takes none.
+TEST_F(ReferencePointsFileTest, PointsGoOnlyIntoTheFileAsThisProgramReadOrWroteIt) {
+  Load(1);
+  state.EcgHeader.RefPoints = {40, 70, 90, 120, 150, 200, 1};
+  WriteRecordRefPoints(state);
+  state.EcgHeader.RefPoints = {41, 71, 91, 121, 151, 201, 1};
+  WriteRecordRefPoints(state);
+  ExpectOnlyPointsOf(1, {41, 71, 91, 121, 151, 201, 1});
+
+  const QByteArray stored = fixtures::ReadBytes(path);
+  AtomicWriteFile(path, stored);
+  state.EcgHeader.RefPoints = {42, 72, 92, 122, 152, 202, 1};
+  EXPECT_THROW(WriteRecordRefPoints(state), InOutError);
+  EXPECT_THROW(DetectReferencePoints(state), InOutError);
+  EXPECT_EQ(fixtures::ReadBytes(path), stored);
 }
 
 TEST_F(ReferencePointsFileTest, DetectionKeepsThePointsInMemoryWhenTheWriteFails) {

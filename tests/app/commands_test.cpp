@@ -753,7 +753,8 @@ TEST_P(ProtocolEditorOfEachProgram, SaveAsOntoARecordingIsRefusedAndChangesNoByt
   EXPECT_EQ(state.settings.ProtocolFileName, "EcgPrtEn.ini");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProtocolEditorOfEachProgram, ::testing::Values(Build::Vantrel32, Build::Vantrel32N));
+INSTANTIATE_TEST_SUITE_P(Programs, ProtocolEditorOfEachProgram, ::testing::Values(Build::Vantrel32, Build::Vantrel32N),
+                         [](const auto& info) { return BuildName(info.param).toStdString(); });
 
 TEST_F(CommandsTest, TheVectorWindowOpensFullScreenAndTheEnablingRuleFollows) {
   Ini();
@@ -1020,7 +1021,10 @@ class ViewerOwnRecordingTest : public CommandsTest {
       }
       if (w == W::Extract) {
         const ExtractEntries entries{"x1.ecg", "ZULU", "Zoe", "01/01/1950", "9"};
-        EXPECT_EQ(ExtractRecording(state, entries, QDateTime::currentDateTime()), ExtractResult::Written);
+        extracted = false;
+        RunGuarded([&] {
+          extracted = ExtractRecording(state, entries, QDateTime::currentDateTime()) == ExtractResult::Written;
+        });
       }
       // The print, PDF and protocol windows see the recording they would show.
       if (w != W::Viewer) {
@@ -1059,16 +1063,21 @@ class ViewerOwnRecordingTest : public CommandsTest {
   static constexpr RefPointArray kEditedPoints{100, 150, 200, 240, 300, 400, 1};
   std::map<QString, QByteArray> stored;
   QStringList shown;
+  bool extracted = false;  // the extract's OK wrote its file
 };
 
-// BRAVO's recording gone, the extract's index write has the grid's row 2 on
-// CHARLIE: "Ref", print and PDF load the viewer's own file, say that it
-// cannot be opened, and write nothing; no other recording is touched.
+// BRAVO's recording gone: the extract says so and writes nothing. Once the
+// grid shows the index again its row 2 is CHARLIE's: "Ref", print and PDF
+// load the viewer's own file, say that it cannot be opened, and write
+// nothing; no other recording is touched.
 TEST_F(ViewerOwnRecordingTest, AGoneRecordingStopsTheViewersCommandsAndNoOtherRecordingIsWritten) {
   QStringList afterExtract;
+  QStringList extractMessages;
   InViewer([&](TViewForm& form) {
     DeleteBravoAsAnotherProgram();
     form.MenuItem("Extract1")->trigger();
+    extractMessages = dialogs->Messages();
+    window->InitialiseData();  // the list as the index holds it now
     afterExtract << state.CurrentEcgFile << window->EcgList->Cells(0, window->EcgList->Row());
     dialogs->Clear();
     form.MenuItem("Ref2")->trigger();
@@ -1077,6 +1086,11 @@ TEST_F(ViewerOwnRecordingTest, AGoneRecordingStopsTheViewersCommandsAndNoOtherRe
   // The extract kept the viewed file the loaded one; the grid's row moved on.
   EXPECT_EQ(afterExtract, (QStringList{"b.ecg", "CHARLIE"}));
   EXPECT_EQ(shown, (QStringList{"TExtractForm BRAVO"}));
+  EXPECT_FALSE(extracted);
+  ASSERT_EQ(extractMessages.size(), 1);
+  EXPECT_TRUE(extractMessages[0].startsWith("\"C:\\Work\\b.ecg\" was stored anew, written into or removed by "
+                                            "another program"))
+      << extractMessages[0].toStdString();
   const QStringList messages = dialogs->Messages();
   ASSERT_EQ(messages.size(), 4) << messages.join(" | ").toStdString();
   for (const QString& m : messages) {
@@ -1085,7 +1099,35 @@ TEST_F(ViewerOwnRecordingTest, AGoneRecordingStopsTheViewersCommandsAndNoOtherRe
   EXPECT_EQ(Changed("a.ecg"), "");
   EXPECT_EQ(Changed("zz.ecg"), "");
   EXPECT_FALSE(FileExists(workDir + "/b.ecg"));
-  EXPECT_EQ(ListFiles(workDir, "*.ecg"), (QStringList{"a.ecg", "x1.ecg", "zz.ecg"}));
+  EXPECT_EQ(ListFiles(workDir, "*.ecg"), (QStringList{"a.ecg", "zz.ecg"}));
+}
+
+// Another program stores a recording anew under BRAVO's name (its extract
+// over it) while the viewer shows BRAVO: "Ref", the extract and a page say
+// so and store or print nothing; the new file stays as it was stored.
+TEST_F(ViewerOwnRecordingTest, ARecordingStoredAnewUnderTheViewersNameTakesNoPointsAndGivesNoExtractOrPage) {
+  QByteArray delta;
+  InViewer([&](TViewForm& form) {
+    fixtures::RecordText t;
+    t.name = "DELTA";
+    AtomicWriteFile(workDir + "/b.ecg",
+                    fixtures::EncodeRecording({fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), t)}));
+    delta = ReadWholeFile(workDir + "/b.ecg");
+    dialogs->Clear();
+    form.MenuItem("Ref2")->trigger();
+    form.MenuItem("Extract1")->trigger();
+    RunGuarded([&] { form.OutputClick(W::PdfPage5); });
+  });
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("TExtractForm")) << shown[0].toStdString();
+  EXPECT_FALSE(extracted);
+  EXPECT_EQ(ReadWholeFile(workDir + "/b.ecg"), delta);
+  EXPECT_FALSE(FileExists(workDir + "/x1.ecg"));
+  const QStringList messages = dialogs->Messages();
+  ASSERT_EQ(messages.size(), 3) << messages.join(" | ").toStdString();
+  for (const QString& m : messages) EXPECT_TRUE(m.startsWith("\"C:\\Work\\b.ecg\" was stored anew")) << m.toStdString();
+  EXPECT_EQ(Changed("a.ecg"), "");
+  EXPECT_EQ(Changed("zz.ecg"), "");
 }
 
 // BRAVO's file still there while the grid selects CHARLIE: "Ref" stores its
@@ -1326,7 +1368,8 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
   EXPECT_EQ(record.RefPoints, editorPoints);
 }
 
-INSTANTIATE_TEST_SUITE_P(GridRefill, F3EndToEnd, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(GridRefill, F3EndToEnd, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Indexeren" + std::to_string(info.param); });
 
 // Vantrel32N reads every new recording by the newest recorder generation,
 // whatever generation the settings file names (one shared with Vantrel32, an
@@ -1357,7 +1400,8 @@ TEST_P(SecondBuildNewRecording, TheRecordingWindowReadsTheNewestGenerationWhatev
   EXPECT_EQ(IniFile(kSettingsFileName).ReadInteger("SETUP", "EcgType", -1), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(FileGeneration, SecondBuildNewRecording, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(FileGeneration, SecondBuildNewRecording, ::testing::Values(0, 1),
+                         [](const auto& info) { return "EcgType" + std::to_string(info.param); });
 
 // A work folder with room for a new recording but not for the index
 // rewritten with its line (a full disk), in each program and each of its
@@ -1406,9 +1450,10 @@ TEST_P(FullDiskNewRecording, TheEditorOpensOnTheRecordingJustMadeNeverOnTheSelec
   const QByteArray zwart = ReadWholeFile(workDir + "/2.ecg");
   const QStringList index = ReadTextLines(workDir + "/MIJNPAT");
   ASSERT_EQ(index.size(), 2);
-  // Room for the patient window's Name.txt and the blocks of one recording,
-  // none for the index's new copy.
-  ASSERT_TRUE(testing::TempPrefix::FillDiskLeaving(workDir, (1 + 14) * 4096));
+  // Room for the patient window's Name.txt, the recording's index change
+  // (a file; a folder costs the small disk no block) and the blocks of one
+  // recording, none for the index's new copy.
+  ASSERT_TRUE(testing::TempPrefix::FillDiskLeaving(workDir, (1 + 1 + 14) * 4096));
   Clear();
 
   DriveWindows({"Mertens", "Eva", "02/03/1944", "X-1"});

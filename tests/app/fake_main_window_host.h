@@ -22,7 +22,7 @@ class FakeMainWindowHost : public MainWindowHost {
 
   bool LoadClick() override {
     calls << "LoadClick";
-    return load ? load() : LoadSelectedRecording(state_, row);
+    return load ? load() : LoadRecordingOfRow(state_, row);
   }
   bool LoadFile(const QString& hostPath) override {
     calls << "LoadFile";

@@ -22,14 +22,17 @@
 #include <QTimer>
 
 #include "analysis/protocol_form.h"
+#include "analysis/reference_points.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/fixed_fields.h"
 #include "core/multi_view.h"
+#include "display/extract_commands.h"
 #include "display/rythme_form.h"
 #include "display/view_form.h"
 #include "output/long_pdf_form.h"
 #include "platform/controls.h"
+#include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/pdf_writer.h"
 #include "platform/screen.h"
@@ -282,6 +285,58 @@ TEST_F(MultiViewTest, TheViewersPrintPdfAndRefActOnTheViewsRecordingWhateverRowT
   // The report the pages print beside the leads is the view's too.
   EXPECT_TRUE(ReportText().contains("Aarts"));
   EXPECT_EQ(LoadedPatient(), "Aarts");
+}
+
+// Another program stores a recording anew under the name of the one the view
+// shows (its extract over it: a new file renamed over the old one). The
+// view's own writes before that never stop its next command; after it, every
+// command of the view that prints, stores or writes says so and does
+// nothing: no page puts the view's report beside the new file's leads, no
+// point, conclusion or extract is stored from it.
+TEST_F(MultiViewTest, NothingIsPrintedOrStoredOnceARecordingIsStoredAnewUnderTheViewsName) {
+  using W = CommandWindow;
+  Start();
+  OpenView();  // on Aarts, 1.ecg
+  std::vector<W> opened;
+  SetCommandWindowObserver([&](W w) {
+    opened.push_back(w);
+    if (w == W::ReferenceEditor) {
+      state.EcgHeader.RefPoints = {40, 52, 62, 77, 101, 131, 190};
+      WriteRecordRefPoints(state);
+    }
+    if (w == W::Extract) {
+      const ExtractEntries entries{"x1.ecg", "Aarts", "Jan", "01/02/1950", "1"};
+      ExtractRecording(state, entries, QDateTime::currentDateTime());
+    }
+    return false;
+  });
+  const auto observed = qScopeGuard([] { SetCommandWindowObserver(nullptr); });
+  Viewer()->MenuItem("Ref2")->trigger();
+  Viewer()->OutputClick(W::PdfPage5);
+  EXPECT_EQ(opened, (std::vector<W>{W::ReferenceEditor, W::PdfPage5}));
+  EXPECT_FALSE(dialogs->Messages().join('|').contains("1.ecg")) << dialogs->Messages().join('|').toStdString();
+
+  fixtures::RecordText zeemanText;
+  zeemanText.name = "Zeeman";
+  AtomicWriteFile(workDir + "/1.ecg",
+                  fixtures::EncodeRecording({fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), zeemanText)}));
+  const QByteArray zeeman = fixtures::ReadBytes(workDir + "/1.ecg");
+  const QByteArray report = ReportText();
+  opened.clear();
+  dialogs->Clear();
+  const W outputs[] = {W::PdfPage5,     W::PdfPage25,       W::PrintPage5,   W::PrintPage27, W::PrintPage10,
+                       W::PrintAverageEcg, W::PrintAverage, W::PrintCondens, W::PdfAverage,  W::PdfCondens};
+  for (const W output : outputs) RunGuarded([&] { Viewer()->OutputClick(output); });
+  Viewer()->MenuItem("Ref2")->trigger();
+  Viewer()->MenuItem("Extract1")->trigger();
+  RunGuarded([&] { Protocol()->OKBitBtnClick(); });
+  EXPECT_EQ(opened, std::vector<W>{W::Extract});  // its OK writes nothing
+  EXPECT_EQ(fixtures::ReadBytes(workDir + "/1.ecg"), zeeman);
+  EXPECT_EQ(ReportText(), report);
+  EXPECT_FALSE(FileExists(workDir + "/x1.ecg"));
+  const QStringList messages = dialogs->Messages();
+  EXPECT_EQ(messages.size(), std::size(outputs) + 3) << messages.join(" | ").toStdString();
+  for (const QString& m : messages) EXPECT_TRUE(m.startsWith("\"C:\\Work\\1.ecg\" was stored anew")) << m.toStdString();
 }
 
 TEST_F(MultiViewTest, AveragedAndStLayoutsConfirmTheRecordShownOnceAndOkGoesToThatRecord) {

@@ -165,7 +165,8 @@ TEST_P(UnreadableSettingsStart, TheProgramEndsWhenItsWindowsClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSettingsStart,
-                         ::testing::Values("folder", "named pipe", "device", "17 MiB"));
+                         ::testing::Values("folder", "named pipe", "device", "17 MiB"),
+                         [](const auto& info) { return test_names::CaseName(info.param); });
 
 }  // namespace
 }  // namespace vantrel

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
+
+#include "platform/text_compare.h"
 
 namespace vantrel {
 namespace {
@@ -43,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The trim of the record fields: every character up to 32 goes from
         // both ends, nothing else (a no-break space stays).
         SplitCase{"Smith\xC2\xA0*\x1C" "John\x1F*\x01*\xC2\xA0" "2*C:\\D\t*a.ecg\x1F*01/01/2000\x1E",
-                  {"Smith\xC2\xA0", "John", "", "\xC2\xA0" "2", "C:\\D", "a.ecg", "01/01/2000"}}));
+                  {"Smith\xC2\xA0", "John", "", "\xC2\xA0" "2", "C:\\D", "a.ecg", "01/01/2000"}}),
+    [](const auto& info) {
+      const std::string name = test_names::CaseName(info.param.line);
+      return name.empty() ? std::string("EmptyLine") : name;
+    });
 
 TEST(ComposeIndexLine, CutsTrimsAndJoinsTheFields) {
   EcgTextBlock text;
@@ -136,6 +143,38 @@ TEST(SortIndexList, ComparesWholeLinesWithoutCase) {
   EXPECT_EQ(lines, (QStringList{"Aarts*B*", "bakker*Anna*", "Bakker*Piet*", "de Vries*Jan*", "Zwart*A*"}));
 }
 
+// MIJNPAT as written (sorted) with lines appended after it, the appended ones
+// sorted apart and merged in: the order of one stable sort of the whole list
+// by CompareWithoutCase, whatever part of it is in order, with lines that tie
+// (differ in case only) on either side and lines outside ASCII.
+TEST(SortIndexList, GivesTheOrderOfOneStableSortWhateverPartWasSorted) {
+  QStringList pool;
+  for (const char* line :
+       {"Jansen*Piet*01/01/1950*1*C:\\W*a.ecg*", "JANSEN*PIET*01/01/1950*1*C:\\W*A.ECG*",
+        "jansen*piet*01/01/1950*1*c:\\w*a.ecg*", "Jansen*Pieter*01/01/1950*1*C:\\W*d.ecg*",
+        "Jansen*Piet*01/01/1950*2*C:\\W*e.ecg*", "Jansen*Piet*01/01/1951*1*C:\\W*f.ecg*",
+        "Jans*Piet*01/01/1950*1*C:\\W*g.ecg*", "M\u00FCller*Anna*02/02/1960*3*C:\\W*h.ecg*",
+        "m\u00DCLLER*ANNA*02/02/1960*3*C:\\W*H.ECG*", "Muller*Anna*02/02/1960*3*C:\\W*h.ecg*",
+        "Aarts*B*03/03/1970*4*C:\\W*k.ecg*", "aarts*b*03/03/1970*4*C:\\W*K.ecg*",
+        "Zwart*\u212Aees*04/04/1980*5*C:\\W*m.ecg*", "Zwart*Kees*04/04/1980*5*C:\\W*M.ecg*",
+        "Zwart*kees*04/04/1980*5*C:\\W*m.ECG*", "de Vries*Jan*05/05/1990*6*C:\\W*p.ecg*"}) {
+    pool << QString::fromUtf8(line);
+  }
+  const auto before = [](const QString& a, const QString& b) { return CompareWithoutCase(a, b) < 0; };
+  std::mt19937 random(3);
+  for (int round = 0; round < 10; ++round) {
+    std::shuffle(pool.begin(), pool.end(), random);
+    for (const qsizetype sorted : {qsizetype(0), qsizetype(1), pool.size() / 2, pool.size() - 1}) {
+      QStringList lines = pool;
+      std::stable_sort(lines.begin(), lines.begin() + sorted, before);
+      QStringList expected = lines;
+      std::stable_sort(expected.begin(), expected.end(), before);
+      SortIndexList(lines);
+      ASSERT_EQ(lines, expected) << "round " << round << ", sorted " << sorted;
+    }
+  }
+}
+
 TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
   EXPECT_EQ(DateTimeText(QDateTime(QDate(2009, 2, 3), QTime(14, 5, 9))), "03/02/2009 14:05:09");
   EXPECT_EQ(DateTimeText(QDateTime(QDate(2021, 12, 31), QTime(0, 0, 0))), "31/12/2021 00:00:00");
@@ -147,9 +186,14 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 // ---- index lines from recording files ------------------------------------------
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -157,9 +201,11 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <vector>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -313,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
                         t.firstName = "*";
                         fixtures::WriteRecordingFile(p, {Record(t)});
                       },
-                      3, "Evil ..\\x y**01/02/1950*N-Evil ..\\x y*C:\\W*r.ecg*01/10/2020 10:00:00", false}));
+                      3, "Evil ..\\x y**01/02/1950*N-Evil ..\\x y*C:\\W*r.ecg*01/10/2020 10:00:00", false}),
+    [](const auto& info) { return test_names::CaseName(info.param.what); });
 
 TEST_F(IndexFilesTest, MakeIndexLineFillsTheHeaderFromTheFile) {
   RecordText t = Text("Jansen");
@@ -419,17 +466,22 @@ TEST_F(IndexFilesTest, TwoProgramsChangingTheIndexKeepEachOthersRecordings) {
   EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "Bakker.ecg", "Claes.ecg"}));
   EXPECT_EQ(state.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
 
-  // The extract or the recording window replaces a recording's line.
+  // The extract or the recording window replaces a recording's line, which
+  // names the file as the folder holds it.
   AddRecordingToIndex(other, "c:\\w", "bakker.ECG");
-  EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "bakker.ECG", "Claes.ecg"}));
+  EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "Bakker.ecg", "Claes.ecg"}));
+  EXPECT_EQ(SplitIndexLine(ReadTextLines(Path("MIJNPAT")).value(1)).value(4), "c:\\w");
 
   // A delete from a list read before the other's additions takes only its line.
   const QString aarts = other.EcgIndexList.filter("*Aarts.ecg*").value(0);
   ASSERT_FALSE(aarts.isEmpty());
   AddRecordingToIndex(state, "C:\\W", "Dirks.ecg");
+  const QByteArray aartsFile = fixtures::ReadBytes(Path("Aarts.ecg"));
+  ASSERT_TRUE(DeleteFile(Path("Aarts.ecg")));
   RemoveRecordingFromIndex(other, "C:\\W", RecordingLineMatch(aarts));
-  EXPECT_EQ(IndexedNames(), (QStringList{"bakker.ECG", "Claes.ecg", "Dirks.ecg"}));
+  EXPECT_EQ(IndexedNames(), (QStringList{"Bakker.ecg", "Claes.ecg", "Dirks.ecg"}));
   EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
+  fixtures::WriteBytes(Path("Aarts.ecg"), aartsFile);
 
   // Without an index file the list in memory, built from the recordings, is the base.
   ASSERT_TRUE(DeleteFile(Path("MIJNPAT")));
@@ -587,6 +639,47 @@ QStringList FolderEntries(const QString& dir) {
   return names;
 }
 
+// Every file under a folder, hidden ones and those of its subfolders too, by
+// its path in the folder, with its bytes.
+QMap<QString, QByteArray> FolderFiles(const QString& dir) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files.insert(QDir(dir).relativeFilePath(path), fixtures::ReadBytes(path));
+  }
+  return files;
+}
+
+// Puts the folder back as FolderFiles found it: what came since goes, the
+// files it held get their bytes again (a recording stays the file it was).
+void RestoreFolder(const QString& dir, const QMap<QString, QByteArray>& files) {
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString name = QDir(dir).relativeFilePath(path);
+    if (files.contains(name)) continue;
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+      QDir(path).removeRecursively();
+    } else {
+      QFile::remove(path);
+    }
+  }
+  for (auto file = files.cbegin(); file != files.cend(); ++file) {
+    QDir().mkpath(QFileInfo(dir + "/" + file.key()).absolutePath());
+    fixtures::WriteBytes(dir + "/" + file.key(), file.value());
+  }
+}
+
+// The changes waiting in a folder, as the programs leave them: the folder of
+// the changes, each of its files, and files an earlier version left.
+QStringList WaitingFiles(const QString& dir) {
+  QStringList names = FolderEntries(dir).filter(".MIJNPAT.");
+  names.removeAll("MIJNPAT");
+  for (const QString& name : FolderEntries(dir + "/.MIJNPAT.waiting")) names << ".MIJNPAT.waiting/" + name;
+  return names;
+}
+
 // A program stores a recording while another holds the folder's lock for
 // longer than it waits (hung, or stopped in a debugger, in the middle of an
 // index change or a reindex): the recording is stored, its line cannot go
@@ -619,7 +712,7 @@ TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIn
       ChangeIndexFile(state, "C:\\W", [&](QStringList&) {
         fixtures::WriteBytes(locked, "1");
         if (!WaitForFile(stored + "1") || !WaitForFile(stored + "2")) throw InOutError("no recording stored");
-      }, std::nullopt);
+      }, nullptr);
       return 0;
     }
     if (!WaitForFile(locked)) return 1;
@@ -661,32 +754,32 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
   EXPECT_EQ(IndexedNames(), QStringList{"a.ecg"});
 
   // The folder as the two programs left it, for each next writer.
-  QHash<QString, QByteArray> left;
-  for (const QString& name : FolderEntries(hostDir)) left.insert(name, fixtures::ReadBytes(Path(name)));
+  const QMap<QString, QByteArray> left = FolderFiles(hostDir);
   const struct {
     const char* what;
     std::function<void(AppState&)> write;
     QStringList indexed;
   } cases[] = {
       {"an add", [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg", "new.ecg"}},
-      {"a delete", [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch(aarts)); }, {"new.ecg"}},
+      {"a delete",
+       [&](AppState& s) {
+         ASSERT_TRUE(DeleteFile(Path("a.ecg")));
+         RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch(aarts));
+       },
+       {"new.ecg"}},
       {"a reindex", [](AppState& s) { ReindexWorkDir(s); }, {"a.ecg", "b.ecg", "new.ecg"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Put back in place: the recordings stay the files they were.
-    for (const QString& name : FolderEntries(hostDir)) {
-      if (!left.contains(name)) {
-        ASSERT_TRUE(DeleteFile(Path(name)));
-      }
-    }
-    for (auto it = left.cbegin(); it != left.cend(); ++it) fixtures::WriteBytes(Path(it.key()), it.value());
+    RestoreFolder(hostDir, left);
     AppState other;
     other.settings.WorkDir = "C:\\W";
     c.write(other);
     EXPECT_EQ(IndexedNames(), c.indexed);
     EXPECT_EQ(other.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
-    EXPECT_EQ(FolderEntries(hostDir), (QStringList{"MIJNPAT", "a.ecg", "b.ecg", "new.ecg"}));
+    QStringList entries = FolderEntries(hostDir);
+    entries.removeAll("a.ecg");  // deleted by the delete
+    EXPECT_EQ(entries, (QStringList{"MIJNPAT", "b.ecg", "new.ecg"}));
   }
 }
 
@@ -699,9 +792,9 @@ TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
   for (int n = 0; n < kLines; ++n) big << QStringLiteral("P%1*F*01/01/1950*1*C:\\W*p%1.ecg*01/10/2020 10:00:00").arg(n);
   WriteTextLines(Path("MIJNPAT"), big);
   Write("new.ecg", Text("Nieuw"));
-  // As a line left earlier would have made it: the holder's look for waiting
-  // lines removes it first, which tells the other program when to stop it.
-  fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+  // As a change left earlier would have made it: the holder's look for
+  // waiting changes opens it, which tells the other program when to stop it.
+  ASSERT_TRUE(QDir().mkpath(Path(".MIJNPAT.waiting")));
   state.settings.WorkDir = "C:\\W";
   const QString holderPid = prefix.Path() + "/holder";
   const QString watching = prefix.Path() + "/watching";
@@ -709,22 +802,22 @@ TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
     if (program == 0) {
       AtomicWriteFile(holderPid, QByteArray::number(::getpid()));  // never read half made
       if (!WaitForFile(watching)) return 1;
-      ChangeIndexFile(state, "C:\\W", [](QStringList&) {}, std::nullopt);  // as the import saves it
+      ChangeIndexFile(state, "C:\\W", {}, nullptr);  // as the import saves it
       return 0;
     }
     const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(hostDir).constData(), IN_DELETE) < 0) return 1;
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(hostDir).constData(), IN_OPEN) < 0) return 1;
     if (!WaitForFile(holderPid)) return 1;
     const pid_t holder = ReadWholeFile(holderPid).toInt();
     if (holder <= 0) return 1;  // kill(0) would stop every program of the test
     fixtures::WriteBytes(watching, "1");
     alignas(struct inotify_event) char buffer[1 << 12];
-    for (bool removed = false; !removed;) {
+    for (bool looked = false; !looked;) {
       const ssize_t got = ::read(watch, buffer, sizeof buffer);
       if (got <= 0) return 1;
       for (const char* p = buffer; p < buffer + got;) {
         const auto* event = reinterpret_cast<const struct inotify_event*>(p);
-        if (event->len > 0 && std::strcmp(event->name, ".MIJNPAT.pending") == 0) removed = true;
+        if (event->len > 0 && std::strcmp(event->name, ".MIJNPAT.waiting") == 0) looked = true;
         p += sizeof(struct inotify_event) + event->len;
       }
     }
@@ -981,8 +1074,6 @@ QStringList LinesOfFiles(AppState& state, const QStringList& names) {
   return lines;
 }
 
-QStringList WaitingFiles(const QString& dir) { return FolderEntries(dir).filter(".MIJNPAT.pending"); }
-
 // A hung program's flow: the line of x.ecg (ZETA) waited while another program
 // held the lock; x.ecg was then stored anew (BRAVO, as an extract over it
 // stores it) and added. The index says BRAVO, also after a reindex.
@@ -995,7 +1086,7 @@ TEST_F(IndexFilesTest, AWaitingLineNeverTakesThePlaceOfALineMadeAfterIt) {
     const FolderLock held = LockRecordingFolder(hostDir);  // a program hung in an index change
     EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", "x.ecg"), IndexChangeWaits);
   }
-  ASSERT_EQ(WaitingFiles(hostDir).size(), 2);  // the change and its marker
+  ASSERT_EQ(WaitingFiles(hostDir).size(), 2);  // the change and its folder
   AtomicWriteFile(Path("x.ecg"), fixtures::EncodeRecording({Record(Text("Bravo"))}));
   AddRecordingToIndex(state, "C:\\W", "x.ecg");
   EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "x.ecg"}));
@@ -1073,7 +1164,12 @@ TEST_F(IndexFilesTest, AWaitingChangeIsTakenInAsItsFileStandsThen) {
       {"deleted; an add", [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
        [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "b.ecg"); }, {"a.ecg", "b.ecg"}},
       {"deleted; a delete", [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
-       [&](AppState& s) { RemoveRecordingFromIndex(s, "C:\\W", RecordingLineMatch("C:\\W", "b.ecg")); }, {"a.ecg"}},
+       [&](AppState& s) {
+         const RecordingLineMatch b("C:\\W", "b.ecg", RecordingLineMatch::Spelling::Exact);
+         ASSERT_TRUE(DeleteFile(Path("b.ecg")));
+         RemoveRecordingFromIndex(s, "C:\\W", b);
+       },
+       {"a.ecg"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1086,8 +1182,7 @@ TEST_F(IndexFilesTest, AWaitingChangeIsTakenInAsItsFileStandsThen) {
     writer.settings = state.settings;
     AddRecordingToIndex(writer, "C:\\W", "a.ecg");
     // As the add refused for the lock leaves it.
-    LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\W", "x.ecg",
-                                      OpenFolder(hostDir).VersionOf("x.ecg")});
+    LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\W", "x.ecg"});
     c.then();
     AppState next;
     next.settings = state.settings;
@@ -1162,6 +1257,259 @@ TEST_F(IndexFilesTest, WaitingChangesThatNameNoRecordingOfTheFolderAreDropped) {
   fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
   AddRecordingToIndex(state, "C:\\W", "b.ecg");
   EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "b.ecg"}));
+}
+
+// Whatever became of a waiting change's recording, and whoever left the
+// change, the next write indexes the name as a reindex would: the line the
+// file gives as it stands, in place of the line the index had; no file, no
+// line. Another tool's copy indexes nothing of its own.
+TEST_F(IndexFilesTest, AWaitingChangeIndexesItsNameAsAReindexWould) {
+  state.settings.WorkDir = "C:\\W";
+  const QByteArray yankee = fixtures::EncodeRecording({Record(Text("Yankee"))});
+  const auto copyAnew = [&](const QString& name) {  // another tool's copy: a new file at the name
+    ASSERT_TRUE(DeleteFile(Path(name)));
+    fixtures::WriteBytes(Path(name), yankee);
+  };
+  const struct {
+    const char* what;
+    WaitingIndexChange::Kind kind;
+    std::function<void()> then;  // after the change was left
+    QStringList indexed;         // the files whose lines the index then holds
+  } cases[] = {
+      {"deleted, then copied in anew", WaitingIndexChange::Kind::Remove, [&] { copyAnew("x.ecg"); },
+       {"a.ecg", "x.ecg"}},
+      {"stored, then copied over", WaitingIndexChange::Kind::Add, [&] { copyAnew("x.ecg"); }, {"a.ecg", "x.ecg"}},
+      {"stored, then written over in place", WaitingIndexChange::Kind::Add,
+       [&] { fixtures::WriteBytes(Path("x.ecg"), yankee); }, {"a.ecg", "x.ecg"}},
+      {"stored, then deleted", WaitingIndexChange::Kind::Add, [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
+       {"a.ecg"}},
+      {"deleted, still gone", WaitingIndexChange::Kind::Remove, [&] { ASSERT_TRUE(DeleteFile(Path("x.ecg"))); },
+       {"a.ecg"}},
+      {"stored, then emptied", WaitingIndexChange::Kind::Add, [&] { fixtures::WriteBytes(Path("x.ecg"), {}); },
+       {"a.ecg"}},
+  };
+  const struct {
+    const char* what;
+    std::function<void(AppState&)> write;
+  } writes[] = {
+      {"an add", [](AppState& s) { AddRecordingToIndex(s, "C:\\W", "a.ecg"); }},
+      {"a delete",
+       [&](AppState& s) {
+         fixtures::WriteBytes(Path("gone.ecg"), yankee);
+         LeftIndexChange gone = LeaveRecordingChange("C:\\W", "gone.ecg", WaitingIndexChange::Kind::Remove);
+         ASSERT_TRUE(DeleteFile(Path("gone.ecg")));
+         RemoveRecordingFromIndex(s, gone);
+       }},
+      {"an import's save", [](AppState& s) { ChangeIndexFile(s, "C:\\W", {}, nullptr); }},
+  };
+  for (const auto& w : writes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.what) + ", " + c.what);
+      QDir(hostDir).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(hostDir));
+      Write("a.ecg", Text("Alpha"));
+      Write("x.ecg", Text("Zeta"));
+      SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+      LeaveWaitingIndexChange(hostDir, {c.kind, "C:\\W", "x.ecg"});
+      c.then();
+      AppState next;
+      next.settings = state.settings;
+      w.write(next);
+      EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, c.indexed));
+      EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+    }
+  }
+}
+
+// A waiting change names one file by exactly the name it holds: a name that
+// the trim of every reader of a line would read as another one's (" zz.ecg"
+// as "zz.ecg") is dropped, in the form earlier versions left and in ours, and
+// leaves zz.ecg's line alone. A file so named is no recording of the index
+// either: the reindex leaves it out and names it.
+TEST_F(IndexFilesTest, AWaitingChangeNamesOneFileByOneRule) {
+  state.settings.WorkDir = "C:\\W";
+  Write("zz.ecg", Text("Zulu"));
+  Write(" zz.ecg", Text("Blank"));
+  const QStringList kept = LinesOfFiles(state, {"zz.ecg"});
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } planted[] = {
+      {"an earlier version's removal",
+       [&] {
+         fixtures::WriteBytes(Path(".MIJNPAT.pending-01700000000000000000-4242-0"),
+                              "remove*C:\\W* zz.ecg*0*0*0*0*0\r\n");
+         fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+       }},
+      {"an earlier version's addition",
+       [&] {
+         fixtures::WriteBytes(Path(".MIJNPAT.pending-01700000000000000000-4242-0"),
+                              "add*C:\\W* zz.ecg*0*0*0*0*0\r\n");
+         fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+       }},
+      {"a removal", [&] { LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, "C:\\W", " zz.ecg"}); }},
+      {"an addition", [&] { LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\W", " zz.ecg"}); }},
+      {"a folder with a blank",
+       [&] { LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, " C:\\W", "zz.ecg"}); }},
+  };
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.what);
+    SaveIndexFile(hostDir, kept);
+    p.leave();
+    ChangeIndexFile(state, "C:\\W", {}, nullptr);
+    EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), kept);
+    EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+  }
+  ReindexWorkDir(state);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), kept);
+  ASSERT_EQ(dialogs->Messages().size(), 1);
+  EXPECT_TRUE(dialogs->Messages()[0].contains("\n zz.ecg")) << dialogs->Messages()[0].toStdString();
+  EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", " zz.ecg"), InOutError);
+}
+
+// Runs `program` in a child process and kills it `after` it was started,
+// wherever it is then. True when it had ended by itself.
+bool RunKilledAfter(std::chrono::microseconds after, const std::function<void()>& program) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      program();
+    } catch (const PlatformError&) {
+    }
+    ::_exit(0);
+  }
+  if (child < 0) return false;
+  // Woken when the child ends, or at the moment.
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (ended >= 0) {
+    struct pollfd fd = {ended, POLLIN, 0};
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(after).count();
+    const struct timespec wait = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::ppoll(&fd, 1, &wait, nullptr);
+    ::close(ended);
+  } else {
+    std::this_thread::sleep_for(after);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status);
+}
+
+// Two changes wait (x.ecg, deleted; y.ecg, stored), left by programs that
+// could not get the lock, when a program that stores, deletes or reindexes
+// is killed at a moment of its work, from its first step to its end: the
+// next write of the index, by any program, leaves one line per recording of
+// the folder, made from its file, none for a gone file, and no change file
+// behind.
+TEST_F(IndexFilesTest, AProgramKilledAtAnyMomentLeavesTheIndexRightAtItsNextWrite) {
+  state.settings.WorkDir = "C:\\W";
+  const QByteArray recording = fixtures::EncodeRecording({Record(Text("Nieuw"))});
+  const struct {
+    const char* what;
+    std::function<void(AppState&)> program;
+  } programs[] = {
+      {"an extract",
+       [&](AppState& s) {
+         LeftIndexChange change = LeaveRecordingChange("C:\\W", "new1.ecg", WaitingIndexChange::Kind::Add);
+         AtomicWriteFile(Path("new1.ecg"), recording);
+         AddRecordingToIndex(s, change);
+       }},
+      {"a delete",
+       [&](AppState& s) {
+         LeftIndexChange change = LeaveRecordingChange("C:\\W", "b.ecg", WaitingIndexChange::Kind::Remove);
+         DeleteFile(Path("b.ecg"));
+         RemoveRecordingFromIndex(s, change);
+       }},
+      {"a reindex", [](AppState& s) { ReindexWorkDir(s); }},
+  };
+  const auto setUp = [&] {
+    QDir(hostDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    Write("a.ecg", Text("Alpha"));
+    Write("b.ecg", Text("Bravo"));
+    Write("x.ecg", Text("Xray"));
+    SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg", "b.ecg", "x.ecg"}));
+    ASSERT_TRUE(DeleteFile(Path("x.ecg")));
+    LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, "C:\\W", "x.ecg"});
+    Write("y.ecg", Text("Yankee"));
+    LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, "C:\\W", "y.ecg"});
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.what);
+    // How long the whole program takes here, started as it is below.
+    setUp();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunKilledAfter(std::chrono::seconds(20), [&] { p.program(state); }));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    constexpr int kMoments = 40;
+    for (int k = 0; k <= kMoments; ++k) {
+      SCOPED_TRACE(k);
+      setUp();
+      RunKilledAfter(whole * k / kMoments, [&] { p.program(state); });
+      AppState next;
+      next.settings = state.settings;
+      AddRecordingToIndex(next, "C:\\W", "a.ecg");
+      QStringList recordings = ListFiles(hostDir, "*.ecg");
+      EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, recordings));
+      EXPECT_EQ(FolderEntries(hostDir), QStringList{"MIJNPAT"} + recordings);
+      if (HasFailure()) break;
+    }
+  }
+}
+
+// Anything put at the names of the changes' folder or of an earlier
+// version's marker (a folder, a file, a link, a pipe) never keeps a change
+// from being left or taken in, and nothing is written through a link.
+TEST_F(IndexFilesTest, NothingPutAtTheChangesNamesStopsTheirTakingIn) {
+  state.settings.WorkDir = "C:\\W";
+  const QString elsewhere = prefix.Path() + "/elsewhere";
+  const struct {
+    const char* what;
+    std::function<void()> put;
+  } planted[] = {
+      {"a folder at the marker", [&] { ASSERT_TRUE(QDir().mkpath(Path(".MIJNPAT.pending"))); }},
+      {"a folder at the marker, not empty",
+       [&] {
+         ASSERT_TRUE(QDir().mkpath(Path(".MIJNPAT.pending")));
+         fixtures::WriteBytes(Path(".MIJNPAT.pending/x"), "x");
+       }},
+      {"a file at the changes' folder", [&] { fixtures::WriteBytes(Path(".MIJNPAT.waiting"), "x"); }},
+      {"a link to another folder at the changes' folder",
+       [&] { ASSERT_TRUE(QFile::link(elsewhere, Path(".MIJNPAT.waiting"))); }},
+      {"a link to nothing at the changes' folder",
+       [&] { ASSERT_TRUE(QFile::link(prefix.Path() + "/nothing", Path(".MIJNPAT.waiting"))); }},
+      {"a pipe at the changes' folder",
+       [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(Path(".MIJNPAT.waiting")).constData(), 0600), 0); }},
+      {"junk among the changes",
+       [&] {
+         ASSERT_TRUE(QDir().mkpath(Path(".MIJNPAT.waiting/1-2-3")));
+         ASSERT_EQ(::mkfifo(QFile::encodeName(Path(".MIJNPAT.waiting/4-5-6")).constData(), 0600), 0);
+         ASSERT_TRUE(QFile::link(Path("a.ecg"), Path(".MIJNPAT.waiting/7-8-9")));
+       }},
+  };
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.what);
+    QDir(hostDir).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hostDir));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    Write("a.ecg", Text("Alpha"));
+    Write("x.ecg", Text("Xray"));
+    SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg"}));
+    p.put();
+    {
+      // As an add refused for the lock leaves it.
+      const LeftIndexChange change = LeaveRecordingChange("C:\\W", "x.ecg", WaitingIndexChange::Kind::Add);
+    }
+    AppState next;
+    next.settings = state.settings;
+    AddRecordingToIndex(next, "C:\\W", "a.ecg");
+    EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+    EXPECT_EQ(FolderEntries(elsewhere), QStringList());
+    EXPECT_EQ(fixtures::ReadBytes(Path("a.ecg")), fixtures::EncodeRecording({Record(Text("Alpha"))}));
+  }
 }
 
 // A relative folder name means the same folder however often it is used,

@@ -77,16 +77,20 @@ TEST_F(RecordingLineTest, EverySpellingOfTheFolderAndNameIsOneRecordingWithOneLi
     EXPECT_TRUE(NameOneFolder(s.dir, "C:\\Vantrel32"));
 
     // The extract and the recording windows add the file's line: it takes
-    // the place of the line the index has for it.
+    // the place of the line the index has for it, and names the file as the
+    // folder holds it.
     AddRecordingToIndex(state, s.dir, s.fileName);
     ASSERT_EQ(PtbLines().size(), 1);
-    EXPECT_EQ(SplitIndexLine(PtbLines()[0]).mid(4, 2), (QStringList{s.dir, s.fileName}));
+    EXPECT_EQ(SplitIndexLine(PtbLines()[0]).mid(4, 2), (QStringList{s.dir, "ptb.ecg"}));
     EXPECT_EQ(Index().size(), 2);
     EXPECT_EQ(state.EcgIndexList, Index());
 
     // Delete removes it by a line written the original way.
+    const QByteArray file = fixtures::ReadBytes(hostDir + "/ptb.ecg");
+    ASSERT_TRUE(DeleteFile(hostDir + "/ptb.ecg"));
     RemoveRecordingFromIndex(state, "C:\\Vantrel32", RecordingLineMatch(original));
     EXPECT_EQ(PtbLines(), QStringList());
+    fixtures::WriteBytes(hostDir + "/ptb.ecg", file);
     AddRecordingToIndex(state, "C:\\Vantrel32", "ptb.ecg");
     ASSERT_EQ(PtbLines(), QStringList{original});
   }
@@ -163,7 +167,7 @@ TEST_F(RecordingLineTest, TwoFilesWhoseNamesDifferOnlyInCaseKeepTwoLines) {
     const RecordingLineMatch removed("C:\\Vantrel32", "PTB.ECG", RecordingLineMatch::Spelling::Exact);
     ASSERT_TRUE(DeleteFile(hostDir + "/PTB.ECG"));
     if (waited) {
-      LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, "C:\\Vantrel32", "PTB.ECG", {}});
+      LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Remove, "C:\\Vantrel32", "PTB.ECG"});
       AddRecordingToIndex(state, "C:\\Vantrel32", "aarts.ecg");
     } else {
       RemoveRecordingFromIndex(state, "C:\\Vantrel32", removed);

@@ -6,6 +6,7 @@ namespace vantrel {
 namespace {
 
 struct CommandLineCase {
+  const char* name;
   QStringList args;
   CommandLineForm form;
   int setPosRow;
@@ -25,19 +26,22 @@ TEST_P(CommandLineTest, RecognisesTheForm) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, CommandLineTest,
     ::testing::Values(
-        CommandLineCase{{}, CommandLineForm::None, 0, true},
-        CommandLineCase{{"C:\\data\\x.ecg"}, CommandLineForm::EcgFile, 0, true},
-        CommandLineCase{{"/home/u/21.ecg", "more"}, CommandLineForm::EcgFile, 0, true},
+        CommandLineCase{"NoArguments", {}, CommandLineForm::None, 0, true},
+        CommandLineCase{"WindowsPathOfARecording", {"C:\\data\\x.ecg"}, CommandLineForm::EcgFile, 0, true},
+        CommandLineCase{"HostPathOfARecordingAndMore", {"/home/u/21.ecg", "more"}, CommandLineForm::EcgFile, 0,
+                        true},
         // The test is case-sensitive, as the original's is.
-        CommandLineCase{{"X.ECG"}, CommandLineForm::PatientFields, 0, true},
-        CommandLineCase{{"SetPos", "5"}, CommandLineForm::SetPos, 5, true},
-        CommandLineCase{{"SetPos", " 12 "}, CommandLineForm::SetPos, 12, true},
-        CommandLineCase{{"SetPos", "five"}, CommandLineForm::SetPos, 0, false},
-        CommandLineCase{{"SetPos", "0"}, CommandLineForm::SetPos, 0, false},
-        CommandLineCase{{"SetPos", "-3"}, CommandLineForm::SetPos, 0, false},
-        CommandLineCase{{"SetPos"}, CommandLineForm::SetPos, 0, false},
-        CommandLineCase{{"setpos", "5"}, CommandLineForm::PatientFields, 0, true},
-        CommandLineCase{{"Alpha", "Beta", "01/02/1950", "1234"}, CommandLineForm::PatientFields, 0, true}));
+        CommandLineCase{"UpperCaseEndingIsNoRecording", {"X.ECG"}, CommandLineForm::PatientFields, 0, true},
+        CommandLineCase{"SetPosAndRow", {"SetPos", "5"}, CommandLineForm::SetPos, 5, true},
+        CommandLineCase{"SetPosRowInBlanks", {"SetPos", " 12 "}, CommandLineForm::SetPos, 12, true},
+        CommandLineCase{"SetPosRowNotANumber", {"SetPos", "five"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{"SetPosRowZero", {"SetPos", "0"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{"SetPosRowNegative", {"SetPos", "-3"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{"SetPosWithoutRow", {"SetPos"}, CommandLineForm::SetPos, 0, false},
+        CommandLineCase{"LowerCaseSetPosIsNoSetPos", {"setpos", "5"}, CommandLineForm::PatientFields, 0, true},
+        CommandLineCase{"FourPatientFields", {"Alpha", "Beta", "01/02/1950", "1234"}, CommandLineForm::PatientFields,
+                        0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnchorEcgArgument, MakesARelativeRecordingPathAbsoluteOnce) {
   struct Case {

@@ -390,6 +390,44 @@ TEST(ViewPrintCommands, EachItemTakesItsStepsInItsOrder) {
   }
 }
 
+// A viewer on a recording of its own loads it before it has the report text
+// written: the text the page prints beside the leads is written only once the
+// load found the file to be the recording the viewer read, from the record
+// just read; a refused load writes no text and opens nothing.
+TEST(ViewPrintCommands, AViewerOnItsOwnRecordingLoadsItBeforeTheReportText) {
+  using W = CommandWindow;
+  struct Case {
+    CommandWindow window;
+    bool loaded;
+    QStringList events;
+  };
+  const Case cases[] = {
+      {W::PrintPage27, true, {"load", "report", "open"}},  {W::PrintPage5, true, {"load", "report", "open"}},
+      {W::PdfPage5, true, {"load", "report", "open"}},     {W::PdfPage25, true, {"load", "report", "open"}},
+      {W::PdfPage5, false, {"load"}},                      {W::PrintAverageEcg, false, {"load"}},
+      {W::LayoutChooser, true, {"report", "open"}},  // the chooser reads the file itself
+  };
+  testing::ScopedTestPrinters printers({"Alpha"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << CommandWindowName(c.window) << " " << c.loaded);
+    AppState state;
+    QStringList events;
+    ViewerServices services;
+    services.refreshReportText = [&] { events << "report"; };
+    services.loadForCommands = [&](AppState&) {
+      events << "load";
+      return c.loaded;
+    };
+    SetCommandWindowObserver([&](CommandWindow) {
+      events << "open";
+      return false;
+    });
+    OpenViewerOutput(state, c.window, services);
+    SetCommandWindowObserver(nullptr);
+    EXPECT_EQ(events, c.events);
+  }
+}
+
 // A viewer on a recording of its own (the file loaded when it opened): its
 // print and PDF items load that file by its path, whatever the state names
 // as loaded by then and never the main window's selected row; a file the

@@ -357,7 +357,11 @@ INSTANTIATE_TEST_SUITE_P(Magnitudes, SingleLeadScaleTest,
                                          SingleLeadScale{70, 16, 313, 313 + 43},
                                          SingleLeadScale{35, 32, 279, 279 + 175},
                                          SingleLeadScale{0, 16, 302, 302 + 87},
-                                         SingleLeadScale{35, 0, 302, 302 + 87}));
+                                         SingleLeadScale{35, 0, 302, 302 + 87}),
+                         [](const auto& info) {
+                           return "Magnitude" + std::to_string(info.param.magnitude) + "Divisor" +
+                                  std::to_string(info.param.divisor);
+                         });
 
 TEST_F(ViewDrawingTest, SingleLeadLabelAndPenForTwoSizes) {
   state.HighlightFrom = state.HighlightTo = 740;

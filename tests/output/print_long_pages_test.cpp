@@ -16,6 +16,7 @@
 
 #include "core/beat_averaging.h"
 #include "core/fixed_fields.h"
+#include "core/recording_loader.h"
 #include "core/settings.h"
 #include "output/page_footer.h"
 #include "output/print_average_form.h"
@@ -25,6 +26,7 @@
 #include "platform/apply_localisation.h"
 #include "platform/event_barrier.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/recording_writer.h"
@@ -130,6 +132,29 @@ TEST_F(LongPrintTest, AMissingRecordingFailsBeforeAnyJob) {
   state.CurrentEcgFile = QStringLiteral("gone.ecg");
   EXPECT_THROW(PrintLongRecording(state, Printer(), kCondensedLeadPages, 0, &PrintCondensPage), PlatformError);
   EXPECT_TRUE(Printer().Jobs().empty());
+}
+
+// The command loaded the recording; another program stores another one anew
+// under its name before the print reads the records: no page puts records of
+// the two together, none is printed, and the error says why.
+TEST_F(LongPrintTest, ARecordingStoredAnewAfterTheCommandsLoadPrintsNoPage) {
+  WriteRecording(7);
+  const QString path = WorkDir() + QStringLiteral("/long.ecg");
+  ASSERT_TRUE(LoadRecordingFile(state, path));
+  fixtures::RecordText other;
+  other.user = QStringLiteral("OTHER");
+  AtomicWriteFile(path, fixtures::EncodeRecording(std::vector<EcgRecordData>(
+                            7, fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), other))));
+  for (const LongPagePrinter printPage : {&PrintAveragePage, &PrintCondensPage}) {
+    const LongRecordLayout& layout = printPage == &PrintAveragePage ? kAveragedBeatPages : kCondensedLeadPages;
+    try {
+      PrintLongRecording(state, Printer(), layout, kWholeRecordingPart, printPage);
+      ADD_FAILURE() << "printed";
+    } catch (const InOutError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("long.ecg\" was stored anew"))) << e.Message().toStdString();
+    }
+  }
+  for (const RecordingPrinter::Job& job : Printer().Jobs()) EXPECT_FALSE(job.ended);
 }
 
 TEST_F(LongPrintTest, APrinterFailureAbortsThePageAndStopsTheCommand) {

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/recording_loader.h"
 #include "core/settings.h"
 #include "output/output_windows.h"
 #include "output/selection_commands.h"
 #include "output/selection_form.h"
 #include "output/print_texts.h"
 #include "platform/apply_localisation.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/recording_writer.h"
@@ -166,17 +168,29 @@ TEST_F(ChooserTest, AClickReadsTheRecordAgainPrintsItsLayoutAndCloses) {
   EXPECT_EQ(dialogs->Messages(), QStringList());
 }
 
+// No recording, a file gone, or one another program stored anew under the
+// loaded recording's name since the command read it (the chooser would print
+// its leads beside the report of the recording read): nothing is printed.
 TEST_F(ChooserTest, AFailedReadPrintsNothingAndStillCloses) {
   struct Case {
     QString file;
+    std::function<void()> arrange;
     QString message;
   };
+  const auto storedAnew = [this] {
+    WriteRecording();
+    ASSERT_TRUE(LoadRecordingFile(state, WorkDir() + "/one.ecg"));
+    AtomicWriteFile(WorkDir() + "/one.ecg",
+                    fixtures::EncodeRecording({fixtures::MakeRecord(fixtures::GenerateSyntheticEcg())}));
+  };
   const Case cases[] = {
-      {QString(), "No ecg found"},
-      {QStringLiteral("gone.ecg"), ""},  // the read error, naming the file
+      {QString(), [] {}, "No ecg found"},
+      {QStringLiteral("gone.ecg"), [] {}, ""},  // the read error, naming the file
+      {QStringLiteral("one.ecg"), storedAnew, "\"C:\\work\\one.ecg\" was stored anew"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
+    c.arrange();
     dialogs->Clear();
     opened.clear();
     state.CurrentEcgFile = c.file;
@@ -191,7 +205,7 @@ TEST_F(ChooserTest, AFailedReadPrintsNothingAndStillCloses) {
     if (c.message.isEmpty()) {
       EXPECT_TRUE(messages[0].contains("gone.ecg")) << messages[0].toStdString();
     } else {
-      EXPECT_EQ(messages[0], c.message);
+      EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     }
   }
 }

@@ -37,6 +37,13 @@
 namespace vantrel {
 namespace {
 
+// Another program's write into the file in place (it grows).
+void OpenForAppendAndWrite(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("+");
+}
+
 class FilesTest : public ::testing::Test {
  protected:
   QString Dir() const { return prefix_.Path() + "/c/data"; }
@@ -436,6 +443,145 @@ TEST_F(FilesTest, AFileFilledByNameTakesTheFirstFreeName) {
   replacing.Commit();
   EXPECT_EQ(Contents(target), "fourth");
   EXPECT_EQ(Entries(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf"}));
+}
+
+// --- files left for other programs ------------------------------------------
+
+// The name two writers would both give their file: the same process number
+// and clock on two computers sharing a folder.
+QString SameName(int n) { return QStringLiteral("1700-13-%1").arg(n); }
+
+QStringList Names(const QList<LeftFile>& files) {
+  QStringList names;
+  for (const LeftFile& f : files) names << QFileInfo(f.path).fileName();
+  names.sort();
+  return names;
+}
+
+// Programs that give their files one name at once each get a file of their
+// own, whole: a taken name gets the next number, whatever holds it.
+TEST_F(FilesTest, AHeldNewFileNeverTakesTheNameOfAnother) {
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  const QString dir = Dir() + "/left";
+  const std::vector<int> codes = testing::RunInChildProcesses(
+      4,
+      [&](int n) {
+        try {
+          WriteHeldNewFile(dir, SameName, QByteArray("change ") + char('0' + n));
+          return 0;
+        } catch (const InOutError&) {
+          return 1;
+        }
+      },
+      std::chrono::seconds(30));
+  EXPECT_EQ(codes, std::vector<int>(4, 0));
+  QStringList contents;
+  for (const LeftFile& f : ReadLeftFiles(dir, [](std::string_view) { return true; }, 100)) contents << f.bytes;
+  contents.sort();
+  EXPECT_EQ(contents, (QStringList{"change 0", "change 1", "change 2", "change 3"}));
+
+  // Whatever has the first name keeps it.
+  const struct {
+    const char* what;
+    std::function<void(const QString& path)> put;
+  } taken[] = {
+      {"a file", [](const QString& path) { ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly)); }},
+      {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+      {"a link to nothing", [&](const QString& path) { ASSERT_TRUE(QFile::link(Dir() + "/nothing", path)); }},
+  };
+  for (const auto& t : taken) {
+    SCOPED_TRACE(t.what);
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    t.put(dir + "/" + SameName(0));
+    const HeldFile held = WriteHeldNewFile(dir, SameName, "mine");
+    EXPECT_EQ(held.Path(), dir + "/" + SameName(1));
+    EXPECT_EQ(Contents(held.Path()), "mine");
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{SameName(0), SameName(1)}));
+  }
+}
+
+// A reader tells a file whose writer is still at work from one whose writer
+// let it go or was killed; what is no plain file is junk.
+TEST_F(FilesTest, ALeftFileIsHeldWhileItsWriterWorks) {
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  const QString dir = Dir() + "/left";
+  const auto states = [&] {
+    QStringList seen;
+    for (const LeftFile& f : ReadLeftFiles(dir, [](std::string_view n) { return n != "skip"; }, 100)) {
+      seen << QFileInfo(f.path).fileName() + "=" + QString::number(int(f.state));
+    }
+    seen.sort();
+    return seen;
+  };
+  HeldFile held = WriteHeldNewFile(dir, [](int) { return QStringLiteral("held"); }, "1");
+  HeldFile released = WriteHeldNewFile(dir, [](int) { return QStringLiteral("released"); }, "2");
+  released.Release();
+  // A writer killed while it held its file.
+  testing::RunInChildProcesses(
+      1,
+      [&](int) {
+        const HeldFile mine = WriteHeldNewFile(dir, [](int) { return QStringLiteral("killed"); }, "3");
+        ::raise(SIGKILL);
+        return 0;
+      },
+      std::chrono::seconds(30));
+  ASSERT_TRUE(QDir().mkpath(dir + "/folder"));
+  ASSERT_TRUE(QFile::link(Dir() + "/elsewhere", dir + "/link"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe").constData(), 0600), 0);
+  { QFile big(dir + "/big"); ASSERT_TRUE(big.open(QIODevice::WriteOnly)); big.write(QByteArray(101, 'x')); }
+  { QFile skip(dir + "/skip"); ASSERT_TRUE(skip.open(QIODevice::WriteOnly)); }
+  const int done = int(LeftFile::State::Done);
+  const int junk = int(LeftFile::State::Junk);
+  EXPECT_EQ(states(), (QStringList{"big=" + QString::number(junk), "folder=" + QString::number(junk),
+                                   "held=" + QString::number(int(LeftFile::State::Held)),
+                                   "killed=" + QString::number(done), "link=" + QString::number(junk),
+                                   "pipe=" + QString::number(junk), "released=" + QString::number(done)}));
+  held.Remove();
+  EXPECT_FALSE(QFileInfo::exists(dir + "/held"));
+  EXPECT_EQ(Names(ReadLeftFiles(dir, [](std::string_view n) { return n == "released"; }, 100)),
+            QStringList{"released"});
+}
+
+// The folder of the files is made with its parent's permissions (a group's
+// folder stays the group's to write in), and takes the place of anything
+// else of its name: nothing is ever written through a link.
+TEST_F(FilesTest, TheFolderOfLeftFilesIsMadeLikeItsParent) {
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  ASSERT_EQ(::chmod(QFile::encodeName(Dir()).constData(), 02775), 0);
+  const QString dir = Dir() + "/left";
+  const QString elsewhere = prefix_.Path() + "/elsewhere";
+  const struct {
+    const char* what;
+    std::function<void()> put;
+  } there[] = {
+      {"nothing", [] {}},
+      {"a file", [&] { ASSERT_TRUE(QFile(dir).open(QIODevice::WriteOnly)); }},
+      {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(elsewhere, dir)); }},
+      {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(prefix_.Path() + "/nothing", dir)); }},
+  };
+  for (const auto& t : there) {
+    SCOPED_TRACE(t.what);
+    QDir(dir).removeRecursively();
+    QFile::remove(dir);
+    QDir(elsewhere).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    t.put();
+    WriteHeldNewFile(dir, SameName, "x");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(Names(ReadLeftFiles(dir, [](std::string_view) { return true; }, 10)), QStringList{SameName(0)});
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+  }
+  // A reader finds nothing in a link, whatever it leads to.
+  QDir(dir).removeRecursively();
+  ASSERT_TRUE(QFile::link(elsewhere, dir));
+  QFile(elsewhere + "/" + SameName(0)).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(ReadLeftFiles(dir, [](std::string_view) { return true; }, 10).isEmpty());
+  EXPECT_FALSE(RemoveEmptyFolder(dir));
 }
 
 // Where a link at the place of a file of the program's own may lead: a
@@ -1090,6 +1236,41 @@ TEST_F(FilesTest, CopyRefusalsNameTheFilesByTheirDrive) {
     EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
     EXPECT_FALSE(error.contains(prefix_.Path())) << error.toStdString();
   }
+}
+
+// A delete or a copy of the file a caller looked at (its version): done while
+// the file is at that version; one stored anew under the name or written into
+// since stays and is not copied; a file gone is no delete.
+TEST_F(FilesTest, DeleteAndCopyTakeOnlyTheVersionLookedAt) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString&)> meanwhile;
+    DeleteOutcome deleted;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"unchanged", [](const QString&) {}, DeleteOutcome::Deleted, true},
+      {"stored anew", [](const QString& path) { AtomicWriteFile(path, "recording"); }, DeleteOutcome::Changed, false},
+      {"written into", [](const QString& path) { OpenForAppendAndWrite(path); }, DeleteOutcome::Changed, false},
+      {"gone", [](const QString& path) { QFile::remove(path); }, DeleteOutcome::Failed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = Put("x.ecg", "recording");
+    const QString copy = Dir() + "/copy.ecg";
+    QFile::remove(copy);
+    const std::optional<FileVersion> version = VersionOfFile(path);
+    ASSERT_TRUE(version.has_value());
+    c.meanwhile(path);
+    const QByteArray now = Contents(path);
+    QString error;
+    EXPECT_EQ(CopyFile(path, copy, false, &error, &*version), c.copied) << error.toStdString();
+    EXPECT_EQ(FileExists(copy), c.copied);
+    EXPECT_EQ(DeleteFileOfVersion(path, *version), c.deleted);
+    if (c.deleted == DeleteOutcome::Changed) EXPECT_EQ(Contents(path), now);
+    EXPECT_FALSE(FileExists(path) && c.deleted == DeleteOutcome::Deleted);
+  }
+  EXPECT_FALSE(VersionOfFile(Dir()).has_value());  // a folder is no file
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ TEST(CompareWithoutCase, OrdersAsQtCompareWithoutCase) {
   }
 }
 
-// The sort folds case once per text, yet gives the order of a stable sort
-// by CompareWithoutCase: ties (texts that differ in case only) keep their
-// order; texts that agree in their first sixteen characters, that are
-// prefixes of others or hold a NUL, and texts outside ASCII among ASCII ones.
+// The sort decides most comparisons on the first sixteen characters folded
+// once, yet gives the order of a stable sort by CompareWithoutCase: ties
+// (texts that differ in case only) keep their order; texts that agree in
+// their first sixteen characters, that are prefixes of others or hold a NUL,
+// texts outside ASCII among ASCII ones, and a character outside ASCII just
+// inside and just past the sixteenth, among them the Kelvin sign, which ties
+// with k and K.
 TEST(StableSortWithoutCase, SortsAsAStableSortByCompareWithoutCase) {
   QStringList texts;
   for (const char* text : {"", "a", "A", "ab", "AB", "Z", "_", "[", "\u212A", "k", "K", "l", "\u017F", "S",
@@ -57,7 +60,11 @@ TEST(StableSortWithoutCase, SortsAsAStableSortByCompareWithoutCase) {
                            "Patient00001*Patient00001-first*01/02/1951", "Patient00001*Patient00001-first",
                            "Patient00001*Pa", "Patient00001*PA", "Patient00001*P\u00E9", "Patient0000",
                            "patient0000", "Patient0000_", "Patient0000[", "Patient00000000000000001",
-                           "Patient0000000000000000", "Patient00000000000000001*\u00E9"}) {
+                           "Patient0000000000000000", "Patient00000000000000001*\u00E9",
+                           "Patient00000000\u212A", "Patient00000000k", "PATIENT00000000K", "Patient00000000l",
+                           "Patient00000000\u00C9", "Patient00000000\u00E9", "Patient000000000\u212A",
+                           "patient000000000K", "Patient000000000k", "Patient000000000\u00E9x",
+                           "PATIENT000000000\u00C9X", "Patient000000000a", "PATIENT000000000A"}) {
     texts << QString::fromUtf8(text);
   }
   texts << QString::fromLatin1("Patient0000\0b", 13) << QString::fromLatin1("Patient0000\0", 12)
@@ -69,7 +76,7 @@ TEST(StableSortWithoutCase, SortsAsAStableSortByCompareWithoutCase) {
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return CompareWithoutCase(a, b) < 0; });
     QStringList sorted = texts;
-    StableSortWithoutCase(sorted);
+    StableSortWithoutCase(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted, expected) << "round " << round;
   }
 }
