@@ -16,6 +16,13 @@
 // 35 to 40 ms. The lookup adds nothing measurable: what the add costs over
 // its floor (every line split, the changed list sorted again) is the same
 // in both.
+//
+// Each add now leaves its change as a file of its own first (made, held,
+// removed once the index is in place). Medians of 3 repetitions, two rounds,
+// before and after alternating, load about 2 on 8 cores: one folder text
+// 51.5 / 42.1 -> 40.3 / 42.9 ms, 50 texts 58.5 / 46.3 -> 49.7 / 49.7 ms,
+// the floor 36 to 53 ms in both; bench_main_window_add 22 to 24 -> 21 to
+// 23 ms. The change file costs nothing the noise shows.
 
 #include <unistd.h>
 
