@@ -271,24 +271,6 @@ class PendingFile {
   // existing entry is never replaced, even one that appears meanwhile. Any
   // entry takes its name (a link too, which is never followed), and takes
   // it whatever its case, as on Windows.
-  // Like CommitAsNewFile, under the first free of nameOf(0), nameOf(1), ...
-  // in the same folder, exactly as they are spelt; the file stays open, and
-  // locked, in the descriptor returned.
-  int CommitHeld(const std::function<QString(int)>& nameOf, QString& path) {
-    Sync();
-    const QString dir = QFileInfo(target_).absolutePath();
-    for (int n = 0; n < kMaxNumberedNames; ++n) {
-      path = dir + '/' + nameOf(n);
-      if (RenameWithoutReplacing(Native(temp_), Native(path))) {
-        committed_ = true;
-        SyncFolder();
-        return std::exchange(fd_, -1);
-      }
-      if (errno != EEXIST) Fail(errno);
-    }
-    Fail(EEXIST);
-  }
-
   QString CommitAsNewFile() {
     Sync();
     const QFileInfo info(target_);
@@ -302,6 +284,24 @@ class PendingFile {
       if (RenameWithoutReplacing(Native(temp_), Native(name))) {
         Committed();
         return name;
+      }
+      if (errno != EEXIST) Fail(errno);
+    }
+    Fail(EEXIST);
+  }
+
+  // Like CommitAsNewFile, under the first free of nameOf(0), nameOf(1), ...
+  // in the same folder, exactly as they are spelt; the file stays open, and
+  // locked, in the descriptor returned.
+  int CommitHeld(const std::function<QString(int)>& nameOf, QString& path) {
+    Sync();
+    const QString dir = QFileInfo(target_).absolutePath();
+    for (int n = 0; n < kMaxNumberedNames; ++n) {
+      path = dir + '/' + nameOf(n);
+      if (RenameWithoutReplacing(Native(temp_), Native(path))) {
+        committed_ = true;
+        SyncFolder();
+        return std::exchange(fd_, -1);
       }
       if (errno != EEXIST) Fail(errno);
     }
