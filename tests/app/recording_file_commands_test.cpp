@@ -1,6 +1,10 @@
 // Delete, export and import of recordings: each command's cancel, existing
 // target, same file, success and failure, and the index lines that may not
-// name what they name.
+// name what they name; and every command that stores or deletes a recording
+// killed at any moment.
+
+#include <chrono>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include "acquisition/recording_session.h"
+#include "display/extract_commands.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "core/ecg_record_format.h"
 #include "core/language.h"
+#include "core/pending_index_lines.h"
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
 #include "app/recording_file_commands.h"
 #include "tests/app/fake_main_window_host.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -512,6 +521,106 @@ TEST_F(FileCommandsTest, CopyAndDeleteMessagesNameFilesByTheirDrive) {
     const QString shown = dialogs->Messages().join('|');
     EXPECT_TRUE(shown.contains(c.named)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(prefix.Path())) << shown.toStdString();
+  }
+}
+
+// --- killed at any moment -------------------------------------------------------------
+
+// The commands that store or delete a recording (the recording window, an
+// extract, an import, a delete), each killed at one moment after another of
+// its work, from its first step to its end, while two older changes wait:
+// the next write of the index by another program indexes the folder as a
+// reindex does.
+TEST_F(FileCommandsTest, ACommandKilledAtAnyMomentLeavesTheNextWriteIndexingTheFolderAsAReindexDoes) {
+  // What the extract shows and the import copies, in another folder.
+  Recording(otherDir, "viewed.ecg", "Viewed");
+  Recording(otherDir, "b.ecg", "Imported");
+  // a.ecg, b.ecg, c.ecg indexed, and two changes left by programs that
+  // could not get the lock: x.ecg (deleted since) and y.ecg (stored); the
+  // command's program as it is when the command starts.
+  const auto folder = [&] {
+    QDir(workDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(workDir));
+    for (const char* name : {"a", "b", "c", "x"}) Recording(workDir, QString(name) + ".ecg", QString(name).toUpper());
+    AppState indexer;
+    indexer.settings = state.settings;
+    ReindexWorkDir(indexer);
+    ASSERT_TRUE(DeleteFile(workDir + "/x.ecg"));
+    LeaveWaitingIndexChange(workDir, {WaitingIndexChange::Kind::Remove, "C:\\Work", "x.ecg"});
+    Recording(workDir, "y.ecg", "Y");
+    LeaveWaitingIndexChange(workDir, {WaitingIndexChange::Kind::Add, "C:\\Work", "y.ecg"});
+    state.EcgIndexList = ReadTextLines(workDir + "/MIJNPAT");
+    state.currentDir.Set(otherDir);
+    state.CurrentEcgFile = "viewed.ecg";
+    state.RecordIndex = 0;
+    LoadEcgRecord(state);
+    host.row = 2;  // b.ecg
+    dialogs->Clear();
+  };
+  const auto index = [&] { return ReadTextLines(workDir + "/MIJNPAT"); };
+  fixtures::RecordText recorded;
+  recorded.name = "Recorded";
+  const QByteArray record = EncodeRecord(fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), recorded));
+  const QDateTime when(QDate(2026, 12, 16), QTime(10, 0, 0));
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    std::function<bool(const QString&)> done;  // of the index after a whole run
+  } commands[] = {
+      {"a recording window",
+       [&] {
+         WindowRecordingFile file(state);
+         file.ChooseMode(when, true);
+         file.Append(record);
+         file.Append(record);
+         QStringList errors;
+         file.Finish(errors);
+       },
+       [](const QString& lines) { return lines.contains("Recorded*"); }},
+      {"an extract", [&] { ExtractRecording(state, {"new1.ecg", "Nieuw", "Jan", "01/01/1960", "1"}, when); },
+       [](const QString& lines) { return lines.contains("Nieuw*Jan*01/01/1960*1*C:\\Work*new1.ecg"); }},
+      {"an import over b.ecg",
+       [&] {
+         dialogs->Answer(A::Text(otherDir + "/b.ecg"));
+         dialogs->Answer(A::Button(mrYes));  // replace it
+         ImportRecording(state, host);
+       },
+       [](const QString& lines) { return lines.contains("Imported*") && !lines.contains("\nB*"); }},
+      {"a delete of b.ecg",
+       [&] {
+         dialogs->Answer(A::Button(mrYes));
+         dialogs->Answer(A::Button(mrYes));
+         DeleteSelectedRecording(state, host);
+       },
+       [](const QString& lines) { return !lines.contains("b.ecg"); }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.what);
+    // How long the whole command takes here, started as it is below.
+    folder();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testing::RunKilledAfter(std::chrono::seconds(20), c.command));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(c.done(index().join('\n'))) << index().join('\n').toStdString();
+    constexpr int kMoments = 40;
+    for (int k = 0; k <= kMoments; ++k) {
+      SCOPED_TRACE(k);
+      folder();
+      testing::RunKilledAfter(whole * k / kMoments, c.command);
+      // Another program stores a.ecg again.
+      AppState next;
+      next.settings = state.settings;
+      AddRecordingToIndex(next, "C:\\Work", "a.ecg");
+      const QStringList written = index();
+      EXPECT_FALSE(QFileInfo::exists(workDir + "/.MIJNPAT.waiting"));
+      AppState reindexer;
+      reindexer.settings = state.settings;
+      ReindexWorkDir(reindexer);
+      EXPECT_EQ(written, index());
+      EXPECT_FALSE(written.join('\n').contains("x.ecg"));
+      EXPECT_TRUE(written.join('\n').contains("y.ecg"));
+      if (HasFailure()) break;
+    }
   }
 }
 

@@ -1367,36 +1367,6 @@ TEST_F(IndexFilesTest, AWaitingChangeNamesOneFileByOneRule) {
   EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", " zz.ecg"), InOutError);
 }
 
-// Runs `program` in a child process and kills it `after` it was started,
-// wherever it is then. True when it had ended by itself.
-bool RunKilledAfter(std::chrono::microseconds after, const std::function<void()>& program) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    try {
-      program();
-    } catch (const PlatformError&) {
-    }
-    ::_exit(0);
-  }
-  if (child < 0) return false;
-  // Woken when the child ends, or at the moment.
-  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-  if (ended >= 0) {
-    struct pollfd fd = {ended, POLLIN, 0};
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(after).count();
-    const struct timespec wait = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::ppoll(&fd, 1, &wait, nullptr);
-    ::close(ended);
-  } else {
-    std::this_thread::sleep_for(after);
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status);
-}
-
 // Two changes wait (x.ecg, deleted; y.ecg, stored), left by programs that
 // could not get the lock, when a program that stores, deletes or reindexes
 // is killed at a moment of its work, from its first step to its end: the
@@ -1441,13 +1411,13 @@ TEST_F(IndexFilesTest, AProgramKilledAtAnyMomentLeavesTheIndexRightAtItsNextWrit
     // How long the whole program takes here, started as it is below.
     setUp();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(RunKilledAfter(std::chrono::seconds(20), [&] { p.program(state); }));
+    ASSERT_TRUE(testing::RunKilledAfter(std::chrono::seconds(20), [&] { p.program(state); }));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     constexpr int kMoments = 40;
     for (int k = 0; k <= kMoments; ++k) {
       SCOPED_TRACE(k);
       setUp();
-      RunKilledAfter(whole * k / kMoments, [&] { p.program(state); });
+      testing::RunKilledAfter(whole * k / kMoments, [&] { p.program(state); });
       AppState next;
       next.settings = state.settings;
       AddRecordingToIndex(next, "C:\\W", "a.ecg");

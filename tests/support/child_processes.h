@@ -2,15 +2,20 @@
 // Programs working at the same time, as forked copies of the test: each runs
 // fn(i) and exits with its result. They start together, so their work
 // overlaps, and are waited for with a bound: a child still running at the
-// limit fails the test and is killed.
+// limit fails the test and is killed. And a program killed at a chosen
+// moment of its work.
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,37 @@ inline std::vector<int> RunInChildProcesses(int count, const std::function<int(i
           if (child > 0) ::kill(child, SIGKILL);
         }
       });
+}
+
+// Runs `program` in a child process and kills it `after` it was started,
+// wherever it is then. True when it had ended by itself. What the child
+// throws ends it as an error message would end the command.
+inline bool RunKilledAfter(std::chrono::microseconds after, const std::function<void()>& program) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      program();
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  if (child < 0) return false;
+  // Woken when the child ends, or at the moment.
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (ended >= 0) {
+    struct pollfd fd = {ended, POLLIN, 0};
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(after).count();
+    const struct timespec wait = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::ppoll(&fd, 1, &wait, nullptr);
+    ::close(ended);
+  } else {
+    std::this_thread::sleep_for(after);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status);
 }
 
 }  // namespace vantrel::testing
