@@ -1,5 +1,7 @@
 #include "output/print_frame.h"
 
+#include <QFileInfo>
+
 #include "core/signal_helpers.h"
 #include "output/page_report.h"
 #include "platform/dialogs.h"
@@ -77,12 +79,33 @@ void RunPageJob(AppState& state, PrinterService& printer, const PrintProgress& p
 
 QString PrintFileWrittenText(int taal, const QString& path) {
   const QString shown = WindowsPathOf(path);
+  // The drive form is how the program names its files; a file manager or a
+  // PDF viewer of this machine needs the host path, named too where it
+  // differs.
+  const QString host = QFileInfo(path).absoluteFilePath();
+  QString text;
+  QString here;
   switch (taal) {
-    case 1: return QStringLiteral("De afdruk is bewaard als PDF-bestand:\n%1").arg(shown);
-    case 2: return QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert:\n%1").arg(shown);
-    case 4: return QStringLiteral("L'impression a été enregistrée dans le fichier PDF :\n%1").arg(shown);
-    default: return QStringLiteral("The print was saved as the PDF file:\n%1").arg(shown);
+    case 1:
+      text = QStringLiteral("De afdruk is bewaard als PDF-bestand:\n%1");
+      here = QStringLiteral("Op deze computer: %1");
+      break;
+    case 2:
+      text = QStringLiteral("Der Ausdruck wurde als PDF-Datei gespeichert:\n%1");
+      here = QStringLiteral("Auf diesem Computer: %1");
+      break;
+    case 4:
+      text = QStringLiteral("L'impression a été enregistrée dans le fichier PDF :\n%1");
+      here = QStringLiteral("Sur cet ordinateur : %1");
+      break;
+    default:
+      text = QStringLiteral("The print was saved as the PDF file:\n%1");
+      here = QStringLiteral("On this computer: %1");
+      break;
   }
+  text = text.arg(shown);
+  if (host != shown) text += QStringLiteral("\n") + here.arg(host);
+  return text;
 }
 
 QString PrintFileNotWrittenText(int taal, const QString& reason) {

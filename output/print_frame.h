@@ -48,7 +48,9 @@ struct PrintPage {
 // command it is part of that one.
 void RunPrintCommand(AppState& state, PrinterService& printer, const std::function<void()>& jobs);
 // What the user is told after a print went to a file: that it was saved as
-// that PDF file, and where, in language taal (English for another value).
+// that PDF file, by its drive form (C:\print.pdf) and, on a line of its own,
+// by its host path when that differs, in language taal (English for another
+// value).
 QString PrintFileWrittenText(int taal, const QString& path);
 // What the user is told when the print's PDF file could not be written
 // whole (no part of it is left): that the print was not saved, and why.

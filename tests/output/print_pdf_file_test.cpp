@@ -70,13 +70,17 @@ TEST_F(PdfFilePrintTest, EveryPageOfACommandIsInItsOwnNewFile) {
     WriteRecording(c.records);
     dialogs->Clear();
     c.print(state, service);
-    // The user learns where the file is, once for the command, by its drive.
+    // The user learns where the file is, once for the command: by its drive,
+    // and where that is on this computer.
     const QStringList messages = dialogs->Messages();
     ASSERT_EQ(messages.size(), 1);
-    const QString shown = messages[0].section('\n', 1);
+    const QStringList lines = messages[0].split('\n');
+    ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
+    const QString shown = lines[1];
     EXPECT_TRUE(shown.startsWith("C:\\print")) << shown.toStdString();
-    EXPECT_EQ(messages[0], PrintFileWrittenText(3, shown));
     const QString file = MapWindowsPath(shown);
+    EXPECT_EQ(lines[2], "On this computer: " + file);
+    EXPECT_EQ(messages[0], PrintFileWrittenText(3, file));
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(written.contains(file));
     written << file;
@@ -86,7 +90,33 @@ TEST_F(PdfFilePrintTest, EveryPageOfACommandIsInItsOwnNewFile) {
   }
   EXPECT_EQ(Files(), (QStringList{"print.pdf", "print_2.pdf", "print_3.pdf", "print_4.pdf"}));
   EXPECT_EQ(service.Orientation(), PrinterOrientation::Portrait);
-  for (int taal = 1; taal <= 4; ++taal) EXPECT_TRUE(PrintFileWrittenText(taal, "/x/print.pdf").endsWith("/x/print.pdf"));
+}
+
+// The message names the file as the program names its files, by its drive,
+// and by its host path for this machine's own programs, in every language; a
+// file outside the prefix's drives has only its host path, named once.
+TEST_F(PdfFilePrintTest, TheMessageNamesTheFileByItsDriveAndWhereItIsOnThisComputer) {
+  const QString file = Folder() + "/print_2.pdf";
+  ASSERT_TRUE(QDir::isAbsolutePath(file));
+  struct Case {
+    int taal;
+    const char* saved;
+    const char* here;
+  };
+  const Case cases[] = {
+      {1, "De afdruk is bewaard als PDF-bestand:", "Op deze computer: "},
+      {2, "Der Ausdruck wurde als PDF-Datei gespeichert:", "Auf diesem Computer: "},
+      {3, "The print was saved as the PDF file:", "On this computer: "},
+      {4, "L'impression a été enregistrée dans le fichier PDF :", "Sur cet ordinateur : "},
+      {7, "The print was saved as the PDF file:", "On this computer: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taal);
+    const QString saved = QString::fromUtf8(c.saved);
+    EXPECT_EQ(PrintFileWrittenText(c.taal, file).split('\n'),
+              (QStringList{saved, "C:\\print_2.pdf", QString::fromUtf8(c.here) + file}));
+    EXPECT_EQ(PrintFileWrittenText(c.taal, "/x/print.pdf").split('\n'), (QStringList{saved, "/x/print.pdf"}));
+  }
 }
 
 // A command that fails on a later page writes no file (no half print, no
