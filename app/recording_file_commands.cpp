@@ -137,9 +137,10 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   // Left before the file goes, naming it as the folder holds it (another
   // spelling of its name in the folder is another recording, whose line
   // stays): killed at any moment after, this program leaves the index right
-  // at its next write.
-  LeftIndexChange removed(file.hostDir, {WaitingIndexChange::Kind::Remove, f.value(4),
-                                         QFileInfo(file.hostPath).fileName()});
+  // at its next write. Where it cannot be left (a full disk) the folder's
+  // lock is held instead, or nothing is deleted.
+  LeftIndexChange removed =
+      LeaveRecordingChange(f.value(4), QFileInfo(file.hostPath).fileName(), WaitingIndexChange::Kind::Remove);
   switch (DeleteFileOfVersion(file.hostPath, now->version)) {
     case DeleteOutcome::Deleted: break;
     case DeleteOutcome::Changed:
@@ -208,8 +209,8 @@ void ImportRecording(AppState& state, MainWindowHost& window) {
     if (MayReplace(state, target)) {
       try {
         // Left before the copy is stored (see the delete above).
-        LeftIndexChange change(workDir, {WaitingIndexChange::Kind::Add, state.settings.WorkDir,
-                                         QFileInfo(target).fileName()});
+        LeftIndexChange change =
+            LeaveRecordingChange(state.settings.WorkDir, QFileInfo(target).fileName(), WaitingIndexChange::Kind::Add);
         copied = CopyShowingError(source, target);
         // The index is saved as the file holds it now (sorted), never from a
         // list read before another program's change. When another program

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -103,13 +105,22 @@ struct AppState {
   QString CurrentEcgFile;
   // The recording file as this program last read it for a command (the
   // loaders of core/recording_loader.h) or wrote into it since
-  // (core/record_update.h): its host path and version; empty before the
+  // (core/record_update.h): its host path, its version, its size and the
+  // bytes of the record read (from the record's first byte at
+  // recordOffset), as this program read or wrote them; empty before the
   // first load. What a command prints, stores or deletes must come from
-  // this very file (core/recording_check.h).
+  // a file that still holds this recording (core/recording_check.h).
   struct LoadedRecording {
     QString hostPath;
     FileVersion version;
+    qint64 size = 0;
+    qint64 recordOffset = 0;
+    QByteArray record;
   } loadedRecording;
+  // The version each recording file had after this program's last write
+  // into it, one per file (device and inode): no check ever takes this
+  // program's own write for another program's (core/recording_check.h).
+  QList<FileVersion> ownRecordingWrites;
   int RecordIndex = 0;
   int PageOffset = 0;
   int PageCount = 0;

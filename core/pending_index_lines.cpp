@@ -88,16 +88,24 @@ HeldFile WriteChange(const QString& hostDir, const WaitingIndexChange& change) {
 
 LeftIndexChange::LeftIndexChange(const QString& hostDir, WaitingIndexChange change)
     : hostDir_(hostDir), change_(std::move(change)) {
+  LeaveAgain();
+}
+
+bool LeftIndexChange::LeaveAgain() {
+  if (!file_.Path().isEmpty()) return true;
   try {
     file_ = WriteChange(hostDir_, change_);
+    error_.clear();
   } catch (const InOutError& error) {
     error_ = error.Message();
   }
+  return Left();
 }
 
 void LeftIndexChange::Taken() {
   file_.Remove();
   RemoveEmptyFolder(ChangesFolder(hostDir_));
+  lock_.reset();
 }
 
 void LeaveWaitingIndexChange(const QString& hostDir, const WaitingIndexChange& change) {

@@ -28,11 +28,15 @@
 // holds is outside input: the taker checks each change as it checks any
 // index line (core/recording_paths.h) and drops what does not pass.
 
+#include <optional>
+#include <utility>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 
 namespace vantrel {
 
@@ -50,9 +54,12 @@ struct WaitingIndexChange {
 
 // A change this program left in the host folder hostDir and holds until it
 // is taken in (Taken) or the object goes (the change then waits for the
-// index's next write, whoever makes it). Where it cannot be written (the
-// folder refuses a new file), the program goes on without: its own index
-// write still takes the change in, and Error() says why none waits.
+// index's next write, whoever makes it). Where it cannot be written (a full
+// disk, a folder that refuses a new file), Error() says why none waits, and
+// the recording's file may be changed only while this program holds the
+// folder's lock from before that change to its own index write
+// (HoldFolderLock; core/recording_index.h, LeaveRecordingChange): then no
+// other write of the index comes between, and nothing is lost.
 class LeftIndexChange {
  public:
   LeftIndexChange(const QString& hostDir, WaitingIndexChange change);
@@ -63,7 +70,14 @@ class LeftIndexChange {
   const WaitingIndexChange& Change() const { return change_; }
   bool Left() const { return error_.isEmpty(); }
   const QString& Error() const { return error_; }
-  // An index that took the change in is in place: its file goes.
+  // Leaves the change once more where it could not be left (a delete has
+  // made room since); true when it now waits.
+  bool LeaveAgain();
+  // The folder's lock, held until the change is taken in or the object goes.
+  void HoldFolderLock(FolderLock lock) { lock_.emplace(std::move(lock)); }
+  bool HoldsFolderLock() const { return lock_.has_value(); }
+  // An index that took the change in is in place: its file goes, and the
+  // folder's lock.
   void Taken();
 
  private:
@@ -71,6 +85,7 @@ class LeftIndexChange {
   WaitingIndexChange change_;
   HeldFile file_;
   QString error_;
+  std::optional<FolderLock> lock_;
 };
 
 // Leaves `change` for the next write of the index of the folder hostDir,

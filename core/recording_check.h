@@ -1,29 +1,35 @@
 #pragma once
-// Whether a recording file is still the recording a window shows. The
+// Whether a recording file still holds the recording a window shows. The
 // programs that share a work folder store recordings anew under existing
 // names (a new file renamed over the old one) and delete them at any time, so
 // what a command prints, stores or deletes is taken only from a file found
-// to be the one the window shows, in the same open that reads it:
+// to hold the recording the window shows, in the same open that reads it.
+// A file holds another recording when it holds another patient, another
+// recording moment or other samples (HoldsSameRecording); a change of its
+// status alone (access times put back by a backup, a mode changed, the same
+// bytes copied back as a new file), a letter case or a blank is none:
 //
 //   - a window that read the recording (the viewers, the protocol window, the
-//     editors, and every command after its load) remembers the file's version
-//     in state.loadedRecording; this program's own writes move it on
-//     (core/record_update.h). The file is the recording while it is at that
-//     version (IsLoadedVersion).
+//     editors, and every command after its load) remembers the file as it
+//     read it in state.loadedRecording; this program's own writes move it on
+//     (core/record_update.h). A file at that version, or at the version
+//     this program's own last write into it left (state.ownRecordingWrites),
+//     is the recording without a read; any other is read and compared.
 //   - a row of the main window's grid shows an index line, and no file was
 //     read when the grid was filled. Its file is the recording the row shows
 //     while the line the index would make of the file now shows what the row
 //     shows (RowShowsRecording): the patient fields and the date, the cells
-//     of the grid. A file this program itself loaded or wrote last, unchanged
-//     since, is the recording too, whatever the row says (its own edits of
-//     the patient fields reach the index only with the next reindex).
+//     of the grid, but for letter case and blanks; or while the file is at
+//     the version this program's own last write into it left.
 //
 // A file that fails the check is left as it is and nothing is done with it;
 // RecordingReplaced says so.
 
 #include <utility>
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -53,24 +59,50 @@ class RowRecordingChanged : public RecordingReplaced {
 };
 
 // Whether `version` is the loaded recording's as this program last read or
-// wrote it (state.loadedRecording). Never before a first load.
+// wrote it, or the version this program's own last write into that file
+// left (IsOwnWrite). Never before a first load or write.
 bool IsLoadedVersion(const AppState& state, const FileVersion& version);
 
-// Throws RecordingReplaced, naming `hostPath`, unless the file `file` is open
-// on is the loaded recording unchanged (IsLoadedVersion of its version at
-// open). Nothing before the first load: no window has read a recording yet.
-void CheckIsLoadedRecording(const AppState& state, const BinaryFile& file, const QString& hostPath);
+// This program wrote into the file, leaving it at `version`: remembered in
+// state.ownRecordingWrites in place of the file's earlier one.
+void NoteOwnWrite(AppState& state, const FileVersion& version);
+// Whether the file is at the version this program's own last write into it
+// left.
+bool IsOwnWrite(const AppState& state, const FileVersion& version);
 
-// Throws RecordingReplaced when the loaded recording's file is no longer at
-// the version this program read or wrote last, or is gone; nothing when no
-// recording was loaded. For a command about to print or store what was read
-// a while ago (after a window in between).
+// Whether two texts read the same to a person: the same characters but for
+// letter case and blanks (characters up to 32, as the trim rule counts
+// them), wherever they stand.
+bool SameShownText(QStringView a, QStringView b);
+
+// Whether two reads of a record, each from the record's first byte (at
+// least a short record's bytes), hold one recording: the same patient (the
+// four patient fields) and recording moment (header line 10), each compared
+// as SameShownText, and the same samples of every channel. The conclusion
+// lines, the reference points and the exercise values at the auxiliary
+// channel's end are no part of it: they are what the programs edit in a
+// recording.
+bool HoldsSameRecording(QByteArrayView was, QByteArrayView now);
+
+// Throws RecordingReplaced, naming `hostPath`, unless the file `file` is open
+// on holds the loaded recording: at its version (IsLoadedVersion, no read)
+// or, read through this same open, the same recording
+// (HoldsSameRecording, and the same size). Nothing before the first load: no
+// window has read a recording yet.
+void CheckIsLoadedRecording(const AppState& state, BinaryFile& file, const QString& hostPath);
+
+// Throws RecordingReplaced when the loaded recording's file no longer holds
+// it (CheckIsLoadedRecording), or is gone; nothing when no recording was
+// loaded. For a command about to print or store what was read a while ago
+// (after a window in between).
 void CheckLoadedRecordingUnchanged(const AppState& state);
 
 // Whether index line `lineNow`, made from a row's file (IndexLineOfOpenFile,
 // with the row's folder and file-name texts), shows what `rowLine` shows:
-// the patient fields and the date, each trimmed. Or else the file is at the
-// loaded recording's version (IsLoadedVersion).
+// the patient fields and the date, each as SameShownText. Or else the file
+// is at the version this program's own last write into it left
+// (IsOwnWrite): its own edits of the patient fields never refuse a row
+// whose line has not taken them in yet.
 bool RowShowsRecording(const AppState& state, const QString& rowLine, const QString& lineNow,
                        const FileVersion& version);
 

@@ -151,6 +151,10 @@ QString DateTimeText(const QDateTime& when) {
   return DateText(when.date()) + QLatin1Char(' ') + TimeText(when.time());
 }
 
+QString IndexFolderText(const Settings& settings, const QString& hostDir) {
+  return NameOneFolder(hostDir, settings.WorkDir) ? settings.WorkDir : WindowsPathOf(hostDir);
+}
+
 QString RecordingFileName(const QDateTime& when) {
   QString name = DateTimeText(when);
   name.replace(QLatin1Char(':'), QLatin1Char('_'));
@@ -173,7 +177,8 @@ int MultilingualIndexBlock(int taal) {
 // ends inside it, the patient fields and header lines are blank rather than
 // what the previous file left in EcgHeader, so no recording is ever listed
 // under another one's patient or date. readWhole tells whether the text part
-// was there whole (else the caller shows the size message).
+// was there whole (else the caller shows the size message). The file stays
+// open.
 QString IndexLineFromOpenFile(EcgHeaderData& header, int taal, BinaryFile& file, const QString& dir,
                               const QString& fileName, bool& readWhole) {
   const qint64 size = file.SizeAtOpen();
@@ -185,7 +190,6 @@ QString IndexLineFromOpenFile(EcgHeaderData& header, int taal, BinaryFile& file,
     std::array<char, kRefPointsSize + 4 * kTextBlockSize> buffer;
     file.Seek(kRefPointsOffset);
     const QByteArrayView bytes(buffer.data(), file.ReadUpTo(buffer.data(), wanted));
-    file.Close();
     // Lines a short one-record file lacks (7 to 11) read as blank.
     EcgTextBlock text = BlankTextBlock();
     try {
@@ -200,7 +204,6 @@ QString IndexLineFromOpenFile(EcgHeaderData& header, int taal, BinaryFile& file,
     }
     static_cast<EcgTextBlock&>(header) = text;
   } else {
-    file.Close();
     static_cast<EcgTextBlock&>(header) = BlankTextBlock();
   }
   // The file date only where the recording has none of its own.
@@ -217,6 +220,7 @@ void ShowSizeMessage(const AppState& state) { Dialogs().ShowMessage(MessageText(
 QString IndexLineShowingSize(AppState& state, BinaryFile& file, const QString& dir, const QString& fileName) {
   bool readWhole = false;
   QString line = IndexLineFromOpenFile(state.EcgHeader, state.settings.Taal, file, dir, fileName, readWhole);
+  file.Close();
   if (!readWhole) ShowSizeMessage(state);
   return line;
 }
@@ -308,6 +312,12 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
 }
 
 QString IndexLineOfOpenFile(BinaryFile& file, int taal, const QString& dir, const QString& fileName) {
+  QString line = IndexLineOfFileNow(file, taal, dir, fileName);
+  file.Close();
+  return line;
+}
+
+QString IndexLineOfFileNow(BinaryFile& file, int taal, const QString& dir, const QString& fileName) {
   EcgHeaderData header;
   bool readWhole = false;
   return IndexLineFromOpenFile(header, taal, file, dir, fileName, readWhole);
@@ -332,6 +342,11 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
   }
   if (!errors.isEmpty()) Dialogs().ShowMessage(errors.join(QLatin1Char('\n')));
   return lines;
+}
+
+bool HasIndexFile(const QString& dir) {
+  const QString path = IndexFilePath(dir);
+  return !path.isEmpty() && FileExists(path);
 }
 
 bool LoadIndexFile(const QString& dir, QStringList& lines) {
@@ -362,7 +377,10 @@ FolderLock LockIndex(const QString& path) {
 // before it changed the recording's file: when another program keeps the
 // lock, the change waits in the folder for the index's next write, whoever
 // makes it, and IndexChangeWaits says so.
-FolderLock LockIndexOrLetWait(const QString& path, const LeftIndexChange* own) {
+std::optional<FolderLock> LockIndexOrLetWait(const QString& path, const LeftIndexChange* own) {
+  // A change that could not be left came with the lock, held since before
+  // its file changed.
+  if (own && own->HoldsFolderLock()) return std::nullopt;
   try {
     return LockIndex(path);
   } catch (const InOutError& locked) {
@@ -430,9 +448,10 @@ std::optional<QString> LineAsItStands(const AppState& state, const QString& host
 }
 
 // Takes the waiting changes into lines, each as a reindex would index its
-// recording's name now: the line made from the file as it stands, in place
-// of every line naming that file (RecordingLineMatch), or, with no recording
-// there, no line. Whether a change was an addition or a removal, who left
+// recording's name now: the line made from the file as it stands (its
+// folder written as the reindex writes it, IndexFolderText, whatever
+// spelling the change gave), in place of every line naming that file
+// (RecordingLineMatch), or, with no recording there, no line. Whether a change was an addition or a removal, who left
 // it, and in which order, does not matter: the file decides. A change that
 // names no recording of the folder is dropped. One pass over the lines,
 // however many changes wait.
@@ -440,26 +459,22 @@ void TakeInWaitingChanges(const AppState& state, const QString& folder, const QL
                           QStringList& lines) {
   WaitingChangeCheck check(state.settings, folder);
   RecordingLineSet recordings;
-  struct Recording {
-    QString hostPath;
-    QString dir;
-  };
-  std::vector<Recording> named;  // by number in recordings
+  std::vector<QString> named;  // host paths, by number in recordings
+  QString dir;  // the folder as the reindex writes it, once one is named
   for (const WaitingIndexChange& change : changes) {
     QString hostPath = check.HostPathOf(change);
     if (hostPath.isEmpty()) continue;
+    if (dir.isNull()) dir = IndexFolderText(state.settings, folder);
     const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
-    if (size_t(recordings.Add(change.dir, name, RecordingLineMatch::Spelling::Exact)) == named.size()) {
-      named.push_back({std::move(hostPath), change.dir});
+    if (size_t(recordings.Add(dir, name, RecordingLineMatch::Spelling::Exact)) == named.size()) {
+      named.push_back(std::move(hostPath));
     }
   }
   if (named.empty()) return;
   lines.removeIf([&recordings](const QString& line) { return recordings.Find(line) >= 0; });
-  for (const Recording& recording : named) {
-    const QString name = recording.hostPath.mid(recording.hostPath.lastIndexOf(QLatin1Char('/')) + 1);
-    if (std::optional<QString> line = LineAsItStands(state, recording.hostPath, recording.dir, name)) {
-      lines.append(std::move(*line));
-    }
+  for (const QString& hostPath : named) {
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (std::optional<QString> line = LineAsItStands(state, hostPath, dir, name)) lines.append(std::move(*line));
   }
 }
 
@@ -512,9 +527,18 @@ void ChangeIndexFile(AppState& state, const QString& dir, const std::function<vo
   if (path.isEmpty()) throw InOutError(QStringLiteral("Cannot write the index in \"") + dir + '"');
   QStringList lines;
   {
-    const FolderLock lock = LockIndexOrLetWait(path, own);
-    if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
-    SaveLockedIndex(state, dir, lines, change, own);
+    const std::optional<FolderLock> lock = LockIndexOrLetWait(path, own);
+    try {
+      if (!LoadIndexFile(dir, lines)) lines = state.EcgIndexList;
+      SaveLockedIndex(state, dir, lines, change, own);
+    } catch (const InOutError& e) {
+      // A change that could not be left before its file changed is left
+      // now (a delete made room), to wait for the index's next write.
+      if (!own || own->Left()) throw;
+      if (own->LeaveAgain()) throw InOutError(e.Message() + QStringLiteral("\nThe change waits for the index's next write."));
+      throw InOutError(e.Message() + QStringLiteral("\n") + own->Error() +
+                       QStringLiteral("\nThe index takes the change in with the next reindex."));
+    }
     if (own) own->Taken();
   }
   // Told once the lock is free: the grid's refill keeps no other program
@@ -529,11 +553,24 @@ QString EnterRecordingFolder(AppState& state, const QString& dir) {
   return hostDir;
 }
 
-LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind) {
+LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind,
+                                     IfNotLeft ifNotLeft) {
   const QString hostDir = FolderHostPath(dir);
   if (hostDir.isEmpty() || !DirectoryExists(hostDir)) throw InOutError(MissingDirectoryMessage(dir));
   const QString hostPath = MapWindowsPath(fileName, hostDir);
-  return LeftIndexChange(hostDir, {kind, dir, hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1)});
+  LeftIndexChange left(hostDir, {kind, dir, hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1)});
+  if (left.Left()) return left;
+  const QString unchanged = kind == WaitingIndexChange::Kind::Add ? QStringLiteral("nothing was stored")
+                                                                  : QStringLiteral("nothing was deleted");
+  if (ifNotLeft == IfNotLeft::Refuse) throw InOutError(left.Error() + QStringLiteral(": ") + unchanged + '.');
+  try {
+    left.HoldFolderLock(LockIndex(IndexFilePath(hostDir)));
+  } catch (const InOutError& locked) {
+    throw InOutError(left.Error() + QLatin1Char('\n') + locked.Message() + QStringLiteral(": ") + unchanged +
+                     QStringLiteral(". Make room on the disk, or end the program that holds the index, and try "
+                                    "again."));
+  }
+  return left;
 }
 
 void AddRecordingToIndex(AppState& state, LeftIndexChange& left) {

@@ -63,6 +63,9 @@ QString MakeIndexLine(AppState& state, const QString& dir, const QString& fileNa
 // message; the file is closed afterwards. For telling whether a recording
 // file still holds what an index line says of it.
 QString IndexLineOfOpenFile(BinaryFile& file, int taal, const QString& dir, const QString& fileName);
+// The same, the file left open: for a line made before and after a write
+// into the file through that open.
+QString IndexLineOfFileNow(BinaryFile& file, int taal, const QString& dir, const QString& fileName);
 
 // The index of every *.ecg file of dir, in file-list order, unsorted; dir
 // becomes the current directory. Empty when dir is no directory. A file that
@@ -71,6 +74,9 @@ QString IndexLineOfOpenFile(BinaryFile& file, int taal, const QString& dir, cons
 // indexed (IndexableFileName, or bytes that are not UTF-8) are left out and
 // named in one message.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
+
+// Whether dir (a Windows or host path) has an index file (MIJNPAT, any case).
+bool HasIndexFile(const QString& dir);
 
 // Reads dir/MIJNPAT (any case; dir a Windows or host path), leaving out
 // empty lines. Returns false when there is none; throws InOutError when it
@@ -81,6 +87,11 @@ bool LoadIndexFile(const QString& dir, QStringList& lines);
 // sibling program never sees half an index. Throws InOutError when it
 // cannot be written (the old file then stays) or dir is empty.
 void SaveIndexFile(const QString& dir, const QStringList& lines);
+
+// The folder field of the lines the index of the host folder hostDir gives
+// its recordings, as a reindex writes it: the work folder's setting text
+// (WorkDir) for the work folder, else the folder's Windows path.
+QString IndexFolderText(const Settings& settings, const QString& hostDir);
 
 // "dd_mm_yyyy hh_mm_ss.ecg": the date-and-time text (DateTimeText) with ":"
 // and "/" as "_", the name a new recording or an extract is offered.
@@ -109,6 +120,8 @@ class IndexChangeWaits : public InOutError {
 // program keeps the folder locked for seconds (hung or stopped), `own` waits
 // for the index's next write, whoever makes it, and IndexChangeWaits says so;
 // with none (a change of no recording) InOutError says the index is locked.
+// An `own` that could not be left holds the lock already (LeaveRecordingChange)
+// and is left once more when the write fails (a delete has made room since).
 // Throws InOutError when dir is empty, the index cannot be read or written
 // (it then stays as it was, and `own` waits), or the lock cannot be had.
 void ChangeIndexFile(AppState& state, const QString& dir, const std::function<void(QStringList&)>& change,
@@ -129,8 +142,17 @@ FolderLock LockRecordingFolder(const QString& dir);
 // before its file is stored, replaced or deleted, so that this program
 // killed or stopped at any moment after leaves the index right at its next
 // write; the name is the file's as the folder holds it, when it is there.
-// Throws InOutError (MissingDirectoryMessage) when dir is no directory.
-LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind);
+// Where the change cannot be left (a full disk), no file may change unless
+// its change reaches the index by other means: with IfNotLeft::LockFolder
+// the folder's lock is taken now and held until this program's own index
+// write (ChangeIndexFile), so the change goes into the index with it; with
+// IfNotLeft::Refuse (a recording window, which holds its change for minutes)
+// or when another program keeps the lock, InOutError says why and that
+// nothing was stored or deleted. Throws InOutError (MissingDirectoryMessage)
+// when dir is no directory.
+enum class IfNotLeft { LockFolder, Refuse };
+LeftIndexChange LeaveRecordingChange(const QString& dir, const QString& fileName, WaitingIndexChange::Kind kind,
+                                     IfNotLeft ifNotLeft = IfNotLeft::LockFolder);
 
 // Indexes the recording `left` names, stored or replaced since the change
 // was left, in the index of its folder (ChangeIndexFile: its line made from

@@ -308,7 +308,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 
   state.currentDir.Set(dir);
   state.CurrentEcgFile = choice.fileName;
-  state.loadedRecording = {path, version};
+  state.loadedRecording = {path, version, size, RecordOffset(recordIndex), bytes};
   state.RecordIndex = recordIndex;
   state.PageCount = PageCountOfSize(size);
   state.DutchTexts = dutch;

@@ -59,12 +59,12 @@ void DeriveLeads(LeadBufferSet& leads, LeadIIIFallback fallback);
 // error), EcgArgumentDone becomes 1, so the next load takes the grid row.
 // Folders of WorkDir and of index lines are taken through FolderHostPath.
 //
-// Every load of a file sets state.loadedRecording to the file and its
-// version as read (core/recording_check.h). With RowCheck::ShownRecording
-// (the main window's commands) a file chosen from the index is loaded only
-// while it still holds the recording its row shows (RowShowsRecording, from
-// the same open as the record); otherwise RowRecordingChanged says so and
-// nothing changes. The population statistics walk the rows without it: they
+// Every load of a file sets state.loadedRecording to the file as read: its
+// version, size and the record's bytes (core/recording_check.h). With
+// RowCheck::ShownRecording (the main window's commands) a file chosen from
+// the index is loaded only while it still holds the recording its row shows
+// (RowShowsRecording, from the same open as the record); otherwise
+// RowRecordingChanged says so and nothing changes. The population statistics walk the rows without it: they
 // measure the files as they are.
 enum class RowCheck { None, ShownRecording };
 bool LoadSelectedRecording(AppState& state, int gridRow, RowCheck check = RowCheck::None);
@@ -77,9 +77,9 @@ bool LoadRecordingFile(AppState& state, const QString& hostPath);
 
 // LoadRecordingFile for a command of a window that shows the recording at
 // `hostPath` (the viewers, the multi-window view): loaded only while the file
-// is the one this program read or wrote last (IsLoadedVersion, from the same
-// open as the record); otherwise RecordingReplaced says so and nothing
-// changes.
+// holds the recording this program read or wrote last
+// (CheckIsLoadedRecording, from the same open as the record); otherwise
+// RecordingReplaced says so and nothing changes.
 bool LoadShownRecordingFile(AppState& state, const QString& hostPath);
 
 // Whether the main window enables its averaged and condensed commands
@@ -99,9 +99,9 @@ bool LongRecordingCommandsEnabled(const AppState& state);
 // A read for showing (the viewers' paging and repaints, which show the file
 // as it is) leaves state.loadedRecording alone. A read for a command that
 // prints or stores what it reads (the long-recording pages, the layout
-// chooser's prints) takes the record only from the file this program read
-// or wrote last (IsLoadedVersion, from the same open); otherwise
-// RecordingReplaced says so and nothing changes.
+// chooser's prints) takes the record only from a file that holds the
+// recording this program read or wrote last (CheckIsLoadedRecording, from
+// the same open); otherwise RecordingReplaced says so and nothing changes.
 enum class RecordRead { ToShow, ToAct };
 bool LoadEcgRecord(AppState& state, RecordRead read = RecordRead::ToShow);
 // The same from the recording file at `hostPath`, whatever the current

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 #include <QFile>
 
@@ -27,6 +28,8 @@ FolderLock::FolderLock(const QString& dir, std::chrono::milliseconds wait, const
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);

@@ -19,8 +19,10 @@ class FolderLock {
   // file system has no locks, no lock is taken and the change goes ahead.
   FolderLock(const QString& dir, std::chrono::milliseconds wait, const QString& lockedMessage);
   ~FolderLock();
+  FolderLock(FolderLock&& other) noexcept;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
+  FolderLock& operator=(FolderLock&&) = delete;
 
  private:
   int fd_ = -1;

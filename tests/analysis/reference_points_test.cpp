@@ -603,9 +603,10 @@ TEST_F(ReferencePointsFileTest, AFailedWriteNamesTheRecordingByItsDrive) {
   }
 }
 
-// Points go only into the file as this program read or wrote it: its own
-// writes follow one another, while a recording another program stored anew
-// under the name since (the very same bytes even) takes none.
+// Points go only into a file that holds the recording this program read or
+// wrote: its own writes follow one another, the same bytes stored anew by
+// another program (a backup put back) take them too, while another patient's
+// recording stored under the name since takes none.
 TEST_F(ReferencePointsFileTest, PointsGoOnlyIntoTheFileAsThisProgramReadOrWroteIt) {
   Load(1);
   state.EcgHeader.RefPoints = {40, 70, 90, 120, 150, 200, 1};
@@ -614,12 +615,18 @@ TEST_F(ReferencePointsFileTest, PointsGoOnlyIntoTheFileAsThisProgramReadOrWroteI
   WriteRecordRefPoints(state);
   ExpectOnlyPointsOf(1, {41, 71, 91, 121, 151, 201, 1});
 
-  const QByteArray stored = fixtures::ReadBytes(path);
-  AtomicWriteFile(path, stored);
+  AtomicWriteFile(path, fixtures::ReadBytes(path));
   state.EcgHeader.RefPoints = {42, 72, 92, 122, 152, 202, 1};
+  WriteRecordRefPoints(state);
+  ExpectOnlyPointsOf(1, {42, 72, 92, 122, 152, 202, 1});
+
+  QByteArray other = fixtures::ReadBytes(path);  // another patient's, of the same size
+  for (int r = 0; r < 3; ++r) other.replace(RecordOffset(r) + kTextBlockOffset + kPatientNameOffset, 5, "OTHER");
+  AtomicWriteFile(path, other);
+  state.EcgHeader.RefPoints = {43, 73, 93, 123, 153, 203, 1};
   EXPECT_THROW(WriteRecordRefPoints(state), InOutError);
   EXPECT_THROW(DetectReferencePoints(state), InOutError);
-  EXPECT_EQ(fixtures::ReadBytes(path), stored);
+  EXPECT_EQ(fixtures::ReadBytes(path), other);
 }
 
 TEST_F(ReferencePointsFileTest, DetectionKeepsThePointsInMemoryWhenTheWriteFails) {

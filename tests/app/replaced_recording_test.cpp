@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/screen.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -275,33 +276,85 @@ TEST_F(ReplacedRecordingTest, AHarmlessDifferenceOfTheIndexLineRefusesOneCommand
   }
 }
 
-// The program's own writes (a conclusion confirmed with the patient's name
-// changed, which the index takes only at the next reindex) leave the file the
-// recording the row shows for the next command.
-TEST_F(ReplacedRecordingTest, TheProgramsOwnWriteNeverRefusesItsNextCommand) {
-  onWindow = [this](CommandWindow w) {
-    if (w != W::ProtocolWindow) return;
-    ProtocolReport report;
-    report.fields[kFieldRate].text = "72";
-    report.lastName = "BRAVO-SMIT";
-    report.firstName = "Jan";
-    report.birthDate = "01/02/1950";
-    report.number = "123456";
-    report.conclusionLines = {"Sinus rhythm"};
-    ConfirmProtocol(state, report);
-  };
-  Run(C::ProtocolClick);
-  onWindow = nullptr;
-  ASSERT_EQ(dialogs.Messages(), QStringList());
-  EXPECT_EQ(Shown(), "BRAVO");
-  windows.clear();
-  Run(C::PDF5sec1Click);
-  EXPECT_EQ(windows, (QStringList{"TProtocolForm (automatic) BRAVO-SMIT", "TPDFForm BRAVO-SMIT"}));
-  EXPECT_EQ(dialogs.Messages(), QStringList());
-  // The delete asks about the recording the file holds.
-  dialogs.Answer(A::Button(mrNo));
-  Run(C::Delete1Click);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Delete BRAVO-SMIT Jan 01/02/1950  (b.ecg) ?"});
+// A line that differs from its file only in letter case and blanks (written
+// by hand, or by another version) shows the file's recording: no command on
+// the row refuses it.
+TEST_F(ReplacedRecordingTest, ALineThatDiffersOnlyInCaseAndBlanksRefusesNoCommand) {
+  QStringList lines;
+  ASSERT_TRUE(LoadIndexFile(workDir, lines));
+  const qsizetype bravo = lines.indexOf(state.EcgIndexList[1]);
+  ASSERT_GE(bravo, 0);
+  lines[bravo] = "bravo*JAN*01/02/1950 *123456*C:\\Work*b.ecg*01/01/2020  10:00:00";
+  SaveIndexFile(workDir, lines);
+  window->InitialiseData();
+  window->SelectGridRow(2);
+  ASSERT_EQ(Shown(), "bravo");
+  for (const MainCommand command : {C::ViewClick, C::RefClick, C::PDF5sec1Click}) {
+    SCOPED_TRACE(MainCommandName(command));
+    windows.clear();
+    Run(command);
+    EXPECT_EQ(windows.value(0).section(' ', -1), "BRAVO") << windows.join(" | ").toStdString();
+    EXPECT_EQ(dialogs.Messages(), QStringList());
+  }
+}
+
+// The program's own write (a conclusion confirmed with the patient's name
+// corrected) gives the recording its line from the file at once: the list
+// shows the corrected name, and no later command on the row refuses the
+// file, after a command on another row neither. While another program holds
+// the index's lock the row keeps the old name until the index's next write,
+// and still no command refuses the file this program wrote.
+TEST_F(ReplacedRecordingTest, TheProgramsOwnWriteNeverRefusesALaterCommand) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "the index locked by another program" : "the index free");
+    SetUp();
+    std::unique_ptr<FolderLock> otherProgram;
+    if (locked) otherProgram = std::make_unique<FolderLock>(workDir, std::chrono::milliseconds(0), "held");
+    onWindow = [this](CommandWindow w) {
+      if (w != W::ProtocolWindow) return;
+      ProtocolReport report;
+      report.fields[kFieldRate].text = "72";
+      report.lastName = "BRAVO-SMIT";
+      report.firstName = "Jan";
+      report.birthDate = "01/02/1950";
+      report.number = "123456";
+      report.conclusionLines = {"Sinus rhythm"};
+      ConfirmProtocol(state, report);
+    };
+    Run(C::ProtocolClick);
+    onWindow = nullptr;
+    otherProgram.reset();
+    QStringList lines;
+    ASSERT_TRUE(LoadIndexFile(workDir, lines));
+    if (locked) {
+      ASSERT_EQ(dialogs.Messages().size(), 1);
+      EXPECT_TRUE(dialogs.Messages()[0].contains("is locked by another program")) << dialogs.Messages()[0].toStdString();
+      EXPECT_EQ(Shown(), "BRAVO");
+      EXPECT_TRUE(lines.value(1).startsWith("BRAVO*")) << lines.join(" | ").toStdString();
+    } else {
+      EXPECT_EQ(dialogs.Messages(), QStringList());
+      EXPECT_EQ(Shown(), "BRAVO-SMIT");
+      EXPECT_EQ(lines.value(1), "BRAVO-SMIT*Jan*01/02/1950*123456*C:\\Work*b.ecg*01/01/2020 10:00:00");
+    }
+    dialogs.Clear();
+    // Another row's recording viewed in between.
+    window->SelectGridRow(1);
+    windows.clear();
+    Run(C::ViewClick);
+    EXPECT_EQ(windows, QStringList{"TViewForm ALPHA"});
+    window->SelectGridRow(2);
+    windows.clear();
+    Run(C::ViewClick);
+    Run(C::PDF5sec1Click);
+    EXPECT_EQ(windows,
+              (QStringList{"TViewForm BRAVO-SMIT", "TProtocolForm (automatic) BRAVO-SMIT", "TPDFForm BRAVO-SMIT"}));
+    EXPECT_EQ(dialogs.Messages(), QStringList());
+    // The delete asks about the recording the file holds.
+    dialogs.Answer(A::Button(mrNo));
+    Run(C::Delete1Click);
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Delete BRAVO-SMIT Jan 01/02/1950  (b.ecg) ?"});
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -467,10 +467,11 @@ TEST_F(IndexFilesTest, TwoProgramsChangingTheIndexKeepEachOthersRecordings) {
   EXPECT_EQ(state.EcgIndexList, ReadTextLines(Path("MIJNPAT")));
 
   // The extract or the recording window replaces a recording's line, which
-  // names the file as the folder holds it.
+  // names the file as the folder holds it and the folder as the reindex
+  // writes it.
   AddRecordingToIndex(other, "c:\\w", "bakker.ECG");
   EXPECT_EQ(IndexedNames(), (QStringList{"Aarts.ecg", "Bakker.ecg", "Claes.ecg"}));
-  EXPECT_EQ(SplitIndexLine(ReadTextLines(Path("MIJNPAT")).value(1)).value(4), "c:\\w");
+  EXPECT_EQ(SplitIndexLine(ReadTextLines(Path("MIJNPAT")).value(1)).value(4), "C:\\W");
 
   // A delete from a list read before the other's additions takes only its line.
   const QString aarts = other.EcgIndexList.filter("*Aarts.ecg*").value(0);
@@ -1365,6 +1366,46 @@ TEST_F(IndexFilesTest, AWaitingChangeNamesOneFileByOneRule) {
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_TRUE(dialogs->Messages()[0].contains("\n zz.ecg")) << dialogs->Messages()[0].toStdString();
   EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", " zz.ecg"), InOutError);
+}
+
+// However a waiting change spells the folder, the line that goes in names it
+// as the reindex does: the work folder's setting text, so the index holds
+// one spelling of the folder, not one per program or hand that left a change.
+TEST_F(IndexFilesTest, ATakenInLineWritesTheFolderAsTheReindexDoes) {
+  state.settings.WorkDir = "C:\\W";
+  Write("a.ecg", Text("Alpha"));
+  Write("zz.ecg", Text("Zulu"));
+  ReindexWorkDir(state);
+  const QStringList reindexed = ReadTextLines(Path("MIJNPAT"));
+  ASSERT_EQ(reindexed, LinesOfFiles(state, {"a.ecg", "zz.ecg"}));
+  const QString spellings[] = {"C:\\W\\..\\W", "c:\\w", "C:\\W.", "C:/W", "\\\\?\\C:\\W", hostDir};
+  for (const QString& dir : spellings) {
+    const struct {
+      const char* what;
+      std::function<void()> leave;
+    } forms[] = {
+        {"ours", [&] { LeaveWaitingIndexChange(hostDir, {WaitingIndexChange::Kind::Add, dir, "zz.ecg"}); }},
+        {"an earlier version's",
+         [&] {
+           fixtures::WriteBytes(Path(".MIJNPAT.pending-01700000000000000000-4242-0"),
+                                "add*" + dir.toUtf8() + "*zz.ecg*0*0*0*0*0\r\n");
+           fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+         }},
+        {"a still earlier version's line",
+         [&] {
+           fixtures::WriteBytes(Path(".MIJNPAT.pending-1"),
+                                "ZULU*X*01/01/1990*9*" + dir.toUtf8() + "*zz.ecg*01/01/2020 10:00:00\r\n");
+           fixtures::WriteBytes(Path(".MIJNPAT.pending"), {});
+         }},
+    };
+    for (const auto& form : forms) {
+      SCOPED_TRACE(dir.toStdString() + ", " + form.what);
+      form.leave();
+      ChangeIndexFile(state, "C:\\W", {}, nullptr);
+      EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), reindexed);
+      EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+    }
+  }
 }
 
 // Two changes wait (x.ecg, deleted; y.ecg, stored), left by programs that

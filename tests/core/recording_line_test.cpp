@@ -77,11 +77,11 @@ TEST_F(RecordingLineTest, EverySpellingOfTheFolderAndNameIsOneRecordingWithOneLi
     EXPECT_TRUE(NameOneFolder(s.dir, "C:\\Vantrel32"));
 
     // The extract and the recording windows add the file's line: it takes
-    // the place of the line the index has for it, and names the file as the
-    // folder holds it.
+    // the place of the line the index has for it, and names the folder as
+    // the reindex does and the file as the folder holds it.
     AddRecordingToIndex(state, s.dir, s.fileName);
     ASSERT_EQ(PtbLines().size(), 1);
-    EXPECT_EQ(SplitIndexLine(PtbLines()[0]).mid(4, 2), (QStringList{s.dir, "ptb.ecg"}));
+    EXPECT_EQ(SplitIndexLine(PtbLines()[0]).mid(4, 2), (QStringList{"C:\\Vantrel32", "ptb.ecg"}));
     EXPECT_EQ(Index().size(), 2);
     EXPECT_EQ(state.EcgIndexList, Index());
 

@@ -142,7 +142,7 @@ TEST_F(LongPrintTest, ARecordingStoredAnewAfterTheCommandsLoadPrintsNoPage) {
   const QString path = WorkDir() + QStringLiteral("/long.ecg");
   ASSERT_TRUE(LoadRecordingFile(state, path));
   fixtures::RecordText other;
-  other.user = QStringLiteral("OTHER");
+  other.name = QStringLiteral("OTHER");
   AtomicWriteFile(path, fixtures::EncodeRecording(std::vector<EcgRecordData>(
                             7, fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), other))));
   for (const LongPagePrinter printPage : {&PrintAveragePage, &PrintCondensPage}) {

@@ -180,8 +180,10 @@ TEST_F(ChooserTest, AFailedReadPrintsNothingAndStillCloses) {
   const auto storedAnew = [this] {
     WriteRecording();
     ASSERT_TRUE(LoadRecordingFile(state, WorkDir() + "/one.ecg"));
+    fixtures::RecordText other;
+    other.name = QStringLiteral("OTHER");
     AtomicWriteFile(WorkDir() + "/one.ecg",
-                    fixtures::EncodeRecording({fixtures::MakeRecord(fixtures::GenerateSyntheticEcg())}));
+                    fixtures::EncodeRecording({fixtures::MakeRecord(fixtures::GenerateSyntheticEcg(), other)}));
   };
   const Case cases[] = {
       {QString(), [] {}, "No ecg found"},
