@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -196,12 +198,15 @@ TEST_F(LoadedRecordingCheck, OnlyAnotherRecordingInTheFileRefusesACommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
+    // A tick of the file system's clock, so that a change of the file's
+    // status shows in its times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     c.act(Path());
     if (c.holds) {
       EXPECT_NO_THROW(CheckLoadedRecordingUnchanged(state));
       BinaryFile file(Path(), BinaryFile::Mode::Read);
       EXPECT_NO_THROW(CheckIsLoadedRecording(state, file, Path()));
-      EXPECT_TRUE(LoadShownRecordingFile(state, Path()));
+      EXPECT_NO_THROW(EXPECT_TRUE(LoadShownRecordingFile(state, Path())));
     } else {
       EXPECT_THROW(CheckLoadedRecordingUnchanged(state), RecordingReplaced);
       if (FileExists(Path())) {
