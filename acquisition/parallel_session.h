@@ -21,7 +21,6 @@
 #include "acquisition/parallel_reading.h"
 #include "acquisition/recording_session.h"
 #include "acquisition/slope_averages.h"
-#include "platform/files.h"
 #include "platform/parallel_port.h"
 #include "core/app_state.h"
 #include "core/settings_keys.h"

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/message_pump.h"
 #include "platform/paths.h"

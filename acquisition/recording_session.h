@@ -18,7 +18,7 @@
 #include "acquisition/exercise_averaging.h"
 #include "acquisition/frame_decoders.h"
 #include "acquisition/slope_averages.h"
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "platform/serial_port.h"
 #include "core/app_state.h"
 #include "core/ecg_record_format.h"

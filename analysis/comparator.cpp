@@ -12,9 +12,11 @@
 #include "core/fixed_fields.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_files.h"
 #include "platform/text_trim.h"
 
 namespace vantrel {

@@ -7,10 +7,13 @@
 
 #include "core/ecg_record_format.h"
 #include "core/recording_loader.h"
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/text_files.h"
 #include "platform/text_trim.h"
 
 namespace vantrel {

@@ -7,11 +7,14 @@
 #include <QFileInfo>
 
 #include "analysis/formula_evaluator.h"
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/text_files.h"
 
 namespace vantrel {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/text_trim.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 #include "platform/paths.h"
 
 namespace vantrel {

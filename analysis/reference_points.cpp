@@ -7,8 +7,8 @@
 
 #include "core/record_update.h"
 #include "core/signal_helpers.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "core/program_profile.h"
 #include "core/settings.h"

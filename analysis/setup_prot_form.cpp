@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/window_texts.h"
 #include "platform/apply_localisation.h"
+#include "platform/atomic_write.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"

@@ -9,10 +9,13 @@
 #include "analysis/measurements.h"
 #include "analysis/protocol_measures.h"
 #include "core/signal_helpers.h"
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/text_files.h"
 #include "core/settings.h"
 
 namespace vantrel {

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/folder_entry.h"
 #include "platform/modal_result.h"

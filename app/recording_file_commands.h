@@ -7,7 +7,7 @@
 // What the index names is outside input: a line may only name a recording in
 // a folder the program works with (core/recording_paths.h), and only a
 // recording of the work directory is ever deleted. No copy is ever made onto
-// the file it copies (platform/files.h, CopyFile).
+// the file it copies (platform/file_copy.h, CopyFile).
 
 #include <QString>
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/hpdf_writer.h"
 #include "platform/shell_service.h"
+#include "platform/text_files.h"
 #include "core/app_state.h"
 #include "core/ecg_record_format.h"
 #include "output/pdf_export.h"

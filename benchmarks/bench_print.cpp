@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "platform/qt_printers.h"
+#include "platform/text_files.h"
 #include "tests/support/synthetic_ecg.h"
 #include "benchmarks/qt_benchmark_main.h"
 

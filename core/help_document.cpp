@@ -7,6 +7,8 @@
 
 #include "core/language.h"
 #include "core/message_text.h"
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"

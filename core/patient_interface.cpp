@@ -5,11 +5,13 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "platform/text_files.h"
 #include "platform/text_trim.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <string_view>
 
+#include "platform/atomic_write.h"
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 #include "core/recording_index.h"
 
 namespace vantrel {

@@ -35,8 +35,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/left_files.h"
 
 namespace vantrel {
 

@@ -7,7 +7,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "core/ecg_record_format.h"
 #include "core/recording_check.h"
 #include "core/recording_index.h"

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "core/app_state.h"
 
 namespace vantrel {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/text_trim.h"

@@ -31,8 +31,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/binary_file.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "core/app_state.h"
 
 namespace vantrel {

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "platform/text_compare.h"
+#include "platform/text_files.h"
 #include "platform/text_trim.h"
 #include "core/date_format.h"
 #include "core/ecg_record_format.h"

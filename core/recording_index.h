@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "core/app_state.h"

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include "platform/binary_file.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"

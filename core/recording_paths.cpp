@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_compare.h"
 #include "platform/text_trim.h"

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "platform/atomic_write.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"

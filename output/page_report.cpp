@@ -2,8 +2,8 @@
 
 #include "core/language.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_files.h"
 
 namespace vantrel {
 

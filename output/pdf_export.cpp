@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QList>
 
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "core/language.h"
 #include "core/signal_helpers.h"
 

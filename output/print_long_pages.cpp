@@ -11,7 +11,7 @@
 #include "output/page_footer.h"
 #include "output/pdf_long_pages.h"
 #include "output/print_average_page.h"
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "core/settings.h"
 
 namespace vantrel {

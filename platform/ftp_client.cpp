@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/append_file.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/shared_library.h"
 

@@ -10,6 +10,7 @@
 #include <hpdf.h>
 #include <qpdf/qpdf-c.h>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/font_style.h"

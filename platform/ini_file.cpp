@@ -17,11 +17,12 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/text_compare.h"
+#include "platform/text_files.h"
 
 namespace vantrel {
 

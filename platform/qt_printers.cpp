@@ -11,8 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace vantrel {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "acquisition/recording_session.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"

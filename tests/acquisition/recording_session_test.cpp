@@ -18,6 +18,7 @@
 
 #include "tests/support/write_failure.h"
 #include "acquisition/recording_session.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "core/fixed_fields.h"

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/opname_form.h"
+#include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"

@@ -11,6 +11,8 @@
 #include "tests/support/wait_until.h"
 #include "core/program_profile.h"
 #include "core/settings.h"
+#include "platform/files.h"
+#include "platform/text_files.h"
 
 namespace vantrel {
 namespace {

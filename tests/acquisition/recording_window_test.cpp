@@ -4,6 +4,9 @@
 
 #include "tests/acquisition/recording_window_fixture.h"
 #include "core/settings.h"
+#include "platform/binary_file.h"
+#include "platform/files.h"
+#include "platform/text_files.h"
 
 namespace vantrel {
 namespace {

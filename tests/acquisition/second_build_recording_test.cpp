@@ -10,6 +10,7 @@
 #include "tests/acquisition/recording_window_fixture.h"
 #include "tests/platform/ui_test_support.h"
 #include "core/settings.h"
+#include "platform/files.h"
 
 namespace vantrel {
 namespace {

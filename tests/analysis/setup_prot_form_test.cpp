@@ -34,6 +34,7 @@
 #include "analysis/setup_prot_texts.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
+#include "platform/binary_file.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"

@@ -34,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
+#include "platform/text_files.h"
 #include "tests/analysis/comparator_library_fixture.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"

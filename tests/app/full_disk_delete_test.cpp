@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
+#include "platform/text_files.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"

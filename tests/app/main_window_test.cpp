@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/text_files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "app/main_commands.h"

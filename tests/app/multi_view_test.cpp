@@ -31,6 +31,7 @@
 #include "display/rythme_form.h"
 #include "display/view_form.h"
 #include "output/long_pdf_form.h"
+#include "platform/atomic_write.h"
 #include "platform/controls.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"

@@ -16,7 +16,6 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "core/multi_view.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "setup/setup_form.h"
 #include "tests/platform/ui_test_support.h"

@@ -15,9 +15,11 @@
 
 #include "acquisition/recording_session.h"
 #include "display/extract_commands.h"
+#include "platform/binary_file.h"
 #include "platform/event_barrier.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/text_files.h"
 #include "core/ecg_record_format.h"
 #include "core/language.h"
 #include "core/pending_index_lines.h"

@@ -20,6 +20,7 @@
 #include "core/recording_index.h"
 #include "core/settings.h"
 #include "core/window_registry.h"
+#include "platform/atomic_write.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/event_barrier.h"

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "core/ecg_record_format.h"

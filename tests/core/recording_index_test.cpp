@@ -207,8 +207,11 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include <QHash>
 #include <QMap>
 
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/pending_index_lines.h"

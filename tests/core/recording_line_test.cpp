@@ -11,6 +11,7 @@
 #include "core/recording_index.h"
 #include "core/recording_paths.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"

@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include "platform/apply_localisation.h"
+#include "platform/binary_file.h"
 #include "platform/event_barrier.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "core/language.h"
 #include "core/settings.h"

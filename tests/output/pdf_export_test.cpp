@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/hpdf_writer.h"

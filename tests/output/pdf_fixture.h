@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
 #include "platform/font_style.h"
 #include "platform/pdf_writer.h"
 #include "platform/shell_service.h"
+#include "platform/text_files.h"
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "output/pdf_export.h"

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/hpdf_writer.h"
 #include "platform/ini_file.h"

@@ -4,6 +4,7 @@
 // preview, texts) and one real file checked with the PDF tools.
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/font_style.h"
 #include "core/language.h"
 #include "output/page_footer.h"

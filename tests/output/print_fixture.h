@@ -18,6 +18,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/printers.h"
+#include "platform/text_files.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"

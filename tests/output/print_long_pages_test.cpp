@@ -26,7 +26,7 @@
 #include "platform/apply_localisation.h"
 #include "platform/event_barrier.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/recording_writer.h"

@@ -9,6 +9,7 @@
 #include "output/page_report.h"
 #include "output/print_page27.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "tests/output/print_fixture.h"
 #include "core/settings.h"
 

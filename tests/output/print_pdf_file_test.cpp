@@ -15,6 +15,7 @@
 #include "output/print_long_pages.h"
 #include "output/print_page10.h"
 #include "output/print_page27.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/qt_printers.h"

@@ -17,6 +17,7 @@
 #include "output/print_page27.h"
 #include "platform/errors.h"
 #include "platform/qt_printers.h"
+#include "platform/text_files.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait_until.h"

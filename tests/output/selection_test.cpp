@@ -16,7 +16,7 @@
 #include "output/selection_form.h"
 #include "output/print_texts.h"
 #include "platform/apply_localisation.h"
-#include "platform/files.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "tests/output/print_fixture.h"
 #include "tests/support/recording_writer.h"

@@ -6,7 +6,7 @@
 
 #include "core/patient_interface.h"
 #include "core/recording_index.h"
-#include "platform/files.h"
+#include "platform/text_files.h"
 #include "tests/patient/patient_test_support.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/scripted_dialogs.h"

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/shell_service.h"
+#include "platform/text_files.h"
 #include "patient/interface_form.h"
 #include "core/language.h"
 #include "patient/naam_form.h"

@@ -1,4 +1,10 @@
+#include "platform/append_file.h"
+#include "platform/atomic_write.h"
+#include "platform/binary_file.h"
+#include "platform/file_copy.h"
 #include "platform/files.h"
+#include "platform/left_files.h"
+#include "platform/text_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "platform/ftp_client.h"
 #include "tests/support/ftp_test_server.h"
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/binary_file.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/font_style.h"
 #include "platform/hpdf_writer.h"
 #include "tests/support/pdf_tools.h"

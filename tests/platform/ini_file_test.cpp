@@ -16,8 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/text_files.h"
 #include "tests/support/child_processes.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"

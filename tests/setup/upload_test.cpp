@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/recording_session.h"
+#include "platform/binary_file.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
