@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -141,20 +142,13 @@ QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when) {
   throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
 }
 
-QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when) {
+NewRecordingFile StoreNewRecordingFile(const QString& hostDir, const QDateTime& when, const QByteArray& firstRecord,
+                                       const std::function<void(const QString& name)>& beforeName) {
   const QString base = RecordingFileName(when);
-  for (int n = 1; n < 10000; ++n) {
-    const QString name = NumberedName(base, n);
-    const QString path = MapWindowsPath(name, hostDir);
-    if (FileExists(path)) continue;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
-    // Taken between the test and the creation, or by a link that leads
-    // nowhere (never opened: the new file is made only where no entry is).
-    if (FileExists(path) || QFileInfo(path).isSymLink()) continue;
-    throw InOutError(QStringLiteral("Cannot create \"%1\": %2").arg(WindowsPathOf(path), file.errorString()));
-  }
-  throw InOutError(QStringLiteral("No free file name for \"%1\" in \"%2\"").arg(base, WindowsPathOf(hostDir)));
+  NewRecordingFile made;
+  made.file = WriteNewFileUnderFreeName(
+      hostDir, [&base](int n) { return NumberedName(base, n + 1); }, firstRecord, beforeName, &made.name);
+  return made;
 }
 
 void WindowRecordingFile::Name(const QDateTime& when) {
@@ -191,22 +185,19 @@ QStringList WindowRecordingFile::WriteRecord(bool exercise, const ExerciseEntrie
 
 void WindowRecordingFile::Append(const QByteArray& record) {
   RequireName();
-  // The file is created and given its first record under the folder's lock,
-  // so that a sibling's reindex never deletes it as an empty file. A lock
-  // kept longer by a hung program must not cost the recording: it is then
-  // made without.
-  std::unique_ptr<FolderLock> lock;
   if (!file_.IsOpen()) {
-    try {
-      lock.reset(new FolderLock(LockRecordingFolder(hostDir_)));
-    } catch (const InOutError&) {
-      lock.reset();
-    }
-    const QString name = CreateFreeRecordingFile(hostDir_, nameTime_);
-    hostPath_ = MapWindowsPath(name, hostDir_);
-    state_.CurrentEcgFile = name;
-    indexChange_.emplace(hostDir_, WaitingIndexChange{WaitingIndexChange::Kind::Add, state_.settings.WorkDir, name});
-    file_.Open(hostPath_, BinaryFile::Mode::ReadWrite);
+    // The change is left, held, before the file takes its name; one that
+    // cannot be left (a full disk) records nothing: the recording would
+    // reach the index no other way.
+    NewRecordingFile made = StoreNewRecordingFile(hostDir_, nameTime_, record, [this](const QString& name) {
+      indexChange_.emplace(
+          LeaveRecordingChange(state_.settings.WorkDir, name, WaitingIndexChange::Kind::Add, IfNotLeft::Refuse));
+    });
+    file_ = std::move(made.file);
+    hostPath_ = MapWindowsPath(made.name, hostDir_);
+    state_.CurrentEcgFile = made.name;
+    recordsWritten_ = 1;
+    return;
   }
   AppendWindowRecord(file_, hostPath_, recordsWritten_, record);
   ++recordsWritten_;
@@ -227,9 +218,7 @@ WindowRecordingFile::End WindowRecordingFile::Finish(QStringList& errors) {
   file_.Close();
   if (recordsWritten_ == 0) {
     // Nothing was recorded whole: no recording rather than one made of
-    // whatever the buffers held. Its change waits: another program may have
-    // indexed the file in the making.
-    if (created) DeleteFile(hostPath_);
+    // whatever the buffers held; its file never appeared.
     indexChange_.reset();
     state_.CurrentEcgFile = previousEcgFile_;
     // No ECG: no reference points to edit.

@@ -85,16 +85,23 @@ void PutExerciseValues(ChannelSamples& aux, const ExerciseValues& values);
 // --- file names and the index --------------------------------------------
 
 // RecordingFileName and AddRecordingToIndex are in core/recording_index.h.
-// The recording file is created under that name, or when a file of that name
-// (any case) exists already, under the first free of "<name>_2.ecg",
-// "<name>_3.ecg", ... (see RecordingSession::ChooseMode).
+// A new recording file takes that name, or when a file of that name (any
+// case) exists already, the first free of "<name>_2.ecg", "<name>_3.ecg", ...
 // The first of those names that no file in hostDir takes (any case).
 QString FreeRecordingFileName(const QString& hostDir, const QDateTime& when);
-// Creates the file under the first free name only when no file of that name
-// exists (any case), so that neither a second recording in the same second
-// nor another program's file is overwritten. Returns the name used; throws
-// InOutError when it cannot.
-QString CreateFreeRecordingFile(const QString& hostDir, const QDateTime& when);
+// Stores `firstRecord` as a new recording file of hostDir that appears with
+// it whole, never empty nor in the making (WriteNewFileUnderFreeName), under
+// the first of those names that no entry takes, so that neither a second
+// recording in the same second nor another program's file is replaced;
+// beforeName(name) runs before the file takes a name (the recording window
+// leaves its index change for it there). Returns the file, open for the
+// records that follow, and its name. Throws InOutError when it cannot.
+struct NewRecordingFile {
+  BinaryFile file;
+  QString name;
+};
+NewRecordingFile StoreNewRecordingFile(const QString& hostDir, const QDateTime& when, const QByteArray& firstRecord,
+                                       const std::function<void(const QString& name)>& beforeName = {});
 
 // What an exercise header line (Watt, RR, conclusion) longer than its 80
 // characters keeps: the fixed-field rule's first character, or its first 80.
@@ -102,14 +109,14 @@ enum class LongExerciseLine { FirstCharacter, Cut };
 
 // The new recording file of a recording window. Named when a mode is chosen:
 // WorkDir becomes the current directory, the file takes a free name after
-// that moment and CurrentEcgFile that name. The file itself is created with
-// its first record, so that a window closed without one leaves no empty
-// recording behind (a reindex of a sibling program sharing the directory
-// would delete it). Its index change is left as soon as it is created and
-// held while it is written, so that a window killed or stopped while it
-// records leaves the index right at its next write. Finish completes and
-// indexes it, or, without a record, removes what was created and gives
-// CurrentEcgFile back.
+// that moment and CurrentEcgFile that name. The file itself appears with its
+// first whole record (StoreNewRecordingFile), so that a window closed
+// without one, or killed at any moment, leaves no empty recording behind.
+// Its index change is left before the file takes its name and held while it
+// is written, so that a window killed or stopped while it records leaves the
+// index right at its next write; where the change cannot be left (a full
+// disk) nothing is recorded. Finish completes and indexes it, or, without a
+// record, gives CurrentEcgFile back.
 class WindowRecordingFile {
  public:
   explicit WindowRecordingFile(AppState& state) : state_(state) {}
@@ -131,9 +138,9 @@ class WindowRecordingFile {
   // (no file named, or the write failed; nothing of it stays).
   QStringList WriteRecord(bool exercise, const ExerciseEntries& entries, const QDateTime& when,
                           LongExerciseLine longLines);
-  // Writes `record` as record RecordsWritten() (AppendWindowRecord), creating
-  // the file with the first one under the first free name
-  // (CreateFreeRecordingFile), which CurrentEcgFile then takes. Throws
+  // Writes `record` as record RecordsWritten() (AppendWindowRecord), the
+  // first one as the new file under the first free name
+  // (StoreNewRecordingFile), which CurrentEcgFile then takes. Throws
   // InOutError; nothing of a failed record stays.
   void Append(const QByteArray& record);
   int RecordsWritten() const { return recordsWritten_; }

@@ -675,9 +675,9 @@ void ReindexWorkDir(AppState& state) {
     // a new recording), never by writing over one; only where the listing
     // cannot tell (a link, an empty or short file, a file system without numbers that
     // hold) one status call says whether it is the file read. Anything else
-    // is read again. An empty file is deleted only here: a program creates a
-    // recording and writes its first record under this lock, so an empty
-    // file now is none in the making.
+    // is read again. An empty file is deleted only here: a recording appears
+    // with its first record (an earlier version's is created and written
+    // under this lock), so an empty file now is none in the making.
     const FolderLock lock = LockRecordingFolder(hostDir);
     const OpenFolder folder(hostDir);
     // A folder that did not change lists its names in the same order again:

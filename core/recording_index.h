@@ -134,9 +134,10 @@ void ChangeIndexFile(AppState& state, const QString& dir, const std::function<vo
 QString EnterRecordingFolder(AppState& state, const QString& dir);
 
 // The lock every change of the index of dir (a Windows or host path) holds,
-// on the folder: a recording is created and given its first record under it
-// too, so that a reindex never takes one in the making for an empty file.
-// Waits for another program a few seconds, then throws InOutError.
+// on the folder; a reindex deletes empty recordings only under it (earlier
+// versions created a recording and wrote its first record under it; ours
+// appear whole). Waits for another program a few seconds, then throws
+// InOutError.
 FolderLock LockRecordingFolder(const QString& dir);
 
 // The change of the recording fileName of the folder dir, left (and held)

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
@@ -38,6 +39,7 @@ void OpenForAppend(QFile& file, const QString& path) {
         throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(WindowsPathOf(path)));
       }
       if (st.st_nlink == 1) {
+        ShareWithFolder(fd, QFileInfo(path).absolutePath());
         if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
           ::close(fd);
           throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), file.errorString()));

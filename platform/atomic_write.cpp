@@ -17,6 +17,7 @@
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
 #include "platform/file_syscalls.h"
+#include "platform/files.h"
 #include "platform/folder_entry.h"
 #include "platform/paths.h"
 #include "platform/pending_file.h"
@@ -72,19 +73,7 @@ void RemoveStaleTemporaryFiles(const QString& dir, const QString& base) {
   ScanDirectory(dir, [&](std::string_view entry, EntryKind kind) {
     if (kind != EntryKind::File && kind != EntryKind::Unknown) return true;
     if (!IsOurTemporaryName(entry) && !IsEarlierTemporaryNameOf(entry, baseView)) return true;
-    const QByteArray path = dirBytes + '/' + QByteArray(entry.data(), static_cast<qsizetype>(entry.size()));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return true;
-    struct stat st {};
-    struct stat named {};
-    // The name is looked at again once the lock is ours: the file we opened
-    // may have been renamed into place meanwhile, its writer done, and the
-    // name be free, or another writer's new file.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
-      ::unlink(path.constData());
-    }
-    ::close(fd);
+    RemoveTemporaryFileIfLeft(dirBytes + '/' + QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
     return true;
   });
 }
@@ -128,6 +117,23 @@ QString RewriteTarget(const QString& path, LinkAtPath link) {
 
 }  // namespace
 
+bool IsTemporaryFileName(std::string_view entry) { return IsOurTemporaryName(entry); }
+
+void RemoveTemporaryFileIfLeft(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  struct stat named {};
+  // The name is looked at again once the lock is ours: the file we opened
+  // may have been renamed into place meanwhile, its writer done, and the
+  // name be free, or another writer's new file.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+    ::unlink(path.constData());
+  }
+  ::close(fd);
+}
+
 // --- PendingFile --------------------------------------------------------------
 
 PendingFile::PendingFile(const QString& path, LinkAtPath link)
@@ -139,7 +145,7 @@ PendingFile::PendingFile(const QString& path, LinkAtPath link)
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = QStringLiteral("%1/%2%3").arg(dir, base).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                           QLatin1Char('0'));
-    fd_ = ::open(Native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = ::open(Native(temp_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
     if (fd_ >= 0 && !LockedInPlace()) {
       // Another writer took it for stale in the moment before our lock.
@@ -159,6 +165,7 @@ PendingFile::PendingFile(const QString& path, LinkAtPath link)
       // Only the owner may keep the file's group and owner; the content matters more.
     }
   }
+  ShareWithFolder(fd_, dir);
 }
 
 PendingFile::~PendingFile() { Discard(); }
@@ -169,7 +176,10 @@ void PendingFile::Write(const char* data, qint64 n) {
   written_ += n;
 }
 
-void PendingFile::SetMode(mode_t mode) { ::fchmod(fd_, mode & 07777); }
+void PendingFile::SetMode(mode_t mode) {
+  ::fchmod(fd_, mode & 07777);
+  ShareWithFolder(fd_, QFileInfo(target_).absolutePath());
+}
 
 void PendingFile::SetModificationTime(const struct timespec& mtime) {
   const struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
@@ -195,6 +205,27 @@ QString PendingFile::CommitAsNewFile() {
     if (RenameWithoutReplacing(Native(temp_), Native(name))) {
       Committed();
       return name;
+    }
+    if (errno != EEXIST) Fail(errno);
+  }
+  Fail(EEXIST);
+}
+
+int PendingFile::CommitUnderFreeName(const std::function<QString(int)>& nameOf,
+                                     const std::function<void(const QString&)>& beforeName, QString& path) {
+  Sync();
+  const QString dir = QFileInfo(target_).absolutePath();
+  for (int n = 0; n < kMaxNumberedNames; ++n) {
+    const QString fileName = nameOf(n);
+    path = FolderEntryPath(dir, fileName);
+    // Taken in another case, or in this one: the next.
+    if (path != dir + '/' + fileName || EntryExists(path)) continue;
+    if (beforeName) beforeName(fileName);
+    if (RenameWithoutReplacing(Native(temp_), Native(path))) {
+      committed_ = true;
+      SyncFolder();
+      ::flock(fd_, LOCK_UN);
+      return std::exchange(fd_, -1);
     }
     if (errno != EEXIST) Fail(errno);
   }
@@ -301,6 +332,17 @@ bool IsRecordingOrIndexFile(const QString& path) {
   if (IsRecordingOrIndexName(info.fileName())) return true;
   const QString target = info.canonicalFilePath();
   return !target.isEmpty() && IsRecordingOrIndexName(QFileInfo(target).fileName());
+}
+
+BinaryFile WriteNewFileUnderFreeName(const QString& dir, const std::function<QString(int)>& nameOf,
+                                     const QByteArray& bytes, const std::function<void(const QString&)>& beforeName,
+                                     QString* name) {
+  PendingFile file(dir + '/' + nameOf(0), LinkAtPath::Replace);
+  file.Write(bytes.constData(), bytes.size());
+  QString path;
+  const int fd = file.CommitUnderFreeName(nameOf, beforeName, path);
+  if (name) *name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  return BinaryFile::OfDescriptor(fd, path);
 }
 
 void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link) {

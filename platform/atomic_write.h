@@ -9,10 +9,13 @@
 // Every function takes host paths; callers map Windows paths with
 // MapWindowsPath (or CurrentDirectory::Resolve) first.
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
 #include <QString>
+
+#include "platform/binary_file.h"
 
 namespace vantrel {
 
@@ -43,11 +46,27 @@ enum class LinkAtPath {
 // Replaces the file with bytes: written to a temporary file in the same
 // folder, synced, then renamed over the old one. On failure the old file stays
 // as it was, the temporary file is removed and InOutError is thrown. An
-// existing file keeps its permissions; a link is treated as `link` says.
+// existing file keeps its permissions, a new one has the umask's; either way
+// every class of users that may write into the folder can read and write it
+// (a shared work folder: ShareWithFolder). A link is treated as `link` says.
 // The temporary files that writes into the folder left when their program
 // was killed (".<name>.vantrel-tmp" and eight hexadecimal digits, no longer
 // locked by a live writer) are removed first, whatever file they were for.
 void AtomicWriteFile(const QString& path, const QByteArray& bytes, LinkAtPath link = LinkAtPath::Replace);
+
+// A new file of the folder dir that appears whole, never in the making: its
+// bytes are written under a temporary name (as AtomicWriteFile's, so a killed
+// program's is removed by a later write into the folder), synced, and the
+// file then takes the first of nameOf(0), nameOf(1), ... that no entry of the
+// folder has, whatever its case (as on Windows), never replacing one, even
+// one that appears meanwhile; beforeName(name) runs before each name is tried
+// (a program leaves its index change for the name there; what it throws ends
+// the write, and nothing takes a name). Returns the file, open for reading
+// and writing more, and its name in *name. Its mode is a new file's
+// (ShareWithFolder). Throws InOutError when it cannot be written or named.
+BinaryFile WriteNewFileUnderFreeName(const QString& dir, const std::function<QString(int)>& nameOf,
+                                     const QByteArray& bytes, const std::function<void(const QString&)>& beforeName,
+                                     QString* name);
 
 // A file the program makes for itself that a library fills by its name (it
 // opens the path itself), put in place whole at the end, as AtomicWriteFile

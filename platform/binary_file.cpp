@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include "platform/errors.h"
@@ -118,6 +119,21 @@ void BinaryFile::Open(const OpenFolder& folder, const QString& name, Mode mode) 
   OpenAt(folder.fd_, mode);
 }
 
+BinaryFile BinaryFile::OfDescriptor(int fd, const QString& path) {
+  BinaryFile file;
+  file.path_ = path;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    file.Fail(QStringLiteral("Cannot read file"), err);
+  }
+  file.fd_ = fd;
+  file.versionAtOpen_ = VersionOfStatus(st);
+  file.modifiedAtOpenMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return file;
+}
+
 QString BinaryFile::FileName() const { return folder_.isEmpty() ? path_ : folder_ + QLatin1Char('/') + path_; }
 
 // Opens path_, relative to dirFd when it is relative.
@@ -148,6 +164,10 @@ void BinaryFile::OpenAt(int dirFd, Mode mode) {
     const QString shown = WindowsPathOf(FileName());
     if (folder) throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(shown, ErrorText(EISDIR)));
     throw InOutError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(shown));
+  }
+  if (mode == Mode::Create) {
+    ShareWithFolder(fd, QFileInfo(FileName()).absolutePath());
+    ::fstat(fd, &st);
   }
   fd_ = fd;
   versionAtOpen_ = VersionOfStatus(st);

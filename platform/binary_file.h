@@ -41,6 +41,11 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
+  // Takes over fd, open for reading and writing on the regular file at
+  // path: for the writers of platform/ that make a file under a name of
+  // their own choosing (WriteNewFileUnderFreeName) and go on writing it.
+  static BinaryFile OfDescriptor(int fd, const QString& path);
+
   // Only a regular file opens: a folder, named pipe, device or socket throws
   // InOutError naming it (a pipe would otherwise wait for a writer for ever).
   void Open(const QString& path, Mode mode);

@@ -31,6 +31,22 @@ inline FileVersion VersionOfStatus(const struct stat& st) {
           Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
+// Gives the file open on fd, made in the folder dir, read and write for each
+// class of users (group, others) that may write into the folder (its write
+// and search bits), besides its own mode: what one user makes in a shared
+// work folder (a recording, the index, a change left for the others, a
+// report) every other user of the folder can read, replace and remove,
+// whatever the maker's umask. A folder of the maker's alone adds nothing.
+inline void ShareWithFolder(int fd, const QString& dir) {
+  struct stat folder {};
+  struct stat file {};
+  if (!StatPath(dir, &folder) || ::fstat(fd, &file) != 0) return;
+  mode_t mode = file.st_mode & 07777;
+  if ((folder.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) mode |= S_IRGRP | S_IWGRP;
+  if ((folder.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH)) mode |= S_IROTH | S_IWOTH;
+  if (mode != (file.st_mode & 07777)) ::fchmod(fd, mode);
+}
+
 // Writes all of n bytes, going on after short writes and interrupts.
 inline bool WriteAll(int fd, const char* data, qint64 n, qint64 offset, int* err) {
   while (n > 0) {

@@ -95,7 +95,14 @@ QList<LeftFile> ReadLeftFiles(const QString& dir, const std::function<bool(std::
   QList<LeftFile> files;
   const int dirFd = ::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirFd < 0) return files;
+  const QByteArray dirBytes = Native(dir);
   ScanDirectory(dir, [&](std::string_view entry, EntryKind) {
+    // The temporary file of a writer killed while it wrote one of the files:
+    // no write into the folder would ever remove it but the next file's.
+    if (IsTemporaryFileName(entry)) {
+      RemoveTemporaryFileIfLeft(dirBytes + '/' + QByteArray(entry.data(), qsizetype(entry.size())));
+      return true;
+    }
     if (!wanted(entry)) return true;
     LeftFile file;
     file.path = dir + '/' + QString::fromUtf8(entry.data(), qsizetype(entry.size()));

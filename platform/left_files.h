@@ -66,7 +66,10 @@ struct LeftFile {
 // The entries of the folder `dir` whose names `wanted` takes, read (at most
 // maxBytes each) and told apart as LeftFile says, in the folder's order. A
 // link at dir, or any other entry that is no folder, has none; a link among
-// them is junk, never followed; an entry gone meanwhile is left out.
+// them is junk, never followed; an entry gone meanwhile is left out. The
+// temporary files that writers killed while they wrote one left in dir
+// (AtomicWriteFile's names) are removed on the way, once no writer holds
+// them.
 QList<LeftFile> ReadLeftFiles(const QString& dir, const std::function<bool(std::string_view)>& wanted,
                               qint64 maxBytes);
 

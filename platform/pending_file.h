@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +56,13 @@ class PendingFile {
   // locked, in the descriptor returned.
   int CommitHeld(const std::function<QString(int)>& nameOf, QString& path);
 
+  // Like CommitAsNewFile, under the first of nameOf(0), nameOf(1), ... that
+  // no entry has in any case; beforeName(name) runs before each name is
+  // tried. The file stays open (read and write, not locked) in the
+  // descriptor returned.
+  int CommitUnderFreeName(const std::function<QString(int)>& nameOf,
+                          const std::function<void(const QString&)>& beforeName, QString& path);
+
  private:
   static constexpr int kMaxNumberedNames = 100000;
 
@@ -75,5 +83,11 @@ class PendingFile {
   bool created_ = false;
   bool committed_ = false;
 };
+
+// Whether `entry` names a temporary file a PendingFile makes, for any target.
+bool IsTemporaryFileName(std::string_view entry);
+// Removes the temporary file at path once no writer holds it (its program was
+// killed or crashed); one a running write holds stays.
+void RemoveTemporaryFileIfLeft(const QByteArray& path);
 
 }  // namespace vantrel

@@ -130,18 +130,11 @@ QString WriteUploadRecording(AppState& state, const UploadEntries& entries, cons
   std::copy(h.RefPoints.begin(), h.RefPoints.end(), record.RefPoints.begin());
   record.Text = h;
 
-  const QString name = CreateFreeRecordingFile(hostDir, when);
-  const QString path = hostDir + '/' + name;
-  try {
-    BinaryFile file(path, BinaryFile::Mode::ReadWrite);
-    const QByteArray bytes = EncodeRecord(record);
-    file.Write(bytes.constData(), bytes.size());
-    file.Close();
-  } catch (const PlatformError&) {
-    DeleteFile(path);
-    throw;
-  }
-  return path;
+  // The file appears whole: a reindex of another program never finds it
+  // empty or in the making.
+  NewRecordingFile made = StoreNewRecordingFile(hostDir, when, EncodeRecord(record));
+  made.file.Close();
+  return hostDir + '/' + made.name;
 }
 
 UploadSession::UploadSession(AppState& state, std::unique_ptr<FtpClient> client)

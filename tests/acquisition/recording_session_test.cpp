@@ -190,8 +190,8 @@ TEST(RecordingFileName, DateAndTimeWithUnderscores) {
 }
 
 // A link at a new recording's name, whatever it leads to, is a taken name:
-// the recording is made under the next free name, the link and what it leads
-// to stay as they were.
+// the recording is stored under the next free name, the link and what it
+// leads to stay as they were.
 TEST(RecordingFileName, ALinkAtTheNameIsATakenName) {
   testing::TempPrefix prefix;
   const QString dir = prefix.Path() + "/c/Work";
@@ -203,8 +203,9 @@ TEST(RecordingFileName, ALinkAtTheNameIsATakenName) {
     QFile::remove(dir + "/03_02_2009 14_05_09.ecg");
     ASSERT_TRUE(QFile::link(target, dir + "/03_02_2009 14_05_09.ecg"));
     QString name;
-    EXPECT_NO_THROW(name = CreateFreeRecordingFile(dir, when));
+    EXPECT_NO_THROW(name = StoreNewRecordingFile(dir, when, "a record").name);
     EXPECT_EQ(name, "03_02_2009 14_05_09_2.ecg");
+    EXPECT_EQ(ReadWholeFile(dir + "/" + name), "a record");
     EXPECT_EQ(QFileInfo(dir + "/03_02_2009 14_05_09.ecg").symLinkTarget(), target);
     EXPECT_EQ(ReadWholeFile(other), "a recording");
     EXPECT_FALSE(QFileInfo::exists(dir + "/gone.ecg"));
@@ -262,32 +263,36 @@ TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
   EXPECT_TRUE(closed.errors.isEmpty());
 }
 
-// The file of a new recording is created and given its first record under
-// the folder's lock, the one a reindex holds when it deletes empty files:
-// while another program holds it, no recording file appears.
-TEST(RecordWriter, ANewRecordingFileAppearsOnlyOutsideTheFolderLock) {
+// The file of a new recording appears with its first whole record: another
+// program looking at the folder all the while (a reindex, which deletes
+// empty recordings) never finds it empty or in the making, and no temporary
+// file of it stays.
+TEST(RecordWriter, ANewRecordingFileAppearsWithItsFirstRecord) {
   testing::TempPrefix prefix;
   const QString folder = prefix.Path() + "/c/data";
   ASSERT_TRUE(MakeFolders(folder));
-  const QString locked = folder + "/locked";
+  const QString done = folder + "/.done";
   const std::vector<int> failures = testing::RunInChildProcesses(
       2,
       [&](int program) {
         try {
           if (program == 0) {
-            const FolderLock lock = LockRecordingFolder(folder);
-            QFile marker(locked);
-            if (!marker.open(QIODevice::WriteOnly)) return 1;
-            marker.close();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            return ListFiles(folder, "*.ecg").isEmpty() ? 0 : 1;
+            // Looks until the recording is closed: each file seen is whole.
+            for (bool last = false; !last;) {
+              last = FileExists(done);
+              for (const QString& name : ListFiles(folder, "*.ecg")) {
+                if (FileSize(folder + "/" + name) < kEcgRecordSize) return 1;
+              }
+            }
+            return 0;
           }
-          for (int n = 0; n < 500 && !FileExists(locked); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
           auto state = DataFolderState();
           RecordingSession session(*state);
           BeginMon(session);
           session.WriteRecord(ExerciseEntries());
-          return session.Close(false).indexed ? 0 : 1;
+          const bool indexed = session.Close(false).indexed;
+          QFile marker(done);
+          return indexed && marker.open(QIODevice::WriteOnly) ? 0 : 1;
         } catch (const PlatformError& e) {
           std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
           return 1;
@@ -296,6 +301,7 @@ TEST(RecordWriter, ANewRecordingFileAppearsOnlyOutsideTheFolderLock) {
       std::chrono::seconds(60));
   EXPECT_EQ(failures, std::vector<int>(2, 0));
   EXPECT_EQ(ListFiles(folder, "*.ecg").size(), 1);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".vantrel-tmp"), QStringList());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -531,8 +532,9 @@ TEST_F(FileCommandsTest, CopyAndDeleteMessagesNameFilesByTheirDrive) {
 // The commands that store or delete a recording (the recording window, an
 // extract, an import, a delete), each killed at one moment after another of
 // its work, from its first step to its end, while two older changes wait:
-// the next write of the index by another program indexes the folder as a
-// reindex does.
+// the next write of the index by another program (an add or a reindex)
+// indexes the folder as a reindex does and removes what the killed command
+// left.
 TEST_F(FileCommandsTest, ACommandKilledAtAnyMomentLeavesTheNextWriteIndexingTheFolderAsAReindexDoes) {
   // What the extract shows and the import copies, in another folder.
   Recording(otherDir, "viewed.ecg", "Viewed");
@@ -609,12 +611,20 @@ TEST_F(FileCommandsTest, ACommandKilledAtAnyMomentLeavesTheNextWriteIndexingTheF
       SCOPED_TRACE(k);
       folder();
       testing::RunKilledAfter(whole * k / kMoments, c.command);
-      // Another program stores a.ecg again.
+      // Another program's next write of the index: it stores a.ecg again,
+      // or it reindexes. Nothing the killed command left stays: no change,
+      // no temporary file, no empty recording.
       AppState next;
       next.settings = state.settings;
-      AddRecordingToIndex(next, "C:\\Work", "a.ecg");
+      if (k % 2 == 0) {
+        AddRecordingToIndex(next, "C:\\Work", "a.ecg");
+      } else {
+        ReindexWorkDir(next);
+      }
       const QStringList written = index();
-      EXPECT_FALSE(QFileInfo::exists(workDir + "/.MIJNPAT.waiting"));
+      EXPECT_EQ(QDir(workDir).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\.")),
+                QStringList());
+      for (const QString& name : ListFiles(workDir, "*.ecg")) EXPECT_GT(FileSize(workDir + "/" + name), 0) << name.toStdString();
       AppState reindexer;
       reindexer.settings = state.settings;
       ReindexWorkDir(reindexer);

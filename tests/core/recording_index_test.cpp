@@ -211,6 +211,7 @@ TEST(DateTimeText, UsesDayMonthYearAndTwentyFourHours) {
 #include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/text_files.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
@@ -1371,6 +1372,59 @@ TEST_F(IndexFilesTest, AWaitingChangeNamesOneFileByOneRule) {
   EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", " zz.ecg"), InOutError);
 }
 
+// A ward's shared folder (mode 0777): one user, whose files are private by
+// default (umask 077), deletes a recording while another program holds the
+// index; another user's program writes the index next. The waiting change is
+// readable by that user and taken in: no line stays on the gone file. (Run as
+// other users, which only root may become.)
+TEST_F(IndexFilesTest, AnotherUsersWaitingChangeIsTakenIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
+  state.settings.WorkDir = "C:\\W";
+  for (QString dir = hostDir; dir.size() > 1; dir = QFileInfo(dir).absolutePath()) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &st), 0);
+    ::chmod(QFile::encodeName(dir).constData(), (st.st_mode & 07777) | 0755);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(hostDir).constData(), 0777), 0);
+  Write("a.ecg", Text("Alpha"));
+  Write("x.ecg", Text("Xray"));
+  SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+  const auto asUser = [this](uid_t user, const std::function<void(AppState&)>& work) {
+    return testing::RunInChildProcesses(
+        1,
+        [&](int) {
+          ::umask(077);
+          if (::setgid(user) != 0 || ::setuid(user) != 0) return 2;
+          AppState mine;
+          mine.settings = state.settings;
+          try {
+            work(mine);
+          } catch (const IndexChangeWaits&) {
+            return 0;
+          } catch (const InOutError&) {
+            return 3;
+          }
+          return 0;
+        },
+        std::chrono::seconds(30))[0];
+  };
+  {
+    const FolderLock otherProgram(hostDir, std::chrono::milliseconds(0), "held");
+    EXPECT_EQ(asUser(12345,
+                     [](AppState& s) {
+                       LeftIndexChange gone =
+                           LeaveRecordingChange("C:\\W", "x.ecg", WaitingIndexChange::Kind::Remove);
+                       if (!DeleteFile(gone.HostDir() + "/x.ecg")) throw InOutError("not deleted");
+                       RemoveRecordingFromIndex(s, gone);
+                     }),
+              0);
+  }
+  ASSERT_FALSE(FileExists(Path("x.ecg")));
+  EXPECT_EQ(asUser(12346, [](AppState& s) { ChangeIndexFile(s, "C:\\W", {}, nullptr); }), 0);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg"}));
+  EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+}
+
 // However a waiting change spells the folder, the line that goes in names it
 // as the reindex does: the work folder's setting text, so the index holds
 // one spelling of the folder, not one per program or hand that left a change.
@@ -1414,9 +1468,9 @@ TEST_F(IndexFilesTest, ATakenInLineWritesTheFolderAsTheReindexDoes) {
 // Two changes wait (x.ecg, deleted; y.ecg, stored), left by programs that
 // could not get the lock, when a program that stores, deletes or reindexes
 // is killed at a moment of its work, from its first step to its end: the
-// next write of the index, by any program, leaves one line per recording of
-// the folder, made from its file, none for a gone file, and no change file
-// behind.
+// next write of the index, by any program (an add or a reindex), leaves one
+// line per recording of the folder, made from its file, none for a gone file,
+// and no change file nor any temporary file behind.
 TEST_F(IndexFilesTest, AProgramKilledAtAnyMomentLeavesTheIndexRightAtItsNextWrite) {
   state.settings.WorkDir = "C:\\W";
   const QByteArray recording = fixtures::EncodeRecording({Record(Text("Nieuw"))});
@@ -1464,7 +1518,11 @@ TEST_F(IndexFilesTest, AProgramKilledAtAnyMomentLeavesTheIndexRightAtItsNextWrit
       testing::RunKilledAfter(whole * k / kMoments, [&] { p.program(state); });
       AppState next;
       next.settings = state.settings;
-      AddRecordingToIndex(next, "C:\\W", "a.ecg");
+      if (k % 2 == 0) {
+        AddRecordingToIndex(next, "C:\\W", "a.ecg");
+      } else {
+        ReindexWorkDir(next);
+      }
       QStringList recordings = ListFiles(hostDir, "*.ecg");
       EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, recordings));
       EXPECT_EQ(FolderEntries(hostDir), QStringList{"MIJNPAT"} + recordings);

@@ -590,6 +590,76 @@ TEST_F(FilesTest, TheFolderOfLeftFilesIsMadeLikeItsParent) {
   EXPECT_FALSE(RemoveEmptyFolder(dir));
 }
 
+// What the program makes in a folder that other users write into too (a
+// ward's shared work folder) every one of them can read, replace and remove,
+// however private the maker's own files are (umask 077): read and write for
+// each class of users that may write into the folder, and no more than the
+// maker's own mode where only the maker may.
+TEST_F(FilesTest, WhatEveryWriterMakesInASharedFolderItsOtherUsersCanReadAndWrite) {
+  const mode_t umaskBefore = ::umask(077);
+  const struct {
+    const char* what;
+    std::function<QString(const QString& dir)> make;  // returns the file made
+  } writers[] = {
+      {"a new whole file", [](const QString& d) { AtomicWriteFile(d + "/new.txt", "x"); return d + "/new.txt"; }},
+      {"a rewrite of a private file",
+       [](const QString& d) {
+         AtomicWriteFile(d + "/old.txt", "x");
+         ::chmod(QFile::encodeName(d + "/old.txt").constData(), 0600);
+         AtomicWriteFile(d + "/old.txt", "y");
+         return d + "/old.txt";
+       }},
+      {"a file left for other programs",
+       [](const QString& d) {
+         HeldFile held = WriteHeldNewFile(d + "/left", [](int n) { return QString::number(n); }, "x");
+         return held.Path();
+       }},
+      {"a new file under a free name",
+       [](const QString& d) {
+         QString name;
+         WriteNewFileUnderFreeName(d, [](int n) { return QStringLiteral("r%1.ecg").arg(n); }, "x", {}, &name);
+         return d + "/" + name;
+       }},
+      {"a created binary file",
+       [](const QString& d) {
+         BinaryFile(d + "/made.bin", BinaryFile::Mode::Create);
+         return d + "/made.bin";
+       }},
+      {"a copy of a private file",
+       [](const QString& d) {
+         const QString from = d + "/../private.ecg";
+         AtomicWriteFile(from, "x");
+         ::chmod(QFile::encodeName(from).constData(), 0600);
+         CopyFile(from, d + "/copy.ecg", false);
+         return d + "/copy.ecg";
+       }},
+      {"a log appended to",
+       [](const QString& d) {
+         QFile log;
+         OpenForAppend(log, d + "/put.log");
+         return d + "/put.log";
+       }},
+  };
+  const struct {
+    mode_t folder;
+    mode_t file;
+  } folders[] = {{0777, 0666}, {0770, 0660}, {02775, 0660}, {0755, 0600}, {0700, 0600}};
+  for (const auto& f : folders) {
+    for (const auto& w : writers) {
+      SCOPED_TRACE(std::string(w.what) + ", folder " + std::to_string(f.folder));
+      const QString dir = Dir() + "/shared";
+      QDir(dir).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(dir));
+      ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), f.folder), 0);
+      const QString made = w.make(dir);
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, f.file);
+    }
+  }
+  ::umask(umaskBefore);
+}
+
 // Where a link at the place of a file of the program's own may lead: a
 // recording and the settings file in the prefix, a file outside it, nowhere.
 struct LinkTarget {
