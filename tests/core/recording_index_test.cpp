@@ -1372,6 +1372,47 @@ TEST_F(IndexFilesTest, AWaitingChangeNamesOneFileByOneRule) {
   EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", " zz.ecg"), InOutError);
 }
 
+// A change that cannot be left (the folder's disk full) never lets its
+// command change a recording whose change would then reach no index: the
+// command holds the index's lock from before its file changes to its own
+// index write, or, while another program holds that lock, is told that
+// nothing was stored or deleted. A recording window, which holds its change
+// for minutes, records nothing.
+TEST_F(IndexFilesTest, AChangeThatCannotBeLeftHoldsTheIndexOrStopsItsCommand) {
+  if (prefix.MountDisk("c/W", 1 << 20).isEmpty()) GTEST_SKIP() << "mounting a small disk needs root";
+  state.settings.WorkDir = "C:\\W";
+  Write("a.ecg", Text("Alpha"));
+  Write("x.ecg", Text("Xray"));
+  SaveIndexFile(hostDir, LinesOfFiles(state, {"a.ecg", "x.ecg"}));
+  ASSERT_TRUE(testing::TempPrefix::FillDiskLeaving(hostDir, 0));
+  using Kind = WaitingIndexChange::Kind;
+  {
+    const FolderLock otherProgram(hostDir, std::chrono::milliseconds(0), "held");
+    for (const Kind kind : {Kind::Add, Kind::Remove}) {
+      try {
+        LeaveRecordingChange("C:\\W", "x.ecg", kind);
+        ADD_FAILURE() << "left";
+      } catch (const InOutError& e) {
+        EXPECT_TRUE(e.Message().contains("No space left on device")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(kind == Kind::Add ? "nothing was stored" : "nothing was deleted"))
+            << e.Message().toStdString();
+      }
+    }
+  }
+  EXPECT_THROW(LeaveRecordingChange("C:\\W", "x.ecg", Kind::Add, IfNotLeft::Refuse), InOutError);
+  // With the lock free the change holds it: no other write of the index
+  // comes between the delete and the change's own.
+  LeftIndexChange gone = LeaveRecordingChange("C:\\W", "x.ecg", Kind::Remove);
+  EXPECT_FALSE(gone.Left());
+  EXPECT_TRUE(gone.HoldsFolderLock());
+  EXPECT_THROW(FolderLock(hostDir, std::chrono::milliseconds(0), "held"), InOutError);
+  ASSERT_TRUE(DeleteFile(Path("x.ecg")));
+  RemoveRecordingFromIndex(state, gone);
+  EXPECT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg"}));
+  EXPECT_NO_THROW(FolderLock(hostDir, std::chrono::milliseconds(0), "held"));
+  EXPECT_EQ(WaitingFiles(hostDir), QStringList());
+}
+
 // A ward's shared folder (mode 0777): one user, whose files are private by
 // default (umask 077), deletes a recording while another program holds the
 // index; another user's program writes the index next. The waiting change is
