@@ -108,6 +108,18 @@ class ReplacedRecordingTest : public ::testing::Test {
     AddRecordingToIndex(other, "C:\\Work", "b.ecg");
     delta = fixtures::ReadBytes(workDir + "/b.ecg");
   }
+  // BRAVO's line of the index written as `line` (by hand, or by another
+  // version), the grid filled from it again and on that row.
+  void ShowBravoAs(const QString& line) {
+    QStringList lines;
+    ASSERT_TRUE(LoadIndexFile(workDir, lines));
+    const qsizetype bravo = lines.indexOf(state.EcgIndexList[1]);
+    ASSERT_GE(bravo, 0);
+    lines[bravo] = line;
+    SaveIndexFile(workDir, lines);
+    window->InitialiseData();
+    window->SelectGridRow(2);
+  }
   // The bytes of the file at path; "<gone>" when there is none.
   static QByteArray Held(const QString& path) {
     return FileExists(path) ? fixtures::ReadBytes(path) : QByteArray("<gone>");
@@ -248,14 +260,7 @@ TEST_F(ReplacedRecordingTest, ARecordingStoredAnewWhileACommandRunsIsNeitherDele
 // shows the line the file gives, in the index too, so no later command is
 // refused, after a refill of the grid neither.
 TEST_F(ReplacedRecordingTest, AHarmlessDifferenceOfTheIndexLineRefusesOneCommandOnly) {
-  QStringList lines;
-  ASSERT_TRUE(LoadIndexFile(workDir, lines));
-  const qsizetype bravo = lines.indexOf(state.EcgIndexList[1]);
-  ASSERT_GE(bravo, 0);
-  lines[bravo] = "BRAVO*Jan*01/02/1950*123456*C:\\Work*b.ecg*1-1-2020 10:00";
-  SaveIndexFile(workDir, lines);
-  window->InitialiseData();
-  window->SelectGridRow(2);
+  ShowBravoAs("BRAVO*Jan*01/02/1950*123456*C:\\Work*b.ecg*1-1-2020 10:00");
 
   Run(C::ViewClick);
   EXPECT_EQ(windows, QStringList());
@@ -263,6 +268,7 @@ TEST_F(ReplacedRecordingTest, AHarmlessDifferenceOfTheIndexLineRefusesOneCommand
   EXPECT_TRUE(dialogs.Messages()[0].contains("(BRAVO Jan 01/02/1950 123456, 1-1-2020 10:00): it holds BRAVO Jan "
                                              "01/02/1950 123456, 01/01/2020 10:00:00 now"))
       << dialogs.Messages()[0].toStdString();
+  QStringList lines;
   ASSERT_TRUE(LoadIndexFile(workDir, lines));
   EXPECT_TRUE(lines.contains("BRAVO*Jan*01/02/1950*123456*C:\\Work*b.ecg*01/01/2020 10:00:00"))
       << lines.join(" | ").toStdString();
@@ -281,14 +287,7 @@ TEST_F(ReplacedRecordingTest, AHarmlessDifferenceOfTheIndexLineRefusesOneCommand
 // by hand, or by another version) shows the file's recording: no command on
 // the row refuses it.
 TEST_F(ReplacedRecordingTest, ALineThatDiffersOnlyInCaseAndBlanksRefusesNoCommand) {
-  QStringList lines;
-  ASSERT_TRUE(LoadIndexFile(workDir, lines));
-  const qsizetype bravo = lines.indexOf(state.EcgIndexList[1]);
-  ASSERT_GE(bravo, 0);
-  lines[bravo] = "bravo*JAN*01/02/1950 *123456*C:\\Work*b.ecg*01/01/2020  10:00:00";
-  SaveIndexFile(workDir, lines);
-  window->InitialiseData();
-  window->SelectGridRow(2);
+  ShowBravoAs("bravo*JAN*01/02/1950 *123456*C:\\Work*b.ecg*01/01/2020  10:00:00");
   ASSERT_EQ(Shown(), "bravo");
   for (const MainCommand command : {C::ViewClick, C::RefClick, C::PDF5sec1Click}) {
     SCOPED_TRACE(MainCommandName(command));
