@@ -81,6 +81,25 @@ std::optional<RowRecordingNow> RecordingOfRow(AppState& state, const QString& li
   return std::nullopt;
 }
 
+// The version of the row's file to act on after the user was asked about
+// the recording `asked` (read before the question): that one, or, where only
+// the file's status changed since (a backup that put its access time back,
+// the same recording copied back), the version now, while the file still
+// gives the line the question named. None when it holds another recording
+// now, or is gone (the version asked about then refuses the command).
+std::optional<FileVersion> VersionStillAsked(const AppState& state, const QString& rowLine,
+                                             const RowRecordingNow& asked) {
+  const std::optional<FileVersion> version = VersionOfFile(asked.hostPath);
+  if (!version || *version == asked.version) return version;
+  try {
+    const RowRecordingNow again = ReadRowRecording(state, rowLine);
+    if (RowShowsRecording(state, asked.line, again.line, again.version)) return again.version;
+  } catch (const InOutError&) {
+    // Gone or unreadable since: not the recording asked about.
+  }
+  return std::nullopt;
+}
+
 // What a delete says when the file changed between the question and the
 // answer.
 QString ChangedSinceAskedMessage(const QString& hostPath, const QString& outcome) {
@@ -142,7 +161,7 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   // lock is held instead, or nothing is deleted.
   LeftIndexChange removed =
       LeaveRecordingChange(f.value(4), QFileInfo(file.hostPath).fileName(), WaitingIndexChange::Kind::Remove);
-  switch (DeleteFileOfVersion(file.hostPath, now->version)) {
+  switch (DeleteFileOfVersion(file.hostPath, VersionStillAsked(state, line, *now).value_or(now->version))) {
     case DeleteOutcome::Deleted: break;
     case DeleteOutcome::Changed:
       Dialogs().ShowMessage(ChangedSinceAskedMessage(file.hostPath, QString::fromLatin1(kNotDeletedMessage)));
@@ -176,7 +195,8 @@ void ExportSelectedRecording(AppState& state, MainWindowHost& window) {
       bool copied = false;
       if (MayReplace(state, target)) {
         BusyCursor busy;
-        copied = CopyShowingError(source.hostPath, target, &now->version);
+        const FileVersion asked = VersionStillAsked(state, line, *now).value_or(now->version);
+        copied = CopyShowingError(source.hostPath, target, &asked);
       }
       Dialogs().ShowMessage(Text(state, copied ? kExportSucceededText : kExportCanceledText));
     }

@@ -7,6 +7,12 @@
 // meaning anything refuses one command, not every one; the program's own
 // writes refuse none.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -251,6 +257,46 @@ TEST_F(ReplacedRecordingTest, ARecordingStoredAnewWhileACommandRunsIsNeitherDele
     dialogs.atSaveDialog = false;
     dialogs.questions = 0;
     delta.clear();
+    TearDown();
+  }
+}
+
+// The file only touched while the user is asked (a backup put its times
+// back, changing its status), or copied back the same: still the recording
+// asked about, deleted or exported.
+TEST_F(ReplacedRecordingTest, AFileOnlyTouchedWhileTheUserIsAskedIsStillTheRecordingAsked) {
+  const auto touch = [this] {
+    const QString path = workDir + "/b.ecg";
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  };
+  const auto copyBack = [this] { AtomicWriteFile(workDir + "/b.ecg", fixtures::ReadBytes(workDir + "/b.ecg")); };
+  for (const auto& [what, change] : {std::pair<const char*, std::function<void()>>{"touched", touch},
+                                     {"copied back", copyBack}}) {
+    SCOPED_TRACE(what);
+    SetUp();
+    const QByteArray bravo = fixtures::ReadBytes(workDir + "/b.ecg");
+    dialogs.atSaveDialog = true;
+    dialogs.before = change;
+    dialogs.Answer(A::Text(exportDir + "/b.ecg"));
+    Run(C::Export1Click);
+    EXPECT_EQ(Held(exportDir + "/b.ecg"), bravo);
+
+    dialogs.Clear();
+    dialogs.atSaveDialog = false;
+    dialogs.questions = 0;
+    dialogs.atQuestion = 2;
+    dialogs.Answer(A::Button(mrYes));
+    dialogs.Answer(A::Button(mrYes));
+    Run(C::Delete1Click);
+    EXPECT_FALSE(FileExists(workDir + "/b.ecg"));
+    EXPECT_EQ(dialogs.Messages().filter("stored anew"), QStringList());
+    dialogs.before = nullptr;
+    dialogs.atQuestion = 0;
+    dialogs.questions = 0;
     TearDown();
   }
 }
