@@ -27,14 +27,15 @@ bool ReachesIndexedText(qint64 offset, qint64 size, qint64 fileSize) {
 // step: its change left before the write (so that this program killed
 // meanwhile leaves the index right at its next write) and, when the write
 // changed what the line shows, the line made anew from the file as written.
-// Only for a recording of the work folder or of a folder with an index.
+// Only for a recording of the work folder, whose index the list shows (one
+// opened from elsewhere keeps its line until that folder is indexed again).
 class InPlaceIndexChange {
  public:
   InPlaceIndexChange(const AppState& state, BinaryFile& file) {
     const QFileInfo info(file.FileName());
     hostDir_ = info.absolutePath();
     const Settings& settings = state.settings;
-    if (!NameOneFolder(hostDir_, settings.WorkDir) && !HasIndexFile(hostDir_)) return;
+    if (!NameOneFolder(hostDir_, settings.WorkDir)) return;
     change_.emplace(
         LeaveRecordingChange(IndexFolderText(settings, hostDir_), info.fileName(), WaitingIndexChange::Kind::Add));
     before_ = IndexLineOfFileNow(file, settings.Taal, {}, info.fileName());

@@ -31,11 +31,11 @@ bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QS
 // Writes `bytes` at `offset` of the file opened by OpenLoadedRecordForUpdate
 // and makes the file as written (also when the write fails part way) the
 // loaded recording and this program's own write (NoteOwnWrite). When the
-// bytes reach the text part of the first record and change the line the
-// index makes of it, the index of the recording's folder (the work folder,
-// or one with an index) takes the line made from the file
-// (ChangeIndexFile), its change left before the write; a failure to write
-// the index is shown, the line then waits for the index's next write.
+// bytes reach the text part of the first record of a recording of the work
+// folder and change the line the index makes of it, the work folder's index
+// takes the line made from the file (ChangeIndexFile), its change left
+// before the write; a failure to write the index is shown, the line then
+// waits for the index's next write.
 // Throws InOutError when the write fails, or when the change cannot be left
 // nor the folder's lock had (nothing is then written).
 void WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const QByteArray& bytes);

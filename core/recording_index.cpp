@@ -345,11 +345,6 @@ QStringList IndexLinesFromFiles(AppState& state, const QString& dir) {
   return lines;
 }
 
-bool HasIndexFile(const QString& dir) {
-  const QString path = IndexFilePath(dir);
-  return !path.isEmpty() && FileExists(path);
-}
-
 bool LoadIndexFile(const QString& dir, QStringList& lines) {
   const QString path = IndexFilePath(dir);
   if (path.isEmpty() || !FileExists(path)) return false;

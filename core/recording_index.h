@@ -76,9 +76,6 @@ QString IndexLineOfFileNow(BinaryFile& file, int taal, const QString& dir, const
 // named in one message.
 QStringList IndexLinesFromFiles(AppState& state, const QString& dir);
 
-// Whether dir (a Windows or host path) has an index file (MIJNPAT, any case).
-bool HasIndexFile(const QString& dir);
-
 // Reads dir/MIJNPAT (any case; dir a Windows or host path), leaving out
 // empty lines. Returns false when there is none; throws InOutError when it
 // cannot be read.

@@ -19,8 +19,11 @@
 #include "platform/binary_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 #include "core/ecg_record_format.h"
+#include "core/record_update.h"
 #include "core/recording_check.h"
+#include "core/recording_index.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
 #include "tests/support/recording_writer.h"
@@ -242,6 +245,42 @@ TEST_F(LoadedRecordingCheck, ARowShowsItsFilesRecordingButForCaseAndBlanks) {
   NoteOwnWrite(state, {other.device, other.inode, other.size, 2, 2});
   EXPECT_FALSE(RowShowsRecording(state, "DELTA*Jan*01/02/1950*123456*C:\\Work*b.ecg*01/01/2020 10:00:00", file,
                                  other));
+}
+
+// A write into the patient fields of a recording of the work folder gives it
+// its line in the index in the same step, and the list the program shows
+// follows; a recording of another folder keeps its line until that folder is
+// indexed again, and the list stays the work folder's. A write that changes
+// nothing the line shows (the conclusion) writes no index.
+TEST_F(LoadedRecordingCheck, AWriteIntoThePatientFieldsGivesARecordingOfTheWorkFolderItsLine) {
+  const QString otherDir = prefix.Path() + "/c/Other";
+  ASSERT_TRUE(QDir().mkpath(otherDir));
+  fixtures::WriteRecordingFile(otherDir + "/o.ecg", {Record(Bravo())});
+  AppState indexer;
+  indexer.settings = state.settings;
+  ReindexWorkDir(indexer);
+  const QStringList workIndex = ReadTextLines(workDir + "/MIJNPAT");
+  SaveIndexFile(otherDir, {"BRAVO*Jan*01/02/1950*123456*C:\\Other*o.ecg*01/01/2020 10:00:00"});
+  const QStringList otherIndex = ReadTextLines(otherDir + "/MIJNPAT");
+  state.EcgIndexList = workIndex;
+  const auto write = [this](const QString& path, int offset, const QByteArray& text) {
+    BinaryFile file;
+    ASSERT_TRUE(OpenLoadedRecordForUpdate(state, file, path, 0, kShortRecordSize));
+    WriteLoadedRecord(state, file, kTextBlockOffset + offset, text.leftJustified(20, ' '));
+  };
+  write(Path(), HeaderLineOffset(1), "Sinus rhythm");
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT"), workIndex);
+  write(Path(), kPatientNameOffset, "BRAVOX");
+  EXPECT_EQ(ReadTextLines(workDir + "/MIJNPAT"),
+            QStringList{"BRAVOX*Jan*01/02/1950*123456*C:\\Work*b.ecg*01/01/2020 10:00:00"});
+  EXPECT_EQ(state.EcgIndexList, ReadTextLines(workDir + "/MIJNPAT"));
+
+  const QStringList shown = state.EcgIndexList;
+  ASSERT_TRUE(LoadRecordingFile(state, otherDir + "/o.ecg"));
+  write(otherDir + "/o.ecg", kPatientNameOffset, "OSCAR");
+  EXPECT_EQ(ReadTextLines(otherDir + "/MIJNPAT"), otherIndex);
+  EXPECT_EQ(state.EcgIndexList, shown);
+  EXPECT_EQ(dialogs->Messages(), QStringList());
 }
 
 }  // namespace
