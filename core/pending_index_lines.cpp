@@ -130,6 +130,10 @@ WaitingIndexChanges::WaitingIndexChanges(const QString& hostDir) : hostDir_(host
 }
 
 void WaitingIndexChanges::Taken() {
+  // In the order they were left (their names begin with the time), not the
+  // folder's: their blocks lie in that order too, and a disk that discards
+  // what is freed does so faster in order than scattered.
+  done_.sort();
   for (const QString& file : std::as_const(done_)) DeleteFile(file);
   if (marker_) {
     // Whatever was put at the marker's name goes with it (a folder when it

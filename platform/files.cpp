@@ -47,9 +47,9 @@ qint64 FileSize(const QString& path) {
 }
 
 bool DeleteFile(const QString& path) {
-  struct stat st;
-  if (path.isEmpty() || ::lstat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ::unlink(Native(path).constData()) == 0;
+  // unlink refuses a folder itself (EISDIR), so no status call first: the
+  // next index write removes up to thousands of waiting changes this way.
+  return !path.isEmpty() && ::unlink(Native(path).constData()) == 0;
 }
 
 std::optional<FileVersion> VersionOfFile(const QString& path) {
