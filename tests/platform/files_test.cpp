@@ -1343,7 +1343,9 @@ TEST_F(FilesTest, DeleteAndCopyTakeOnlyTheVersionLookedAt) {
     EXPECT_EQ(CopyFile(path, copy, false, &error, &*version), c.copied) << error.toStdString();
     EXPECT_EQ(FileExists(copy), c.copied);
     EXPECT_EQ(DeleteFileOfVersion(path, *version), c.deleted);
-    if (c.deleted == DeleteOutcome::Changed) EXPECT_EQ(Contents(path), now);
+    if (c.deleted == DeleteOutcome::Changed) {
+      EXPECT_EQ(Contents(path), now);
+    }
     EXPECT_FALSE(FileExists(path) && c.deleted == DeleteOutcome::Deleted);
   }
   EXPECT_FALSE(VersionOfFile(Dir()).has_value());  // a folder is no file
