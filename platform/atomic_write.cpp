@@ -217,10 +217,17 @@ int PendingFile::CommitUnderFreeName(const std::function<QString(int)>& nameOf,
   const QString dir = QFileInfo(target_).absolutePath();
   for (int n = 0; n < kMaxNumberedNames; ++n) {
     const QString fileName = nameOf(n);
-    path = FolderEntryPath(dir, fileName);
-    // Taken in another case, or in this one: the next.
-    if (path != dir + '/' + fileName || EntryExists(path)) continue;
-    if (beforeName) beforeName(fileName);
+    // Taken in another case, or in this one: the next. Looked at again after
+    // beforeName, which another program's new file may have come in.
+    const auto taken = [&] {
+      path = FolderEntryPath(dir, fileName);
+      return path != dir + '/' + fileName || EntryExists(path);
+    };
+    if (taken()) continue;
+    if (beforeName) {
+      beforeName(fileName);
+      if (taken()) continue;
+    }
     if (RenameWithoutReplacing(Native(temp_), Native(path))) {
       committed_ = true;
       SyncFolder();

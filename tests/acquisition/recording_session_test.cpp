@@ -25,6 +25,7 @@
 #include "core/language.h"
 #include "core/recording_index.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/recording_writer.h"
 #include "tests/support/temp_prefix.h"
 #include "core/settings.h"
 
@@ -263,45 +264,42 @@ TEST(RecordWriter, ARecordIsWrittenWholeOrNotAtAll) {
   EXPECT_TRUE(closed.errors.isEmpty());
 }
 
-// The file of a new recording appears with its first whole record: another
-// program looking at the folder all the while (a reindex, which deletes
-// empty recordings) never finds it empty or in the making, and no temporary
-// file of it stays.
+// A new recording's file appears with its first record whole, never empty:
+// when the program leaves its index change for a name (beforeName), nothing
+// stands at that name yet and the record is written already; a program
+// stopped there (killed, or its change refused) leaves no recording and no
+// temporary file; a name another program takes meanwhile gets the next.
 TEST(RecordWriter, ANewRecordingFileAppearsWithItsFirstRecord) {
   testing::TempPrefix prefix;
-  const QString folder = prefix.Path() + "/c/data";
-  ASSERT_TRUE(MakeFolders(folder));
-  const QString done = folder + "/.done";
-  const std::vector<int> failures = testing::RunInChildProcesses(
-      2,
-      [&](int program) {
-        try {
-          if (program == 0) {
-            // Looks until the recording is closed: each file seen is whole.
-            for (bool last = false; !last;) {
-              last = FileExists(done);
-              for (const QString& name : ListFiles(folder, "*.ecg")) {
-                if (FileSize(folder + "/" + name) < kEcgRecordSize) return 1;
-              }
-            }
-            return 0;
-          }
-          auto state = DataFolderState();
-          RecordingSession session(*state);
-          BeginMon(session);
-          session.WriteRecord(ExerciseEntries());
-          const bool indexed = session.Close(false).indexed;
-          QFile marker(done);
-          return indexed && marker.open(QIODevice::WriteOnly) ? 0 : 1;
-        } catch (const PlatformError& e) {
-          std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
-          return 1;
-        }
-      },
-      std::chrono::seconds(60));
-  EXPECT_EQ(failures, std::vector<int>(2, 0));
-  EXPECT_EQ(ListFiles(folder, "*.ecg").size(), 1);
-  EXPECT_EQ(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".vantrel-tmp"), QStringList());
+  const QString dir = prefix.Path() + "/c/data";
+  ASSERT_TRUE(MakeFolders(dir));
+  const QDateTime when(QDate(2009, 2, 3), QTime(14, 5, 9));
+  const QByteArray record(kEcgRecordSize, 'r');
+  const auto entries = [&dir] {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+
+  QStringList named;
+  NewRecordingFile made = StoreNewRecordingFile(dir, when, record, [&](const QString& name) {
+    named << name;
+    EXPECT_FALSE(QFileInfo::exists(dir + "/" + name));
+    QStringList hidden = entries();
+    hidden.removeIf([](const QString& entry) { return !entry.startsWith('.'); });
+    ASSERT_EQ(hidden.size(), 1) << hidden.join(" ").toStdString();
+    EXPECT_EQ(FileSize(dir + "/" + hidden[0]), kEcgRecordSize);
+    if (named.size() == 1) fixtures::WriteBytes(dir + "/03_02_2009 14_05_09.ECG", "another program's");
+  });
+  EXPECT_EQ(named, (QStringList{"03_02_2009 14_05_09.ecg", "03_02_2009 14_05_09_2.ecg"}));
+  EXPECT_EQ(made.name, "03_02_2009 14_05_09_2.ecg");
+  EXPECT_EQ(ReadWholeFile(dir + "/" + made.name), record);
+  EXPECT_EQ(ReadWholeFile(dir + "/03_02_2009 14_05_09.ECG"), "another program's");
+  made.file.Close();
+
+  QDir(dir).removeRecursively();
+  ASSERT_TRUE(MakeFolders(dir));
+  EXPECT_THROW(StoreNewRecordingFile(dir, when, record, [](const QString&) { throw InOutError("stopped"); }),
+               InOutError);
+  EXPECT_EQ(entries(), QStringList());
 }
 
 }  // namespace
