@@ -1,11 +1,14 @@
 #include "analysis/protocol_confirmation.h"
 
+#include <algorithm>
+
 #include <QXmlStreamWriter>
 
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/patient_interface.h"
 #include "core/record_update.h"
+#include "core/recording_loader.h"
 #include "core/recording_check.h"
 #include "core/signal_helpers.h"
 #include "platform/atomic_write.h"
@@ -109,13 +112,12 @@ QByteArray RecordBytesFrom48000(const RecordUpdate& u, bool multilingual) {
   return bytes;
 }
 
-// Opens the loaded recording for update and checks that it holds the
-// record; an empty result names why it could not. A file that is no longer
-// the recording the window shows throws RecordingReplaced: then nothing at
-// all is written, not even the report files, which would carry the window's
-// texts under another recording's name.
-QString OpenRecording(const AppState& state, BinaryFile& file) {
-  const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
+// Opens the loaded recording (at `path`) for update and checks that it
+// holds the record; an empty result names why it could not. A file that is
+// no longer the recording the window shows throws RecordingReplaced: then
+// nothing at all is written, not even the report files, which would carry
+// the window's texts under another recording's name.
+QString OpenRecording(const AppState& state, BinaryFile& file, const QString& path) {
   if (path.isEmpty()) return QStringLiteral("No recording is loaded.");
   try {
     if (!OpenLoadedRecordForUpdate(state, file, path, state.RecordIndex, kShortRecordSize))
@@ -126,6 +128,25 @@ QString OpenRecording(const AppState& state, BinaryFile& file) {
     return e.Message();
   }
   return {};
+}
+
+// The texts the record holds where they are not what the confirmation
+// wrote (`written`): another program's, kept.
+void TakeKeptTexts(const EcgHeaderData& stored, const EcgHeaderData& written, ProtocolReport& report) {
+  const auto kept = [](const auto& storedField, const auto& writtenField, QString& text) {
+    if (storedField != writtenField) text = FixedFieldToTrimmedString(storedField);
+  };
+  kept(stored.PatientName, written.PatientName, report.lastName);
+  kept(stored.PatientFirstName, written.PatientFirstName, report.firstName);
+  kept(stored.PatientBirthDate, written.PatientBirthDate, report.birthDate);
+  kept(stored.PatientNumber, written.PatientNumber, report.number);
+  kept(stored.HeaderLines[kDoctorLine], written.HeaderLines[kDoctorLine], report.doctor);
+  if (!std::equal(stored.HeaderLines.begin(), stored.HeaderLines.begin() + kConclusionLines,
+                  written.HeaderLines.begin())) {
+    report.conclusionLines.clear();
+    for (int i = 0; i < kConclusionLines; ++i) report.conclusionLines << FixedFieldToTrimmedString(stored.HeaderLines[i]);
+    while (!report.conclusionLines.isEmpty() && report.conclusionLines.last().isEmpty()) report.conclusionLines.removeLast();
+  }
 }
 
 void MakeWorkDirCurrent(AppState& state) {
@@ -254,7 +275,8 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
   CheckRecordTexts(report);
 
   BinaryFile file;
-  const QString notUpdated = OpenRecording(state, file);
+  const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
+  const QString notUpdated = OpenRecording(state, file, path);
   if (notUpdated.isEmpty()) {
     const std::array<QString, 4> patient = StoredPatient(report);
     RecordUpdate u{state.EcgHeader, state.DutchTexts, state.EnglishTexts, state.FrenchTexts,
@@ -268,7 +290,8 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
     }
     const bool multilingual = file.Size() == kMultilingualFileSize;
     const QByteArray bytes = RecordBytesFrom48000(u, multilingual);
-    WriteLoadedRecord(state, file, RecordOffset(state.RecordIndex) + ChannelOffset(kChannelAux), bytes);
+    const bool othersStored = WriteLoadedRecord(state, file, RecordOffset(state.RecordIndex) + ChannelOffset(kChannelAux),
+                                                bytes, &report.readAs);
     file.Close();
 
     // The recording took it: now the state follows.
@@ -287,6 +310,13 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
     report.firstName = patient[1];
     report.birthDate = patient[2];
     report.number = patient[3];
+    if (othersStored) {
+      // What another program stored and this confirmation kept is shown, and
+      // goes into the report files.
+      const EcgHeaderData written = state.EcgHeader;
+      LoadRecordingFile(state, path);
+      TakeKeptTexts(state.EcgHeader, written, report);
+    }
   }
 
   MakeWorkDirCurrent(state);

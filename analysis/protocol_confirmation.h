@@ -38,6 +38,9 @@ struct ProtocolReport {
   QString number;
   QString doctor;  // Edit13: record text line 11
   QStringList conclusionLines;  // Memo1, line by line
+  // The record as the window's entries were taken from it; empty: the
+  // loaded recording as this program last read or wrote it.
+  AppState::LoadedRecording readAs;
 };
 
 // The heart rate of the rate field as it is stored: below 30 becomes 30, then
@@ -87,8 +90,12 @@ QByteArray ProtocolXml(const AppState& state, const ProtocolReport& report);
 // A file that is no longer the recording the window shows (another program
 // stored a recording anew under its name or wrote into it since it was read:
 // core/record_update.h) writes nothing at all, the report files neither:
-// RecordingReplaced says so. Any other file error stops the remaining steps
-// with InOutError.
+// RecordingReplaced says so. What another program stored into the record
+// since `report.readAs` stays where the window's entries do not change it;
+// where they do, the user is asked, and No writes nothing at all (Cancelled).
+// Where the file held what another program stored, the recording is loaded
+// again afterwards, so the state and the report files show it as stored.
+// Any other file error stops the remaining steps with InOutError.
 void ConfirmProtocol(AppState& state, ProtocolReport& report);
 
 // The reduced writer: EcgArgumentDone := 1; WorkDir becomes the current

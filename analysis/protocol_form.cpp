@@ -327,6 +327,7 @@ void TProtocolForm::ShowConclusion() {
   if (lines.isEmpty() && !date.isEmpty()) lines << date;
   for (const QString& line : lines) Memo1->appendPlainText(line);
   filledConclusion_ = Memo1->toPlainText();
+  readAs_.insert(record, state_.loadedRecording);
 }
 
 void TProtocolForm::ShowValues() {
@@ -421,6 +422,7 @@ ProtocolReport TProtocolForm::Report() const {
   r.number = Edit17->text();
   r.doctor = Edit13->text();
   r.conclusionLines = Memo1->toPlainText().split(QLatin1Char('\n'));
+  r.readAs = readAs_.value(state_.RecordIndex);
   return r;
 }
 

@@ -181,6 +181,11 @@ class TProtocolForm : public TForm {
   // What the user typed for records the window has left, by record: shown
   // again when it comes back to one.
   QHash<int, QString> typedConclusions_;
+  // Each record as the window's entries were taken from it, when its
+  // conclusion box was filled: what another program stores into it later is
+  // told apart from what the user typed, however often the record is read
+  // again for showing meanwhile (core/record_update.h).
+  QHash<int, AppState::LoadedRecording> readAs_;
 };
 
 enum class ProtocolMode { Interactive, Automatic };

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "core/record_update.h"
+#include "core/recording_loader.h"
 #include "core/signal_helpers.h"
 #include "platform/binary_file.h"
 #include "platform/errors.h"
@@ -221,8 +222,8 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
   return found;
 }
 
-void WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex,
-                          const RefPointArray& refPoints) {
+bool WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex, const RefPointArray& refPoints,
+                          OthersStored rule) {
   BinaryFile file;
   if (!OpenLoadedRecordForUpdate(state, file, hostPath, recordIndex, kRefPointsOffset + kRefPointsSize)) {
     throw InOutError(QStringLiteral("The recording \"%1\" holds no record %2; its reference points were not "
@@ -230,23 +231,27 @@ void WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIn
                          .arg(WindowsPathOf(hostPath))
                          .arg(recordIndex + 1));
   }
-  WriteLoadedRecord(state, file, RecordOffset(recordIndex) + kRefPointsOffset, EncodeRefPoints(refPoints));
+  const bool othersStored = WriteLoadedRecord(state, file, RecordOffset(recordIndex) + kRefPointsOffset,
+                                              EncodeRefPoints(refPoints), nullptr, rule);
   file.Close();
+  return othersStored;
 }
 
-void WriteRecordRefPoints(AppState& state) {
+void WriteRecordRefPoints(AppState& state, OthersStored rule) {
   const QString path = state.CurrentEcgFile.isEmpty() ? QString() : state.currentDir.Resolve(state.CurrentEcgFile);
   if (path.isEmpty()) {
     throw InOutError(QStringLiteral("No recording is loaded; the reference points were not stored"));
   }
-  WriteRecordRefPoints(state, path, state.RecordIndex, state.EcgHeader.RefPoints);
+  if (WriteRecordRefPoints(state, path, state.RecordIndex, state.EcgHeader.RefPoints, rule)) {
+    LoadRecordingFile(state, path);
+  }
 }
 
 void DetectReferencePoints(AppState& state) {
   const ReferenceDetection found =
       FindReferencePoints(state.LeadBuffers, state.settings.Filter, state.Profile().referencePoints.detector);
   std::copy(found.points.begin(), found.points.end(), state.EcgHeader.RefPoints.begin());
-  WriteRecordRefPoints(state);
+  WriteRecordRefPoints(state, OthersStored::Keep);
 }
 
 // --- the editor's logic -----------------------------------------------------------

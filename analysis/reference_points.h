@@ -22,6 +22,7 @@
 #include "core/app_state.h"
 #include "core/program_profile.h"
 #include "core/ecg_record_format.h"
+#include "core/record_update.h"
 
 namespace vantrel {
 
@@ -67,22 +68,29 @@ ReferenceDetection FindReferencePointsByPLevelInSlope(const LeadSamples& slope, 
 // Writes the seven points into record `recordIndex` of the recording at
 // `hostPath` (28 bytes at recordIndex × 54988 + 54000), changing no other
 // byte, when it is the loaded recording as this program read or wrote it
-// last (core/record_update.h). Throws RecordingReplaced when another program
-// stored it anew, wrote into it or removed it since; InOutError naming the
-// file when it cannot be opened or written, and when the file does not reach
-// that far (a file cut since it was loaded is never extended).
-void WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex,
-                          const RefPointArray& refPoints);
+// last (core/record_update.h). Points another program stored since they were
+// read here are asked about or kept, by `rule` (No at the question throws
+// Cancelled, nothing written). Returns whether the file held what another
+// program stored since (core/record_update.h: the caller loads it again).
+// Throws RecordingReplaced when another program stored it anew, wrote
+// another recording into it or removed it since; InOutError naming the file
+// when it cannot be opened or written, and when the file does not reach that
+// far (a file cut since it was loaded is never extended).
+bool WriteRecordRefPoints(AppState& state, const QString& hostPath, int recordIndex, const RefPointArray& refPoints,
+                          OthersStored rule = OthersStored::Ask);
 
 // The same for the recording that is loaded: CurrentEcgFile in the directory
-// it was loaded from (currentDir), record RecordIndex, EcgHeader.RefPoints.
-void WriteRecordRefPoints(AppState& state);
+// it was loaded from (currentDir), record RecordIndex, EcgHeader.RefPoints;
+// where the file held what another program stored since, the recording is
+// loaded again, so the state shows it as stored.
+void WriteRecordRefPoints(AppState& state, OthersStored rule = OthersStored::Ask);
 
 // Finds the points of the loaded record (LeadBuffers, settings.Filter) with
 // the running program's detector, stores them in EcgHeader.RefPoints[0..5]
-// (the seventh value stays) and writes them into the loaded recording.
-// CurrentRefPoints is left alone. A failed write throws InOutError after the
-// points are stored in memory.
+// (the seventh value stays) and writes them into the loaded recording;
+// points another program stored there since the record was read stay, and
+// are loaded. CurrentRefPoints is left alone. A failed write throws
+// InOutError after the points are stored in memory.
 void DetectReferencePoints(AppState& state);
 
 // --- the editor's logic -----------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/fixed_fields.h"
 #include "core/language.h"
 #include "core/record_update.h"
+#include "core/recording_loader.h"
 #include "core/settings.h"
 #include "core/signal_helpers.h"
 #include "platform/binary_file.h"
@@ -145,12 +146,14 @@ void StoreComparatorEdits(AppState& state, const QString& hostPath, const Compar
     default: break;
   }
   const QByteArray bytes = EncodeRefPointsAndTexts(header.RefPoints, header, dutch, english, french, multilingual);
-  WriteLoadedRecord(state, file, recordStart + kRefPointsOffset, bytes);
+  const bool othersStored = WriteLoadedRecord(state, file, recordStart + kRefPointsOffset, bytes);
   file.Close();
   state.EcgHeader = header;
   state.DutchTexts = dutch;
   state.EnglishTexts = english;
   state.FrenchTexts = french;
+  // What another program stored and these edits kept is shown.
+  if (othersStored) LoadRecordingFile(state, hostPath);
 }
 
 QRect PaintBoxBounds(int screenW, int screenH, int topBarHeight) {

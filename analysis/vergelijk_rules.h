@@ -66,7 +66,10 @@ void ApplyComparatorEdits(const ComparatorEdits& edits, EcgTextBlock& text);
 // text block. EcgHeader, and with Taal 1, 3 or 4 its language block, take the
 // edits first. Nothing in memory changes and InOutError is thrown (naming
 // the file) when the file cannot be opened for writing or does not reach the
-// record's text part.
+// record's text part. What another program stored into the record since it
+// was read here stays where the edits do not change it; where they do, the
+// user is asked, and No writes nothing (Cancelled). Where the file held what
+// another program stored, the recording is loaded again afterwards.
 void StoreComparatorEdits(AppState& state, const QString& hostPath, const ComparatorEdits& edits);
 
 // --- geometry ------------------------------------------------------------------------------

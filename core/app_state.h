@@ -104,9 +104,10 @@ struct AppState {
   uint8_t PWavePresent = 0;
   QString CurrentEcgFile;
   // The recording file as this program last read it for a command (the
-  // loaders of core/recording_loader.h) or wrote into it since
+  // loaders of core/recording_loader.h), read a record of it to show since
+  // (paging, while it still held the recording) or wrote into it since
   // (core/record_update.h): its host path, its version, its size and the
-  // bytes of the record read (from the record's first byte at
+  // bytes of the record on screen (from the record's first byte at
   // recordOffset), as this program read or wrote them; empty before the
   // first load. What a command prints, stores or deletes must come from
   // a file that still holds this recording (core/recording_check.h).

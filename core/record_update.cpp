@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "core/ecg_record_format.h"
+#include "core/record_edits.h"
 #include "core/recording_check.h"
 #include "core/recording_index.h"
 #include "core/settings.h"
@@ -81,9 +85,16 @@ bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QS
 
 namespace {
 
-// The loaded recording as this program's write into `file` left it.
-void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offset, const QByteArray& bytes) {
+// The loaded recording as this program's write into `file` left it. `held`:
+// the record as the file held it just before the write (from its first byte
+// at recordOffset), when it was read; otherwise what was loaded.
+void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offset, const QByteArray& bytes,
+                           const std::optional<std::pair<qint64, QByteArray>>& held) {
   AppState::LoadedRecording& loaded = state.loadedRecording;
+  if (held) {
+    loaded.recordOffset = held->first;
+    loaded.record = held->second;
+  }
   const FileVersion version = file.VersionNow();
   loaded.version = version;
   loaded.size = version.size;
@@ -95,24 +106,66 @@ void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offse
   NoteOwnWrite(state, version);
 }
 
+bool SameFilePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+QString OthersStoredQuestion(const QString& hostPath, const QList<StoredRecordPart>& parts) {
+  return QStringLiteral("Another program stored into \"%1\" since this window read it: %2.\n\n"
+                        "Store this window's entries over it?\n"
+                        "Yes: this window's entries replace what the other program stored. "
+                        "No: what the other program stored stays; nothing is stored, and this window keeps "
+                        "your entries.")
+      .arg(WindowsPathOf(hostPath), StoredPartsText(parts));
+}
+
 }  // namespace
 
-void WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const QByteArray& bytes) {
+bool WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const QByteArray& bytes,
+                       const AppState::LoadedRecording* readAs, OthersStored rule) {
+  const AppState::LoadedRecording& read = readAs && !readAs->hostPath.isEmpty() ? *readAs : state.loadedRecording;
+  QByteArray toWrite = bytes;
+  bool othersStored = false;
+  // The record as the file holds it now, when another program may have
+  // stored into it since it was read.
+  std::optional<std::pair<qint64, QByteArray>> held;
+  // Before a first load nothing was read here that another program could
+  // have stored over (as the check of core/recording_check.h says).
+  const bool readHere = !state.loadedRecording.hostPath.isEmpty();
+  if (readHere && !(SameFilePath(read.hostPath, file.FileName()) && read.version == file.VersionAtOpen())) {
+    const qint64 recordStart = offset / kEcgRecordSize * kEcgRecordSize;
+    const bool readThisRecord = SameFilePath(read.hostPath, file.FileName()) && read.recordOffset == recordStart;
+    const QByteArrayView readRecord = readThisRecord ? QByteArrayView(read.record) : QByteArrayView();
+    QByteArray now(std::max<qint64>(readRecord.size(), offset + bytes.size() - recordStart), Qt::Uninitialized);
+    file.Seek(recordStart);
+    now.truncate(file.ReadUpTo(now.data(), now.size()));
+    const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
+    MergedRecordWrite merged =
+        MergeRecordWrite(readRecord, now, offset - recordStart, bytes, multilingual, rule == OthersStored::Keep);
+    if (!merged.conflicts.isEmpty() && rule == OthersStored::Ask &&
+        Dialogs().MessageDlg(OthersStoredQuestion(file.FileName(), merged.conflicts), MsgKind::Confirmation,
+                             mbYesNo) != mrYes) {
+      throw Cancelled();
+    }
+    toWrite = merged.bytes;
+    othersStored = readRecord.isEmpty() || now != readRecord.first(std::min(now.size(), readRecord.size()));
+    held.emplace(recordStart, now);
+  }
+
   std::optional<InPlaceIndexChange> index;
-  if (ReachesIndexedText(offset, bytes.size(), file.SizeAtOpen())) index.emplace(state, file);
+  if (ReachesIndexedText(offset, toWrite.size(), file.SizeAtOpen())) index.emplace(state, file);
   try {
-    file.WriteAt(offset, bytes.constData(), bytes.size());
+    file.WriteAt(offset, toWrite.constData(), toWrite.size());
   } catch (...) {
     // Part of it may have reached the file: still this program's own write.
     // Its index change waits for the index's next write.
     try {
-      MoveLoadedRecordingOn(state, file, offset, bytes);
+      MoveLoadedRecordingOn(state, file, offset, toWrite, held);
     } catch (...) {
     }
     throw;
   }
-  MoveLoadedRecordingOn(state, file, offset, bytes);
+  MoveLoadedRecordingOn(state, file, offset, toWrite, held);
   if (index) index->Written(state, file);
+  return othersStored;
 }
 
 }  // namespace vantrel

@@ -1,6 +1,9 @@
 #include "core/recording_check.h"
 
+#include <iterator>
 #include <optional>
+
+#include <QDir>
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -14,9 +17,10 @@
 namespace vantrel {
 namespace {
 
-// The index-line fields a grid row shows: last name, first name, birth
-// date, number and the date (core/recording_index.h, the grid's cells).
-constexpr int kShownFields[] = {0, 1, 2, 3, 6};
+// The index-line fields a grid row shows: the four patient fields, then the
+// date (core/recording_index.h, the grid's cells).
+constexpr int kPatientFieldCount = 4;
+constexpr int kDateField = 6;
 
 // The samples of a record that are the recording: every channel but the
 // auxiliary channel's last eight samples, where the exercise values and the
@@ -28,6 +32,7 @@ struct RecordField {
   int offset;  // within the text block
   int width;
 };
+// The patient's four fields first (kPatientFieldCount), then the moment.
 constexpr RecordField kRecordingFields[] = {
     {kPatientNameOffset, kPatientFirstNameOffset - kPatientNameOffset},
     {kPatientFirstNameOffset, kPatientBirthDateOffset - kPatientFirstNameOffset},
@@ -87,18 +92,24 @@ bool SameShownText(QStringView a, QStringView b) {
   return shown(a) == shown(b);
 }
 
+bool SamePatientText(QStringView a, QStringView b) {
+  const auto patient = [](QStringView text) { return SameShownText(text, u"-") ? QStringView() : text; };
+  return SameShownText(patient(a), patient(b));
+}
+
 bool HoldsSameRecording(QByteArrayView was, QByteArrayView now) {
   if (was.size() < kShortRecordSize || now.size() < kShortRecordSize) return false;
   if (was.first(kComparedSamplesSize) != now.first(kComparedSamplesSize)) return false;
-  for (const RecordField& field : kRecordingFields) {
+  for (int i = 0; i < int(std::size(kRecordingFields)); ++i) {
+    const RecordField& field = kRecordingFields[i];
     const qsizetype at = kTextBlockOffset + field.offset;
     // A short one-record file ends before header line 7: both or neither.
     const bool inWas = was.size() >= at + field.width;
     if (inWas != (now.size() >= at + field.width)) return false;
     if (!inWas) continue;
-    if (!SameShownText(FromWindows1252(was.data() + at, field.width), FromWindows1252(now.data() + at, field.width))) {
-      return false;
-    }
+    const QString a = FromWindows1252(was.data() + at, field.width);
+    const QString b = FromWindows1252(now.data() + at, field.width);
+    if (!(i < kPatientFieldCount ? SamePatientText(a, b) : SameShownText(a, b))) return false;
   }
   return true;
 }
@@ -124,6 +135,17 @@ void CheckIsLoadedRecording(const AppState& state, BinaryFile& file, const QStri
   if (!HoldsLoadedRecording(state, file)) throw RecordingReplaced(ReplacedMessage(hostPath));
 }
 
+void FollowShownRecord(AppState& state, BinaryFile& file, const QString& hostPath, qint64 recordOffset,
+                       const QByteArray& bytes) {
+  AppState::LoadedRecording& loaded = state.loadedRecording;
+  if (loaded.hostPath.isEmpty() || QDir::cleanPath(hostPath) != QDir::cleanPath(loaded.hostPath)) return;
+  if (!HoldsLoadedRecording(state, file)) return;
+  loaded.version = file.VersionAtOpen();
+  loaded.size = file.SizeAtOpen();
+  loaded.recordOffset = recordOffset;
+  loaded.record = bytes;
+}
+
 void CheckLoadedRecordingUnchanged(const AppState& state) {
   const QString& path = state.loadedRecording.hostPath;
   if (path.isEmpty()) return;
@@ -145,8 +167,8 @@ bool RowShowsRecording(const AppState& state, const QString& rowLine, const QStr
                        const FileVersion& version) {
   const QStringList row = SplitIndexLine(rowLine);
   const QStringList now = SplitIndexLine(lineNow);
-  bool same = true;
-  for (const int field : kShownFields) same = same && SameShownText(row[field], now[field]);
+  bool same = SameShownText(row[kDateField], now[kDateField]);
+  for (int field = 0; field < kPatientFieldCount; ++field) same = same && SamePatientText(row[field], now[field]);
   return same || IsOwnWrite(state, version);
 }
 

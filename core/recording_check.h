@@ -75,10 +75,16 @@ bool IsOwnWrite(const AppState& state, const FileVersion& version);
 // them), wherever they stand.
 bool SameShownText(QStringView a, QStringView b);
 
+// Whether two patient fields name the same patient: SameShownText, where a
+// field holding only "-" is blank (a confirmation writes "-" into every
+// patient field left blank).
+bool SamePatientText(QStringView a, QStringView b);
+
 // Whether two reads of a record, each from the record's first byte (at
 // least a short record's bytes), hold one recording: the same patient (the
-// four patient fields) and recording moment (header line 10), each compared
-// as SameShownText, and the same samples of every channel. The conclusion
+// four patient fields, each compared as SamePatientText) and recording
+// moment (header line 10, as SameShownText), and the same samples of every
+// channel. The conclusion
 // lines, the reference points and the exercise values at the auxiliary
 // channel's end are no part of it: they are what the programs edit in a
 // recording.
@@ -91,6 +97,17 @@ bool HoldsSameRecording(QByteArrayView was, QByteArrayView now);
 // window has read a recording yet.
 void CheckIsLoadedRecording(const AppState& state, BinaryFile& file, const QString& hostPath);
 
+// A record of the loaded recording's file (`hostPath`, open in `file`) was
+// read to be shown: `bytes` from the record's first byte at `recordOffset`.
+// While the file still holds the loaded recording (the rule of
+// CheckIsLoadedRecording, through this same open), the record shown becomes
+// the one later commands check, as read here: a command then prints or
+// stores the record on screen only while the file still holds it. A file
+// that holds another recording now leaves the loaded recording as it was,
+// so the next command refuses it. Nothing for another file.
+void FollowShownRecord(AppState& state, BinaryFile& file, const QString& hostPath, qint64 recordOffset,
+                       const QByteArray& bytes);
+
 // Throws RecordingReplaced when the loaded recording's file no longer holds
 // it (CheckIsLoadedRecording), or is gone; nothing when no recording was
 // loaded. For a command about to print or store what was read a while ago
@@ -99,7 +116,7 @@ void CheckLoadedRecordingUnchanged(const AppState& state);
 
 // Whether index line `lineNow`, made from a row's file (IndexLineOfOpenFile,
 // with the row's folder and file-name texts), shows what `rowLine` shows:
-// the patient fields and the date, each as SameShownText. Or else the file
+// the patient fields (SamePatientText) and the date (SameShownText). Or else the file
 // is at the version this program's own last write into it left
 // (IsOwnWrite): its own edits of the patient fields never refuse a row
 // whose line has not taken them in yet.

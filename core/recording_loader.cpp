@@ -63,6 +63,12 @@ QByteArray ReadRecordBytes(BinaryFile& file, qint64 offset, qint64 length) {
   return bytes;
 }
 
+// How much of a record a load reads: the whole record, or in the
+// four-language file everything up to its untouched part.
+qint64 RecordReadLength(qint64 fileSize) {
+  return fileSize == kMultilingualFileSize ? kMultilingualUntouchedOffset : kEcgRecordSize;
+}
+
 // Text block `block` (one of up to four after the points) of the bytes read
 // from a record's first byte, decoded over `text`: lines 7 to 11 only while
 // data remains.
@@ -272,7 +278,7 @@ bool LoadChosenRecording(AppState& state, const RecordingChoice& choice) {
 
   const int recordIndex = KeptRecordIndex(state.RecordIndex, size);
   const bool multilingual = size == kMultilingualFileSize;
-  const qint64 length = multilingual ? kMultilingualUntouchedOffset : kEcgRecordSize;
+  const qint64 length = RecordReadLength(size);
   ReadRecord record;
   EcgTextBlock dutch;
   EcgTextBlock english;
@@ -351,16 +357,17 @@ bool LoadEcgRecordFrom(AppState& state, const QString& hostPath, RecordRead read
     return false;
   }
   const bool held = state.RecordIndex >= 0 && size >= RecordOffset(qint64(state.RecordIndex) + 1);
+  const qint64 offset = held ? RecordOffset(state.RecordIndex) : 0;
   ReadRecord record;
-  const QByteArray bytes =
-      ReadRecordBytes(file, held ? RecordOffset(state.RecordIndex) : 0, kEcgRecordSize);
-  file.Close();
+  const QByteArray bytes = ReadRecordBytes(file, offset, RecordReadLength(size));
   try {
     record = DecodeReadRecord(bytes, state.EcgHeader);
   } catch (const InOutError& error) {
     // A header line cut short: name the file, as a block read would.
     ThrowReadError(error, file.FileName());
   }
+  if (read == RecordRead::ToShow) FollowShownRecord(state, file, hostPath, offset, bytes);
+  file.Close();
   StoreRecord(state, record, LeadIIIFallback::KeepSample);
   return held;
 }

@@ -97,7 +97,9 @@ bool LongRecordingCommandsEnabled(const AppState& state);
 // the language sets.
 //
 // A read for showing (the viewers' paging and repaints, which show the file
-// as it is) leaves state.loadedRecording alone. A read for a command that
+// as it is) makes the record shown the loaded recording's record while the
+// file still holds that recording (FollowShownRecord), so that every later
+// command acts on the record on screen as read, or refuses. A read for a command that
 // prints or stores what it reads (the long-recording pages, the layout
 // chooser's prints) takes the record only from a file that holds the
 // recording this program read or wrote last (CheckIsLoadedRecording, from

@@ -98,9 +98,10 @@ void ApplyStTrendPlausibility(StTrendRecord& record, bool first) {
 }
 
 std::vector<StTrendRecord> MeasureStTrend(AppState& state, int offset, const std::function<bool(AppState&)>& load) {
-  // What the viewer shows stays loaded: the page is a summary, not a way
-  // to move through the file.
+  // What the viewer shows stays loaded, and is the record a later command
+  // checks: the page is a summary, not a way to move through the file.
   const int recordIndex = state.RecordIndex;
+  const AppState::LoadedRecording loaded = state.loadedRecording;
   const LeadBufferSet leadBuffers = state.LeadBuffers;
   const EcgHeaderData header = state.EcgHeader;
   const auto refPoints = state.CurrentRefPoints;
@@ -111,6 +112,7 @@ std::vector<StTrendRecord> MeasureStTrend(AppState& state, int offset, const std
     state.EcgHeader = header;
     state.CurrentRefPoints = refPoints;
     state.HeartRate = heartRate;
+    state.loadedRecording = loaded;
   });
 
   const Settings& s = state.settings;

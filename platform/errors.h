@@ -38,6 +38,14 @@ class ConvertError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// The user chose, at a question, not to go on: the operation stops with
+// nothing changed and nothing more to say. The event barrier shows no box
+// for it; the window it stopped stays as it was.
+class Cancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "cancelled by the user"; }
+};
+
 // The words of the file error for a folder that is not there, `dir` as the
 // user named it.
 inline QString MissingDirectoryMessage(const QString& dir) {

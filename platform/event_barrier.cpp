@@ -20,6 +20,8 @@ bool RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
     return true;
+  } catch (const Cancelled&) {
+    // The user said so at a question: nothing to show.
   } catch (const PlatformError& e) {
     ShowErrorMessage(e.Message());
   } catch (const std::exception& e) {

@@ -2,8 +2,10 @@
 // The barrier around every event handler. A handler that throws one of the
 // platform errors (a file, range or conversion error) stops there; the barrier
 // shows the message in an error box through the dialog service and returns,
-// so the event loop and the program go on. Any other exception is caught as
-// a last resort the same way, so no exception ever unwinds through Qt.
+// so the event loop and the program go on. A handler the user stopped at a
+// question (Cancelled) stops there without a box. Any other exception is
+// caught as a last resort the same way, so no exception ever unwinds
+// through Qt.
 //
 // Every barrier catches on its own: a handler called directly from another
 // handler is not a new event and is called without the barrier, so its error
@@ -19,7 +21,7 @@
 namespace vantrel {
 
 // Runs handler. Returns true when it ran to its end, false when it threw
-// (the message has then been shown once).
+// (the message has then been shown once, or the user cancelled).
 bool RunGuarded(const std::function<void()>& handler);
 
 // Shows the error box the barrier uses for a caught error.

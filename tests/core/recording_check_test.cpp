@@ -64,6 +64,17 @@ TEST(SameShownText, ComparesWithoutLetterCaseOrBlanks) {
   EXPECT_FALSE(SameShownText(u"", u"-"));
 }
 
+// A confirmation writes "-" into every patient field left blank: the same
+// patient.
+TEST(SamePatientText, ADashIsABlankField) {
+  EXPECT_TRUE(SamePatientText(u"", u"-"));
+  EXPECT_TRUE(SamePatientText(u" - ", u"   "));
+  EXPECT_TRUE(SamePatientText(u"Jan", u"JAN"));
+  EXPECT_FALSE(SamePatientText(u"-", u"Jan"));
+  EXPECT_FALSE(SamePatientText(u"", u"--"));
+  EXPECT_FALSE(SamePatientText(u"van-Dijk", u"vanDijk"));
+}
+
 TEST(HoldsSameRecording, AnotherPatientMomentOrSamplesIsAnotherRecording) {
   const QByteArray bravo = Bytes(Record(Bravo()));
   const struct {
@@ -106,6 +117,17 @@ TEST(HoldsSameRecording, AnotherPatientMomentOrSamplesIsAnotherRecording) {
     EXPECT_EQ(HoldsSameRecording(bravo, Bytes(record)), c.same);
     EXPECT_EQ(HoldsSameRecording(Bytes(record), bravo), c.same);
   }
+  // Blank patient fields a confirmation filled with "-": the same patient.
+  RecordText blank = Bravo();
+  blank.firstName = "";
+  blank.birthDate = "";
+  RecordText confirmed = blank;
+  confirmed.firstName = "-";
+  confirmed.birthDate = "-";
+  EXPECT_TRUE(HoldsSameRecording(Bytes(Record(blank)), Bytes(Record(confirmed))));
+  confirmed.birthDate = "01/02/1950";
+  EXPECT_FALSE(HoldsSameRecording(Bytes(Record(blank)), Bytes(Record(confirmed))));
+
   // A short one-record file has no moment of its own: it is another file's
   // recording only with the same short text part.
   const QByteArray shortBravo = bravo.first(kShortRecordSize);
@@ -219,6 +241,67 @@ TEST_F(LoadedRecordingCheck, OnlyAnotherRecordingInTheFileRefusesACommand) {
         EXPECT_THROW(CheckIsLoadedRecording(state, file, Path()), RecordingReplaced);
       }
       EXPECT_THROW(LoadShownRecordingFile(state, Path()), InOutError);
+    }
+  }
+}
+
+// The viewer pages to the second record: a command then acts on that record
+// as it was read, or refuses. Another tool that rewrites that record's
+// samples (the same patient, moment and size; in place or by a new file
+// renamed over it) ends the command; another program's conclusion does not.
+// A file holding another recording when the page is read shows that
+// recording, and the next command refuses it.
+TEST_F(LoadedRecordingCheck, ACommandActsOnTheRecordOnScreenAsRead) {
+  const QByteArray second = Bytes(Record(Bravo(), 7));
+  const QByteArray otherSamples = Bytes(Record(Bravo(), 9));
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> beforePaging;
+    std::function<void(const QString&)> afterPaging;
+    bool holds;
+  } cases[] = {
+      {"nothing", {}, {}, true},
+      {"the second record's samples written in place", {},
+       [&](const QString& p) { WriteInPlace(p, kEcgRecordSize, otherSamples.first(kChannelBlocksSize)); }, false},
+      {"the second record's samples stored anew",
+       {},
+       [&](const QString& p) { AtomicWriteFile(p, fixtures::ReadBytes(p).first(kEcgRecordSize) + otherSamples); },
+       false},
+      {"a conclusion confirmed into the second record by another program", {},
+       [](const QString& p) {
+         WriteInPlace(p, kEcgRecordSize + kTextBlockOffset + HeaderLineOffset(1), QByteArray(kHeaderLineWidth, 'x'));
+       },
+       true},
+      {"another patient's file renamed over it before the page was read",
+       [](const QString& p) {
+         RecordText delta = Bravo();
+         delta.name = "DELTA";
+         AtomicWriteFile(p, fixtures::EncodeRecording({Record(delta), Record(delta, 7)}));
+       },
+       {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (c.beforePaging) c.beforePaging(Path());
+    state.RecordIndex = 1;
+    ASSERT_TRUE(LoadEcgRecord(state));  // the viewer's paging
+    if (!c.beforePaging) {
+      EXPECT_EQ(state.loadedRecording.recordOffset, kEcgRecordSize);
+      EXPECT_TRUE(state.loadedRecording.record == second);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (c.afterPaging) c.afterPaging(Path());
+    BinaryFile file;
+    if (c.holds) {
+      EXPECT_NO_THROW(EXPECT_TRUE(OpenLoadedRecordForUpdate(state, file, Path(), 1, kShortRecordSize)));
+      file.Close();
+      EXPECT_NO_THROW(EXPECT_TRUE(LoadShownRecordingFile(state, Path())));
+      EXPECT_EQ(state.RecordIndex, 1);
+    } else {
+      EXPECT_THROW(OpenLoadedRecordForUpdate(state, file, Path(), 1, kShortRecordSize), RecordingReplaced);
+      EXPECT_THROW(LoadShownRecordingFile(state, Path()), RecordingReplaced);
     }
   }
 }
