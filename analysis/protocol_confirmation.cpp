@@ -291,7 +291,7 @@ void ConfirmProtocol(AppState& state, ProtocolReport& report) {
     const bool multilingual = file.Size() == kMultilingualFileSize;
     const QByteArray bytes = RecordBytesFrom48000(u, multilingual);
     const bool othersStored = WriteLoadedRecord(state, file, RecordOffset(state.RecordIndex) + ChannelOffset(kChannelAux),
-                                                bytes, &report.readAs);
+                                                bytes, report.readAs.get());
     file.Close();
 
     // The recording took it: now the state follows.

@@ -12,6 +12,7 @@
 // would keep only its first character.
 
 #include <array>
+#include <memory>
 
 #include <QByteArray>
 #include <QString>
@@ -38,9 +39,10 @@ struct ProtocolReport {
   QString number;
   QString doctor;  // Edit13: record text line 11
   QStringList conclusionLines;  // Memo1, line by line
-  // The record as the window's entries were taken from it; empty: the
-  // loaded recording as this program last read or wrote it.
-  AppState::LoadedRecording readAs;
+  // The record as the window's entries were taken from it
+  // (KeepRecordReadAs); none: the loaded recording as this program last
+  // read or wrote it.
+  std::shared_ptr<const AppState::LoadedRecording> readAs;
 };
 
 // The heart rate of the rate field as it is stored: below 30 becomes 30, then

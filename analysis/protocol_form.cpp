@@ -20,6 +20,7 @@
 #include "analysis/show_val_form.h"
 #include "core/fixed_fields.h"
 #include "core/language.h"
+#include "core/record_update.h"
 #include "core/settings.h"
 #include "analysis/protocol_texts.h"
 #include "analysis/vergelijk_form.h"
@@ -327,7 +328,7 @@ void TProtocolForm::ShowConclusion() {
   if (lines.isEmpty() && !date.isEmpty()) lines << date;
   for (const QString& line : lines) Memo1->appendPlainText(line);
   filledConclusion_ = Memo1->toPlainText();
-  readAs_.insert(record, state_.loadedRecording);
+  readAs_.insert(record, KeepRecordReadAs(state_));
 }
 
 void TProtocolForm::ShowValues() {

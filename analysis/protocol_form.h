@@ -185,7 +185,7 @@ class TProtocolForm : public TForm {
   // conclusion box was filled: what another program stores into it later is
   // told apart from what the user typed, however often the record is read
   // again for showing meanwhile (core/record_update.h).
-  QHash<int, AppState::LoadedRecording> readAs_;
+  QHash<int, std::shared_ptr<const AppState::LoadedRecording>> readAs_;
 };
 
 enum class ProtocolMode { Interactive, Automatic };

@@ -85,9 +85,24 @@ bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QS
 
 namespace {
 
-// The loaded recording as this program's write into `file` left it. `held`:
-// the record as the file held it just before the write (from its first byte
-// at recordOffset), when it was read; otherwise what was loaded.
+bool SameFilePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+// `bytes` written at `offset` into a remembered record, where they reach it.
+void CopyWritten(AppState::LoadedRecording& record, qint64 offset, const QByteArray& bytes) {
+  const qint64 from = std::max(offset, record.recordOffset);
+  const qint64 to = std::min(offset + bytes.size(), record.recordOffset + record.record.size());
+  if (from < to) {
+    std::copy_n(bytes.constData() + (from - offset), to - from, record.record.data() + (from - record.recordOffset));
+  }
+}
+
+// The loaded recording, and the records windows keep their entries' reading
+// of, as this program's write into `file` left them. `held`: the record as
+// the file held it just before the write (from its first byte at
+// recordOffset), when it was read; otherwise what was loaded. A kept record
+// that was the file as it stood before the write is the file as it stands
+// after it; one that was not (another program stored since) takes this
+// write's bytes and stays apart.
 void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offset, const QByteArray& bytes,
                            const std::optional<std::pair<qint64, QByteArray>>& held) {
   AppState::LoadedRecording& loaded = state.loadedRecording;
@@ -95,18 +110,23 @@ void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offse
     loaded.recordOffset = held->first;
     loaded.record = held->second;
   }
+  const FileVersion before = file.VersionAtOpen();
   const FileVersion version = file.VersionNow();
   loaded.version = version;
   loaded.size = version.size;
-  const qint64 from = std::max(offset, loaded.recordOffset);
-  const qint64 to = std::min(offset + bytes.size(), loaded.recordOffset + loaded.record.size());
-  if (from < to) {
-    std::copy_n(bytes.constData() + (from - offset), to - from, loaded.record.data() + (from - loaded.recordOffset));
+  CopyWritten(loaded, offset, bytes);
+  std::erase_if(state.recordsReadAs, [](const auto& kept) { return kept.expired(); });
+  for (const auto& kept : state.recordsReadAs) {
+    const std::shared_ptr<AppState::LoadedRecording> read = kept.lock();
+    if (!SameFilePath(read->hostPath, file.FileName())) continue;
+    CopyWritten(*read, offset, bytes);
+    if (read->version == before) {
+      read->version = version;
+      read->size = version.size;
+    }
   }
   NoteOwnWrite(state, version);
 }
-
-bool SameFilePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
 
 QString OthersStoredQuestion(const QString& hostPath, const QList<StoredRecordPart>& parts) {
   return QStringLiteral("Another program stored into \"%1\" since this window read it: %2.\n\n"
@@ -118,6 +138,13 @@ QString OthersStoredQuestion(const QString& hostPath, const QList<StoredRecordPa
 }
 
 }  // namespace
+
+std::shared_ptr<AppState::LoadedRecording> KeepRecordReadAs(AppState& state) {
+  auto kept = std::make_shared<AppState::LoadedRecording>(state.loadedRecording);
+  std::erase_if(state.recordsReadAs, [](const auto& read) { return read.expired(); });
+  state.recordsReadAs.push_back(kept);
+  return kept;
+}
 
 bool WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const QByteArray& bytes,
                        const AppState::LoadedRecording* readAs, OthersStored rule) {

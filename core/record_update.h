@@ -15,6 +15,8 @@
 // line shows (its patient fields or date) gives it its line from the file
 // in the same step, so the list shows the recording as it is stored.
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -32,6 +34,13 @@ namespace vantrel {
 bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QString& hostPath, int recordIndex,
                                qint64 bytesNeeded);
 
+// The loaded recording's record as a window takes its entries from it, for
+// that window's writes (WriteLoadedRecord's `readAs`) however often the
+// record is read again for showing meanwhile. This program's own writes
+// into the record move it on, as they move the loaded recording on: only
+// what other programs store since stays apart.
+std::shared_ptr<AppState::LoadedRecording> KeepRecordReadAs(AppState& state);
+
 // What a write does with a part of the record that another program stored
 // since it was read here, where the write would change that part too.
 enum class OthersStored {
@@ -45,7 +54,7 @@ enum class OthersStored {
 //
 // `readAs` is the record as the writer's entries were taken from it (a
 // window that keeps its entries while the record is read again for showing
-// passes its own); state.loadedRecording when null. When the file changed
+// passes its own, KeepRecordReadAs); state.loadedRecording when null. When the file changed
 // since then, each part another program stored and this write does not
 // change is kept as stored, and a part both changed is, by `rule`, asked
 // about ("Another program stored into ... since this window read it: the

@@ -180,22 +180,51 @@ TEST_F(TwoWorkstationsTest, AnEditStoredByTheOtherWorkstationIsNeverOverwrittenW
 }
 
 // The same through the side-by-side view's protocol window, its viewer
-// repainted meanwhile (which reads the record again for showing).
-TEST_F(TwoWorkstationsTest, TheSideBySideViewAsksTooAfterItsViewerReadTheRecordAgain) {
-  for (const int answer : {mrYes, mrNo}) {
-    SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+// repainted meanwhile (which reads the record again for showing). Points
+// this program's own viewer stores meanwhile ("Ref") are no other program's:
+// they raise no question, and B's doctor stored before them still does.
+TEST_F(TwoWorkstationsTest, TheSideBySideViewAsksOnlyAboutWhatAnotherProgramStored) {
+  const RefPointArray placed{41, 51, 61, 76, 101, 131, 190};
+  const struct Case {
+    const char* what;
+    bool otherStores;
+    bool ownPoints;
+    int answer;  // mrNone: no question
+  } cases[] = {
+      {"B's doctor, Yes", true, false, mrYes},
+      {"B's doctor, No", true, false, mrNo},
+      {"this program's own points", false, true, mrNone},
+      {"B's doctor, then this program's own points, Yes", true, true, mrYes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     SetUp();
     window->ManySpeedButtonClick();
     ASSERT_TRUE(state.multiView);
     ViewProtocol()->Edit13->setText("DR A");
-    OtherWorkstationConfirms("DR B");
+    if (c.otherStores) OtherWorkstationConfirms("DR B");
     ViewViewer()->FormPaint();
-    dialogs->Answer(A::Button(answer));
+    if (c.ownPoints) {
+      SetCommandWindowObserver([&](W w) {
+        if (w != W::ReferenceEditor) return true;
+        state.EcgHeader.RefPoints = placed;
+        WriteRecordRefPoints(state);
+        return false;
+      });
+      ViewViewer()->MenuItem("Ref2")->trigger();
+      SetCommandWindowObserver(nullptr);
+    }
+    if (c.answer != mrNone) dialogs->Answer(A::Button(c.answer));
     ViewProtocol()->OKBitBtn->click();
-    EXPECT_TRUE(Messages().startsWith(QString(kQuestion) + "the doctor \"DR B\".")) << Messages().toStdString();
-    EXPECT_EQ(BravoDoctor(), answer == mrYes ? "DR A" : "DR B");
-    EXPECT_EQ(ViewProtocol()->Visible(), answer == mrNo);
+    if (c.answer == mrNone) {
+      EXPECT_EQ(Messages(), "");
+    } else {
+      EXPECT_TRUE(Messages().startsWith(QString(kQuestion) + "the doctor \"DR B\".")) << Messages().toStdString();
+    }
+    EXPECT_EQ(BravoDoctor(), c.answer == mrNo ? "DR B" : "DR A");
+    EXPECT_EQ(ViewProtocol()->Visible(), c.answer == mrNo);
     EXPECT_EQ(ViewProtocol()->Edit13->text(), "DR A");
+    if (c.ownPoints) EXPECT_EQ(DecodeRecord(fixtures::ReadBytes(Bravo())).RefPoints, placed);
     TearDown();
   }
 }
