@@ -222,6 +222,8 @@ TEST_P(KeptSelectionTest, AfterTheMainWindowBecomesActiveAgainTheUsersRecordingI
          Run(C::PrintenClick);
        }, {"CHARLIE", "CHARLIE"}},
       {"the statistics stopped", {}, {}, [&] { Run(C::Stop2Click); }, {}},
+      // Reindex keeps the selection by its file, not by its moment.
+      {"Reindex", {}, {}, [&] { Run(C::UpdateSpeedButtonClick); }, {}},
       {"a click on it from another window", {}, {}, [&] {
          TForm other;
          other.Show();
