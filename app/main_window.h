@@ -194,7 +194,8 @@ class TTERMINAL : public TForm, public MainWindowHost {
 
   AppState& state_;
   int activationDepth_ = 0;
-  // The run's first activation is over: later ones keep the user's recording.
+  // The run's first activation has begun: the later ones keep the user's
+  // recording.
   bool activatedBefore_ = false;
   // Set once the window is closing: the view's windows going away hand the
   // activation back to it, which must then open nothing.

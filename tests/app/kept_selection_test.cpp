@@ -229,8 +229,7 @@ TEST_P(KeptSelectionTest, AfterTheMainWindowBecomesActiveAgainTheUsersRecordingI
          other.Show();
          ClickMainWindow();
        }, {}},
-      // The reindex at every activation finds rows by their moment, which
-      // CHARLIE shares with ALPHA.
+      // The reindex at every activation; CHARLIE shares its moment with ALPHA.
       {"F6, Quit with the reindex at every activation", "Indexeren=1\r\n", {}, [&] { ViewAndQuit(); }, {}},
       // The view opened on another row earlier leaves no row behind.
       {"F6, Quit after the view was opened on BRAVO", {}, [&] {
