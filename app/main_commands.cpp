@@ -263,7 +263,6 @@ void LayoutChooser(Flow& f) {
 void OpenMultiView(Flow& f) {
   AppState& state = f.state;
   LoadSettings(state, CurrentPrinterIndex());
-  state.SavedGridRow = f.window.SelectedGridRow();
   f.Load();
   const auto view = NewMultiView(state);
   state.multiView = view;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -442,6 +443,15 @@ void TTERMINAL::FormActivate() {
     ~Depth() { --depth; }
   } depth(activationDepth_);
 
+  // Once the run has started, the window becoming active again (a window
+  // over it closing, a click on it) leaves the user's recording selected:
+  // the next command acts on it. It is found again in the list filled anew
+  // below, whatever another program changed meanwhile, unless the patient
+  // interface or SetPos chooses the row.
+  std::optional<GridSelection> kept;
+  if (activatedBefore_) kept = Selection(state_.EcgIndexList);
+  activatedBefore_ = true;
+
   const bool readsIdentFile = state_.Profile().mainWindow.activationReadsIdentFile;
   // Three or four patient arguments decide the patient: an ident.xml of an
   // earlier patient goes before anything reads it.
@@ -450,22 +460,27 @@ void TTERMINAL::FormActivate() {
   ApplyLayout();
   LoadSettings(state_, CurrentPrinterIndex());
   InitialiseData();
+  bool interfaceChose = false;  // the interface's patient is listed and selected
   if (readsIdentFile) {
     if (ActivationLooksUpPatient(state_)) {
       LoadInterfacePatient(state_);
-      SearchLastName(state_.LookupName);
+      interfaceChose = LookUpLastName(state_.LookupName);
     }
   } else if (state_.settings.Interfacing == 0) {
     DeleteIdentFile(state_);
     state_.EcgArgument = HasEcgArgument(state_.Arguments) ? 1 : 0;
-    EcgList->SetRow(EcgArgumentRow(state_.EcgIndexList, state_.Arguments));
+    // The run starts on the row of the recording the command line names.
+    if (!kept) EcgList->SetRow(EcgArgumentRow(state_.EcgIndexList, state_.Arguments));
   } else {
     LoadInterfacePatient(state_);
-    SearchLastName(state_.LookupName);
+    interfaceChose = LookUpLastName(state_.LookupName);
   }
   EcgList->setFocus();
-  EcgList->SetRow(StepToLookupRow(state_.EcgIndexList, EcgList->Row(), state_));
+  if (!kept || interfaceChose) EcgList->SetRow(StepToLookupRow(state_.EcgIndexList, EcgList->Row(), state_));
   LoadInterfacePatient(state_);
+  if (kept && !interfaceChose) {
+    if (const int row = RowOfKeptSelection(state_.EcgIndexList, *kept); row > 0) EcgList->SetRow(row);
+  }
   SelectSetPosRow();
   if (!readsIdentFile && state_.settings.Indexeren == 1) UpdateSpeedButtonClick();
   // A window opened here re-activates the main window when it closes; that
@@ -477,7 +492,6 @@ void TTERMINAL::FormActivate() {
     if (state_.EcgArgument == 1 && state_.EcgArgumentDone == 0 && !MultiViewOpen(state_)) ManySpeedButtonClick();
     if (state_.settings.First == 0) SetupClick();
   }
-  if (const int row = SavedGridRowToSelect(state_); row > 0) EcgList->SetRow(row);
 }
 
 void TTERMINAL::SelectSetPosRow() {
@@ -551,9 +565,11 @@ void TTERMINAL::EcgListKeyDown(int key, bool& handled) {
   }
 }
 
-void TTERMINAL::Edit1Change() {
+void TTERMINAL::Edit1Change() { SelectLastNameRow(); }
+
+bool TTERMINAL::SelectLastNameRow() {
   const int row = LastNameSearchRow(state_.EcgIndexList, Edit1->text());
-  if (row > 0) EcgList->SetRow(row);
+  return row > 0 && EcgList->SetRow(row);
 }
 
 void TTERMINAL::FieldSearch(QLineEdit* box) {
@@ -578,12 +594,14 @@ void TTERMINAL::EditKeyDown(QLineEdit* box, int key) {
   EnableAnalysisCommands();
 }
 
-void TTERMINAL::SearchLastName(const QString& name) {
+void TTERMINAL::SearchLastName(const QString& name) { LookUpLastName(name); }
+
+bool TTERMINAL::LookUpLastName(const QString& name) {
   {
     const QSignalBlocker block(Edit1);
     Edit1->setText(name);
   }
-  Edit1Change();
+  return SelectLastNameRow();
 }
 
 void TTERMINAL::InitialiseData() {
@@ -611,11 +629,14 @@ void TTERMINAL::FillRecordingGrid() {
 }
 
 void TTERMINAL::ShowReplacedIndexList(const QStringList& before) {
-  const QString selected = before.value(EcgList->Row() - 1);
+  const GridSelection selected = Selection(before);
   FillRecordingGrid();
-  if (selected.isEmpty()) return;
-  // A recording that is no longer listed leaves the row where it was.
-  if (const int row = RowOfRecordingLine(state_.EcgIndexList, selected); row > 0) EcgList->SetRow(row);
+  if (const int row = RowOfKeptSelection(state_.EcgIndexList, selected); row > 0) EcgList->SetRow(row);
+}
+
+GridSelection TTERMINAL::Selection(const QStringList& shown) const {
+  const int row = EcgList->Row();
+  return {shown.value(row - 1), row};
 }
 
 void TTERMINAL::RunCommand(MainCommand command) {
@@ -636,19 +657,17 @@ void TTERMINAL::AdvancedSpeedButtonClick() {
 
 void TTERMINAL::UpdateSpeedButtonClick() {
   if (state_.ProtocolCancelled) return;
-  QString remembered;
+  const GridSelection selected = Selection(state_.EcgIndexList);
   QString lastIndexedName;  // the patient of the last file the reindex read
   {
     BusyCursor busy;
-    const int row = EcgList->Row();
-    if (row >= 1) remembered = EcgList->Cells(4, row);
     KeepCurrentHeader keep(state_);
     ReindexWorkDir(state_);
     lastIndexedName = FixedFieldToString(state_.EcgHeader.PatientName);
   }
   InitialiseData();
-  if (!remembered.isEmpty()) {
-    EcgList->SetRow(RowOfDateTime(state_.EcgIndexList, remembered));
+  if (const int row = RowOfKeptSelection(state_.EcgIndexList, selected); row > 0) {
+    EcgList->SetRow(row);
   } else {
     SearchLastName(lastIndexedName);
   }

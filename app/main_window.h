@@ -28,6 +28,7 @@ class QToolButton;
 namespace vantrel {
 
 class StringGrid;
+struct GridSelection;
 
 class TTERMINAL : public TForm, public MainWindowHost {
   Q_OBJECT
@@ -184,9 +185,18 @@ class TTERMINAL : public TForm, public MainWindowHost {
   void LayOutToolButtons(int top, int windowWidth);
   // Selects SetPosRow; a row past the grid is ignored and said once.
   void SelectSetPosRow();
+  // Search box 1's search; true when it selected a row.
+  bool SelectLastNameRow();
+  // SearchLastName, telling whether the name is listed and now selected.
+  bool LookUpLastName(const QString& name);
+  // The selected row and the line of `shown` (the list the grid shows) on it.
+  GridSelection Selection(const QStringList& shown) const;
 
   AppState& state_;
   int activationDepth_ = 0;
+  // The run's first activation has begun: the later ones keep the user's
+  // recording.
+  bool activatedBefore_ = false;
   // Set once the window is closing: the view's windows going away hand the
   // activation back to it, which must then open nothing.
   bool closing_ = false;

@@ -16,7 +16,6 @@
 #include "core/recording_loader.h"
 #include "core/recording_paths.h"
 #include "core/startup_rules.h"
-#include "core/program_profile.h"
 #include "core/settings.h"
 
 namespace vantrel {
@@ -57,7 +56,6 @@ void ResetStateAtCreation(AppState& state) {
   state.RefEditOffset = 0;
   state.AnalysisEnabled = 1;
   state.MultiViewDone = 0;
-  state.SavedGridRow = 1;
 }
 
 QStringList ApplyFirstLoadFallbacks(AppState& state) {
@@ -161,11 +159,6 @@ void InitialiseIndexList(AppState& state) {
   state.EcgIndexList = lines;
 }
 
-int SavedGridRowToSelect(const AppState& state) {
-  if (!state.Profile().returnsToMultiViewRow || state.SavedGridRow <= 1) return 0;
-  return std::min(state.SavedGridRow, static_cast<int>(state.EcgIndexList.size()));
-}
-
 void DeleteIdentFile(AppState& state) {
   const QString path = IdentXmlPath(state);
   if (!path.isEmpty() && FileExists(path)) DeleteFile(path);
@@ -222,11 +215,12 @@ int StepToLookupRow(const QStringList& indexList, int row, const AppState& state
   return row;
 }
 
-int RowOfDateTime(const QStringList& indexList, const QString& dateTime) {
-  for (int i = 0; i < indexList.size(); ++i) {
-    if (SplitIndexLine(indexList[i])[6] == dateTime) return i + 1;
+int RowOfKeptSelection(const QStringList& indexList, const GridSelection& kept) {
+  if (indexList.isEmpty() || kept.row < 1) return 0;
+  if (!kept.line.isEmpty()) {
+    if (const int row = RowOfRecordingLine(indexList, kept.line); row > 0) return row;
   }
-  return static_cast<int>(indexList.size());
+  return std::min(kept.row, int(indexList.size()));
 }
 
 int LastNameSearchRow(const QStringList& indexList, const QString& text) {

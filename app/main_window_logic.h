@@ -79,13 +79,6 @@ void ResetStateAtActivation(AppState& state);
 // the program's start (FolderHostPath), at every activation the same.
 void InitialiseIndexList(AppState& state);
 
-// The last step of an activation in a program that returns to the
-// multi-window view's row: SavedGridRow when above 1, held to the last row
-// of the list (it may have shrunk since, by a deletion or another work
-// directory). 0 when the selection stays as it is: another program, a saved
-// row of 1, or an empty list.
-int SavedGridRowToSelect(const AppState& state);
-
 // Removes WorkDir\ident.xml (the interface file of an earlier patient).
 void DeleteIdentFile(AppState& state);
 bool IdentFileExists(const AppState& state);
@@ -109,9 +102,19 @@ int EcgArgumentRow(const QStringList& indexList, const QStringList& args);
 // number with the lookup values, the last name changes or the list ends.
 int StepToLookupRow(const QStringList& indexList, int row, const AppState& state);
 
-// After a reindex: the first row whose date and time is `dateTime`, else the
-// last row; 0 when the list is empty.
-int RowOfDateTime(const QStringList& indexList, const QString& dateTime);
+// The recording a grid row showed before the list was filled anew (an
+// activation of the main window, a reindex, another change of the index).
+struct GridSelection {
+  QString line;  // its index line; empty: the row showed none
+  int row = 0;   // the row it stood on; below 1: none was selected
+};
+
+// The row that selects `kept` again in indexList: the row of the recording
+// its line names, found by its file (RowOfRecordingLine), wherever other
+// recordings added or removed meanwhile moved it; where that recording is
+// gone, the row where it stood, held to the list. 0 when the list is empty
+// or nothing was selected: the selection stays as the fill left it.
+int RowOfKeptSelection(const QStringList& indexList, const GridSelection& kept);
 
 // --- the recording of a row ------------------------------------------------------
 

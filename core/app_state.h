@@ -171,9 +171,6 @@ struct AppState {
   int HighlightCount = 0;
   int RefEditOffset = 0;
   int SearchStartIndex = 0;
-  // The grid row the multi-window view was last opened from (1 at the main
-  // window's creation); see ProgramProfile::returnsToMultiViewRow.
-  int SavedGridRow = 1;
 
   // --- flags ---------------------------------------------------------------
   uint8_t AnalysisEnabled = 0;

@@ -26,7 +26,6 @@ constexpr ProgramProfile kVantrel32{
     .defaultPrinterIndex = 0,
     .compactSetupWindow = false,
     .dialogsWordedByProgram = false,
-    .returnsToMultiViewRow = false,
     .multiViewShowsProtocolOnce = false,
     .multiViewClosesAtOnce = false,
     .directoryCommandReindexesOnChangeOnly = false,
@@ -116,7 +115,6 @@ constexpr ProgramProfile kVantrel32N = [] {
   p.interfaceChoiceTakesEffectAtOnce = true;
   p.leadIBaselineOverSixSamples = true;
   p.hasSetupProtocolMenuItem = true;
-  p.returnsToMultiViewRow = true;
   p.multiViewShowsProtocolOnce = true;
   p.multiViewClosesAtOnce = true;
   p.directoryCommandReindexesOnChangeOnly = true;

@@ -181,9 +181,6 @@ struct ProgramProfile {
   // The user and patient dialogs caption some controls from the program's
   // own words by Taal (1 to 4; any other keeps the layout's), not from texts.
   bool dialogsWordedByProgram;
-  // Every activation of the main window selects again the grid row the
-  // multi-window view was last opened from (SavedGridRow), when above 1.
-  bool returnsToMultiViewRow;
   // The multi-window view shows its protocol window once, after the viewer
   // and the rhythm strip (else also right after creating it).
   bool multiViewShowsProtocolOnce;

@@ -1345,8 +1345,7 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
   EXPECT_EQ(FileSize(workDir + "/" + file), kEcgRecordSize);
 
   // In the index file, sorted, and selected in the grid while the editor
-  // was open on it (closing the editor re-activates the main window, whose
-  // activation selects row 1 again).
+  // was open on it and after it closed.
   const QStringList index = ReadTextLines(workDir + "/MIJNPAT");
   ASSERT_EQ(index.size(), 3);
   EXPECT_EQ(index, state.EcgIndexList);
@@ -1354,6 +1353,7 @@ TEST_P(F3EndToEnd, F3RecordsAnEcgThatIsIndexedAndSelected) {
   EXPECT_EQ(fields.mid(0, 6), (QStringList{"Mertens", "Eva", "02/03/1944", "X-1", "C:\\Work", file}));
   EXPECT_EQ(window->EcgList->RowCount(), 4);
   EXPECT_EQ(editorRow, 2);
+  EXPECT_EQ(window->EcgList->Row(), 2);
   EXPECT_EQ(window->EcgList->Cells(0, 2), "Mertens");
   EXPECT_EQ(state.AnalysisEnabled, 1);  // the editor followed
   EXPECT_EQ(state.EcgArgument, 0);

@@ -186,10 +186,39 @@ TEST(StepToLookupRow, MovesToTheFirstRecordingSharingAnotherField) {
   }
 }
 
-TEST(RowOfDateTime, FindsTheRememberedRecordingElseTheLastRow) {
-  EXPECT_EQ(RowOfDateTime(kList, "03/01/2020 10:00:00"), 3);
-  EXPECT_EQ(RowOfDateTime(kList, "09/09/2020 10:00:00"), 5);
-  EXPECT_EQ(RowOfDateTime({}, "09/09/2020 10:00:00"), 0);
+// The recording is found by its file, not by its row or its text; where it
+// is gone, the row where it stood, held to the list.
+TEST(RowOfKeptSelection, FindsTheRecordingByItsFileElseTheRowWhereItStood) {
+  testing::TempPrefix prefix;
+  const QString piet3 = kList[2];
+  QStringList renamed = kList;  // another program renamed the patient of 3.ecg
+  renamed[2] = "Aalders*Piet*03/03/1955*8*C:\\W*3.ecg*03/01/2020 10:00:00";
+  SortIndexList(renamed);
+  QStringList twin = kList;  // the same texts in another file
+  twin[2] = "Bakker*Piet*03/03/1955*8*C:\\W*6.ecg*03/01/2020 10:00:00";
+  struct Case {
+    const char* name;
+    QStringList list;
+    GridSelection kept;
+    int row;
+  };
+  const Case cases[] = {
+      {"the same list", kList, {piet3, 3}, 3},
+      {"a recording added before it", QStringList{"Aa*A*01/01/1990*1*C:\\W*0.ecg*01/01/2020 09:00:00"} + kList,
+       {piet3, 3}, 4},
+      {"another line of its file", renamed, {piet3, 3}, 1},
+      {"its folder written otherwise, a recording added before it",
+       QStringList{"Aa*A*01/01/1990*1*C:\\W*0.ecg*01/01/2020 09:00:00"} +
+           QStringList(kList).replaceInStrings("C:\\W*3.ecg", "c:\\w\\*3.ecg"),
+       {piet3, 3}, 4},
+      {"its texts in another file only", twin, {piet3, 4}, 4},
+      {"gone", QStringList(kList.mid(0, 2)) + kList.mid(3), {piet3, 3}, 3},
+      {"gone from the last row", kList.mid(0, 2), {piet3, 3}, 2},
+      {"a row that showed no line", kList, {"", 9}, 5},
+      {"no row selected", kList, {"", 0}, 0},
+      {"an empty list", {}, {piet3, 3}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowOfKeptSelection(c.list, c.kept), c.row) << c.name;
 }
 
 TEST(InitialiseIndexList, UsesTheIndexFileUncheckedElseTheRecordingsWithoutSaving) {

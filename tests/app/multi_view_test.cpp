@@ -185,8 +185,7 @@ TEST_F(MultiViewTest, OpeningAgainReplacesTheOpenViewAndALoadingCommandClosesIt)
   // its texts into Bakker's recording.
   const QPointer<TProtocolForm> second = Protocol();
   const QByteArray bakker = fixtures::ReadBytes(workDir + "/2.ecg");
-  // The user comes back to the main window (its activation selects row 1)
-  // and picks another row.
+  // The user comes back to the main window and picks another row.
   window->Show();
   window->EcgList->SetRow(2);
   SetCommandWindowObserver([](CommandWindow) { return false; });

@@ -1,6 +1,6 @@
 // What the programs do differently in the routines they share, from one
-// table: the main window's return to the multi-window view's row, how that
-// view opens and closes, the work-directory command, the end of a
+// table: the main window's row after a new recording (the same in all), how
+// the multi-window view opens and closes, the work-directory command, the end of a
 // comparator run, the protocol window's QT hint and lead I's baseline in the
 // axis amplitude. Each case runs the shared routine under every program.
 
@@ -44,8 +44,6 @@ namespace {
 
 struct ProgramRow {
   Build build;
-  bool returnsToViewRow;        // activation selects the row the view was opened from
-  bool activationKeepsRow;      // activation selects no row of its own (the grid keeps its row)
   bool protocolShownOnce;       // the view's protocol window is shown only after the other two
   bool viewClosesAtOnce;        // a click on the main window closes a view just opened
   bool directoryKeepsList;      // confirming an unchanged work directory refreshes nothing
@@ -55,9 +53,9 @@ struct ProgramRow {
 };
 
 const ProgramRow kPrograms[] = {
-    {Build::Vantrel32, false, false, false, false, false, false, "320-400", 600},
-    {Build::Vantrel32N, true, false, true, true, true, true, "320-420", 700},
-    {Build::Vantrel16, false, true, false, false, false, false, "320-400", 600},
+    {Build::Vantrel32, false, false, false, false, "320-400", 600},
+    {Build::Vantrel32N, true, true, true, true, "320-420", 700},
+    {Build::Vantrel16, false, false, false, false, "320-400", 600},
 };
 
 std::string RowName(const ::testing::TestParamInfo<ProgramRow>& info) {
@@ -112,15 +110,15 @@ class MainWindowDifferences : public ::testing::TestWithParam<ProgramRow> {
   std::unique_ptr<TTERMINAL> window;
 };
 
-TEST_P(MainWindowDifferences, ActivationReturnsToTheViewsRowHeldToTheList) {
-  const ProgramRow& p = GetParam();
-  EXPECT_EQ(state.SavedGridRow, 1);
+// No program returns to the row the view was opened from: every activation
+// keeps the recording selected last, here the one a new recording selected.
+TEST_P(MainWindowDifferences, ActivationKeepsTheRowANewRecordingSelectedHeldToTheList) {
   window->EcgList->SetRow(5);
   window->ManySpeedButtonClick();
-  EXPECT_EQ(state.SavedGridRow, 5);
   CloseMultiView(state);
+  EXPECT_EQ(Row(), 5);
 
-  // A new recording selects its own row when it ends, whatever was saved.
+  // A new recording selects its own row when it ends.
   SetCommandWindowObserver([&](CommandWindow w) {
     if (w == CommandWindow::RecordingWindow) {
       WriteRecording(File(7), "Zeeman");
@@ -134,23 +132,14 @@ TEST_P(MainWindowDifferences, ActivationReturnsToTheViewsRowHeldToTheList) {
   window->OpnameClick();
   SetCommandWindowObserver(nullptr);
   EXPECT_EQ(Row(), 7);
-  window->RunActivation();  // Vantrel32's activation alone selects row 1
-  EXPECT_EQ(Row(), p.returnsToViewRow ? 5 : (p.activationKeepsRow ? 7 : 1));
+  window->RunActivation();
+  EXPECT_EQ(Row(), 7);
 
-  // The list shrank below the saved row: its last row.
+  // The list shrank below the selected row: its last row.
   for (int n : {4, 5, 6, 7}) ASSERT_TRUE(QFile::remove(File(n)));
   window->RunActivation();
   EXPECT_EQ(window->EcgList->RowCount(), 4);
-  EXPECT_EQ(Row(), p.returnsToViewRow || p.activationKeepsRow ? 3 : 1);
-  EXPECT_EQ(state.SavedGridRow, 5);  // kept for a list that grows again
-  EXPECT_EQ(SavedGridRowToSelect(state), p.returnsToViewRow ? 3 : 0);
-
-  // An empty list selects nothing; a saved row 1 is never forced.
-  state.EcgIndexList.clear();
-  EXPECT_EQ(SavedGridRowToSelect(state), 0);
-  state.EcgIndexList = {"a", "b"};
-  state.SavedGridRow = 1;
-  EXPECT_EQ(SavedGridRowToSelect(state), 0);
+  EXPECT_EQ(Row(), 3);
 }
 
 TEST_P(MainWindowDifferences, TheViewShowsItsProtocolLastAndMayCloseAtOnce) {
