@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -594,6 +595,10 @@ void TTERMINAL::InitialiseData() {
       InitialiseIndexList(state_);
     }
     FillRecordingGrid();
+  }
+  if (QString message = WorkDirAccessMessage(state_); message != workDirAccessSaid_) {
+    workDirAccessSaid_ = std::move(message);
+    if (!workDirAccessSaid_.isEmpty()) Dialogs().ShowMessage(workDirAccessSaid_);
   }
   EcgList->setFocus();
   EnableAnalysisCommands();
