@@ -817,6 +817,10 @@ TEST_F(FilesTest, ARefusedFileSaysWhatTheUserMayNotDoAndWhomToAsk) {
     ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kNurse1.uid, group), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
   };
+  const auto sticky = [&] {
+    WardFolder(dir, 01777, 0, 0);
+    nurse1s(0666, kNurse1.gid);
+  };
   const auto read = [&] { return QString::fromLatin1(ReadWholeFile(file)); };
   const auto write = [&] {
     AtomicWriteFile(file, "y");
@@ -875,20 +879,14 @@ TEST_F(FilesTest, ARefusedFileSaysWhatTheUserMayNotDoAndWhomToAsk) {
            "Permission denied. User 23452 may not enter its folder (drwxrwx--- root:23459): ask root or the "
            "administrator to put user 23452 in the group 23459"},
       {"a sticky folder: a rewrite",
-       [&] {
-         WardFolder(dir, 01777, 0, 0);
-         nurse1s(0666, kNurse1.gid);
-       },
+       sticky,
        write,
        "thrown: Cannot write file " + shown +
            "Operation not permitted. User 23452 may not replace or remove it (-rw-rw-rw- 23451:23451): its "
            "folder (drwxrwxrwt root:root) has the sticky bit, with which only a file's owner may; ask root or "
            "the administrator to take that bit off the folder (chmod -t)"},
       {"a sticky folder: a delete",
-       [&] {
-         WardFolder(dir, 01777, 0, 0);
-         nurse1s(0666, kNurse1.gid);
-       },
+       sticky,
        remove,
        "not deleted: Operation not permitted. User 23452 may not replace or remove it (-rw-rw-rw- "
        "23451:23451): its folder (drwxrwxrwt root:root) has the sticky bit, with which only a file's owner "
