@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -612,6 +613,10 @@ void TTERMINAL::InitialiseData() {
       InitialiseIndexList(state_);
     }
     FillRecordingGrid();
+  }
+  if (QString message = WorkDirAccessMessage(state_); message != workDirAccessSaid_) {
+    workDirAccessSaid_ = std::move(message);
+    if (!workDirAccessSaid_.isEmpty()) Dialogs().ShowMessage(workDirAccessSaid_);
   }
   EcgList->setFocus();
   EnableAnalysisCommands();

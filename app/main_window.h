@@ -201,6 +201,10 @@ class TTERMINAL : public TForm, public MainWindowHost {
   // activation back to it, which must then open nothing.
   bool closing_ = false;
   bool setPosReported_ = false;
+  // What the work folder's check said last (WorkDirAccessMessage): each
+  // activation checks again, and a message is shown when it changes, never
+  // again at the activation its own box hands back.
+  QString workDirAccessSaid_;
   struct ToolButton {
     QToolButton* button;
     ToolButtonDef def;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -157,6 +158,14 @@ void InitialiseIndexList(AppState& state) {
   if (!LoadIndexFile(host, lines)) lines = IndexLinesFromFiles(state, dir);
   SortIndexList(lines);
   state.EcgIndexList = lines;
+}
+
+QString WorkDirAccessMessage(const AppState& state) {
+  const QString& dir = state.settings.WorkDir;
+  const QString host = FolderHostPath(dir);
+  if (host.isEmpty()) return {};
+  const QString lack = FolderAccessLack(host, QStringLiteral("the work folder \"%1\"").arg(dir));
+  return lack.isEmpty() ? lack : lack + QLatin1Char('.');
 }
 
 void DeleteIdentFile(AppState& state) {

@@ -78,6 +78,11 @@ void ResetStateAtActivation(AppState& state);
 // the current directory unchanged. A relative work directory is taken from
 // the program's start (FolderHostPath), at every activation the same.
 void InitialiseIndexList(AppState& state);
+// Empty while this user may read, write and enter the work directory (or it
+// is not there: EnsureWorkDir says so); else what is missing, naming the
+// folder, and what to ask for (FolderAccessLack): a folder shared by a
+// ward that this user may not use lists nothing, and says why.
+QString WorkDirAccessMessage(const AppState& state);
 
 // Removes WorkDir\ident.xml (the interface file of an earlier patient).
 void DeleteIdentFile(AppState& state);

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/event_barrier.h"
+#include "platform/file_access.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/folder_entry.h"
@@ -161,12 +162,17 @@ void DeleteSelectedRecording(AppState& state, MainWindowHost& window) {
   // lock is held instead, or nothing is deleted.
   LeftIndexChange removed =
       LeaveRecordingChange(f.value(4), QFileInfo(file.hostPath).fileName(), WaitingIndexChange::Kind::Remove);
-  switch (DeleteFileOfVersion(file.hostPath, VersionStillAsked(state, line, *now).value_or(now->version))) {
+  int error = 0;
+  switch (DeleteFileOfVersion(file.hostPath, VersionStillAsked(state, line, *now).value_or(now->version), &error)) {
     case DeleteOutcome::Deleted: break;
     case DeleteOutcome::Changed:
       Dialogs().ShowMessage(ChangedSinceAskedMessage(file.hostPath, QString::fromLatin1(kNotDeletedMessage)));
       return;
-    case DeleteOutcome::Failed: Dialogs().ShowMessage(QString::fromLatin1(kNotDeletedMessage)); return;
+    case DeleteOutcome::Failed:
+      Dialogs().ShowMessage(QStringLiteral("Cannot delete file \"%1\": %2: %3")
+                                .arg(WindowsPathOf(file.hostPath), FileErrorText(error, file.hostPath, FileUse::Replace),
+                                     QLatin1String(kNotDeletedMessage)));
+      return;
   }
   // The line goes from the index as the file holds it now: another program
   // may have added recordings since the grid was filled.

@@ -11,6 +11,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_syscalls.h"
 #include "platform/paths.h"
 #include "platform/pending_file.h"
@@ -30,7 +31,8 @@ void OpenForAppend(QFile& file, const QString& path) {
     const int fd = ::open(native.constData(), kFlags, 0666);
     if (fd < 0) {
       if (errno != ELOOP) {
-        throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(path), ErrorText(errno)));
+        throw InOutError(QStringLiteral("Cannot open file \"%1\": %2")
+                             .arg(WindowsPathOf(path), FileErrorText(errno, path, FileUse::Write)));
       }
     } else {
       struct stat st {};

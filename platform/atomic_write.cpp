@@ -16,6 +16,7 @@
 
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_syscalls.h"
 #include "platform/files.h"
 #include "platform/folder_entry.h"
@@ -324,7 +325,8 @@ void PendingFile::Discard() {
 
 void PendingFile::Fail(int err) {
   Discard();
-  throw InOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(WindowsPathOf(path_), ErrorText(err)));
+  throw InOutError(QStringLiteral("Cannot write file \"%1\": %2")
+                       .arg(WindowsPathOf(path_), FileErrorText(err, target_, FileUse::Replace)));
 }
 
 // --- the whole-file writes ----------------------------------------------------

@@ -46,9 +46,12 @@ enum class LinkAtPath {
 // Replaces the file with bytes: written to a temporary file in the same
 // folder, synced, then renamed over the old one. On failure the old file stays
 // as it was, the temporary file is removed and InOutError is thrown. An
-// existing file keeps its permissions, a new one has the umask's; either way
-// every class of users that may write into the folder can read and write it
-// (a shared work folder: ShareWithFolder). A link is treated as `link` says.
+// existing file keeps its permissions and, where this user may keep them,
+// its owner and group; a new one has the umask's. Either way every class of
+// users that may write into the folder can read and write it, in the
+// folder's group where its group may write (a shared work folder:
+// ShareWithFolder): a rewrite only ever widens who may read the file. A
+// link is treated as `link` says.
 // The temporary files that writes into the folder left when their program
 // was killed (".<name>.vantrel-tmp" and eight hexadecimal digits, no longer
 // locked by a live writer) are removed first, whatever file they were for.

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_syscalls.h"
 #include "platform/paths.h"
 #include "platform/text_compare.h"
@@ -155,7 +156,9 @@ void BinaryFile::OpenAt(int dirFd, Mode mode) {
     if (mode == Mode::Create && err == ELOOP) {
       throw InOutError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(WindowsPathOf(FileName())));
     }
-    throw InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(FileName()), ErrorText(err)));
+    const FileUse use = mode == Mode::Read ? FileUse::Read : FileUse::Write;
+    throw InOutError(
+        QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(FileName()), FileErrorText(err, FileName(), use)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include "platform/atomic_write.h"
 #include "platform/binary_file.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_syscalls.h"
 #include "platform/paths.h"
 #include "platform/pending_file.h"
@@ -22,7 +23,8 @@ bool CopyFile(const QString& src, const QString& dst, bool failIfExists, QString
   };
   struct stat from;
   if (src.isEmpty() || !StatPath(src, &from)) {
-    return refuse(QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(src), ErrorText(errno)));
+    return refuse(
+        QStringLiteral("Cannot open file \"%1\": %2").arg(WindowsPathOf(src), FileErrorText(errno, src, FileUse::Read)));
   }
   if (!S_ISREG(from.st_mode)) return refuse(QStringLiteral("\"%1\" is not a file").arg(WindowsPathOf(src)));
   struct stat to;

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <utility>
 
 #include <QByteArray>
-#include <QDir>
 
 #include "platform/directory_scan.h"
 #include "platform/file_syscalls.h"
@@ -58,17 +58,41 @@ std::optional<FileVersion> VersionOfFile(const QString& path) {
   return VersionOfStatus(st);
 }
 
-DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version) {
+DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version, int* error) {
+  const auto failed = [error](int err) {
+    if (error) *error = err;
+    return DeleteOutcome::Failed;
+  };
   const std::optional<FileVersion> now = VersionOfFile(path);
-  if (!now) return DeleteOutcome::Failed;
+  if (!now) return failed(ENOENT);
   if (!(*now == version)) return DeleteOutcome::Changed;
-  return DeleteFile(path) ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+  return DeleteFile(path) ? DeleteOutcome::Deleted : failed(errno);
 }
+
+namespace {
+
+// Makes the folder dir, and first those above it that are missing, each with
+// its parent's sharing (MakeSharedFolder). True when a folder is there.
+bool MakeFolderAndParents(const QByteArray& dir) {
+  const auto isFolder = [&dir] {
+    struct stat st;
+    return ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  if (MakeSharedFolder(dir)) return true;
+  if (errno == EEXIST) return isFolder();
+  const qsizetype slash = dir.lastIndexOf('/');
+  if (errno != ENOENT || slash <= 0 || !MakeFolderAndParents(dir.left(slash))) return false;
+  return MakeSharedFolder(dir) || (errno == EEXIST && isFolder());
+}
+
+}  // namespace
 
 bool MakeFolders(const QString& path) {
   if (path.isEmpty()) return false;
   if (DirectoryExists(path)) return true;
-  return QDir().mkpath(path) && DirectoryExists(path);
+  QByteArray native = Native(path);
+  while (native.size() > 1 && native.endsWith('/')) native.chop(1);
+  return MakeFolderAndParents(native) && DirectoryExists(path);
 }
 
 bool RenameFile(const QString& oldPath, const QString& newPath) {

@@ -44,10 +44,13 @@ std::optional<FileVersion> VersionOfFile(const QString& path);
 // Removes the file at path only while it is still at `version` (the file a
 // caller looked at, unchanged): a file stored anew under the name since then,
 // or written into, stays. The status call and the removal follow each
-// other directly; nothing narrower can be had by name.
+// other directly; nothing narrower can be had by name. A failure leaves the
+// system's error in *error, when given (ENOENT: no plain file is there).
 enum class DeleteOutcome { Deleted, Changed, Failed };
-DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version);
-// Creates the folder and every missing folder above it. True when it exists
+DeleteOutcome DeleteFileOfVersion(const QString& path, const FileVersion& version, int* error = nullptr);
+// Creates the folder and every missing folder above it, each with the
+// maker's umask and its parent's sharing (a folder made in a ward's folder is
+// the ward's group's to read and write, never sticky). True when it exists
 // afterwards.
 bool MakeFolders(const QString& path);
 // Renames a file or folder. Like the Windows call, it refuses to replace an

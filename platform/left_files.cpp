@@ -9,11 +9,10 @@
 #include <string>
 #include <utility>
 
-#include <QFileInfo>
-
 #include "platform/atomic_write.h"
 #include "platform/directory_scan.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_syscalls.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -45,9 +44,9 @@ void HeldFile::Remove() {
 
 namespace {
 
-// Makes the folder dir inside its existing parent, with the parent's
-// permissions (a group's folder stays writable by the group). False when
-// there is no folder at dir afterwards.
+// Makes the folder dir inside its existing parent, with the parent's sharing
+// (MakeSharedFolder: every user who may leave files in the parent may leave
+// and remove them in it). False when there is no folder at dir afterwards.
 bool MakeFolderLikeItsParent(const QString& dir) {
   const QByteArray native = Native(dir);
   for (int attempt = 0; attempt < 10; ++attempt) {
@@ -58,12 +57,8 @@ bool MakeFolderLikeItsParent(const QString& dir) {
       if (::unlink(native.constData()) != 0) return false;
       continue;
     }
-    struct stat parent {};
-    if (errno != ENOENT || !StatPath(QFileInfo(dir).absolutePath(), &parent)) return false;
-    if (::mkdir(native.constData(), 0700) == 0) {
-      ::chmod(native.constData(), parent.st_mode & 03777);
-      return true;
-    }
+    if (errno != ENOENT) return false;
+    if (MakeSharedFolder(native)) return true;
     if (errno != EEXIST) return false;
   }
   return false;
@@ -76,7 +71,8 @@ HeldFile WriteHeldNewFile(const QString& dir, const std::function<QString(int)>&
   // so starts again.
   for (int attempt = 0;; ++attempt) {
     if (!MakeFolderLikeItsParent(dir)) {
-      throw InOutError(QStringLiteral("Cannot create folder \"%1\": %2").arg(WindowsPathOf(dir), ErrorText(errno)));
+      throw InOutError(QStringLiteral("Cannot create folder \"%1\": %2")
+                           .arg(WindowsPathOf(dir), FileErrorText(errno, dir, FileUse::Replace)));
     }
     try {
       PendingFile file(dir + '/' + nameOf(0), LinkAtPath::Replace);

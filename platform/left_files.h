@@ -45,9 +45,10 @@ class HeldFile {
 // nameOf(0), nameOf(1), ... that no entry has (exactly that name: another
 // writer's file is never replaced, even one made meanwhile): synced under a
 // temporary name as AtomicWriteFile's, then renamed. `dir` is made inside
-// its existing parent when missing, with the parent's permissions, so that
-// every user who may write into the parent may leave files in it too;
-// anything else at its name (a file, a link) gives way to the folder.
+// its existing parent when missing, with the parent's sharing and never
+// sticky (MakeFolders), so that every user who may write into the parent may
+// leave files in it and remove the others' too; anything else at its name
+// (a file, a link) gives way to the folder.
 // Throws InOutError when the file cannot be written.
 HeldFile WriteHeldNewFile(const QString& dir, const std::function<QString(int)>& nameOf, const QByteArray& bytes);
 

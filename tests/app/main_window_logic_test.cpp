@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/files.h"
 #include "core/fixed_fields.h"
 #include "core/recording_index.h"
+#include "tests/support/other_user.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -303,6 +308,48 @@ TEST(InitialiseIndexList, AMissingWorkDirectoryListsNothing) {
     InitialiseIndexList(state);
     EXPECT_TRUE(state.EcgIndexList.isEmpty()) << workDir;
     EXPECT_EQ(state.currentDir.Path(), other) << workDir;
+  }
+}
+
+// What a user who may not use the work folder is told: what she lacks of
+// reading, writing into and entering it, and whom to ask for what; nothing
+// where she lacks nothing, or where it is not there (EnsureWorkDir says so).
+TEST(WorkDirAccessMessage, SaysWhatTheUserLacksOnTheWorkFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  testing::TempPrefix prefix;
+  const QString work = prefix.Path() + "/c/W";
+  ASSERT_TRUE(QDir().mkpath(work + "/sub"));
+  testing::LetEveryoneReach(work);
+  const testing::OtherUser nurse{23452, 23452, {23450}, 022};
+  const struct {
+    const char* what;
+    const char* workDir;
+    uid_t owner;
+    mode_t mode;
+    QString said;
+  } cases[] = {
+      {"another nurse's", "C:\\W", 23451, 02700,
+       "User 23452 may not read, write into or enter the work folder \"C:\\W\" (drwx--S--- 23451:23450): ask "
+       "23451 or the administrator to give its group 23450 read, write and enter permission (chmod g+rwx)."},
+      {"the group's to read", "C:\\W", 0, 02750,
+       "User 23452 may not write into the work folder \"C:\\W\" (drwxr-s--- root:23450): ask root or the "
+       "administrator to give its group 23450 read, write and enter permission (chmod g+rwx)."},
+      {"below one she may not enter", "C:\\W\\sub", 23451, 02700,
+       "User 23452 may not enter a folder above the work folder \"C:\\W\\sub\"."},
+      {"the group's", "C:\\W", 0, 02770, ""},
+      {"her own", "C:\\W", 23452, 0700, ""},
+      {"not there", "C:\\Missing", 0, 02770, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chown(QFile::encodeName(work).constData(), c.owner, 23450), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work).constData(), c.mode), 0);
+    const QString said = testing::RunAsUser(nurse, [&] {
+      AppState state;
+      state.settings.WorkDir = c.workDir;
+      return WorkDirAccessMessage(state);
+    });
+    EXPECT_EQ(said, c.said);
   }
 }
 

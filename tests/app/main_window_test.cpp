@@ -24,6 +24,7 @@
 #include "app/main_window_logic.h"
 #include "app/splash_form.h"
 #include "core/recording_index.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -252,6 +253,30 @@ TEST_F(MainWindowTest, AnOutOfRangeDirectoryChoiceFallsBackToDir0AndSaysSo) {
   EXPECT_EQ(window->EcgList->RowCount(), 4);
   ReturnToMainWindow();
   EXPECT_EQ(dialogs->Messages().size(), 1);  // said once, at the first load
+}
+
+// A work folder of a ward that this user may not read: the start says so,
+// naming the folder, what is missing and whom to ask, never an empty list
+// without a word; and once, however often the window is activated again.
+TEST_F(MainWindowTest, AWorkFolderTheUserMayNotReadIsSaidOnceAtTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  const testing::OtherUser nurse{23452, 23452, {23450}, 022};
+  Ini();
+  ThreeRecordings();
+  testing::LetEveryoneReach(workDir);
+  ASSERT_EQ(::chown(QFile::encodeName(workDir).constData(), 23451, 23450), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(workDir).constData(), 02700), 0);
+  const QString said = testing::RunAsUser(nurse, [&] {
+    Start();
+    ReturnToMainWindow();
+    QStringList seen = dialogs->Messages();
+    seen << QStringLiteral("rows %1").arg(window->EcgList->RowCount() - 1);
+    return seen.join('|');
+  });
+  EXPECT_EQ(said,
+            QString("User 23452 may not read, write into or enter the work folder \"C:\\Work\" (drwx--S--- 23451:23450): "
+            "ask 23451 or the administrator to give its group 23450 read, write and enter permission (chmod "
+            "g+rwx).|rows 0"));
 }
 
 TEST_F(MainWindowTest, AnEcgArgumentSelectsItsRowAndOpensTheMultiViewUntilDone) {

@@ -29,6 +29,7 @@
 #include "app/recording_file_commands.h"
 #include "tests/app/fake_main_window_host.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/other_user.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -163,6 +164,28 @@ TEST_F(FileCommandsTest, DeleteRefusesWhatItMayNotOrCannotDelete) {
     EXPECT_EQ(saved, c.lines);
     EXPECT_TRUE(host.calls.isEmpty());
   }
+}
+
+// A recording another user made, in a folder whose sticky bit keeps it
+// from her: the delete names the file, says why she may not and whom to
+// ask, and deletes nothing.
+TEST_F(FileCommandsTest, ADeleteTheFolderRefusesNamesTheFileAndWhomToAsk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  ThreeRecordings();
+  testing::LetEveryoneReach(workDir);
+  ASSERT_EQ(::chmod(QFile::encodeName(workDir).constData(), 01777), 0);
+  host.row = 2;
+  const QString said = testing::RunAsUser({23452, 23452, {}, 022}, [&] {
+    dialogs->Answer(A::Button(mrYes)).Answer(A::Button(mrYes));
+    Run(DeleteSelectedRecording);
+    return dialogs->Messages().value(2);
+  });
+  EXPECT_EQ(said, QString("Cannot delete file \"C:\\Work\\b.ecg\": Operation not permitted. User 23452 may not "
+                          "replace or remove it (-rw-r--r-- root:root): its folder (drwxrwxrwt root:root) has the "
+                          "sticky bit, with which only a file's owner may; ask root or the administrator to take "
+                          "that bit off the folder (chmod -t): not deleted"));
+  EXPECT_TRUE(FileExists(workDir + "/b.ecg"));
+  EXPECT_EQ(IndexedFiles(), (QStringList{"a.ecg", "b.ecg", "c.ecg"}));
 }
 
 // ptb.ecg and PTB.ECG, two recordings copied in by another tool: Delete of

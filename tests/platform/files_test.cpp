@@ -31,12 +31,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/ftp_client.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "tests/support/child_processes.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/write_failure.h"
 
@@ -590,74 +592,311 @@ TEST_F(FilesTest, TheFolderOfLeftFilesIsMadeLikeItsParent) {
   EXPECT_FALSE(RemoveEmptyFolder(dir));
 }
 
-// What the program makes in a folder that other users write into too (a
-// ward's shared work folder) every one of them can read, replace and remove,
-// however private the maker's own files are (umask 077): read and write for
-// each class of users that may write into the folder, and no more than the
-// maker's own mode where only the maker may.
-TEST_F(FilesTest, WhatEveryWriterMakesInASharedFolderItsOtherUsersCanReadAndWrite) {
-  const mode_t umaskBefore = ::umask(077);
-  const struct {
-    const char* what;
-    std::function<QString(const QString& dir)> make;  // returns the file made
-  } writers[] = {
-      {"a new whole file", [](const QString& d) { AtomicWriteFile(d + "/new.txt", "x"); return d + "/new.txt"; }},
+// Every way the program makes a file in a folder: each makes one in `dir`
+// and returns it; `own` is a folder of the maker's own for what it copies.
+struct FileWriter {
+  const char* what;
+  std::function<QString(const QString& dir, const QString& own)> make;
+};
+
+std::vector<FileWriter> EveryFileWriter() {
+  return {
+      {"a new whole file",
+       [](const QString& d, const QString&) {
+         AtomicWriteFile(d + "/new.txt", "x");
+         return d + "/new.txt";
+       }},
       {"a rewrite of a private file",
-       [](const QString& d) {
+       [](const QString& d, const QString&) {
          AtomicWriteFile(d + "/old.txt", "x");
          ::chmod(QFile::encodeName(d + "/old.txt").constData(), 0600);
          AtomicWriteFile(d + "/old.txt", "y");
          return d + "/old.txt";
        }},
       {"a file left for other programs",
-       [](const QString& d) {
+       [](const QString& d, const QString&) {
          HeldFile held = WriteHeldNewFile(d + "/left", [](int n) { return QString::number(n); }, "x");
          return held.Path();
        }},
       {"a new file under a free name",
-       [](const QString& d) {
+       [](const QString& d, const QString&) {
          QString name;
          WriteNewFileUnderFreeName(d, [](int n) { return QStringLiteral("r%1.ecg").arg(n); }, "x", {}, &name);
          return d + "/" + name;
        }},
       {"a created binary file",
-       [](const QString& d) {
+       [](const QString& d, const QString&) {
          BinaryFile(d + "/made.bin", BinaryFile::Mode::Create);
          return d + "/made.bin";
        }},
       {"a copy of a private file",
-       [](const QString& d) {
-         const QString from = d + "/../private.ecg";
+       [](const QString& d, const QString& own) {
+         const QString from = own + "/private.ecg";
          AtomicWriteFile(from, "x");
          ::chmod(QFile::encodeName(from).constData(), 0600);
          CopyFile(from, d + "/copy.ecg", false);
          return d + "/copy.ecg";
        }},
       {"a log appended to",
-       [](const QString& d) {
+       [](const QString& d, const QString&) {
          QFile log;
          OpenForAppend(log, d + "/put.log");
          return d + "/put.log";
        }},
+      {"a folder made with its parents",
+       [](const QString& d, const QString&) {
+         MakeFolders(d + "/made/sub");
+         return d + "/made";
+       }},
+      {"the folder of left files",
+       [](const QString& d, const QString&) {
+         HeldFile held = WriteHeldNewFile(d + "/left", [](int n) { return QString::number(n); }, "x");
+         return d + "/left";
+       }},
   };
+}
+
+// What the program makes in a folder that other users write into too (a
+// ward's shared work folder) every one of them can read, replace and remove,
+// however private the maker's own files are (umask 077): read and write for
+// each class of users that may write into the folder (a folder: read, write
+// and enter), never the sticky bit, and no more than the maker's own mode
+// where only the maker may.
+TEST_F(FilesTest, WhatEveryWriterMakesInASharedFolderItsOtherUsersCanReadAndWrite) {
+  const mode_t umaskBefore = ::umask(077);
   const struct {
     mode_t folder;
     mode_t file;
-  } folders[] = {{0777, 0666}, {0770, 0660}, {02775, 0660}, {0755, 0600}, {0700, 0600}};
+    mode_t madeFolder;
+  } folders[] = {{0777, 0666, 0777}, {01777, 0666, 0777}, {0770, 0660, 0770}, {02775, 0660, 02770},
+                 {0755, 0600, 0700}, {0700, 0600, 0700}};
   for (const auto& f : folders) {
-    for (const auto& w : writers) {
+    for (const FileWriter& w : EveryFileWriter()) {
       SCOPED_TRACE(std::string(w.what) + ", folder " + std::to_string(f.folder));
       const QString dir = Dir() + "/shared";
       QDir(dir).removeRecursively();
       ASSERT_TRUE(QDir().mkpath(dir));
       ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), f.folder), 0);
-      const QString made = w.make(dir);
+      const QString made = w.make(dir, Dir());
       struct stat st {};
       ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, f.file);
+      EXPECT_EQ(QString::number(st.st_mode & 07777, 8), QString::number(S_ISDIR(st.st_mode) ? f.madeFolder : f.file, 8));
     }
   }
   ::umask(umaskBefore);
+}
+
+// A ward: its group, two nurses in it, each also in a group of her own, and
+// a user who is not in it. Users with no account: the messages show their
+// numbers.
+constexpr gid_t kWard = 23450;
+const testing::OtherUser kNurse1{23451, 23451, {kWard}, 077};
+const testing::OtherUser kNurse2{23452, 23452, {kWard}, 022};
+const testing::OtherUser kStranger{23453, 23453, {}, 077};
+
+// "<mode> <group>" of what path names, as the test compares them.
+QString ModeAndGroup(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("missing");
+  return QStringLiteral("%1 %2").arg(st.st_mode & 07777, 4, 8, QChar('0')).arg(st.st_gid);
+}
+
+// A folder of the ward made by root (the administrator).
+void WardFolder(const QString& dir, mode_t mode, uid_t owner = 0, gid_t group = kWard) {
+  QDir(dir).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), owner, group), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), mode), 0);
+}
+
+// A nurse of a ward's group makes it the group's, whatever her umask and
+// her own group, with or without the folder's set-group-ID bit; a folder she
+// makes there is the group's to enter and write and keeps the bit, never
+// sticky. A user not in the group cannot give it the group: the classes'
+// write alone then.
+TEST_F(FilesTest, WhatANurseMakesInAWardsFolderIsTheWardsGroups) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
+  const struct {
+    const char* what;
+    testing::OtherUser user;
+    mode_t folder;
+    gid_t folderGroup;
+    const char* file;         // mode and group of a file made there
+    const char* madeFolder;   // of a folder made there
+  } cases[] = {
+      {"the group's folder", kNurse1, 0775, kWard, "0660 23450", "0770 23450"},
+      {"the group's folder with the set-group-ID bit", kNurse1, 02775, kWard, "0660 23450", "2770 23450"},
+      {"everyone's folder of the group", kNurse1, 0777, kWard, "0666 23450", "0777 23450"},
+      {"everyone's folder of the group, by one not in it", kStranger, 0777, kWard, "0666 23453", "0777 23453"},
+      {"everyone's sticky folder", kNurse1, 01777, 0, "0666 23451", "0777 23451"},
+  };
+  const QString dir = Dir() + "/ward";
+  const QString own = Dir() + "/own";
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  testing::LetEveryoneReach(dir);
+  for (const auto& c : cases) {
+    for (const FileWriter& w : EveryFileWriter()) {
+      SCOPED_TRACE(std::string(c.what) + ", " + w.what);
+      WardFolder(dir, c.folder, 0, c.folderGroup);
+      WardFolder(own, 0700, c.user.uid, c.user.gid);
+      const QString made = testing::RunAsUser(c.user, [&] { return ModeAndGroup(w.make(dir, own)); });
+      const bool folder = QString(w.what).contains("folder");
+      EXPECT_EQ(made, QString(folder ? c.madeFolder : c.file));
+      if (QString(w.what) == "a folder made with its parents") {
+        EXPECT_EQ(ModeAndGroup(dir + "/made/sub"), QString(c.madeFolder));
+      }
+    }
+  }
+}
+
+// A rewrite keeps the file's mode and widens it to the folder's sharing,
+// whoever makes it: a file a nurse made before the folder was the ward's
+// becomes the group's when she, root or another nurse rewrites it, never
+// root's alone, and keeps its owner where the rewriter may give it.
+TEST_F(FilesTest, ARewriteInAWardsFolderGivesTheFileTheGroupAndNeverNarrowsIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
+  const QString dir = Dir() + "/ward";
+  const QString file = dir + "/MIJNPAT";
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  testing::LetEveryoneReach(dir);
+  const struct {
+    mode_t before;
+    const testing::OtherUser* rewriter;  // none: root
+    uid_t owner;
+    mode_t after;
+  } cases[] = {
+      {0600, &kNurse1, kNurse1.uid, 0660}, {0600, nullptr, kNurse1.uid, 0660},
+      {0600, &kNurse2, kNurse2.uid, 0660}, {0644, &kNurse1, kNurse1.uid, 0664},
+      {0644, nullptr, kNurse1.uid, 0664},
+  };
+  for (const mode_t folder : {mode_t(0775), mode_t(02775)}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("folder " + std::to_string(folder) + ", before " + std::to_string(c.before) + ", by " +
+                   std::to_string(c.rewriter ? c.rewriter->uid : 0));
+      WardFolder(dir, 0700, kNurse1.uid, kNurse1.gid);
+      ASSERT_EQ(testing::RunAsUser(kNurse1, [&] {
+                  AtomicWriteFile(file, "old");
+                  ::chmod(QFile::encodeName(file).constData(), c.before);
+                  return ModeAndGroup(file);
+                }),
+                QStringLiteral("%1 %2").arg(c.before, 4, 8, QChar('0')).arg(kNurse1.gid));
+      // Shared after its first use.
+      ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), kNurse1.uid, kWard), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), folder), 0);
+      const auto rewrite = [&] {
+        AtomicWriteFile(file, "new");
+        return QString();
+      };
+      if (c.rewriter) {
+        EXPECT_EQ(testing::RunAsUser(*c.rewriter, rewrite), "");
+      } else {
+        rewrite();
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+      EXPECT_EQ(QString::number(st.st_mode & 07777, 8), QString::number(c.after, 8));
+      EXPECT_EQ(st.st_gid, kWard);
+      EXPECT_EQ(st.st_uid, c.owner);
+      EXPECT_EQ(Contents(file), "new");
+    }
+  }
+}
+
+// A file the system refuses to a user: the message names the file, says
+// what this user may not do, on the file or its folder, and whom to ask for
+// what, not only the system's words.
+TEST_F(FilesTest, ARefusedFileSaysWhatTheUserMayNotDoAndWhomToAsk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as other users needs root";
+  const QString dir = Dir() + "/ward";
+  const QString file = dir + "/MIJNPAT";
+  const QString shown = "\"C:\\data\\ward\\MIJNPAT\": ";
+  ASSERT_TRUE(QDir().mkpath(Dir()));
+  testing::LetEveryoneReach(dir);
+  const auto nurse1s = [&](mode_t mode, gid_t group) {
+    AtomicWriteFile(file, "x");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kNurse1.uid, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+  };
+  const auto sticky = [&] {
+    WardFolder(dir, 01777, 0, 0);
+    nurse1s(0666, kNurse1.gid);
+  };
+  const auto read = [&] { return QString::fromLatin1(ReadWholeFile(file)); };
+  const auto write = [&] {
+    AtomicWriteFile(file, "y");
+    return QStringLiteral("written");
+  };
+  const auto remove = [&] {
+    int error = 0;
+    const std::optional<FileVersion> version = VersionOfFile(file);
+    if (!version || DeleteFileOfVersion(file, *version, &error) == DeleteOutcome::Deleted) return QString("deleted");
+    return QStringLiteral("not deleted: ") + FileErrorText(error, file, FileUse::Replace);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<QString()> use;
+    QString said;
+  } cases[] = {
+      {"a nurse's file in her own group",
+       [&] {
+         WardFolder(dir, 0775);
+         nurse1s(0660, kNurse1.gid);
+       },
+       read,
+       "thrown: Cannot open file " + shown +
+           "Permission denied. User 23452 may not read it (-rw-rw---- 23451:23451): ask 23451 or the "
+           "administrator to give it the folder's group 23450 with read and write for the group (chgrp 23450, "
+           "chmod g+rw)"},
+      {"a file the group may only read",
+       [&] {
+         WardFolder(dir, 02775);
+         nurse1s(0640, kWard);
+       },
+       [&] {
+         BinaryFile(file, BinaryFile::Mode::ReadWrite);
+         return QStringLiteral("opened");
+       },
+       "thrown: Cannot open file " + shown +
+           "Permission denied. User 23452 may not write it (-rw-r----- 23451:23450): ask 23451 or the "
+           "administrator to give its group 23450 read and write permission (chmod g+rw)"},
+      {"a folder the group may only read",
+       [&] {
+         WardFolder(dir, 02755);
+         nurse1s(0660, kWard);
+       },
+       write,
+       "thrown: Cannot write file " + shown +
+           "Permission denied. User 23452 may not write into its folder (drwxr-sr-x root:23450): ask root or the "
+           "administrator to give its group 23450 read, write and enter permission (chmod g+rwx)"},
+      {"a folder of a group she is not in",
+       [&] {
+         WardFolder(dir, 0770, 0, 23459);
+         nurse1s(0660, 23459);
+       },
+       read,
+       "thrown: Cannot open file " + shown +
+           "Permission denied. User 23452 may not enter its folder (drwxrwx--- root:23459): ask root or the "
+           "administrator to put user 23452 in the group 23459"},
+      {"a sticky folder: a rewrite",
+       sticky,
+       write,
+       "thrown: Cannot write file " + shown +
+           "Operation not permitted. User 23452 may not replace or remove it (-rw-rw-rw- 23451:23451): its "
+           "folder (drwxrwxrwt root:root) has the sticky bit, with which only a file's owner may; ask root or "
+           "the administrator to take that bit off the folder (chmod -t)"},
+      {"a sticky folder: a delete",
+       sticky,
+       remove,
+       "not deleted: Operation not permitted. User 23452 may not replace or remove it (-rw-rw-rw- "
+       "23451:23451): its folder (drwxrwxrwt root:root) has the sticky bit, with which only a file's owner "
+       "may; ask root or the administrator to take that bit off the folder (chmod -t)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    EXPECT_EQ(testing::RunAsUser(kNurse2, c.use), c.said);
+  }
 }
 
 // Where a link at the place of a file of the program's own may lead: a
