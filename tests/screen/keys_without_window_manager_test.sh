@@ -19,40 +19,13 @@ set -uo pipefail
 BUILD=$(realpath "${1:?build folder}")
 RECORDING=$(realpath "${2:?recording}")
 CHECK="$BUILD/tools/screen_check"
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "keys_without_window_manager_test: $tool is missing (scripts/install-deps.sh installs it)" >&2
-    exit 1
-  fi
-done
-for file in "$CHECK" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"; do
-  if [ ! -e "$file" ]; then
-    echo "keys_without_window_manager_test: $file is missing" >&2
-    exit 1
-  fi
-done
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-keys.XXXXXX")
-PIDS=()
-FAILED=0
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-  if [ "$FAILED" -eq 0 ]; then rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A display of our own and nothing else on it: no window manager.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
-PIDS+=($!)
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-if [ ! -s "$WORK/display" ]; then
-  echo "keys_without_window_manager_test: Xvfb did not start" >&2
-  cat "$WORK/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -1 "$WORK/display")"
+HERE=$(dirname "$(realpath "$0")")
+# shellcheck source=own_display.sh
+. "$HERE/own_display.sh"
+needs keys_without_window_manager_test Xvfb xdotool -- \
+  "$CHECK" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"
+# Nothing on the display but the programs: no window manager.
+own_display keys_without_window_manager_test
 unset QT_QPA_PLATFORM
 WAIT=${KEY_WAIT:-60}
 
