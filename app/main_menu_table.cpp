@@ -47,9 +47,8 @@ Row Item(Four caption, MainCommand command) {
 // items keep the names they have in Vantrel16's form.
 const Four kProtocolNames{"Protocol2", "Protokol1", "Protocol1", "Protocole1"};
 
-// Help opens the help page of the language in force from every menu, with F1,
-// as the help pages say: the German menu's item in each language, the
-// English one too (the program's own default language).
+// Help, with F1, opens the help page of the language in force from every
+// language's menu, as each help page says.
 Row HelpItem() { return Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click).Key(1); }
 
 std::vector<Row> SharedRows(Build build) {
