@@ -47,6 +47,10 @@ Row Item(Four caption, MainCommand command) {
 // items keep the names they have in Vantrel16's form.
 const Four kProtocolNames{"Protocol2", "Protokol1", "Protocol1", "Protocole1"};
 
+// Help, with F1, opens the help page of the language in force from every
+// language's menu, as each help page says.
+Row HelpItem() { return Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click).Key(1); }
+
 std::vector<Row> SharedRows(Build build) {
   // Vantrel32 leaves the Dutch "Setup Protocol" without a handler; the second
   // build binds it like the other three menus do.
@@ -111,7 +115,7 @@ std::vector<Row> SharedRows(Build build) {
       Item({"Gebruiker(s)", "Doktor", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
 
       Menu({"&Info", "&Info", "&Info", "&Info"}),
-      Item({nullptr, "Hilfe", nullptr, nullptr}, C::SpeedButton2Click).Keys({0, 1, 0, 0}),
+      HelpItem(),
       Item({"Online manuel", nullptr, "Online manuel", "Manuel"}, C::Onlinehandleiding1Click),
       Item({"Website", "Website", "Website", "Site"}, C::Website1Click),
       Item({"Online bibliotheek", "Bibliothek", "Online bib", "Bibliothèque"},
@@ -149,9 +153,7 @@ std::vector<Row> ParallelRows() {
       Item({"Gebruiker(s)", "Dokters", "User(s)", "Utilisateur(s)"}, C::Gebruikers1Click),
 
       Menu({"&Info", "&Info", "&Info", "&Info"}),
-      // Help opens the language's help file in every menu, the English one
-      // too (the program's own default language).
-      Item({"Help", "Hilfe", "Help", "Aide"}, C::SpeedButton2Click).Key(1),
+      HelpItem(),
       Item({"Auteur", "About", "About", "A propos de..."}, C::Author1Click),
   };
 }

@@ -32,6 +32,15 @@ void Erase(std::vector<TForm*>& list, TForm* form) {
   list.erase(std::remove(list.begin(), list.end(), form), list.end());
 }
 
+// The keys go where our activation goes. A desktop's window manager gives
+// the input focus to a window it maps, but on a display without one (a bare
+// virtual screen) no window has it unless the program asks, and none gets it
+// back when the window that had it closes. Asked before the window is
+// mapped, the toolkit gives it once it is.
+void GiveInputFocus(QWidget* window) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->activateWindow();
+}
+
 }  // namespace
 
 // What the platform does with the input events of every form, before Qt
@@ -59,6 +68,20 @@ class TForm::FormEventFilter : public QObject {
       if (form && form->keyPreview_ && !qobject_cast<QMenuBar*>(widget) &&
           widget == (form->focusWidget() ? form->focusWidget() : form)) {
         return form->PreviewKey(static_cast<QKeyEvent*>(event));
+      }
+      return false;
+    }
+    if (type == QEvent::Hide && watched->isWidgetType()) {
+      // A window of the toolkit's own (a message box, a file or printer
+      // dialog) closed: the keys go back to the modal window still open
+      // under it, else to the active form, as they do when a form closes
+      // (menus and tool tips take no input focus).
+      auto* widget = static_cast<QWidget*>(watched);
+      const Qt::WindowType kind = widget->windowType();
+      if (widget->isWindow() && (kind == Qt::Dialog || kind == Qt::Window) && !qobject_cast<TForm*>(widget)) {
+        QWidget* next = QApplication::activeModalWidget();
+        if (!next && activeForm && activeForm->shown_) next = activeForm;
+        if (next && next != widget) GiveInputFocus(next);
       }
       return false;
     }
@@ -108,6 +131,7 @@ void TForm::MakeActive(TForm* form) {
   activeForm = form;
   Erase(activationOrder, form);
   activationOrder.push_back(form);
+  GiveInputFocus(form);
   RunGuarded([form] { form->FormActivate(); });
 }
 

@@ -11,7 +11,11 @@
 // non-modal one closed or hidden), the visible form that was active most
 // recently becomes active again. Every time a form becomes active its
 // FormActivate runs. So a window that opens a modal window gets FormActivate
-// again when that window closes, before ShowModal returns.
+// again when that window closes, before ShowModal returns. The keyboard
+// focus follows: a form that becomes active asks the window system for it,
+// and when one of the toolkit's own dialogs closes, the modal window under it
+// or else the active form asks again, so the keys work also where no window
+// manager gives the focus.
 //
 // Every hook the platform runs goes through the event barrier.
 

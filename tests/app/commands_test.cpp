@@ -203,7 +203,7 @@ QString ChangedBytes(const QByteArray& before, const QByteArray& after) {
 // --- the command table ----------------------------------------------------------
 
 // The main window's commands as the program defines them: handler,
-// function key (0 none; the German help item's F1 is checked apart), tool
+// function key (0 none), tool
 // button with its hint text (or fixed hint), and grid pop-up item; then
 // whether Vantrel16 has the command ("" without a button of its own, else
 // its button; nullptr: not in Vantrel16).
@@ -253,7 +253,7 @@ const CommandRow kCommandRows[] = {
     {"Onlinebibliotheek1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Emailons1Click", 0, nullptr, 0, nullptr, nullptr},
     {"Author1Click", 0, nullptr, 0, nullptr, nullptr, ""},
-    {"SpeedButton2Click", 0, "SpeedButton2", 265, nullptr, nullptr, ""},
+    {"SpeedButton2Click", 1, "SpeedButton2", 265, nullptr, nullptr, ""},
     {"ManySpeedButtonClick", 0, "ManySpeedButton", 0, "Multi", "Protocol", "ManySpeedButton"},
     // Vantrel16 only: the main program, started on the selected row.
     {"AdvancedSpeedButtonClick", 0, nullptr, 0, nullptr, nullptr, "AdvancedSpeedButton"},
@@ -303,9 +303,7 @@ TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler)
       if (!shortcut.isEmpty()) {
         const int key = shortcut[0].key() - Qt::Key_F1 + 1;
         keys[key] = handler;
-        if (handler != "SpeedButton2Click") {
-          EXPECT_EQ(key, keyOf[handler]) << handler.toStdString();
-        }
+        EXPECT_EQ(key, keyOf[handler]) << handler.toStdString();
       } else if (!(taal == 4 && handler == "StoppenClick")) {
         EXPECT_EQ(keyOf[handler], 0) << handler.toStdString() << " has no key";
       }
@@ -315,17 +313,13 @@ TEST_F(CommandsTest, EveryMenuItemAndFunctionKeyOfTheFourMenusReachesItsHandler)
       const QString h = row.handler;
       const bool noMenu = h == "ManySpeedButtonClick" || h == "PrintSpeedButtonClick" ||
                           h == "AdvancedSpeedButtonClick" ||
-                          (h == "SpeedButton2Click" && taal != 2) ||
                           (h == "SetupProtocol1Click" && taal == 1) ||
                           (h == "SetupPrinter1Click" && taal == 2) ||
                           ((h == "Onlinehandleiding1Click" || h == "Emailons1Click") && taal == 2);
       EXPECT_EQ(handlers.contains(h), !noMenu) << row.handler;
     }
     EXPECT_EQ(keys.count(12), taal == 4 ? 0u : 1u);  // the French Quit has no key
-    EXPECT_EQ(keys.count(1), taal == 2 ? 1u : 0u);   // help, German menu only
-    if (taal == 2) {
-      EXPECT_EQ(keys[1], "SpeedButton2Click");
-    }
+    EXPECT_EQ(keys[1], "SpeedButton2Click");          // help, in every language
   }
 }
 
@@ -1565,7 +1559,7 @@ TEST_F(ParallelCommandsTest, MenusKeysAndPopUpReachExactlyTheProgramsCommands) {
       if (!shortcut.isEmpty()) keys[shortcut[0].key() - Qt::Key_F1 + 1] = handler;
     }
     EXPECT_EQ(handlers, menuHandlers);
-    std::map<int, QString> expectedKeys = {{1, "SpeedButton2Click"}};
+    std::map<int, QString> expectedKeys;
     for (const CommandRow& row : kCommandRows) {
       if (row.parallel != nullptr && row.key != 0 && !(taal == 4 && row.key == 12)) expectedKeys[row.key] = row.handler;
     }

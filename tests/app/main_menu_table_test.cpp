@@ -91,17 +91,15 @@ std::set<C> Minus(std::set<C> set, std::initializer_list<C> drop) {
 }
 
 TEST(MainMenus, LanguagesOfferTheSameCommandsExceptTheKnownGaps) {
-  // Vantrel32: every command but the help one (German menu only) and the
-  // multi view (tool button and grid pop-up only).
-  const std::set<C> english = Minus({AllMainCommands().begin(), AllMainCommands().end()},
-                                    {C::SpeedButton2Click, C::ManySpeedButtonClick});
+  // Vantrel32: every command but the multi view (tool button and grid pop-up
+  // only); help in every language.
+  const std::set<C> english =
+      Minus({AllMainCommands().begin(), AllMainCommands().end()}, {C::ManySpeedButtonClick});
   const auto& first = MainMenus(Build::Vantrel32);
   EXPECT_EQ(CommandsOf(first[2]), english);
   EXPECT_EQ(CommandsOf(first[0]), Minus(english, {C::SetupProtocol1Click}));
-  std::set<C> german =
-      Minus(english, {C::SetupPrinter1Click, C::Onlinehandleiding1Click, C::Emailons1Click});
-  german.insert(C::SpeedButton2Click);
-  EXPECT_EQ(CommandsOf(first[1]), german);
+  EXPECT_EQ(CommandsOf(first[1]),
+            Minus(english, {C::SetupPrinter1Click, C::Onlinehandleiding1Click, C::Emailons1Click}));
   EXPECT_EQ(CommandsOf(first[3]), english);
 
   // The second build binds the Dutch "Setup Protocol"; nothing else changes.
@@ -122,27 +120,26 @@ TEST(MainMenus, LanguagesOfferTheSameCommandsExceptTheKnownGaps) {
 }
 
 TEST(MainMenus, FunctionKeysCallTheSameCommandInEveryLanguage) {
-  const std::map<int, C> shared = {{3, C::OpnameClick},  {5, C::Delete1Click},    {6, C::ViewClick},
-                                   {7, C::RefClick},     {8, C::ComparatorClick}, {9, C::ProtocolClick},
-                                   {10, C::PrintenClick}, {11, C::SetupClick},    {12, C::StoppenClick}};
+  // F1 opens the help in every language, as each language's help page says.
+  const std::map<int, C> shared = {{1, C::SpeedButton2Click}, {3, C::OpnameClick},     {5, C::Delete1Click},
+                                   {6, C::ViewClick},         {7, C::RefClick},        {8, C::ComparatorClick},
+                                   {9, C::ProtocolClick},     {10, C::PrintenClick},   {11, C::SetupClick},
+                                   {12, C::StoppenClick}};
   for (Build build : {Build::Vantrel32, Build::Vantrel32N}) {
     const auto& menus = MainMenus(build);
     EXPECT_EQ(KeysOf(menus[0]), shared);
-    std::map<int, C> german = shared;
-    german[1] = C::SpeedButton2Click;
-    EXPECT_EQ(KeysOf(menus[1]), german);
+    EXPECT_EQ(KeysOf(menus[1]), shared);
     EXPECT_EQ(KeysOf(menus[2]), shared);
     std::map<int, C> french = shared;
     french.erase(12);  // the French Quit item has no key
     EXPECT_EQ(KeysOf(menus[3]), french);
   }
-  std::map<int, C> parallel = {{1, C::SpeedButton2Click}, {3, C::OpnameClick}, {5, C::Delete1Click},
-                               {6, C::ViewClick},  {7, C::RefClick},    {9, C::ProtocolClick},
-                               {10, C::PrintenClick}, {11, C::SetupClick}, {12, C::StoppenClick}};
+  std::map<int, C> parallel = shared;
+  parallel.erase(8);  // no comparator
   const auto& third = MainMenus(Build::Vantrel16);
   EXPECT_EQ(KeysOf(third[0]), parallel);
   EXPECT_EQ(KeysOf(third[1]), parallel);
-  EXPECT_EQ(KeysOf(third[2]), parallel);  // F1 opens the help in English too
+  EXPECT_EQ(KeysOf(third[2]), parallel);
   parallel.erase(12);
   EXPECT_EQ(KeysOf(third[3]), parallel);
 }
@@ -207,7 +204,10 @@ TEST(MainMenus, CaptionsKeysAndUnboundItems) {
       {Build::Vantrel32, 1, "Setup Protocol", C::None, 0},
       {Build::Vantrel32N, 1, "Setup Protocol", C::SetupProtocol1Click, 0},
       {Build::Vantrel32N, 2, "Drucker", C::None, 0},
+      {Build::Vantrel32, 1, "Help", C::SpeedButton2Click, 1},
       {Build::Vantrel32, 2, "Hilfe", C::SpeedButton2Click, 1},
+      {Build::Vantrel32N, 3, "Help", C::SpeedButton2Click, 1},
+      {Build::Vantrel32, 4, "Aide", C::SpeedButton2Click, 1},
       {Build::Vantrel32, 1, "Auteur", C::Author1Click, 0},
       {Build::Vantrel32, 4, "A propos de...", C::Author1Click, 0},
       {Build::Vantrel32, 4, "Bibliothèque", C::Onlinebibliotheek1Click, 0},

@@ -48,41 +48,12 @@ BUILD=$(realpath "${1:?build folder}")
 RECORDING=$(realpath "${2:?recording}")
 CHECK="$BUILD/tools/screen_check"
 PROBE="$BUILD/tools/libpaint_probe.so"
-for tool in Xvfb openbox xcompmgr xdotool wmctrl; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "windows_paint_test: $tool is missing (scripts/install-deps.sh installs it)" >&2
-    exit 1
-  fi
-done
-for file in "$CHECK" "$PROBE" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"; do
-  if [ ! -e "$file" ]; then
-    echo "windows_paint_test: $file is missing" >&2
-    exit 1
-  fi
-done
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-screen.XXXXXX")
-PIDS=()
-FAILED=0
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-  if [ "$FAILED" -eq 0 ]; then rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension Composite -nolisten tcp \
-  >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
-PIDS+=($!)
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-if [ ! -s "$WORK/display" ]; then
-  echo "windows_paint_test: Xvfb did not start" >&2
-  cat "$WORK/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -1 "$WORK/display")"
+HERE=$(dirname "$(realpath "$0")")
+# shellcheck source=own_display.sh
+. "$HERE/own_display.sh"
+needs windows_paint_test Xvfb openbox xcompmgr xdotool wmctrl -- \
+  "$CHECK" "$PROBE" "$BUILD/Vantrel32" "$BUILD/Vantrel32N" "$BUILD/Vantrel16" "$RECORDING"
+own_display windows_paint_test +extension Composite
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 PIDS+=($!)
 xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
