@@ -297,8 +297,7 @@ TEST(RecordWriter, ANewRecordingFileAppearsWithItsFirstRecord) {
           std::fprintf(stderr, "program %d: %s\n", program, qPrintable(e.Message()));
           return 1;
         }
-      },
-      std::chrono::seconds(60));
+      });
   EXPECT_EQ(failures, std::vector<int>(2, 0));
   EXPECT_EQ(ListFiles(folder, "*.ecg").size(), 1);
   EXPECT_EQ(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".vantrel-tmp"), QStringList());
