@@ -89,7 +89,7 @@ FtpTestServer::FtpTestServer(const QString& user, const QString& password, bool 
   bool ok = false;
   const int port = line.trimmed().toInt(&ok);
   if (!ok || port <= 0) {
-    process_->waitForFinished(-1);
+    process_->waitForFinished(kHungAfterMs);
     why_ = QStringLiteral("pyftpdlib did not start (python3-pyftpdlib and python3-openssl come with "
                           "scripts/install-deps.sh): ") +
            QString::fromLocal8Bit(process_->readAllStandardError()).trimmed();

@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include "platform/errors.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel {
 
@@ -324,7 +325,8 @@ std::string RecorderSimulator::Commands() const {
 }
 
 bool SimulatedRecorderPort::ReadByte(uint8_t& byte, int) {
-  silent_ = false;
+  error_.clear();
+  const auto hung = std::chrono::steady_clock::now() + testing::kHungAfter;
   for (;;) {
     if (port_.ReadByte(byte, 1)) {
       ++read_;
@@ -334,7 +336,11 @@ bool SimulatedRecorderPort::ReadByte(uint8_t& byte, int) {
     // In this order: a command the recorder has seen has already ended its
     // quiet, if it does; once it is quiet, its count of bytes stands still.
     if (sim_.Commands().size() >= written_ && sim_.Quiet() && read_ >= sim_.BytesSent()) {
-      silent_ = true;
+      error_ = QString::fromLatin1(kSerialTimeoutText);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= hung) {
+      error_ = QStringLiteral("hung: neither a byte nor a silence after %1 s").arg(testing::kHungAfter.count());
       return false;
     }
   }
@@ -345,9 +351,7 @@ bool SimulatedRecorderPort::WriteString(std::string_view text) {
   return port_.WriteString(text);
 }
 
-QString SimulatedRecorderPort::ErrorText() const {
-  return silent_ ? QString::fromLatin1(kSerialTimeoutText) : port_.ErrorText();
-}
+QString SimulatedRecorderPort::ErrorText() const { return error_.isEmpty() ? port_.ErrorText() : error_; }
 
 void RecorderSimulator::Run() {
   using Clock = std::chrono::steady_clock;

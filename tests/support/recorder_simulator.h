@@ -186,9 +186,10 @@ class RecorderSimulator {
 // The host's port to a simulated recorder (a TermiosSerialPort open on its
 // device; every read and write of it goes through here): a read fails with
 // the time-out text once the recorder has seen every command, is quiet and
-// every byte it sent was read, and only then, whatever time it was given. A
-// loaded machine that holds the recorder up is never taken for a silent
-// recorder, and a silent one is known at once.
+// every byte it sent was read, and only then, whatever time it was given (a
+// read that hung fails after kHungAfter, saying so). A loaded machine that
+// holds the recorder up is never taken for a silent recorder, and a silent
+// one is known at once.
 class SimulatedRecorderPort : public SerialPort {
  public:
   SimulatedRecorderPort(SerialPort& port, const RecorderSimulator& sim) : port_(port), sim_(sim) {}
@@ -202,7 +203,7 @@ class SimulatedRecorderPort : public SerialPort {
   const RecorderSimulator& sim_;
   size_t written_ = 0;
   int64_t read_ = 0;
-  bool silent_ = false;
+  QString error_;  // the last read's, when it is the recorder's silence or a hang
 };
 
 }  // namespace vantrel
