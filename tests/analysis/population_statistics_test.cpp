@@ -354,7 +354,9 @@ TEST_F(StatisticsFixture, AFailingFormulaEndsTheWindowWithTheErrorShownOnce) {
   StoreSelection(state, SelectionFromDesigner(fields));
   TStatisticsForm form(state);
   form.Activate();
-  while (!form.Finished()) form.Timer1->Fire();  // the barrier shows the error
+  // Each tick walks one recording at least; the barrier shows the error.
+  for (int tick = 0; tick < 3 && !form.Finished(); ++tick) form.Timer1->Fire();
+  EXPECT_TRUE(form.Finished());
   EXPECT_EQ(state.StatisticsRows, std::vector<int>{1});
   EXPECT_EQ(state.StatisticsWalked, 2);
   EXPECT_EQ(dialogs->Messages().size(), 1);
