@@ -9,6 +9,14 @@
 namespace vantrel {
 
 namespace {
+int byteTimeoutMs = 1000;
+}  // namespace
+
+int RecorderByteTimeoutMs() { return byteTimeoutMs; }
+
+void SetRecorderByteTimeoutForTests(int ms) { byteTimeoutMs = ms; }
+
+namespace {
 
 // Positions in kRecorderChannels.
 enum Channel : int { kD1 = 0, kD2, kV1, kV2, kV3, kV4, kV5, kV6, kT };

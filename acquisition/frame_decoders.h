@@ -53,13 +53,19 @@ inline constexpr uint32_t kColourGreen = 0x008000;
 inline constexpr uint32_t kColourOlive = 0x008080;
 inline constexpr uint32_t kColourBlack = 0x000000;
 
+// How long a read waits for one byte before the recorder counts as silent:
+// 1 s. A test whose recorder is a simulation that a loaded machine may hold
+// up sets it far longer.
+int RecorderByteTimeoutMs();
+void SetRecorderByteTimeoutForTests(int ms);
+
 // Bounds that keep a silent, unplugged or babbling recorder from holding the
 // window: a working recorder streams without pause and is in step again
 // within one frame, so it never reaches any of them.
 struct DecoderLimits {
-  int byteTimeoutMs = 1000;   // wait for one byte
-  int maxSearchBytes = 4096;  // bytes one frame search may skip
-  int maxResends = 3;         // "B" requests while waiting for a frame start ("o")
+  int byteTimeoutMs = RecorderByteTimeoutMs();  // wait for one byte
+  int maxSearchBytes = 4096;                    // bytes one frame search may skip
+  int maxResends = 3;                           // "B" requests while waiting for a frame start ("o")
 };
 
 // One frame as it came off the line, in kRecorderChannels order, values as

@@ -10,6 +10,8 @@
 
 #include "analysis/formula_evaluator.h"
 #include "analysis/measurements.h"
+#include "platform/errors.h"
+#include "tests/support/huge_formulas.h"
 
 namespace vantrel {
 namespace {
@@ -110,6 +112,24 @@ void BM_EvaluateProtocol40(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * static_cast<int64_t>(formulas.size()));
 }
 BENCHMARK(BM_EvaluateProtocol40);
+
+// Each formula of fixtures::HugeAndMalformedFormulas once: texts past any
+// protocol's, which end in a result or a reported error.
+void BM_EvaluateHugeAndMalformedTexts(benchmark::State& bench) {
+  FormulaVariables vars;
+  const std::vector<QString> texts = fixtures::HugeAndMalformedFormulas();
+  for (auto _ : bench) {
+    for (const QString& original : texts) {
+      QString text = original;
+      try {
+        benchmark::DoNotOptimize(EvaluateFormula(text, vars));
+      } catch (const PlatformError&) {
+      }
+    }
+  }
+  bench.SetItemsProcessed(bench.iterations() * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_EvaluateHugeAndMalformedTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel

@@ -365,7 +365,7 @@ namespace {
 // write: programs sharing the folder change the index at any time. A change
 // waits for another program's at most a few seconds.
 FolderLock LockIndex(const QString& path) {
-  return FolderLock(QFileInfo(path).absolutePath(), std::chrono::milliseconds(5000),
+  return FolderLock(QFileInfo(path).absolutePath(), OtherProgramsLockWait(),
                     QStringLiteral("The index \"%1\" is locked by another program").arg(WindowsPathOf(path)));
 }
 

@@ -14,6 +14,14 @@
 
 namespace vantrel {
 
+namespace {
+std::chrono::milliseconds lockWait{5000};
+}  // namespace
+
+std::chrono::milliseconds OtherProgramsLockWait() { return lockWait; }
+
+void SetLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
+
 FolderLock::FolderLock(const QString& dir, std::chrono::milliseconds wait, const QString& lockedMessage) {
   fd_ = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;

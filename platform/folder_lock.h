@@ -10,6 +10,13 @@
 
 namespace vantrel {
 
+// How long a change waits for another program's lock on its folder before
+// it gives up (the settings, the recording index): 5 s. A test sets it where
+// other programs hold a lock only for a while (far longer: a loaded machine
+// may keep them at it for seconds) or keep it (not at all).
+std::chrono::milliseconds OtherProgramsLockWait();
+void SetLockWaitForTests(std::chrono::milliseconds wait);
+
 class FolderLock {
  public:
   // Takes the lock of the host folder dir, waiting up to `wait` while

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -243,8 +242,6 @@ ReadResult ReadRaw(const QString& path, QByteArray* bytes) {
   return result;
 }
 
-std::chrono::milliseconds lockWait{5000};
-
 QString CleanValue(QString value) {
   // A line break inside a value would start new lines (even new keys) in the file.
   value.replace('\r', ' ');
@@ -378,8 +375,6 @@ int IntegerOfText(const QString& text) {
   return value;
 }
 
-void SetIniLockWaitForTests(std::chrono::milliseconds wait) { lockWait = wait; }
-
 IniFile::IniFile(const QString& fileName, Reading reading) : name_(fileName), reading_(reading) {}
 
 IniFile::IniFile(InMemory text) : memory_(std::move(text.bytes)) {}
@@ -424,7 +419,8 @@ void IniFile::Update(Change change) {
   // Two programs changing different keys of one file must not undo each
   // other's change.
   const FolderLock lock(
-      dir, lockWait, QStringLiteral("The settings file \"%1\" is locked by another program").arg(WindowsPathOf(path)));
+      dir, OtherProgramsLockWait(),
+      QStringLiteral("The settings file \"%1\" is locked by another program").arg(WindowsPathOf(path)));
   QByteArray raw;
   switch (ReadRaw(path, &raw)) {
     case ReadResult::Ok:

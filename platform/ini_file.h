@@ -10,7 +10,6 @@
 // that no character of it is lost and the editor that wrote it reads it
 // again; the end-of-file mark stays at the end.
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -133,9 +132,5 @@ bool ParseIniInteger(const QString& text, int* value);
 // The same reading where a text must be a number: the platform's conversion
 // error, ConvertError "'<text>' is not a valid integer value", when it is none.
 int IntegerOfText(const QString& text);
-
-// How long a write waits for another program's lock on the settings folder
-// before it throws InOutError (5 s unless a test shortens it).
-void SetIniLockWaitForTests(std::chrono::milliseconds wait);
 
 }  // namespace vantrel

@@ -174,13 +174,16 @@ EOF
 
   cupsd -f -c "$DIR/etc/cupsd.conf" -s "$DIR/etc/cups-files.conf" </dev/null &
   PID=$!
-  for _ in $(seq 100); do
-    if [ -S "$SOCKET" ] && CUPS_SERVER="$SOCKET" lpstat -r >/dev/null 2>&1; then
-      break
-    fi
+  # Until it answers, however long a loaded machine takes; 300 s: it hung.
+  local tries=0
+  until [ -S "$SOCKET" ] && CUPS_SERVER="$SOCKET" lpstat -r >/dev/null 2>&1; do
     if ! kill -0 "$PID" 2>/dev/null; then
       echo "with-cups.sh: cupsd did not start:" >&2
       cat "$DIR/log/error_log" >&2 2>/dev/null || true
+      return 1
+    fi
+    if [ $((tries += 1)) -gt 3000 ]; then
+      echo "with-cups.sh: cupsd hung: it did not answer after 300 s" >&2
       return 1
     fi
     sleep 0.1

@@ -455,10 +455,9 @@ TEST_F(ParallelWindow, ADelayFarTooLongIsHeldToTheSamplesTime) {
     session.now = [] { return kWhen; };
     session.clock = SimulatedClock();
     session.Activate();
-    // Each tick on a thread of its own, given up after 30 s.
+    // Each tick on a thread of its own, given up when it hung.
     const auto tick = [&]() -> std::optional<ParallelTickOutcome> {
-      return testing::CallWithin(
-          std::chrono::seconds(30),
+      return testing::CallUnlessHung(
           [&]() -> std::optional<ParallelTickOutcome> {
             try {
               return session.Tick({});

@@ -1,7 +1,6 @@
 // The decoders reading a simulated recorder through the real port on a
 // pseudo-terminal, block by block as the recording window does.
 
-#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@
 #include "platform/serial_port.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/test_data.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/hang_guard.h"
 
 namespace vantrel {
 namespace {
@@ -22,15 +21,14 @@ struct Session {
     sim.Start();
     port.Open({sim.SlaveDevicePath(), 115200, SerialParity::None});
     leads = std::make_unique<LeadBufferSet>();
-    ctx = std::make_unique<FrameReaderContext>(port, *leads, state);
-    ctx->limits.byteTimeoutMs = 300;
+    ctx = std::make_unique<FrameReaderContext>(recorder, *leads, state);
   }
 
   // What the window does right after opening: 27 bytes away.
   void DiscardStart() {
     for (int i = 0; i < 27; ++i) {
       uint8_t b = 0;
-      ASSERT_TRUE(port.ReadByte(b, 2000)) << port.ErrorText().toStdString();
+      ASSERT_TRUE(recorder.ReadByte(b, 0)) << recorder.ErrorText().toStdString();
     }
   }
 
@@ -38,7 +36,7 @@ struct Session {
   ReadResult Ticks(int blocks, int blockSize) {
     ReadResult r;
     for (int b = 0; b < blocks; ++b) {
-      port.WriteString("A");
+      recorder.WriteString("A");
       r = ReadFrames(kind, *ctx, b * blockSize, blockSize);
       if (!r.ok) return r;
     }
@@ -64,6 +62,8 @@ struct Session {
   RecorderSimulator sim;
   FrameReaderKind kind;
   TermiosSerialPort port;
+  // What the readers read: a read times out when the recorder is silent.
+  SimulatedRecorderPort recorder{port, sim};
   DecoderState state;
   std::unique_ptr<LeadBufferSet> leads;
   std::unique_ptr<FrameReaderContext> ctx;
@@ -90,7 +90,7 @@ TEST(RecorderEndToEnd, EveryReaderDecodesAFullRecordThroughJunkAndLostSync) {
     const int last = ReaderFillsPastBlock(kind) ? 10 * block : 10 * block - 1;
     EXPECT_EQ(r.lastIndex, last);
     s.ExpectDecoded(last, 27);
-    EXPECT_TRUE(s.sim.WaitForCommands(10, 2000));
+    EXPECT_TRUE(testing::WaitFor([&] { return s.sim.Commands().size() >= 10; }, "the host's commands"));
     EXPECT_EQ(s.sim.Commands(), std::string(10, 'A'));
   }
 }
@@ -117,11 +117,10 @@ TEST(RecorderEndToEnd, Generation2AsksForResendsAndGoesOn) {
   o.generation = 2;
   o.faults = {{RecorderFault::Silence, 150, 0, 'B'}};
   Session s(std::make_shared<SyntheticRecorderSource>(), o, FrameReaderKind::PicData);
-  s.ctx->limits.byteTimeoutMs = 100;
   const ReadResult r = s.Ticks(2, 300);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   s.ExpectDecoded(599, 0);
-  EXPECT_TRUE(s.sim.WaitForCommands(3, 2000));
+  EXPECT_TRUE(testing::WaitFor([&] { return s.sim.Commands().size() >= 3; }, "the host's commands"));
   EXPECT_EQ(s.sim.Commands(), "ABA");
 }
 
@@ -135,20 +134,16 @@ TEST(RecorderEndToEnd, ASilentRecorderEndsTheBlockWithTimeoutAndTheNextTickGoesO
     // Silent at frame 100 until the next "A".
     o.faults = {{RecorderFault::Silence, 100, 0, 'A'}};
     Session s(std::make_shared<SyntheticRecorderSource>(), o, kind);
-    // Long enough that a loaded machine's scheduling delay between the port's
-    // reader thread and this one is not taken for the recorder's silence.
-    s.ctx->limits.byteTimeoutMs = 400;
     const int block = BlockSamples(gen);
     // The recorder has gone quiet after frame 99 before this block is read.
-    ASSERT_TRUE(testing::WaitUntil([&] { return s.sim.Silent(); }, std::chrono::seconds(10)))
-        << "the recorder never went quiet";
+    ASSERT_TRUE(testing::WaitFor([&] { return s.sim.Quiet(); }, "the recorder to go quiet"));
     const ReadResult first = ReadFrames(kind, *s.ctx, 0, block);
     EXPECT_FALSE(first.ok);
     EXPECT_EQ(first.error, "Timeout");
     EXPECT_EQ(first.lastIndex, 99);
     s.ExpectDecoded(99, 0);
     // The next tick's "A" wakes it; the block is read again from there.
-    s.port.WriteString("A");
+    s.recorder.WriteString("A");
     const ReadResult again = ReadFrames(kind, *s.ctx, 0, block);
     ASSERT_TRUE(again.ok) << again.error.toStdString();
     const std::vector<SentFrame> sent = s.sim.IntactFrames();
@@ -162,13 +157,13 @@ TEST(RecorderEndToEnd, AnUnpluggedRecorderEndsTheBlockWithTheDeviceError) {
   o.generation = 1;
   o.faults = {{RecorderFault::Silence, 50, 0, 0}};
   Session s(std::make_shared<SyntheticRecorderSource>(), o, FrameReaderKind::NieuweData);
-  s.ctx->limits.byteTimeoutMs = 5000;
-  ASSERT_TRUE(testing::WaitUntil([&] { return s.port.Available() >= 50u * kFrameBytesGen1; }, std::chrono::seconds(10)))
-      << s.port.Available() << " bytes came";
+  ASSERT_TRUE(testing::WaitFor([&] { return s.port.Available() >= 50u * kFrameBytesGen1; }, "the first 50 frames"));
   s.sim.Stop();
-  const auto t0 = std::chrono::steady_clock::now();
-  const ReadResult r = ReadFrames(FrameReaderKind::NieuweData, *s.ctx, 0, 300);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+  // Read from the port itself, which waits for a byte until the test hung: a
+  // read that waited for the time-out instead of failing with the device
+  // would end with the time-out text.
+  FrameReaderContext ctx(s.port, *s.leads, s.state);
+  const ReadResult r = ReadFrames(FrameReaderKind::NieuweData, ctx, 0, 300);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.lastIndex, 49);
   EXPECT_TRUE(r.error.startsWith(s.sim.SlaveDevicePath())) << r.error.toStdString();

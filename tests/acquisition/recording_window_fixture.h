@@ -21,6 +21,7 @@
 #include "core/ecg_record_format.h"
 #include "core/fixed_fields.h"
 #include "core/settings.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"

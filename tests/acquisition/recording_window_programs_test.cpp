@@ -8,7 +8,7 @@
 #include "acquisition/live_traces.h"
 #include "core/slope_beats.h"
 #include "tests/acquisition/recording_window_fixture.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/hang_guard.h"
 #include "core/program_profile.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -138,18 +138,18 @@ TEST_P(ProgramRecordingWindow, ARecorderThatStopsAnsweringIsReportedOnce) {
   IniFile{QLatin1String(kSettingsFileName)}.WriteString("SETUP", "ComportDriver", sim->SlaveDevicePath());
   state->settings.EcgType = 2;
   auto form = OpenWindow();
-  form->Session().limits.byteTimeoutMs = 150;
   form->RadioGroup1->SetItemIndex(0);
   ASSERT_TRUE(form->CloseSpeedButton->isHidden());
-  ASSERT_TRUE(testing::WaitUntil([&] { return sim->Silent(); }, std::chrono::seconds(10)))
-      << "the recorder never went quiet";
+  ASSERT_TRUE(testing::WaitFor([&] { return sim->Quiet(); }, "the recorder to go quiet"));
+  form->Session().limits.byteTimeoutMs = 150;  // it is silent: no wait brings another byte
   EXPECT_TRUE(form->Timer1->Fire());
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_EQ(dialogs->Messages()[0], "Timeout");
   EXPECT_EQ(form->Timer1->Enabled(), !row.stopsOnFailure);
   EXPECT_EQ(form->CloseSpeedButton->isHidden(), !row.stopsOnFailure);
   EXPECT_EQ(form->Session().BlockStart(), 0);  // the block is read again next tick
-  ASSERT_TRUE(sim->WaitForCommands(strlen(row.commandsAfterFailure), 2000));
+  ASSERT_TRUE(testing::WaitFor([&] { return sim->Commands().size() >= strlen(row.commandsAfterFailure); },
+                               "the host's commands"));
   EXPECT_EQ(sim->Commands(), row.commandsAfterFailure);
   form->CloseSpeedButtonClick();
   EXPECT_TRUE(form->Session().Closed());

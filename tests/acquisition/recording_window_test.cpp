@@ -67,7 +67,7 @@ TEST_P(EcgRun, TheRecordFileIndexLineAndMeansAreExact) {
   EXPECT_EQ(ini.ReadInteger("SETUP", "Pixelmode", -1), 0);
   EXPECT_EQ(state->LeadMeans[kLeadI], mean(kLeadI));
 
-  ASSERT_TRUE(sim->WaitForCommands(10, 2000));
+  ASSERT_TRUE(testing::WaitFor([&] { return sim->Commands().size() >= 10; }, "the host's commands"));
   EXPECT_EQ(sim->Commands(), std::string(10, 'A'));
 }
 
@@ -160,7 +160,7 @@ TEST_F(RecordingWindow, ClosingInPreviewWritesNothing) {
   EXPECT_FALSE(ini.ValueExists("SETUP", "Mean1"));
   EXPECT_FALSE(ini.ValueExists("SETUP", "Pixelmode"));
   EXPECT_TRUE(dialogs->Calls().empty());
-  ASSERT_TRUE(sim->WaitForCommands(2, 2000));
+  ASSERT_TRUE(testing::WaitFor([&] { return sim->Commands().size() >= 2; }, "the host's commands"));
   EXPECT_EQ(sim->Commands(), "AA");
 }
 
@@ -207,7 +207,7 @@ TEST_F(RecordingWindow, CloseDuringTheTicksMessagesStopsTheTickAndKeepsNoHalfRec
   EXPECT_TRUE(ListFiles(WorkDir(), "*").isEmpty());
   EXPECT_EQ(state->CurrentEcgFile, "old.ecg");
   EXPECT_TRUE(state->EcgIndexList.isEmpty());
-  ASSERT_TRUE(sim->WaitForCommands(3, 2000));
+  ASSERT_TRUE(testing::WaitFor([&] { return sim->Commands().size() >= 3; }, "the host's commands"));
   EXPECT_EQ(sim->Commands(), "AAA");
 }
 

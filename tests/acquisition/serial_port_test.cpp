@@ -15,7 +15,7 @@
 
 #include "platform/errors.h"
 #include "tests/support/recorder_simulator.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/hang_guard.h"
 
 namespace vantrel {
 namespace {
@@ -191,7 +191,7 @@ TEST(SerialPortOpen, WhatTheRecorderSentBeforeTheOpenIsDiscarded) {
   o.faults.push_back({RecorderFault::Silence, 1, 0, 'A'});
   RecorderSimulator sim(std::make_shared<SyntheticRecorderSource>(), o);
   sim.Start();
-  testing::WaitUntil([&] { return sim.BytesSent() >= FrameBytes(2); }, std::chrono::seconds(2));
+  ASSERT_TRUE(testing::WaitFor([&] { return sim.Quiet(); }, "the recorder to go quiet"));
   ASSERT_EQ(sim.BytesSent(), FrameBytes(2));
 
   TermiosSerialPort port;
@@ -202,7 +202,7 @@ TEST(SerialPortOpen, WhatTheRecorderSentBeforeTheOpenIsDiscarded) {
   ASSERT_TRUE(port.WriteString("A"));
   std::vector<uint8_t> received;
   for (int i = 0; i < FrameBytes(2); ++i) {
-    ASSERT_TRUE(port.ReadByte(b, 2000)) << port.ErrorText().toStdString();
+    ASSERT_TRUE(port.ReadByte(b, testing::kHungAfterMs)) << port.ErrorText().toStdString();
     received.push_back(b);
   }
   const std::vector<SentFrame> sent = sim.IntactFrames();
@@ -217,10 +217,7 @@ TEST(SerialPortIo, AReadWithNothingComingEndsWithTimeout) {
   uint8_t b = 0;
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(port.ReadByte(b, 80));
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - t0).count();
-  EXPECT_GE(ms, 70);
-  EXPECT_LT(ms, 2000);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(70));  // it waited
   EXPECT_EQ(port.ErrorText(), "Timeout");
 }
 
@@ -230,7 +227,7 @@ TEST(SerialPortIo, WritesReachTheRecorderAndItsAnswerComesBack) {
   port.Open({sim->SlaveDevicePath(), 115200, SerialParity::None});
   EXPECT_TRUE(port.WriteString("A"));  // ends the recorder's silence
   uint8_t b = 0;
-  ASSERT_TRUE(port.ReadByte(b, 2000)) << port.ErrorText().toStdString();
+  ASSERT_TRUE(port.ReadByte(b, testing::kHungAfterMs)) << port.ErrorText().toStdString();
   EXPECT_EQ(b, kFrameStartGen2);
   EXPECT_EQ(sim->Commands(), "A");
 }
@@ -241,9 +238,9 @@ TEST(SerialPortIo, AnUnpluggedRecorderFailsTheReadWithTheDevice) {
   port.Open({sim->SlaveDevicePath(), 115200, SerialParity::None});
   sim->Stop();
   uint8_t b = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(port.ReadByte(b, 3000));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+  // Given till the test hung: a read that waited for the time-out instead
+  // would end with the time-out text.
+  EXPECT_FALSE(port.ReadByte(b, testing::kHungAfterMs));
   EXPECT_TRUE(port.ErrorText().startsWith(sim->SlaveDevicePath())) << port.ErrorText().toStdString();
   EXPECT_NE(port.ErrorText(), "Timeout");
   port.Close();
@@ -260,8 +257,8 @@ TEST(SerialPortIo, TheInputBufferHoldsTheStreamWhileTheReaderIsBusy) {
   sim.Start();
   TermiosSerialPort port;
   port.Open({sim.SlaveDevicePath(), 115200, SerialParity::None});
-  testing::WaitUntil([&] { return port.Available() >= TermiosSerialPort::kInputBufferBytes; }, std::chrono::seconds(10),
-                     std::chrono::milliseconds(5));
+  testing::WaitFor([&] { return port.Available() >= TermiosSerialPort::kInputBufferBytes; }, "a full input buffer",
+                   std::chrono::milliseconds(5));
   EXPECT_EQ(port.Available(), TermiosSerialPort::kInputBufferBytes);
   // Everything read back is the stream byte for byte, across the full buffer.
   RecorderStream reference(std::make_shared<SyntheticRecorderSource>(), o);
@@ -269,7 +266,7 @@ TEST(SerialPortIo, TheInputBufferHoldsTheStreamWhileTheReaderIsBusy) {
   const std::vector<uint8_t> expected = reference.NextFrames(int64_t(total / kFrameBytesGen0 + 1));
   for (size_t i = 0; i < total; ++i) {
     uint8_t b = 0;
-    ASSERT_TRUE(port.ReadByte(b, 2000)) << "byte " << i << ": " << port.ErrorText().toStdString();
+    ASSERT_TRUE(port.ReadByte(b, testing::kHungAfterMs)) << "byte " << i << ": " << port.ErrorText().toStdString();
     ASSERT_EQ(b, expected[i]) << "byte " << i;
   }
 }

@@ -343,17 +343,22 @@ TEST_F(StatisticsFixture, StopAndTheCloseBoxEndTheWalkWithWhatWasFound) {
   EXPECT_TRUE(dialogs->Messages()[0].contains("gone.ecg"));
 }
 
+// However many slices the walk takes: the recording after the failing one
+// is not walked.
 TEST_F(StatisticsFixture, AFailingFormulaEndsTheWindowWithTheErrorShownOnce) {
   Add("a.ecg", "Aarts", 75);
   Add("b.ecg", "Bakker", 75, std::nullopt, 0);
+  Add("c.ecg", "Claes", 75);
   DesignerFields fields;
   fields.formulaLines = {"R1/Q1>0"};
   StoreSelection(state, SelectionFromDesigner(fields));
   TStatisticsForm form(state);
   form.Activate();
-  form.Timer1->Fire();  // the barrier shows the error
+  // Each tick walks one recording at least; the barrier shows the error.
+  for (int tick = 0; tick < 3 && !form.Finished(); ++tick) form.Timer1->Fire();
   EXPECT_TRUE(form.Finished());
   EXPECT_EQ(state.StatisticsRows, std::vector<int>{1});
+  EXPECT_EQ(state.StatisticsWalked, 2);
   EXPECT_EQ(dialogs->Messages().size(), 1);
 }
 

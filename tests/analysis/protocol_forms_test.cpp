@@ -515,9 +515,12 @@ TEST_F(ProtocolFormTest, AFailingAutomaticConfirmationIsReportedOnceAndNotRetrie
     ++confirmed;
     throw ConvertError("'x' is not a valid integer value");
   };
-  // The window stays open after the failure; the user leaves it a second later.
-  WhenShown<TProtocolForm>([](TProtocolForm& form) {
-    QTimer::singleShot(1000, &form, [&form] { form.CancelBitBtnClick(); });
+  // The window stays open after the failure; the user leaves it once its
+  // timer would have ticked again.
+  WhenShown<TProtocolForm>([&confirmed](TProtocolForm& form) {
+    PumpUntil([&confirmed] { return confirmed > 0; }, "the automatic confirmation");
+    PumpWhileATimerTicks(form.Timer1->Interval(), 3);
+    form.CancelBitBtnClick();
   });
   EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Automatic, services), mrCancel);
   EXPECT_EQ(confirmed, 1);
@@ -530,7 +533,9 @@ TEST_F(ProtocolFormTest, TheInteractiveWindowWaitsForTheUser) {
   services.confirm = [&](TProtocolForm&) { ++confirmed; };
   WhenShown<TProtocolForm>([](TProtocolForm& form) {
     EXPECT_FALSE(form.Timer1->Enabled());
-    QTimer::singleShot(400, &form, [&form] { form.OKBitBtn->click(); });
+    // The user answers after the automatic window's timer would have ticked.
+    PumpWhileATimerTicks(form.Timer1->Interval(), 3);
+    form.OKBitBtn->click();
   });
   EXPECT_EQ(OpenProtocolWindow(state, ProtocolMode::Interactive, services), mrOk);
   EXPECT_EQ(confirmed, 1);

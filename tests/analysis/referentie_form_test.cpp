@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -391,11 +391,9 @@ TEST_F(ReferentieFormTest, TheOpenerShowsItFullScreenAndModal) {
   state.RecordIndex = 1;
   ASSERT_TRUE(LoadEcgRecord(state));
   QRect geometry;
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<TReferentieForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    geometry = QRect(form->Left(), form->Top(), form->Width(), form->Height());
-    form->BitBtn2->click();
+  WhenShown<TReferentieForm>([&](TReferentieForm& form) {
+    geometry = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    form.BitBtn2->click();
   });
   EXPECT_EQ(ShowReferenceEditor(state), mrCancel);
   EXPECT_EQ(geometry, QRect(1, 1, 1023, 767));

@@ -5,7 +5,6 @@
 
 #include "analysis/setup_prot_form.h"
 
-#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +38,7 @@
 #include "platform/ini_file.h"
 #include "platform/screen.h"
 #include "tests/analysis/setup_prot_fixture.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
 #include "tests/support/temp_prefix.h"
@@ -453,13 +452,13 @@ TEST_F(SetupProtFormTest, AFileNotepadSavedAsUnicodeOpensAndStaysSo) {
 }
 
 // Texts no window could show at once are refused with the protocol window's
-// words: loading such a pathology, testing or saving it.
+// words: loading such a pathology, testing or saving it (how quickly:
+// benchmarks/bench_setup_prot.cpp).
 TEST_F(SetupProtFormTest, TextsOverTheLimitsAreRefusedWithAMessageAndNothingFreezes) {
   const QByteArray longRemark = "(R1>1) // " + QByteArray(1 << 20, 'r');
   QByteArray file = kFile;
   file.replace("L0=(R10>270) // LVH", "L0=" + longRemark);
   prefix.WriteFile("c/windows/EcgPrtEn.ini", file);
-  const auto start = std::chrono::steady_clock::now();
   auto form = Open();  // its first pathology holds the long remark
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_EQ(dialogs->Messages()[0],
@@ -491,7 +490,6 @@ TEST_F(SetupProtFormTest, TextsOverTheLimitsAreRefusedWithAMessageAndNothingFree
   ASSERT_EQ(dialogs->Messages().size(), 1);
   EXPECT_TRUE(dialogs->Messages()[0].contains("the name has")) << dialogs->Messages()[0].toStdString();
   EXPECT_EQ(Bytes(), file);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(SetupProtFormTest, ClearEmptiesFormulaAndBoundsOnlyAfterAYes) {
@@ -673,12 +671,10 @@ TEST_F(SetupProtFormTest, TheProtocolWindowOpensTheEditorFullScreenAndMeasuresAg
   QCoreApplication::processEvents();
   state.HeartRate = 0;
   QStringList seen;
-  QTimer::singleShot(20, [&] {
-    auto* editor = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
-    ASSERT_NE(editor, nullptr);
-    seen << QString("%1 %2 %3 %4").arg(editor->Left()).arg(editor->Top()).arg(editor->Width()).arg(editor->Height())
-         << editor->Caption() << editor->Label12->text() << editor->ExecuteButton->text();
-    editor->OkBitBtnClick();
+  WhenShown<TSetupProtForm>([&](TSetupProtForm& editor) {
+    seen << QString("%1 %2 %3 %4").arg(editor.Left()).arg(editor.Top()).arg(editor.Width()).arg(editor.Height())
+         << editor.Caption() << editor.Label12->text() << editor.ExecuteButton->text();
+    editor.OkBitBtnClick();
   });
   protocol->Setup1Click();
   EXPECT_EQ(seen, (QStringList{"0 0 1024 768", "Setup protocol Ecg", "FORMULA", "Execute"}));

@@ -376,8 +376,7 @@ TEST_F(SetupProtSaveAsTest, AKilledSaveLeavesNothingInTheTemporaryFolderAndTheNe
           ::setrlimit(RLIMIT_FSIZE, &fileSize);
           c.save(edited);
           return 0;
-        },
-        std::chrono::seconds(60));
+        });
     ASSERT_EQ(exits, std::vector<int>{-1}) << "the save was not killed";
 
     EXPECT_EQ(entries(temporaryFolder), QStringList());

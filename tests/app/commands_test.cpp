@@ -50,6 +50,7 @@
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
 #include "core/signal_helpers.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/parallel_recorder_simulator.h"
 #include "tests/support/recorder_simulator.h"
 #include "tests/support/recording_writer.h"
@@ -676,12 +677,10 @@ TEST_F(CommandsTest, TheReferenceEditorOpensFullScreenOnTheLoadedRecording) {
   state.AnalysisEnabled = 0;
   const QByteArray before = ReadWholeFile(workDir + "/1.ecg");
   QStringList seen;
-  QTimer::singleShot(20, [&] {
-    auto* form = qobject_cast<TReferentieForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
-         << form->Caption() << QString::number(form->EditPoints()[2]);
-    form->BitBtn2->click();
+  WhenShown<TReferentieForm>([&](TReferentieForm& form) {
+    seen << QString("%1 %2 %3 %4").arg(form.Left()).arg(form.Top()).arg(form.Width()).arg(form.Height())
+         << form.Caption() << QString::number(form.EditPoints()[2]);
+    form.BitBtn2->click();
   });
   Run("RefClick");
   EXPECT_EQ(windows, QStringList{"TReferentieForm"});
@@ -700,12 +699,10 @@ TEST_F(CommandsTest, TheProtocolEditorOpensFullScreenOnTheRecordingInMemory) {
   standIns = false;
   state.LeadBuffers[kLeadII][0] = 1234;  // not the recording's sample: nothing is loaded first
   QStringList seen;
-  QTimer::singleShot(20, [&] {
-    auto* form = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
-         << form->Caption() << form->Label12->text() << form->Edit19->text();
-    form->OkBitBtnClick();
+  WhenShown<TSetupProtForm>([&](TSetupProtForm& form) {
+    seen << QString("%1 %2 %3 %4").arg(form.Left()).arg(form.Top()).arg(form.Width()).arg(form.Height())
+         << form.Caption() << form.Label12->text() << form.Edit19->text();
+    form.OkBitBtnClick();
   });
   Run("SetupProtocol1Click");
   EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
@@ -731,14 +728,12 @@ TEST_P(ProtocolEditorOfEachProgram, SaveAsOntoARecordingIsRefusedAndChangesNoByt
   const QByteArray recording = ReadWholeFile(workDir + "/1.ecg");
   const QByteArray settings = ReadWholeFile(prefix.WindowsDir() + "/Vantrel32.ini");
   const QString refusal = SetupProtNameRefusedText(state.settings.Taal, "C:\\Work\\1.ecg");
-  QTimer::singleShot(20, [&] {
-    auto* form = qobject_cast<TSetupProtForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    form->BoundEdits[6]->setText("90");
+  WhenShown<TSetupProtForm>([&](TSetupProtForm& form) {
+    form.BoundEdits[6]->setText("90");
     dialogs->Answer(ScriptedAnswer::Text(workDir + "/1.ecg"));
     dialogs->Answer(ScriptedAnswer::Button(mrYes));
-    form->findChild<QAction*>(QStringLiteral("Saveas%1").arg(state.settings.Taal))->trigger();
-    form->OkBitBtnClick();
+    form.findChild<QAction*>(QStringLiteral("Saveas%1").arg(state.settings.Taal))->trigger();
+    form.OkBitBtnClick();
   });
   Run("SetupProtocol1Click");
   EXPECT_EQ(windows, QStringList{"TSetupProtForm"});
@@ -762,12 +757,10 @@ TEST_F(CommandsTest, TheVectorWindowOpensFullScreenAndTheEnablingRuleFollows) {
   window->EnableAnalysisCommands();
   state.AnalysisEnabled = 0;
   QStringList seen;
-  QTimer::singleShot(20, [&] {
-    auto* form = qobject_cast<TVectorForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    seen << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
-         << form->Caption() << QString::number(form->Picture().isNull());
-    form->BitBtn1->click();
+  WhenShown<TVectorForm>([&](TVectorForm& form) {
+    seen << QString("%1 %2 %3 %4").arg(form.Left()).arg(form.Top()).arg(form.Width()).arg(form.Height())
+         << form.Caption() << QString::number(form.Picture().isNull());
+    form.BitBtn1->click();
   });
   Run("SpeedButton11Click");
   EXPECT_EQ(windows, QStringList{"TVectorForm"});
@@ -905,13 +898,11 @@ TEST_F(CommandsTest, TheViewerOpensFullScreenOnTheLoadedRecordAndClearsTheArgume
   state.ViewMode = 31;
   state.AnalysisEnabled = 0;
   QStringList seen;
-  QTimer::singleShot(20, [&] {
-    TForm* form = TForm::ActiveForm();
-    ASSERT_NE(form, nullptr);
-    seen << form->metaObject()->className()
-         << QString("%1 %2 %3 %4").arg(form->Left()).arg(form->Top()).arg(form->Width()).arg(form->Height())
+  WhenShown<TViewForm>([&](TViewForm& form) {
+    seen << form.metaObject()->className()
+         << QString("%1 %2 %3 %4").arg(form.Left()).arg(form.Top()).arg(form.Width()).arg(form.Height())
          << QString::number(state.ViewMode) << FixedFieldToTrimmedString(state.EcgHeader.PatientName);
-    form->Close();
+    form.Close();
   });
   Run("ViewClick");
   EXPECT_EQ(seen, (QStringList{"vantrel::TViewForm", "0 0 1024 768", "20", "Aarts"}));
@@ -931,11 +922,9 @@ TEST_F(CommandsTest, TheViewerFindsMissingPointsAndReportsAFileThatRefusesThemOn
   Start();
   standIns = false;
   auto pageThrough = [&](int fromPage) {
-    QTimer::singleShot(20, [&, fromPage] {
-      auto* form = qobject_cast<TViewForm*>(TForm::ActiveForm());
-      ASSERT_NE(form, nullptr);
-      for (int page = fromPage; page <= 11; ++page) form->ScrollBar1()->setValue(page);
-      form->Close();
+    WhenShown<TViewForm>([fromPage](TViewForm& form) {
+      for (int page = fromPage; page <= 11; ++page) form.ScrollBar1()->setValue(page);
+      form.Close();
     });
     Run("ViewClick");
   };
@@ -1033,13 +1022,11 @@ class ViewerOwnRecordingTest : public CommandsTest {
   void InViewer(const std::function<void(TViewForm&)>& inViewer) {
     standIns = false;
     bool ran = false;
-    QTimer::singleShot(20, [&] {
-      auto* form = qobject_cast<TViewForm*>(TForm::ActiveForm());
-      if (form == nullptr) return;
+    WhenShown<TViewForm>([&](TViewForm& form) {
       standIns = true;
-      inViewer(*form);
+      inViewer(form);
       ran = true;
-      form->Close();
+      form.Close();
     });
     Run("ViewClick");
     ASSERT_TRUE(ran);
@@ -1166,9 +1153,7 @@ TEST_F(CommandsTest, CancelInThePatientWindowRecordsNothing) {
   Clear();
   onWindow = nullptr;
   standIns = false;
-  QTimer::singleShot(20, [] {
-    if (auto* form = qobject_cast<TNaamForm*>(TForm::ActiveForm())) form->BitBtn2Click();
-  });
+  WhenShown<TNaamForm>([](TNaamForm& form) { form.BitBtn2Click(); });
   Run("OpnameClick");
   EXPECT_EQ(windows, QStringList{"TNaamForm"});
   EXPECT_EQ(state.DialogCancelled, 1);

@@ -21,6 +21,7 @@
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
 #include "platform/text_files.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -79,6 +80,7 @@ class FullDiskDeleteTest : public ::testing::Test {
 TEST_F(FullDiskDeleteTest, WhileAnotherProgramHoldsTheIndexNothingIsDeleted) {
   {
     const FolderLock otherProgram(workDir, std::chrono::milliseconds(0), "held");
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     DeleteCharlie();
   }
   EXPECT_TRUE(FileExists(workDir + "/zz.ecg"));

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "analysis/protocol_form.h"
 #include "analysis/reference_points.h"
@@ -38,6 +37,7 @@
 #include "platform/pdf_writer.h"
 #include "platform/screen.h"
 #include "platform/shell_service.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/recording_pdf_writer.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -452,11 +452,7 @@ TEST_F(MultiViewTest, AfterThePdfAverageOrCondensTheBoxShowsTheRecordTheViewIsOn
     ASSERT_EQ(Protocol()->Memo1->toPlainText(), "Record 1 of Aarts");
     const QByteArray before = fixtures::ReadBytes(workDir + "/1.ecg");
     SetCommandWindowObserver([](CommandWindow) {
-      QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TLongPdfForm*>(TForm::ActiveForm());
-        ASSERT_NE(form, nullptr);
-        form->PrintSpeedButtonClick();
-      });
+      WhenShown<TLongPdfForm>([](TLongPdfForm& form) { form.PrintSpeedButtonClick(); });
       return true;
     });
     Viewer()->MenuItem(item)->trigger();

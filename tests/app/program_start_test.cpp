@@ -66,8 +66,7 @@ TEST(FirstStart, AnythingInTheSettingsFilesPlaceCountsAsTheSettingsFile) {
     testing::TempPrefix prefix;
     const QString settings = prefix.WindowsDir() + "/Vantrel32.ini";
     ASSERT_TRUE(c.make(settings));
-    testing::CallWithin(
-        std::chrono::seconds(10), [] { PrepareFirstStart(); }, [&] { testing::ReleasePipeReader(settings); });
+    testing::CallUnlessHung([] { PrepareFirstStart(); }, [&] { testing::ReleasePipeReader(settings); });
     EXPECT_TRUE(Examples(prefix).isEmpty());
   }
 }
@@ -89,10 +88,10 @@ TEST(ProgramLoop, EndsWithTheMainWindowAlsoWhenItClosedBeforeTheLoopBegan) {
       rescued = true;
       QCoreApplication::exit(1);
     });
-    guard.start(5000);
+    guard.start(testing::kHungAfter);
     if (!closedFirst) QTimer::singleShot(50, &window, [&window] { window.Close(); });
     EXPECT_EQ(RunUntilMainWindowCloses(window), 0);
-    EXPECT_FALSE(rescued);
+    EXPECT_FALSE(rescued) << "hung: the loop did not end";
     EXPECT_FALSE(window.Visible());
   }
 }
@@ -108,7 +107,6 @@ class UnreadableSettingsStart : public ::testing::TestWithParam<const char*> {
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
   testing::ScopedTestPrinters printers{{"Alpha"}};
-  ModalWatchdog watchdog{20000};
 };
 
 TEST_P(UnreadableSettingsStart, TheProgramEndsWhenItsWindowsClose) {
@@ -158,9 +156,9 @@ TEST_P(UnreadableSettingsStart, TheProgramEndsWhenItsWindowsClose) {
     rescued = true;
     QCoreApplication::exit(1);
   });
-  guard.start(10000);
+  guard.start(testing::kHungAfter);
   EXPECT_EQ(RunUntilMainWindowCloses(*window), 0);
-  EXPECT_FALSE(rescued);
+  EXPECT_FALSE(rescued) << "hung: the program did not end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSettingsStart,

@@ -224,6 +224,7 @@ TEST_F(FileCommandsTest, ImportAndDeleteUnderAnotherProgramsLockChangeTheIndexWi
   Recording(otherDir, "imp.ecg", "Imported");
   {
     const FolderLock held = LockRecordingFolder(workDir);
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     dialogs->Answer(A::Text(otherDir + "/imp.ecg"));
     Run(ImportRecording);
     EXPECT_EQ(dialogs->Messages().size(), 1);
@@ -626,7 +627,7 @@ TEST_F(FileCommandsTest, ACommandKilledAtAnyMomentLeavesTheNextWriteIndexingTheF
     // How long the whole command takes here, started as it is below.
     folder();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(testing::RunKilledAfter(std::chrono::seconds(20), c.command));
+    ASSERT_TRUE(testing::RunToItsEnd(c.command));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     ASSERT_TRUE(c.done(index().join('\n'))) << index().join('\n').toStdString();
     constexpr int kMoments = 40;

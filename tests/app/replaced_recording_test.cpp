@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -269,7 +269,7 @@ TEST_F(ReplacedRecordingTest, AFileOnlyTouchedWhileTheUserIsAskedIsStillTheRecor
     const QString path = workDir + "/b.ecg";
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testing::WaitForFileTimesToMoveOn(path);
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
   };
@@ -356,6 +356,7 @@ TEST_F(ReplacedRecordingTest, TheProgramsOwnWriteNeverRefusesALaterCommand) {
     SetUp();
     std::unique_ptr<FolderLock> otherProgram;
     if (locked) otherProgram = std::make_unique<FolderLock>(workDir, std::chrono::milliseconds(0), "held");
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     onWindow = [this](CommandWindow w) {
       if (w != W::ProtocolWindow) return;
       ProtocolReport report;

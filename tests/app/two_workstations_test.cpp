@@ -115,8 +115,7 @@ class TwoWorkstationsTest : public ::testing::Test {
           const qsizetype messages = dialogs->Messages().size();
           form->OKBitBtn->click();
           return dialogs->Messages().size() == messages && !form->Visible() ? 0 : 2;
-        },
-        std::chrono::minutes(2));
+        });
     ASSERT_EQ(result, std::vector<int>{0});
   }
 

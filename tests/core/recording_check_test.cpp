@@ -6,9 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +24,7 @@
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
 #include "core/settings.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -225,9 +224,7 @@ TEST_F(LoadedRecordingCheck, OnlyAnotherRecordingInTheFileRefusesACommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    // A tick of the file system's clock, so that a change of the file's
-    // status shows in its times.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testing::WaitForFileTimesToMoveOn(Path());
     c.act(Path());
     if (c.holds) {
       EXPECT_NO_THROW(CheckLoadedRecordingUnchanged(state));
@@ -283,7 +280,7 @@ TEST_F(LoadedRecordingCheck, ACommandActsOnTheRecordOnScreenAsRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testing::WaitForFileTimesToMoveOn(Path());
     if (c.beforePaging) c.beforePaging(Path());
     state.RecordIndex = 1;
     ASSERT_TRUE(LoadEcgRecord(state));  // the viewer's paging
@@ -291,7 +288,7 @@ TEST_F(LoadedRecordingCheck, ACommandActsOnTheRecordOnScreenAsRead) {
       EXPECT_EQ(state.loadedRecording.recordOffset, kEcgRecordSize);
       EXPECT_TRUE(state.loadedRecording.record == second);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testing::WaitForFileTimesToMoveOn(Path());
     if (c.afterPaging) c.afterPaging(Path());
     BinaryFile file;
     if (c.holds) {

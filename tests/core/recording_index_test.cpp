@@ -521,8 +521,7 @@ TEST_F(IndexFilesTest, ProgramsAddingRecordingsAtOnceLoseNoLine) {
           }
         }
         return failed;
-      },
-      std::chrono::seconds(120));
+      });
   EXPECT_EQ(failures, std::vector<int>(kPrograms, 0));
   QStringList names = IndexedNames();
   names.sort();
@@ -577,8 +576,7 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
           });
         }
         return failed;
-      },
-      std::chrono::seconds(120));
+      });
   EXPECT_EQ(failures, std::vector<int>(2, 0));
   QStringList names = IndexedNames();
   names.sort();
@@ -586,10 +584,10 @@ TEST_F(IndexFilesTest, ARecordingStoredDuringAReindexKeepsItsLine) {
   EXPECT_EQ(names, ListFiles(hostDir, "*.ecg"));
 }
 
-// Waits up to 30 s for a file another process makes; false when it never came.
+// Waits for a file another process makes; false when it never came (the
+// test hung).
 bool WaitForFile(const QString& path) {
-  for (int n = 0; n < 3000 && !FileExists(path); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return FileExists(path);
+  return testing::WaitUntil([&] { return FileExists(path); }, std::chrono::milliseconds(10));
 }
 
 // Runs `count` programs at once, each as its own process; a program that
@@ -604,8 +602,7 @@ std::vector<int> RunPrograms(int count, const std::function<int(int)>& program) 
           std::fprintf(stderr, "program %d: %s\n", n, qPrintable(e.Message()));
           return 1;
         }
-      },
-      std::chrono::seconds(60));
+      });
 }
 
 // A recording another program is creating under the folder's lock, still
@@ -625,9 +622,7 @@ TEST_F(IndexFilesTest, AReindexLeavesARecordingInTheMakingAlone) {
       const QByteArray record = fixtures::EncodeRecording({Record(Text("New"))});
       return file.write(record) == record.size() ? 0 : 1;
     }
-    for (int n = 0; n < 500 && !FileExists(Path("new.ecg")); ++n) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!WaitForFile(Path("new.ecg"))) return 1;
     ReindexWorkDir(state);
     return 0;
   });
@@ -706,6 +701,7 @@ int AddRefusedForTheLock(AppState& state, const QString& name) {
 // stored meanwhile is in it, one whose file is gone by then is not, and no
 // file of the waiting lines stays behind.
 TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIndex) {
+  const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
   Write("a.ecg", Text("Aarts"));
   state.settings.WorkDir = "C:\\W";
   AddRecordingToIndex(state, "C:\\W", "a.ecg");
@@ -736,6 +732,7 @@ TEST_F(IndexFilesTest, TheLocksHolderWritesTheRecordingsStoredMeanwhileIntoTheIn
 // When the holder ends without writing (killed), the line waits for the
 // index's next write, whichever program makes it and whatever it changes.
 TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
+  const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
   Write("a.ecg", Text("Aarts"));
   Write("b.ecg", Text("Bakker"));
   state.settings.WorkDir = "C:\\W";
@@ -792,6 +789,7 @@ TEST_F(IndexFilesTest, ALineThatWaitedForTheLockGoesInWithTheIndexsNextWrite) {
 // is in place (here while it sorts a big index): the line left meanwhile
 // still goes in with that write, which looks again once it has written.
 TEST_F(IndexFilesTest, ALineLeftWhileTheHolderWritesGoesInWithItsWrite) {
+  const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
   constexpr int kLines = 100000;
   QStringList big;
   for (int n = 0; n < kLines; ++n) big << QStringLiteral("P%1*F*01/01/1950*1*C:\\W*p%1.ecg*01/10/2020 10:00:00").arg(n);
@@ -1089,6 +1087,7 @@ TEST_F(IndexFilesTest, AWaitingLineNeverTakesThePlaceOfALineMadeAfterIt) {
   AddRecordingToIndex(state, "C:\\W", "a.ecg");
   {
     const FolderLock held = LockRecordingFolder(hostDir);  // a program hung in an index change
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     EXPECT_THROW(AddRecordingToIndex(state, "C:\\W", "x.ecg"), IndexChangeWaits);
   }
   ASSERT_EQ(WaitingFiles(hostDir).size(), 2);  // the change and its folder
@@ -1126,6 +1125,7 @@ TEST_F(IndexFilesTest, WaitingChangesOfTwoNamesThatDifferInCaseStayTwoRecordings
     ASSERT_EQ(ReadTextLines(Path("MIJNPAT")), LinesOfFiles(state, {"a.ecg", "ptb.ecg", "PTB.ECG"}));
     {
       const FolderLock held = LockRecordingFolder(hostDir);
+      const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
       if (storedFirst) storeAnew();
       deleteLower();
       if (!storedFirst) storeAnew();
@@ -1388,6 +1388,7 @@ TEST_F(IndexFilesTest, AChangeThatCannotBeLeftHoldsTheIndexOrStopsItsCommand) {
   using Kind = WaitingIndexChange::Kind;
   {
     const FolderLock otherProgram(hostDir, std::chrono::milliseconds(0), "held");
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     for (const Kind kind : {Kind::Add, Kind::Remove}) {
       try {
         LeaveRecordingChange("C:\\W", "x.ecg", kind);
@@ -1446,11 +1447,11 @@ TEST_F(IndexFilesTest, AnotherUsersWaitingChangeIsTakenIn) {
             return 3;
           }
           return 0;
-        },
-        std::chrono::seconds(30))[0];
+        })[0];
   };
   {
     const FolderLock otherProgram(hostDir, std::chrono::milliseconds(0), "held");
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     EXPECT_EQ(asUser(12345,
                      [](AppState& s) {
                        LeftIndexChange gone =
@@ -1550,7 +1551,7 @@ TEST_F(IndexFilesTest, AProgramKilledAtAnyMomentLeavesTheIndexRightAtItsNextWrit
     // How long the whole program takes here, started as it is below.
     setUp();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(testing::RunKilledAfter(std::chrono::seconds(20), [&] { p.program(state); }));
+    ASSERT_TRUE(testing::RunToItsEnd([&] { p.program(state); }));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     constexpr int kMoments = 40;
     for (int k = 0; k <= kMoments; ++k) {

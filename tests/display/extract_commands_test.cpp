@@ -14,6 +14,7 @@
 #include "core/fixed_fields.h"
 #include "core/recording_index.h"
 #include "core/recording_loader.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_prefix.h"
@@ -281,6 +282,7 @@ TEST_F(ExtractTest, UnderAnotherProgramsLockTheExtractIsWrittenAndItsWindowClose
   form->Edit5->setText("held");
   {
     const FolderLock held = LockRecordingFolder(workDir);
+    const testing::ScopedLockWait lockKept(std::chrono::milliseconds(0));
     form->BitBtn1Click();
   }
   EXPECT_EQ(form->ModalResult(), mrOk);

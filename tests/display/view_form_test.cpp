@@ -27,6 +27,7 @@
 #include "platform/screen.h"
 #include "core/recording_loader.h"
 #include "tests/support/recording_writer.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/test_data.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/synthetic_ecg.h"
@@ -392,19 +393,19 @@ TEST_F(ViewFormTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndTheWindowC
   }
 
   // The modal viewer (as a recording argument opens it) returns. Should it
-  // not, the folder goes after a while so the test can end.
+  // hang, the folder goes so the test can end.
   dialogs->Clear();
   auto form = CreateForm<TViewForm>(state);
   form->Services() = services;
   bool rescued = false;
   QTimer::singleShot(0, form.get(), [&] { form->SpeedButton14Click(); });
-  QTimer::singleShot(3000, form.get(), [&] {
+  QTimer::singleShot(testing::kHungAfter, form.get(), [&] {
     rescued = true;
     QDir(ini).removeRecursively();
     form->Close();
   });
   form->ShowModal();
-  EXPECT_FALSE(rescued);
+  EXPECT_FALSE(rescued) << "hung: the viewer did not return";
   EXPECT_EQ(errors(), 1);
   EXPECT_TRUE(QFileInfo(ini).isDir());
 }

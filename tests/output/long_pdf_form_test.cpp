@@ -4,7 +4,6 @@
 // failure), the password warning that keeps the window open, Cancel and
 // Quit, their texts; and the main window's "PDF Condens" end to end.
 
-#include <QTimer>
 
 #include "platform/apply_localisation.h"
 #include "platform/binary_file.h"
@@ -19,6 +18,7 @@
 #include "output/print_pdf_average_form.h"
 #include "output/print_pdf_condens_form.h"
 #include "tests/output/long_pdf_fixture.h"
+#include "tests/platform/ui_test_support.h"
 
 namespace vantrel {
 namespace {
@@ -189,12 +189,10 @@ TEST_F(LongPdfFormTest, TheMainWindowsCommandExportsTheSelectedRecording) {
   prefix.WriteFile("c/windows/Vantrel32.ini", "[SETUP]\r\nFirst=1\r\nDir0=C:\\Work\r\n");
   Recording(31, 30);
   std::unique_ptr<TTERMINAL> window = StartMainWindow(state);
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<TPrintPDFCondens*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->ListBox1->count(), 3);  // COMPLET, 0 - 5, 5 - 10: record 30 has its part
-    form->ListBox1->setCurrentRow(0);
-    form->PrintSpeedButtonClick();
+  WhenShown<TPrintPDFCondens>([](TPrintPDFCondens& form) {
+    ASSERT_EQ(form.ListBox1->count(), 3);  // COMPLET, 0 - 5, 5 - 10: record 30 has its part
+    form.ListBox1->setCurrentRow(0);
+    form.PrintSpeedButtonClick();
   });
   RunGuarded([&] { window->RunCommand(MainCommand::PDFCondens1Click); });
   EXPECT_EQ(shell.Opened(), QStringList{WorkDir() + "/LONG.pdf"});

@@ -5,7 +5,6 @@
 // fails. Last, the main window's "PDF 5 sec" command end to end.
 
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "platform/binary_file.h"
 #include "platform/files.h"
@@ -18,6 +17,7 @@
 #include "output/pdf1_form.h"
 #include "output/pdf_form.h"
 #include "tests/output/pdf_fixture.h"
+#include "tests/platform/ui_test_support.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/test_data.h"
@@ -255,11 +255,9 @@ TEST_F(PdfFileTest, TheMainWindowsCommandExportsTheSelectedRecording) {
     return false;
   });
   std::unique_ptr<TTERMINAL> window = StartMainWindow(state);
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<TPdfPageForm*>(TForm::ActiveForm());
-    ASSERT_NE(form, nullptr);
-    form->Button1Click();
-    form->QuitBitBtnClick();
+  WhenShown<TPdfPageForm>([](TPdfPageForm& form) {
+    form.Button1Click();
+    form.QuitBitBtnClick();
   });
   RunGuarded([&] { window->RunCommand(MainCommand::PDF5sec1Click); });
   SetCommandWindowObserver(nullptr);

@@ -2,14 +2,12 @@
 // (read back with pdfinfo and pdftotext), and through a real CUPS queue.
 
 #include <chrono>
-#include <optional>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,20 +17,12 @@
 #include "platform/qt_printers.h"
 #include "platform/text_files.h"
 #include "tests/output/print_fixture.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/wait_until.h"
 
 namespace vantrel {
 namespace {
-
-// Standard output of a poppler tool, or nothing when it cannot run.
-std::optional<QString> RunTool(const QString& tool, const QStringList& args) {
-  if (QStandardPaths::findExecutable(tool).isEmpty()) return std::nullopt;
-  QProcess p;
-  p.start(tool, args);
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return std::nullopt;
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class RealPrintersTest : public testing::PrintTest {
  protected:
@@ -54,17 +44,20 @@ TEST_F(RealPrintersTest, PdfFilePrinterWritesALandscapePageWithTheReport) {
   EXPECT_FALSE(QFileInfo::exists(pdf + ".part"));  // written through its temporary file
   EXPECT_EQ(service.Orientation(), PrinterOrientation::Portrait);
 
-  const std::optional<QString> info = RunTool("pdfinfo", {pdf});
-  const std::optional<QString> text = RunTool("pdftotext", {"-layout", pdf, "-"});
-  if (!info || !text) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
-  EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
+  const testing::ToolRun info = testing::PdfInfo(pdf);
+  const testing::ToolRun text = testing::PdfToText(pdf);
+  if (!info.started || !text.started) GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
+  ASSERT_TRUE(info.Ok()) << info.err.toStdString();
+  ASSERT_TRUE(text.Ok()) << text.err.toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info.out.toStdString();
   // A4 in landscape: 842 × 595 points.
-  EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:\s+84[12](\.\d+)? x 595(\.\d+)? pts)"))) << info->toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression(R"(Page size:\s+84[12](\.\d+)? x 595(\.\d+)? pts)")))
+      << info.out.toStdString();
   // Text extraction may change runs of blanks.
-  const QString words = text->simplified();
+  const QString words = text.out.simplified();
   for (const QString& line : Report()) EXPECT_TRUE(words.contains(line.simplified())) << line.toStdString();
-  EXPECT_TRUE(text->contains("FRONTAL VECTOR"));
-  EXPECT_TRUE(text->contains("RYTHM (1/2)"));
+  EXPECT_TRUE(text.out.contains("FRONTAL VECTOR"));
+  EXPECT_TRUE(text.out.contains("RYTHM (1/2)"));
 }
 
 TEST_F(RealPrintersTest, AFailedPdfJobLeavesNoFileBehind) {
@@ -100,7 +93,7 @@ TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfThePrivateCupsQueue) {
   const QStringList before = out.entryList({"job-*.pdf"}, QDir::Files);
   PrintEcgPages10(state, service, {});  // one job per page
   QStringList added;
-  testing::WaitUntil(
+  testing::WaitFor(
       [&] {
         added.clear();
         for (const QString& name : out.entryList({"job-*.pdf"}, QDir::Files, QDir::Name)) {
@@ -108,23 +101,24 @@ TEST_F(RealPrintersTest, BothTenSecondPagesComeOutOfThePrivateCupsQueue) {
         }
         return added.size() >= 2;
       },
-      std::chrono::seconds(60), std::chrono::milliseconds(100));
+      "the queue's files", std::chrono::milliseconds(100));
   ASSERT_EQ(added.size(), 2) << "files from queue " << queue.toStdString() << " in " << out.path().toStdString() << ": "
                              << added.join(", ").toStdString();
   if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
     GTEST_SKIP() << "pdfinfo or pdftotext is not installed";
   QStringList texts;
   for (const QString& pdf : added) {
-    const std::optional<QString> info = RunTool("pdfinfo", {pdf});
-    const std::optional<QString> text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    const testing::ToolRun info = testing::PdfInfo(pdf);
+    const testing::ToolRun text = testing::PdfToText(pdf);
     QFile::remove(pdf);
-    ASSERT_TRUE(info && text) << pdf.toStdString();
+    ASSERT_TRUE(info.Ok() && text.Ok())
+        << pdf.toStdString() << ": " << info.err.toStdString() << text.err.toStdString();
     // The queue's filter puts each page onto an A4 sheet: one page each,
     // its text still there.
-    EXPECT_TRUE(info->contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info->toStdString();
-    EXPECT_TRUE(info->contains(QRegularExpression(R"(Page size:.*\(A4\))"))) << info->toStdString();
-    EXPECT_TRUE(text->contains(Report()[0])) << text->toStdString();
-    texts << *text;
+    EXPECT_TRUE(info.out.contains(QRegularExpression(R"(Pages:\s+1\n)"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(R"(Page size:.*\(A4\))"))) << info.out.toStdString();
+    EXPECT_TRUE(text.out.contains(Report()[0])) << text.out.toStdString();
+    texts << text.out;
   }
   // The limb leads on one page, the chest leads on the other.
   EXPECT_EQ(texts.filter("AVF").size(), 1);

@@ -267,9 +267,7 @@ TEST(LoadInterfacePatient, IdentXmlThatIsNoSmallFileShowsTheError) {
       f.WriteIdentXml(kIdentXml);
       ASSERT_TRUE(QFile::resize(path, kTextFileSizeLimit + 1));  // sparse
     }
-    testing::CallWithin(
-        std::chrono::milliseconds(2000), [&] { LoadInterfacePatient(f.state); },
-        [&] { testing::ReleasePipeReader(path); });
+    testing::CallUnlessHung([&] { LoadInterfacePatient(f.state); }, [&] { testing::ReleasePipeReader(path); });
     ASSERT_EQ(dialogs->Calls().size(), 1u);
     EXPECT_TRUE(dialogs->Calls()[0].text.contains(c.error)) << dialogs->Calls()[0].text.toStdString();
     EXPECT_EQ(Bytes(f.state.EcgHeader.PatientName), Padded("?", 30));

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,6 @@ namespace {
 
 class NaamFormTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_FALSE(watchdog.Fired()) << "a modal form had to be ended"; }
-
   QString NameFile() const { return f.CurrentDirPath() + "/Name.txt"; }
   QStringList Edits(const TNaamForm& form) const {
     return {form.Edit1->text(), form.Edit2->text(), form.Edit3->text(), form.Edit4->text()};
@@ -36,7 +33,6 @@ class NaamFormTest : public ::testing::Test {
 
   PatientFixture f;
   ScopedScriptedDialogs dialogs;
-  ModalWatchdog watchdog;
 };
 
 TEST_F(NaamFormTest, OkWithEmptyEditsStoresUnderscores) {
@@ -98,7 +94,6 @@ TEST(NaamFormButtons, EachProgramCaptionsPreviousAndClearItsOwnWay) {
     SCOPED_TRACE(::testing::Message() << BuildName(row.build).toStdString() << " Taal " << row.taal);
     PatientFixture f(row.build);
     f.state.settings.Taal = row.taal;
-    ModalWatchdog watchdog;
     auto form = CreateForm<TNaamForm>(f.state);
     EXPECT_EQ(form->Label5->isHidden(), row.build == Build::Vantrel16);
     form->Activate();
@@ -191,23 +186,17 @@ TEST_F(NaamFormTest, OkThenPreviousGivesTheSamePatientBack) {
 TEST_F(NaamFormTest, ShowPatientWindowEndsWithEnterOrEscape) {
   f.state.settings.Taal = kTaalFrench;
   f.state.Arguments = {"Alpha", "Beta"};
-  auto pressLater = [](int key) {
-    QTimer::singleShot(20, [key] {
-      TForm* form = TForm::ActiveForm();
-      ASSERT_NE(form, nullptr);
+  QString cancelCaption;
+  auto pressWhenShown = [&cancelCaption](int key) {
+    WhenShown<TNaamForm>([&cancelCaption, key](TNaamForm& form) {
+      cancelCaption = form.BitBtn2->text();
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QCoreApplication::sendEvent(form, &press);
+      QCoreApplication::sendEvent(&form, &press);
     });
   };
 
   // Escape: cancelled, fields and Name.txt untouched; the Cancel caption is text 155.
-  QString cancelCaption;
-  QTimer::singleShot(10, [&] {
-    if (auto* form = qobject_cast<TNaamForm*>(TForm::ActiveForm())) {
-      cancelCaption = form->BitBtn2->text();
-    }
-  });
-  pressLater(Qt::Key_Escape);
+  pressWhenShown(Qt::Key_Escape);
   EXPECT_FALSE(ShowPatientWindow(f.state));
   EXPECT_EQ(cancelCaption, "&Annuler");
   EXPECT_EQ(f.state.DialogCancelled, 1);
@@ -216,7 +205,7 @@ TEST_F(NaamFormTest, ShowPatientWindowEndsWithEnterOrEscape) {
 
   // Enter: OK with the arguments shown.
   f.state.DialogCancelled = 0;
-  pressLater(Qt::Key_Return);
+  pressWhenShown(Qt::Key_Return);
   EXPECT_TRUE(ShowPatientWindow(f.state));
   EXPECT_EQ(f.state.DialogCancelled, 0);
   EXPECT_EQ(Bytes(f.state.EcgHeader.PatientFirstName), Padded("Beta", 20));
@@ -226,9 +215,7 @@ TEST_F(NaamFormTest, ShowPatientWindowEndsWithEnterOrEscape) {
 
 TEST_F(NaamFormTest, ClosingTheWindowAnyOtherWayIsCancel) {
   f.state.DialogCancelled = 0;  // what the New-recording command sets first
-  QTimer::singleShot(10, [] {
-    if (TForm* form = TForm::ActiveForm()) form->close();
-  });
+  WhenShown<TNaamForm>([](TNaamForm& form) { form.close(); });
   EXPECT_FALSE(ShowPatientWindow(f.state));
   EXPECT_EQ(f.state.DialogCancelled, 1);
 }
@@ -237,9 +224,7 @@ TEST_F(NaamFormTest, NameTxtThatCannotBeWrittenIsReportedAndTheFieldsStaySet) {
   // A folder in the way of Name.txt: the rewrite fails (also for root).
   QDir().mkpath(NameFile());
   f.state.Arguments = {"Alpha", "Beta"};
-  QTimer::singleShot(10, [] {
-    if (auto* form = qobject_cast<TNaamForm*>(TForm::ActiveForm())) form->BitBtn1->click();
-  });
+  WhenShown<TNaamForm>([](TNaamForm& form) { form.BitBtn1->click(); });
   EXPECT_TRUE(ShowPatientWindow(f.state));
   EXPECT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(Bytes(f.state.EcgHeader.PatientName), Padded("Alpha", 30));
@@ -250,12 +235,10 @@ TEST_F(NaamFormTest, NameTxtThatCannotBeWrittenIsReportedAndTheFieldsStaySet) {
 
 class InterfaceFormTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_FALSE(watchdog.Fired()) << "a modal form had to be ended"; }
   QString IniPath() const { return f.prefix.WindowsDir() + "/Vantrel32.ini"; }
 
   PatientFixture f;
   ScopedScriptedDialogs dialogs;
-  ModalWatchdog watchdog;
 };
 
 TEST_F(InterfaceFormTest, ShowsTheSettingsAndTheFileEditOnlyForTextfile) {
@@ -358,18 +341,14 @@ TEST_F(InterfaceFormTest, Vantrel32NPutsTheChoiceIntoForceAtOnce) {
 }
 
 TEST_F(InterfaceFormTest, LeavingWithoutQuitWritesNothing) {
-  QTimer::singleShot(10, [] {
-    if (auto* form = qobject_cast<TInterfaceForm*>(TForm::ActiveForm())) {
-      form->Radiogroup1->SetItemIndex(kInterfaceXml);
-      form->close();
-    }
+  WhenShown<TInterfaceForm>([](TInterfaceForm& form) {
+    form.Radiogroup1->SetItemIndex(kInterfaceXml);
+    form.close();
   });
   ShowInterfaceWindow(f.state);
   EXPECT_FALSE(FileExists(IniPath()));
 
-  QTimer::singleShot(10, [] {
-    if (auto* form = qobject_cast<TInterfaceForm*>(TForm::ActiveForm())) form->SpeedButton1->click();
-  });
+  WhenShown<TInterfaceForm>([](TInterfaceForm& form) { form.SpeedButton1->click(); });
   ShowInterfaceWindow(f.state);
   EXPECT_EQ(IniFile("Vantrel32.ini").ReadInteger("SETUP", "Interfacing", -1), 0);
 }

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -158,25 +157,13 @@ TEST(DialogServiceTest, StandardButtonsAndCaptionsSpeakTheChosenLanguage) {
   }
 }
 
-// Presses a button of the next Qt message box; gives up after a few seconds,
-// so a box that never shows cannot leave the poller running.
+// Presses a button of the next Qt message box.
 void PressWhenShown(QMessageBox::StandardButton button, bool& pressed) {
-  auto* poll = new QTimer(qApp);
-  auto started = std::make_shared<QElapsedTimer>();
-  started->start();
-  QObject::connect(poll, &QTimer::timeout, [poll, started, button, &pressed] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (box && box->isVisible() && box->button(button)) {
-        box->button(button)->click();
-        pressed = true;
-        poll->deleteLater();
-        return;
-      }
-    }
-    if (started->elapsed() > 3000) poll->deleteLater();
+  WhenShown<QMessageBox>([button, &pressed](QMessageBox& box) {
+    ASSERT_NE(box.button(button), nullptr);
+    box.button(button)->click();
+    pressed = true;
   });
-  poll->start(5);
 }
 
 TEST(DialogServiceTest, QtMessageBoxReturnsTheResultOfThePressedButton) {
@@ -204,20 +191,11 @@ TEST(DialogServiceTest, QtInputQueryGivesTheTextOrNothing) {
   QtDialogService qt;
   for (bool accept : {true, false}) {
     bool done = false;
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, accept, &done] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* input = qobject_cast<QInputDialog*>(w);
-        if (input && input->isVisible()) {
-          input->setTextValue("12");
-          accept ? input->accept() : input->reject();
-          done = true;
-          poll->deleteLater();
-          return;
-        }
-      }
+    WhenShown<QInputDialog>([accept, &done](QInputDialog& input) {
+      input.setTextValue("12");
+      accept ? input.accept() : input.reject();
+      done = true;
     });
-    poll->start(5);
     const auto answer = qt.InputQuery("PEN", "1 - 10", "3");
     EXPECT_TRUE(done);
     EXPECT_EQ(answer, accept ? std::optional<QString>("12") : std::nullopt);
@@ -233,27 +211,17 @@ struct DialogSeen {
 };
 DialogSeen TextsOfTheNextDialog(const std::function<void()>& open) {
   DialogSeen seen;
-  QStringList& texts = seen.texts;
-  auto* poll = new QTimer(qApp);
-  QElapsedTimer started;
-  started.start();
-  QObject::connect(poll, &QTimer::timeout, [poll, &seen, &texts, &started] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      texts << dialog->windowTitle();
-      seen.width = dialog->width();
-      seen.captionWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
-      for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
-      for (QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
-      dialog->reject();
-      poll->stop();
-      poll->deleteLater();
-    } else if (started.elapsed() > 3000) {
-      poll->stop();
-      poll->deleteLater();
-    }
+  const QPointer<QTimer> poll = WhenShown<QDialog>([&seen](QDialog& dialog) {
+    QStringList& texts = seen.texts;
+    texts << dialog.windowTitle();
+    seen.width = dialog.width();
+    seen.captionWidth = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle());
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
+    dialog.reject();
   });
-  poll->start(5);
   open();
+  delete poll.data();  // a dialog that never showed: the next one is another's
   return seen;
 }
 
@@ -316,33 +284,15 @@ TEST(DialogServiceTest, KeysInTheFontPickerCloseTheFontDialog) {
   QtDialogService qt;
   for (bool accept : {false, true}) {
     bool stayedOpen = false;
-    QPointer<QTimer> poll = new QTimer(qApp);
-    QElapsedTimer started;
-    started.start();
-    QObject::connect(poll, &QTimer::timeout, [poll, accept, &stayedOpen, &started] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        if (started.elapsed() > 3000) {
-          poll->stop();
-          poll->deleteLater();
-        }
-        return;
-      }
-      auto* picker = dialog->findChild<QFontDialog*>();
-      if (picker != nullptr && picker->isVisible()) {
-        // What the picker does with Escape and Enter.
-        accept ? picker->accept() : picker->reject();
-        started.restart();
-      } else if (started.elapsed() > 300) {
-        stayedOpen = true;
-        dialog->reject();
-        poll->stop();
-        poll->deleteLater();
-      }
+    WhenShown<QDialog>([accept, &stayedOpen](QDialog& dialog) {
+      auto* picker = dialog.findChild<QFontDialog*>();
+      ASSERT_NE(picker, nullptr);
+      // What the picker does with Escape and Enter; the dialog answers at once.
+      accept ? picker->accept() : picker->reject();
+      stayedOpen = dialog.isVisible();
+      if (stayedOpen) dialog.reject();
     });
-    poll->start(5);
     const auto chosen = qt.ChooseFont(FontChoice{"Sans", 12, 0, 0});
-    delete poll.data();  // its checks refer to this scope
     EXPECT_FALSE(stayedOpen) << (accept ? "Enter" : "Escape");
     EXPECT_EQ(chosen.has_value(), accept);
     if (chosen) {

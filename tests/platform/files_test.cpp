@@ -179,8 +179,7 @@ TEST_F(FilesTest, OnlyRegularFilesOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString message = testing::CallWithin(
-        std::chrono::milliseconds(2000),
+    const QString message = testing::CallUnlessHung(
         [&] {
           try {
             c.open(c.path);
@@ -398,8 +397,7 @@ TEST_F(FilesTest, ProgramsWritingOneFolderAtOnceNeverRefuseEachOther) {
           }
         }
         return std::min(refused, 100);
-      },
-      std::chrono::seconds(120));
+      });
   for (int w = 0; w < kWriters; ++w) {
     SCOPED_TRACE(w);
     EXPECT_EQ(refusals[w], 0) << "writes refused (100: a hundred or more; -1: the writer did not end)";
@@ -480,8 +478,7 @@ TEST_F(FilesTest, AHeldNewFileNeverTakesTheNameOfAnother) {
         } catch (const InOutError&) {
           return 1;
         }
-      },
-      std::chrono::seconds(30));
+      });
   EXPECT_EQ(codes, std::vector<int>(4, 0));
   QStringList contents;
   for (const LeftFile& f : ReadLeftFiles(dir, [](std::string_view) { return true; }, 100)) contents << f.bytes;
@@ -533,8 +530,7 @@ TEST_F(FilesTest, ALeftFileIsHeldWhileItsWriterWorks) {
         const HeldFile mine = WriteHeldNewFile(dir, [](int) { return QStringLiteral("killed"); }, "3");
         ::raise(SIGKILL);
         return 0;
-      },
-      std::chrono::seconds(30));
+      });
   ASSERT_TRUE(QDir().mkpath(dir + "/folder"));
   ASSERT_TRUE(QFile::link(Dir() + "/elsewhere", dir + "/link"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe").constData(), 0600), 0);
@@ -1092,7 +1088,7 @@ TEST_F(FilesTest, EveryAppendReplacesALinkInItsPlace) {
       {"the FTP client's log",
        [](const QString& path) {
          // Nothing listens on port 1: the log holds the attempt.
-         auto client = MakeCurlFtpClient(testing::FastFtpOptions(path));
+         auto client = MakeCurlFtpClient(testing::TestFtpOptions(path));
          EXPECT_FALSE(client->Connect({QStringLiteral("127.0.0.1:1"), "ecg", "pw"}).Ok());
        },
        "127.0.0.1"},

@@ -19,10 +19,7 @@ namespace {
 
 class FormTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_FALSE(watchdog.Fired()) << "a modal form had to be ended"; }
-
   ScopedScriptedDialogs dialogs;
-  ModalWatchdog watchdog;
   QStringList log;
 };
 

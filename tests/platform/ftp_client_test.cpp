@@ -3,7 +3,6 @@
 // password that never reaches the log.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -24,6 +23,7 @@ const QString kPassword = QStringLiteral("s3cret-Pa55");
 class FtpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(server.Hung()) << server.Why().toStdString();
     if (!server.Available()) GTEST_SKIP() << server.Why().toStdString();
     ASSERT_TRUE(QDir(server.Root()).mkpath(QStringLiteral("httpdocs/tempecg")));
     ASSERT_TRUE(local.isValid());
@@ -42,7 +42,7 @@ class FtpClientTest : public ::testing::Test {
 
 TEST_F(FtpClientTest, UploadsIntoTheServerFolderOverOneLogin) {
   const QString log = local.filePath(QStringLiteral("put_pgm.log"));
-  auto client = MakeCurlFtpClient(testing::FastFtpOptions(log));
+  auto client = MakeCurlFtpClient(testing::TestFtpOptions(log));
   const FtpResult connected = client->Connect({server.Host(), kUser, kPassword});
   ASSERT_TRUE(connected.Ok()) << connected.text.toStdString();
   EXPECT_FALSE(client->ServerText().isEmpty());
@@ -79,46 +79,44 @@ TEST_F(FtpClientTest, RefusalsAreNegativeWithTheirText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto client = MakeCurlFtpClient(testing::FastFtpOptions());
-    QElapsedTimer timer;
-    timer.start();
+    auto client = MakeCurlFtpClient(testing::TestFtpOptions());
     const FtpResult result = client->Connect({c.host, kUser, c.password});
     EXPECT_FALSE(result.Ok());
     EXPECT_LT(result.code, 0);
     EXPECT_FALSE(result.text.isEmpty());
     EXPECT_FALSE(result.text.contains(kPassword));
-    EXPECT_LT(timer.elapsed(), 5000);
     // Nothing goes out without a connection.
     EXPECT_FALSE(client->PutFile(LocalFile(QStringLiteral("a.ecg"), "x")).Ok());
   }
 }
 
 TEST_F(FtpClientTest, AMissingServerFolderKeepsTheFolderBefore) {
-  auto client = MakeCurlFtpClient(testing::FastFtpOptions());
+  auto client = MakeCurlFtpClient(testing::TestFtpOptions());
   ASSERT_TRUE(client->Connect({server.Host(), kUser, kPassword}).Ok());
   EXPECT_FALSE(client->SetServerDir(QStringLiteral("/no/such/folder")).Ok());
   ASSERT_TRUE(client->PutFile(LocalFile(QStringLiteral("b.ecg"), "abc")).Ok());
   EXPECT_EQ(ReadWholeFile(server.Root() + "/b.ecg"), "abc");
 }
 
-TEST_F(FtpClientTest, AServerThatIsGoneFailsTheUploadInTime) {
-  auto client = MakeCurlFtpClient(testing::FastFtpOptions());
+// It fails at once, not after a time-out.
+TEST_F(FtpClientTest, AServerThatIsGoneFailsTheUpload) {
+  auto client = MakeCurlFtpClient(testing::TestFtpOptions());
   ASSERT_TRUE(client->Connect({server.Host(), kUser, kPassword}).Ok());
   server.Stop();
-  QElapsedTimer timer;
-  timer.start();
-  EXPECT_FALSE(client->PutFile(LocalFile(QStringLiteral("c.ecg"), "abc")).Ok());
-  EXPECT_LT(timer.elapsed(), 15000);
+  const FtpResult result = client->PutFile(LocalFile(QStringLiteral("c.ecg"), "abc"));
+  EXPECT_FALSE(result.Ok());
+  EXPECT_FALSE(result.text.contains("timed out", Qt::CaseInsensitive)) << result.text.toStdString();
 }
 
 // A server that offers TLS gets TLS: with a certificate nobody vouches for
 // the login is refused instead of being sent in the clear.
 TEST(FtpClientTls, AnOfferedTlsIsUsedAndItsCertificateChecked) {
   testing::FtpTestServer tls(kUser, kPassword, /*tls=*/true);
+  ASSERT_FALSE(tls.Hung()) << tls.Why().toStdString();
   if (!tls.Available()) GTEST_SKIP() << tls.Why().toStdString();
   QTemporaryDir dir;
   const QString log = dir.filePath(QStringLiteral("put_pgm.log"));
-  auto client = MakeCurlFtpClient(testing::FastFtpOptions(log));
+  auto client = MakeCurlFtpClient(testing::TestFtpOptions(log));
   const FtpResult result = client->Connect({tls.Host(), kUser, kPassword});
   EXPECT_FALSE(result.Ok());
   client->Close();

@@ -452,8 +452,7 @@ TEST_F(IniFileTest, ProgramsWritingTheSettingsFolderAtOnceRefuseNoWriteAndLoseNo
           }
         }
         return std::min(refused, 100);
-      },
-      std::chrono::seconds(120));
+      });
   EXPECT_EQ(refusals, std::vector<int>(kPrograms, 0)) << "writes refused by each program";
   IniFile ini("Vantrel32.ini");
   for (int program = 0; program < kPrograms; program += 2) {
@@ -510,14 +509,13 @@ TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
 // debugger) makes a write fail after the wait instead of blocking for ever.
 TEST_F(IniFileTest, AWriteGivesUpOnALockHeldTooLong) {
   WriteSettings(kSettings);
-  SetIniLockWaitForTests(std::chrono::milliseconds(300));
+  const testing::ScopedLockWait lockWait(std::chrono::milliseconds(300));
   const int other = ::open(QFile::encodeName(prefix_.WindowsDir()).constData(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
   IniFile ini("Vantrel32.ini");
   const auto start = std::chrono::steady_clock::now();
-  const QString message = testing::CallWithin(
-      std::chrono::milliseconds(3000), [&] { return WriteRefusal(ini); }, [&] { ::flock(other, LOCK_UN); });
+  const QString message = testing::CallUnlessHung([&] { return WriteRefusal(ini); }, [&] { ::flock(other, LOCK_UN); });
   EXPECT_TRUE(message.contains("locked by another program")) << message.toStdString();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(FileBytes(), kSettings);
@@ -525,7 +523,6 @@ TEST_F(IniFileTest, AWriteGivesUpOnALockHeldTooLong) {
   ::close(other);
   ini.WriteInteger("SETUP", "Taal", 4);
   EXPECT_EQ(ini.ReadInteger("SETUP", "Taal", 0), 4);
-  SetIniLockWaitForTests(std::chrono::milliseconds(5000));
 }
 
 // A named pipe or a huge file in the settings file's place neither hangs the
@@ -552,11 +549,8 @@ TEST_F(IniFileTest, SomethingOtherThanASmallFileIsNeitherReadNorReplaced) {
     c.make();
     IniFile ini("Vantrel32.ini");
     const auto release = [&] { testing::ReleasePipeReader(IniPath()); };
-    EXPECT_EQ(testing::CallWithin(
-                  std::chrono::milliseconds(2000), [&] { return ini.ReadInteger("SETUP", "Taal", 3); }, release),
-              3);
-    const QString message =
-        testing::CallWithin(std::chrono::milliseconds(2000), [&] { return WriteRefusal(ini); }, release);
+    EXPECT_EQ(testing::CallUnlessHung([&] { return ini.ReadInteger("SETUP", "Taal", 3); }, release), 3);
+    const QString message = testing::CallUnlessHung([&] { return WriteRefusal(ini); }, release);
     EXPECT_TRUE(message.contains(c.error)) << message.toStdString();
   }
   EXPECT_EQ(QFileInfo(IniPath()).size(), kTextFileSizeLimit + 1);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -14,6 +13,7 @@
 
 #include "platform/directory_scan.h"
 #include "platform/folder_settled.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_prefix.h"
 
 namespace vantrel {
@@ -453,10 +453,8 @@ TEST_F(PathsTest, ALookupSeesEveryChangeOfTheFolderSinceTheLastOne) {
   const QString dir = prefix_.Path() + "/c/Work";
   // Searches are remembered once the folder has not changed for a while:
   // wait for that (a few ms on a local file system, seconds on others).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!FolderSettled(dir) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(FolderSettled(dir)) << "the folder still counts as changing after 10 s";
+  ASSERT_TRUE(testing::WaitFor([&] { return FolderSettled(dir); }, "the folder to settle",
+                               std::chrono::milliseconds(10)));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(MapWindowsPath("ident.xml", dir), dir + "/ident.xml");
   EXPECT_EQ(MapWindowsPath("A.ECG", dir), dir + "/a.ecg");
 

@@ -1,12 +1,13 @@
+#include <chrono>
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include "platform/shell_service.h"
+#include "tests/support/hang_guard.h"
 
 namespace vantrel {
 namespace {
@@ -68,8 +69,7 @@ TEST(DesktopShell, StartsWithAnArgumentListNotACommandLine) {
   ASSERT_TRUE(shell.StartProgram(QStringLiteral("/bin/sh"),
                                  {"-c", "printf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out,
                                   "a b", "c; touch " + marker}));
-  QDeadlineTimer deadline(10000);
-  while (!QFile::exists(out) && !deadline.hasExpired()) QThread::msleep(20);
+  ASSERT_TRUE(testing::WaitFor([&] { return QFile::exists(out); }, "the script's file", std::chrono::milliseconds(20)));
   QFile file(out);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), "a b\nc; touch " + marker + "\n");

@@ -47,7 +47,7 @@ TEST(TimerTest, FireRunsTheHandlerAndARunningTimerTicks) {
   };
   const int before = ticks;
   ASSERT_TRUE(PumpUntil([&] { return ticks > before; }));
-  PumpUntil([] { return false; }, 50);
+  PumpWhileATimerTicks(5, 3);
   EXPECT_EQ(ticks, before + 1);
 }
 
@@ -57,7 +57,7 @@ TEST(TimerTest, ZeroIntervalNeverTicks) {
   timer.OnTimer = [&] { ++ticks; };
   timer.SetInterval(0);
   timer.SetEnabled(true);
-  PumpUntil([] { return false; }, 40);
+  PumpWhileATimerTicks(1, 3);
   EXPECT_EQ(ticks, 0);
 }
 

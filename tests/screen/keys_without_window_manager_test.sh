@@ -11,9 +11,9 @@
 #
 #   keys_without_window_manager_test.sh <build-folder> <recording.ecg>
 #
-# A step waits for its window and its focus (KEY_WAIT seconds at most,
-# default 60, far more than a working program needs); a program stops at its
-# first failed step. The screens of the failed steps are kept.
+# A step waits for its window and its focus however long a loaded machine
+# takes (it fails as hung after HUNG_AFTER seconds, 300); a program stops at
+# its first failed step. The screens of the failed steps are kept.
 set -uo pipefail
 
 BUILD=$(realpath "${1:?build folder}")
@@ -27,7 +27,6 @@ needs keys_without_window_manager_test Xvfb xdotool -- \
 # Nothing on the display but the programs: no window manager.
 own_display keys_without_window_manager_test
 unset QT_QPA_PLATFORM
-WAIT=${KEY_WAIT:-60}
 
 PROGRAM_PID=""
 MAIN_WINDOW=""
@@ -52,12 +51,7 @@ fail() {
 until_true() {
   local what=$1
   shift
-  local until=$((SECONDS + WAIT))
-  while [ "$SECONDS" -le "$until" ]; do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
+  wait_for "$@" || fail "hung: $what after $HUNG_AFTER s"
 }
 
 # The program shows exactly the main window, or it and one window more,

@@ -1,6 +1,20 @@
 # Sourced by the screen tests (it is no test of its own): what each needs
 # before it starts a program.
 
+# Every wait is for what it waits for, however long a loaded machine takes;
+# only after HUNG_AFTER seconds (300) does it fail, as hung.
+HUNG_AFTER=${HUNG_AFTER:-300}
+
+# wait_for <command...>: runs the command every 0.1 s until it succeeds;
+# status 1 once HUNG_AFTER seconds have passed first.
+wait_for() {
+  local end=$((SECONDS + HUNG_AFTER))
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
 # needs <test> <tool>... -- <file>...: stops the test, saying which, when a
 # tool is not installed or a file is missing.
 needs() {
@@ -35,15 +49,18 @@ own_display() {
   trap own_display_cleanup EXIT
   trap 'exit 130' INT TERM
   Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  if [ ! -s "$WORK/display" ]; then
-    echo "$test: Xvfb did not start" >&2
+  XVFB_PID=$!
+  PIDS+=("$XVFB_PID")
+  if ! wait_for own_display_known || [ ! -s "$WORK/display" ]; then
+    echo "$test: Xvfb did not start (or hung)" >&2
     cat "$WORK/xvfb.log" >&2
     exit 1
   fi
   export DISPLAY=":$(head -1 "$WORK/display")"
 }
+
+# The display's number is written, or Xvfb has ended.
+own_display_known() { [ -s "$WORK/display" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
 
 own_display_cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done

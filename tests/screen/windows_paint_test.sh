@@ -10,8 +10,8 @@
 #
 # For each program: the first start's setup window, the main window, F11, F6
 # on a recording, a message box (F5 on the only recording, answered No), the
-# Trace menu and the multi-window view. Each step waits (bounded) for the
-# window it opens, then every window of the program must show on the screen,
+# Trace menu and the multi-window view. Each step waits for the window it
+# opens, then every window of the program must show on the screen,
 # where it is in view, what it paints: the program's own rendering of the
 # window, which the module tools/paint_probe (loaded into the unchanged
 # program) makes on request from no pixel of the screen, starting from a fill
@@ -30,8 +30,14 @@
 # top" keeps it, so a window the step opens under it is wholly covered; the
 # step must then fail. (The window manager keeps a tenth of any window on the
 # screen, whatever a program or a tool asks, so a window is taken out of view
-# by covering it.) SCREEN_CHECKS: how often a step's windows are checked
-# before the step fails (default 25, 0.2 s apart).
+# by covering it.)
+#
+# Every wait is for what it waits for (wait_for), however long a loaded
+# machine takes; only after HUNG_AFTER seconds (300) does it fail, as hung. A
+# step's windows are checked until they pass, the same; a step meant to fail
+# (a --covered step, and every step with --unpainted, whose test judges only
+# the steps where it must fail) is checked SCREEN_CHECKS times (default 25,
+# 0.2 s apart), which no speed of the machine changes: what it checks stays.
 set -uo pipefail
 
 UNPAINTED=""
@@ -58,7 +64,12 @@ openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 PIDS+=($!)
 xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
 PIDS+=($!)
-sleep 1
+# The window manager answers, and the compositor has its window.
+desktop_ready() { wmctrl -m >/dev/null 2>&1 && xwininfo -root -tree | grep -q '"xcompmgr"'; }
+if ! wait_for desktop_ready; then
+  echo "windows_paint_test: the window manager or the compositor hung: not there after $HUNG_AFTER s" >&2
+  exit 1
+fi
 unset QT_QPA_PLATFORM
 
 PROGRAM_PID=""
@@ -85,39 +96,47 @@ step() {
   STEP=$1
   local opens=$2
   shift 2
-  local before new active="" count=0 output=""
+  local before new="" active="" count=0 output=""
   before=$(window_ids)
   "$@"
-  for _ in $(seq 150); do
+  opened_all() {
     new=$(window_ids | grep -vxF -e "${before:-none}")
     count=$(printf '%s' "$new" | grep -c .)
-    [ "$count" -ge "$opens" ] && break
-    sleep 0.1
-  done
-  if [ "$count" -lt "$opens" ]; then
-    fail "$STEP: $count new windows, expected $opens"
+    [ "$count" -ge "$opens" ]
+  }
+  if ! wait_for opened_all; then
+    fail "$STEP: hung: $count new windows after $HUNG_AFTER s, expected $opens"
     return
   fi
   mapfile -t STEP_WINDOWS <<<"$new"
-  for _ in $(seq 50); do
+  # Of new windows the window manager frames, one becomes active; a popup
+  # (a menu) never does.
+  new_active() {
     active=$(xdotool getactivewindow 2>/dev/null)
-    printf '%s\n' "$new" | grep -qxF "$active" && break
+    printf '%s\n' "$new" | grep -qxF "$active" && return 0
     active=""
-    sleep 0.1
+    return 1
+  }
+  local id framed=0
+  for id in "${STEP_WINDOWS[@]}"; do
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && framed=1
   done
+  [ "$framed" -eq 1 ] && wait_for new_active
   # The new window a person is to work in must be in view; others the step
   # opened (a splash under the first setup window) may be covered.
   local opened=()
   [ -n "$active" ] && opened=(--opened "$active")
   covered && keep_above add
   local passed=0
-  for _ in $(seq "${SCREEN_CHECKS:-25}"); do
-    if output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED" "${opened[@]}"); then
-      passed=1
-      break
-    fi
-    sleep 0.2
-  done
+  passes() { output=$("$CHECK" windows "$PROGRAM_PID" --painted "$PAINTED" "${opened[@]}"); }
+  if meant_to_fail; then
+    for _ in $(seq "${SCREEN_CHECKS:-25}"); do
+      passes && { passed=1; break; }
+      sleep 0.2
+    done
+  elif wait_for passes; then
+    passed=1
+  fi
   if [ "$passed" -eq 1 ]; then
     echo "ok   $NAME, $STEP"
   else
@@ -125,6 +144,10 @@ step() {
   fi
   covered && keep_above remove
 }
+
+# Whether the step may fail by what the options did to the windows: every
+# check of it is then made SCREEN_CHECKS times, not until it passes.
+meant_to_fail() { [ -n "$UNPAINTED" ] || covered; }
 
 # Whether the step is one that --covered names.
 covered() {
@@ -141,10 +164,8 @@ covered() {
 keep_above() {
   wmctrl -i -r "$MAIN_WINDOW" -b "$1,above"
   [ "$1" = add ] || return 0
-  for _ in $(seq 50); do
-    [ "$(window_ids | tail -1)" = "$MAIN_WINDOW" ] && return
-    sleep 0.1
-  done
+  main_on_top() { [ "$(window_ids | tail -1)" = "$MAIN_WINDOW" ]; }
+  wait_for main_on_top || fail "hung: the main window is not the topmost after $HUNG_AFTER s"
 }
 
 key() { xdotool key "$@"; }
@@ -158,12 +179,10 @@ close_step() {
   else
     key "$@"
   fi
-  for _ in $(seq 100); do
-    [ "$(window_ids)" = "$MAIN_WINDOW" ] && return
-    sleep 0.1
-  done
+  main_alone() { [ "$(window_ids)" = "$MAIN_WINDOW" ]; }
+  wait_for main_alone && return
   STEP="$STEP, closed"
-  fail "after $*: the main window is not the only window: $(windows | tr '\n' ';')"
+  fail "after $*: hung: the main window is not the only window after $HUNG_AFTER s: $(windows | tr '\n' ';')"
 }
 
 # Starts the program with the module that renders its windows on request; its
@@ -180,26 +199,26 @@ start_program() {
   PROGRAM_PID=$!
   PIDS+=("$PROGRAM_PID")
   local setup=""
-  for _ in $(seq 150); do
+  setup_active() {
     setup=$(windows | grep '^[0-9]* .*Setup$' | cut -d' ' -f1)
-    [ -n "$setup" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$setup" ] && return
-    sleep 0.1
-  done
+    [ -n "$setup" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$setup" ]
+  }
+  wait_for setup_active
 }
 
 # After the first start's setup window: the main window, alone.
 wait_main_window() {
   local list=""
-  for _ in $(seq 150); do
+  main_window_alone() {
     list=$(windows)
-    if [ "$(printf '%s' "$list" | grep -c .)" -eq 1 ] && ! printf '%s' "$list" | grep -q 'Setup$'; then
-      MAIN_WINDOW=$(printf '%s' "$list" | cut -d' ' -f1)
-      return
-    fi
-    sleep 0.1
-  done
+    [ "$(printf '%s' "$list" | grep -c .)" -eq 1 ] && ! printf '%s' "$list" | grep -q 'Setup$'
+  }
+  if wait_for main_window_alone; then
+    MAIN_WINDOW=$(printf '%s' "$list" | cut -d' ' -f1)
+    return
+  fi
   STEP="after the first setup window"
-  fail "the main window is not the only window: $(printf '%s' "$list" | tr '\n' ';')"
+  fail "hung: the main window is not the only window after $HUNG_AFTER s: $(printf '%s' "$list" | tr '\n' ';')"
 }
 
 # run_program <program> <the Multi button's place on the screen>

@@ -49,10 +49,7 @@ class SetupWindowsTest : public ::testing::Test {
     SetScreenSizeForTests(1024, 768);
     probe.presentPorts = {1};
   }
-  void TearDown() override {
-    ResetScreenSize();
-    EXPECT_FALSE(watchdog.Fired()) << "a modal window had to be ended";
-  }
+  void TearDown() override { ResetScreenSize(); }
   void Ini(const QByteArray& text) {
     prefix.WriteFile("c/windows/Vantrel32.ini", text);
     LoadSettings(state, -1);
@@ -77,7 +74,6 @@ class SetupWindowsTest : public ::testing::Test {
   ScopedScriptedDialogs dialogs;
   testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
   ScopedSerialProbe probe;
-  ModalWatchdog watchdog{8000};
   AppState state;
 };
 

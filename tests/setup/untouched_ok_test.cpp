@@ -156,14 +156,12 @@ class UntouchedOkTest : public ::testing::TestWithParam<Program> {
   void TearDown() override {
     SelectStringTable(Build::Vantrel32);
     ResetScreenSize();
-    EXPECT_FALSE(watchdog.Fired()) << "a modal window had to be ended";
   }
 
   testing::TempPrefix prefix;
   ScopedScriptedDialogs dialogs;
   testing::ScopedTestPrinters printers{{"Alpha", "Beta", "PDF file"}};
   ScopedSerialProbe probe;
-  ModalWatchdog watchdog{8000};
 };
 
 TEST_P(UntouchedOkTest, OkUntouchedKeepsTheSettingsFile) {

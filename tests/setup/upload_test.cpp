@@ -35,6 +35,7 @@ const QString kPassword = QStringLiteral("s3cret-Pa55");
 class UploadTest : public ::testing::Test {
  public:  // the failure table's steps reach the fixture through a reference
   void SetUp() override {
+    ASSERT_FALSE(server.Hung()) << server.Why().toStdString();
     if (!server.Available()) GTEST_SKIP() << server.Why().toStdString();
     ASSERT_TRUE(QDir(server.Root()).mkpath(QStringLiteral("httpdocs/tempecg")));
     ASSERT_TRUE(QDir().mkpath(workDir));
@@ -64,7 +65,7 @@ class UploadTest : public ::testing::Test {
     return QDir(server.Root() + "/httpdocs/tempecg").entryList(QDir::Files);
   }
   std::unique_ptr<UploadSession> Session() {
-    return std::make_unique<UploadSession>(state, MakeCurlFtpClient(testing::FastFtpOptions()));
+    return std::make_unique<UploadSession>(state, MakeCurlFtpClient(testing::TestFtpOptions()));
   }
 
   testing::TempPrefix prefix;
@@ -186,7 +187,7 @@ TEST_F(UploadTest, AnExistingRecordingIsNeverOverwrittenOrRemoved) {
 
 TEST_F(UploadTest, TheWindowShowsTheFirstLetterAndThanksOnlyForAnArrivedFile) {
   state.settings.Taal = 2;  // German shows the Dutch texts
-  auto form = CreateForm<TPUTPRO>(state, MakeCurlFtpClient(testing::FastFtpOptions()));
+  auto form = CreateForm<TPUTPRO>(state, MakeCurlFtpClient(testing::TestFtpOptions()));
   form->Show();
   EXPECT_EQ(form->Edit1->text(), "T");
   EXPECT_EQ(form->Edit2->text(), QStringLiteral("Tina").leftJustified(20));
@@ -211,7 +212,7 @@ TEST_F(UploadTest, TheWindowShowsTheFirstLetterAndThanksOnlyForAnArrivedFile) {
 
 TEST_F(UploadTest, WithoutAFileTheWindowStaysOpenAndItsCloseBoxRemovesTheTemporaryFile) {
   WriteUploadSettings(server.Host(), kUser, "wrong");
-  auto form = CreateForm<TPUTPRO>(state, MakeCurlFtpClient(testing::FastFtpOptions()));
+  auto form = CreateForm<TPUTPRO>(state, MakeCurlFtpClient(testing::TestFtpOptions()));
   form->Show();
   form->ConnectClick();
   EXPECT_TRUE(form->Connect->isEnabled());

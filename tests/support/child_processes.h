@@ -1,9 +1,9 @@
 #pragma once
 // Programs working at the same time, as forked copies of the test: each runs
 // fn(i) and exits with its result. They start together, so their work
-// overlaps, and are waited for with a bound: a child still running at the
-// limit fails the test and is killed. And a program killed at a chosen
-// moment of its work.
+// overlaps, and are waited for until they end: a child that hung (still
+// running after kHungAfter) fails the test and is killed. And a program
+// killed at a chosen moment of its work.
 
 #include <poll.h>
 #include <signal.h>
@@ -26,8 +26,7 @@ namespace vantrel::testing {
 
 // The exit code of each child (fn's result, at most 255), or -1 for one that
 // did not exit (killed, crashed) or could not be started.
-inline std::vector<int> RunInChildProcesses(int count, const std::function<int(int)>& fn,
-                                            std::chrono::milliseconds limit) {
+inline std::vector<int> RunInChildProcesses(int count, const std::function<int(int)>& fn) {
   // Each child waits until the pipe is closed, which happens once all exist.
   int start[2];
   if (::pipe(start) != 0) {
@@ -49,8 +48,7 @@ inline std::vector<int> RunInChildProcesses(int count, const std::function<int(i
   }
   ::close(start[0]);
   ::close(start[1]);
-  return CallWithin(
-      limit,
+  return CallUnlessHung(
       [&children] {
         std::vector<int> codes;
         for (const pid_t child : children) {
@@ -93,13 +91,26 @@ inline bool RunKilledAfter(std::chrono::microseconds after, const std::function<
     ::ppoll(&fd, 1, &wait, nullptr);
     ::close(ended);
   } else {
-    std::this_thread::sleep_for(after);
+    const auto end = std::chrono::steady_clock::now() + after;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status);
+}
+
+// Runs `program` in a child process to its end; false, and the test failed,
+// when it crashed or hung (had not ended after kHungAfter).
+inline bool RunToItsEnd(const std::function<void()>& program) {
+  if (RunKilledAfter(kHungAfter, program)) return true;
+  ADD_FAILURE() << "the program crashed, or hung: it had not ended after " << kHungAfter.count() << " s";
+  return false;
 }
 
 }  // namespace vantrel::testing

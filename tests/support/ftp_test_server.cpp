@@ -68,18 +68,28 @@ FtpTestServer::FtpTestServer(const QString& user, const QString& password, bool 
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   process_->start(python, {QStringLiteral("-c"), QString::fromLatin1(kServerScript), Root(), user, password,
                            tls ? QStringLiteral("1") : QStringLiteral("0")});
-  if (!process_->waitForStarted(10000)) {
+  if (!process_->waitForStarted(-1)) {
     why_ = QStringLiteral("cannot start ") + python;
     return;
   }
+  // The port it listens on, on its first line.
   QByteArray line;
-  while (!line.contains('\n') && process_->state() == QProcess::Running && process_->waitForReadyRead(10000)) {
-    line += process_->readAllStandardOutput();
+  const bool printed = WaitUntil(
+      [&] { return line.contains('\n') || process_->state() != QProcess::Running; },
+      [&] {
+        process_->waitForReadyRead(100);
+        line += process_->readAllStandardOutput();
+      });
+  if (!printed) {
+    hung_ = true;
+    why_ = QStringLiteral("hung: the server had not started after %1 s").arg(kHungAfter.count());
+    Stop();
+    return;
   }
   bool ok = false;
   const int port = line.trimmed().toInt(&ok);
   if (!ok || port <= 0) {
-    process_->waitForFinished(2000);
+    process_->waitForFinished(kHungAfterMs);
     why_ = QStringLiteral("pyftpdlib did not start (python3-pyftpdlib and python3-openssl come with "
                           "scripts/install-deps.sh): ") +
            QString::fromLocal8Bit(process_->readAllStandardError()).trimmed();
@@ -95,7 +105,7 @@ void FtpTestServer::Stop() {
   if (!process_) return;
   if (process_->state() != QProcess::NotRunning) {
     process_->kill();
-    process_->waitForFinished(5000);
+    process_->waitForFinished(-1);
   }
   process_.reset();
 }

@@ -11,30 +11,33 @@
 #include <QTemporaryDir>
 
 #include "platform/ftp_client.h"
+#include "tests/support/wait_until.h"
 
 namespace vantrel::testing {
 
-// Time-outs short enough for tests, long enough for a loaded machine.
-inline FtpOptions FastFtpOptions(const QString& logFile = {}) {
+// Time-outs only a hung server reaches: a gone or refusing server fails a
+// transfer at once, a slow machine's never.
+inline FtpOptions TestFtpOptions(const QString& logFile = {}) {
   FtpOptions options;
-  options.connectTimeoutMs = 5000;
-  options.responseTimeoutMs = 5000;
-  options.stallTimeoutMs = 5000;
+  options.connectTimeoutMs = kHungAfterMs;
+  options.responseTimeoutMs = kHungAfterMs;
+  options.stallTimeoutMs = kHungAfterMs;
   options.logFile = logFile;
   return options;
 }
 
 class FtpTestServer {
  public:
-  // Starts the server with `user`/`password`; waits at most 10 s for it.
-  // With `tls` the server offers explicit TLS (AUTH TLS) with a self-signed
-  // certificate made for the run.
+  // Starts the server with `user`/`password` and waits until it listens
+  // (Hung() when it had not after kHungAfter). With `tls` the server offers
+  // explicit TLS (AUTH TLS) with a self-signed certificate made for the run.
   FtpTestServer(const QString& user, const QString& password, bool tls = false);
   ~FtpTestServer();
   FtpTestServer(const FtpTestServer&) = delete;
   FtpTestServer& operator=(const FtpTestServer&) = delete;
 
   bool Available() const { return port_ > 0; }
+  bool Hung() const { return hung_; }
   QString Why() const { return why_; }
   int Port() const { return port_; }
   QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
@@ -47,6 +50,7 @@ class FtpTestServer {
   QTemporaryDir root_;
   std::unique_ptr<QProcess> process_;
   int port_ = 0;
+  bool hung_ = false;
   QString why_;
 };
 

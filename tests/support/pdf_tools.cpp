@@ -2,17 +2,21 @@
 
 #include <QProcess>
 
+#include "tests/support/wait_until.h"
+
 namespace vantrel::testing {
 
 ToolRun RunTool(const QString& program, const QStringList& args) {
   ToolRun run;
   QProcess process;
   process.start(program, args);
-  if (!process.waitForStarted(10000)) return run;
+  // However long the machine takes, a tool that is there starts.
+  if (!process.waitForStarted(-1)) return run;
   run.started = true;
-  if (!process.waitForFinished(60000)) {
+  if (!process.waitForFinished(kHungAfterMs)) {
     process.kill();
-    process.waitForFinished();
+    process.waitForFinished(-1);
+    run.err = QStringLiteral("hung: %1 still ran after %2 s").arg(program).arg(kHungAfter.count());
     return run;
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -1,7 +1,8 @@
 #pragma once
 // The command-line PDF tools the tests check real files with (poppler's
 // pdfinfo, pdftotext and pdftoppm, and qpdf; scripts/install-deps.sh installs
-// them). Each runs with an argument list and a time-out.
+// them). Each runs with an argument list until it ends; one that hung
+// (kHungAfter) is killed and fails with that said.
 
 #include <QString>
 #include <QStringList>

@@ -324,10 +324,34 @@ std::string RecorderSimulator::Commands() const {
   return commands_;
 }
 
-bool RecorderSimulator::WaitForCommands(size_t count, int timeoutMs) const {
-  return testing::WaitUntil([&] { return Commands().size() >= count; }, std::chrono::milliseconds(timeoutMs),
-                           std::chrono::milliseconds(2));
+bool SimulatedRecorderPort::ReadByte(uint8_t& byte, int) {
+  error_.clear();
+  const auto hung = std::chrono::steady_clock::now() + testing::kHungAfter;
+  for (;;) {
+    if (port_.ReadByte(byte, 1)) {
+      ++read_;
+      return true;
+    }
+    if (port_.ErrorText() != QLatin1String(kSerialTimeoutText)) return false;
+    // In this order: a command the recorder has seen has already ended its
+    // quiet, if it does; once it is quiet, its count of bytes stands still.
+    if (sim_.Commands().size() >= written_ && sim_.Quiet() && read_ >= sim_.BytesSent()) {
+      error_ = QString::fromLatin1(kSerialTimeoutText);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= hung) {
+      error_ = QStringLiteral("hung: neither a byte nor a silence after %1 s").arg(testing::kHungAfter.count());
+      return false;
+    }
+  }
 }
+
+bool SimulatedRecorderPort::WriteString(std::string_view text) {
+  written_ += text.size();
+  return port_.WriteString(text);
+}
+
+QString SimulatedRecorderPort::ErrorText() const { return error_.isEmpty() ? port_.ErrorText() : error_; }
 
 void RecorderSimulator::Run() {
   using Clock = std::chrono::steady_clock;
@@ -380,6 +404,7 @@ void RecorderSimulator::Run() {
         std::lock_guard lock(mutex_);
         commands_.append(buf, static_cast<size_t>(n));
         if (silent_ && resumeOn != 0 && std::memchr(buf, resumeOn, static_cast<size_t>(n))) {
+          quiet_ = false;
           silent_ = false;
           paceStart = Clock::now();
           paced = 0;
@@ -393,6 +418,7 @@ void RecorderSimulator::Run() {
         bytesSent_ += n;
       }
     }
+    if (silent_ && sent == pending.size()) quiet_ = true;
   }
 }
 

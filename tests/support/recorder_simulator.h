@@ -154,9 +154,11 @@ class RecorderSimulator {
   std::vector<SentFrame> IntactFrames() const;
   // Every byte the host sent, in order.
   std::string Commands() const;
-  // Waits until at least `count` bytes have come from the host.
-  bool WaitForCommands(size_t count, int timeoutMs) const;
+  // A Silence fault has come: the recorder sends nothing after the frames
+  // already made, until the host's command ends it.
   bool Silent() const { return silent_; }
+  // Silent, and every byte made before it sent.
+  bool Quiet() const { return quiet_; }
   // Streaming has begun (at Start, or at the host's port open).
   bool Streaming() const { return streaming_; }
   int64_t BytesSent() const { return bytesSent_; }
@@ -173,11 +175,35 @@ class RecorderSimulator {
   QString slavePath_;
   std::thread thread_;
   std::atomic<bool> silent_{false};
+  std::atomic<bool> quiet_{false};
   std::atomic<bool> streaming_{false};
   std::atomic<int64_t> bytesSent_{0};
   mutable std::mutex mutex_;
   std::string commands_;
   std::vector<SentFrame> intactSent_;
+};
+
+// The host's port to a simulated recorder (a TermiosSerialPort open on its
+// device; every read and write of it goes through here): a read fails with
+// the time-out text once the recorder has seen every command, is quiet and
+// every byte it sent was read, and only then, whatever time it was given (a
+// read that hung fails after kHungAfter, saying so). A loaded machine that
+// holds the recorder up is never taken for a silent recorder, and a silent
+// one is known at once.
+class SimulatedRecorderPort : public SerialPort {
+ public:
+  SimulatedRecorderPort(SerialPort& port, const RecorderSimulator& sim) : port_(port), sim_(sim) {}
+
+  bool ReadByte(uint8_t& byte, int timeoutMs) override;
+  bool WriteString(std::string_view text) override;
+  QString ErrorText() const override;
+
+ private:
+  SerialPort& port_;
+  const RecorderSimulator& sim_;
+  size_t written_ = 0;
+  int64_t read_ = 0;
+  QString error_;  // the last read's, when it is the recorder's silence or a hang
 };
 
 }  // namespace vantrel
