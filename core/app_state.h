@@ -120,7 +120,7 @@ struct AppState {
   } loadedRecording;
   // The records windows took their entries from and keep while the record is
   // read again for showing (the protocol window's: core/record_update.h),
-  // each moved on by this program's own writes into it.
+  // each taking in what this program's own writes into it change.
   std::vector<std::weak_ptr<LoadedRecording>> recordsReadAs;
   // The version each recording file had after this program's last write
   // into it, one per file (device and inode): no check ever takes this

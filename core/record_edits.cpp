@@ -1,6 +1,7 @@
 #include "core/record_edits.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QStringList>
 #include <QtEndian>
@@ -158,19 +159,37 @@ QString PartWords(RecordPart part, QByteArrayView now, QByteArrayView since, qin
   }
 }
 
+// The parts that lie wholly inside a write of `size` bytes at `offset`.
+QList<std::pair<RecordPart, QList<Field>>> PartsInWrite(qint64 offset, qint64 size, bool multilingual) {
+  QList<std::pair<RecordPart, QList<Field>>> parts;
+  for (const RecordPart part : kParts) {
+    const QList<Field> fields = FieldsOf(part, multilingual);
+    const bool inWrite = !fields.isEmpty() && std::all_of(fields.begin(), fields.end(), [&](const Field& f) {
+      return f.offset >= offset && f.offset + f.size <= offset + size;
+    });
+    if (inWrite) parts.append({part, fields});
+  }
+  return parts;
+}
+
 }  // namespace
+
+void TakeOwnChanges(QByteArray& reading, QByteArrayView before, qint64 offset, const QByteArray& written,
+                    bool multilingual) {
+  for (const auto& [part, fields] : PartsInWrite(offset, written.size(), multilingual)) {
+    if (ValuesOf(written, offset, fields) == ValuesOf(before, 0, fields)) continue;
+    for (const Field& field : fields) {
+      if (field.offset + field.size > reading.size()) continue;
+      std::copy_n(written.constData() + (field.offset - offset), field.size, reading.data() + field.offset);
+    }
+  }
+}
 
 MergedRecordWrite MergeRecordWrite(QByteArrayView readAs, QByteArrayView now, qint64 offset,
                                    const QByteArray& ours, bool multilingual, bool keepTheirs) {
   MergedRecordWrite merged;
   merged.bytes = ours;
-  const qint64 end = offset + ours.size();
-  for (const RecordPart part : kParts) {
-    const QList<Field> fields = FieldsOf(part, multilingual);
-    const bool inWrite = std::all_of(fields.begin(), fields.end(), [&](const Field& f) {
-      return f.offset >= offset && f.offset + f.size <= end;
-    });
-    if (fields.isEmpty() || !inWrite) continue;
+  for (const auto& [part, fields] : PartsInWrite(offset, ours.size(), multilingual)) {
     const QStringList mine = ValuesOf(ours, offset, fields);
     const QStringList theirs = ValuesOf(now, 0, fields);
     if (theirs == mine) continue;
@@ -181,16 +200,12 @@ MergedRecordWrite MergeRecordWrite(QByteArrayView readAs, QByteArrayView now, qi
       // Only the other program changed it: theirs stays.
       if (mine == read) {
         CopyTheirs(merged.bytes, offset, now, fields);
-        merged.keptTheirs = true;
         continue;
       }
     }
     merged.conflicts << StoredRecordPart{part, readAs.isEmpty() ? PartWords(part, now, ours, offset, multilingual)
                                                                 : PartWords(part, now, readAs, 0, multilingual)};
-    if (keepTheirs) {
-      CopyTheirs(merged.bytes, offset, now, fields);
-      merged.keptTheirs = true;
-    }
+    if (keepTheirs) CopyTheirs(merged.bytes, offset, now, fields);
   }
   return merged;
 }

@@ -40,8 +40,6 @@ struct MergedRecordWrite {
   QByteArray bytes;
   // The parts both changed, differently.
   QList<StoredRecordPart> conflicts;
-  // Whether any part of the other program's is in `bytes`.
-  bool keptTheirs = false;
 };
 
 // Merges a write of `ours` at `offset` within a record (counted from the
@@ -54,6 +52,16 @@ struct MergedRecordWrite {
 // file has four text blocks.
 MergedRecordWrite MergeRecordWrite(QByteArrayView readAs, QByteArrayView now, qint64 offset,
                                    const QByteArray& ours, bool multilingual, bool keepTheirs = false);
+
+// This program's own write of `written` at `offset` into a record that held
+// `before` (each counted from the record's first byte), taken into
+// `reading`, a window's earlier reading of that record (from its first
+// byte): each part the write changed takes the written bytes; a part the
+// write only carried through as the record held it stays as `reading` has
+// it, so that what another program stored there before is still told apart
+// from what this program wrote.
+void TakeOwnChanges(QByteArray& reading, QByteArrayView before, qint64 offset, const QByteArray& written,
+                    bool multilingual);
 
 // The parts in words for a message: "the doctor \"DR B\"; the reference
 // points".

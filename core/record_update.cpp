@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "platform/dialogs.h"
@@ -85,8 +84,6 @@ bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QS
 
 namespace {
 
-bool SameFilePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
-
 // `bytes` written at `offset` into a remembered record, where they reach it.
 void CopyWritten(AppState::LoadedRecording& record, qint64 offset, const QByteArray& bytes) {
   const qint64 from = std::max(offset, record.recordOffset);
@@ -96,33 +93,38 @@ void CopyWritten(AppState::LoadedRecording& record, qint64 offset, const QByteAr
   }
 }
 
-// The loaded recording, and the records windows keep their entries' reading
-// of, as this program's write into `file` left them. `held`: the record as
-// the file held it just before the write (from its first byte at
-// recordOffset), when it was read; otherwise what was loaded. A kept record
-// that was the file as it stood before the write is the file as it stands
-// after it; one that was not (another program stored since) takes this
-// write's bytes and stays apart.
+// What this program's write into `file` leaves of the loaded recording and
+// of the records windows keep their entries' reading of. `before`: the
+// record the write went into as the file held it just before (from its
+// first byte at recordStart); with `heldAnew` (the file had changed since
+// the loaded recording was read) it becomes the loaded record. A kept
+// reading that was the file as it stood before the write is the file as it
+// stands after it; one that was not (another program stored since) takes
+// only what this write changed (TakeOwnChanges), never what it carried
+// through of the other program's.
 void MoveLoadedRecordingOn(AppState& state, const BinaryFile& file, qint64 offset, const QByteArray& bytes,
-                           const std::optional<std::pair<qint64, QByteArray>>& held) {
+                           qint64 recordStart, const QByteArray& before, bool heldAnew) {
   AppState::LoadedRecording& loaded = state.loadedRecording;
-  if (held) {
-    loaded.recordOffset = held->first;
-    loaded.record = held->second;
+  if (heldAnew) {
+    loaded.recordOffset = recordStart;
+    loaded.record = before;
   }
-  const FileVersion before = file.VersionAtOpen();
+  const FileVersion versionBefore = file.VersionAtOpen();
   const FileVersion version = file.VersionNow();
   loaded.version = version;
   loaded.size = version.size;
   CopyWritten(loaded, offset, bytes);
+  const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
   std::erase_if(state.recordsReadAs, [](const auto& kept) { return kept.expired(); });
   for (const auto& kept : state.recordsReadAs) {
     const std::shared_ptr<AppState::LoadedRecording> read = kept.lock();
-    if (!SameFilePath(read->hostPath, file.FileName())) continue;
-    CopyWritten(*read, offset, bytes);
-    if (read->version == before) {
+    if (!IsReadingOf(*read, file.FileName())) continue;
+    if (read->version == versionBefore) {
+      CopyWritten(*read, offset, bytes);
       read->version = version;
       read->size = version.size;
+    } else if (read->recordOffset == recordStart) {
+      TakeOwnChanges(read->record, before, offset - recordStart, bytes, multilingual);
     }
   }
   NoteOwnWrite(state, version);
@@ -151,30 +153,42 @@ bool WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const Q
   const AppState::LoadedRecording& read = readAs && !readAs->hostPath.isEmpty() ? *readAs : state.loadedRecording;
   QByteArray toWrite = bytes;
   bool othersStored = false;
-  // The record as the file holds it now, when another program may have
-  // stored into it since it was read.
-  std::optional<std::pair<qint64, QByteArray>> held;
+  const qint64 recordStart = offset / kEcgRecordSize * kEcgRecordSize;
+  const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
+  // The whole record as a load reads it (the four-language file up to its
+  // untouched part).
+  const qint64 wholeRecord = multilingual ? kMultilingualUntouchedOffset : kEcgRecordSize;
+  const auto readRecordNow = [&](qint64 atLeast) {
+    QByteArray now(std::max(wholeRecord, atLeast), Qt::Uninitialized);
+    file.Seek(recordStart);
+    now.truncate(file.ReadUpTo(now.data(), now.size()));
+    return now;
+  };
+  const bool readOfFile = IsReadingOf(read, file.FileName());
+  const QByteArrayView readRecord =
+      readOfFile && read.recordOffset == recordStart ? QByteArrayView(read.record) : QByteArrayView();
+  // The record as the file holds it before this write.
+  QByteArray before;
   // Before a first load nothing was read here that another program could
   // have stored over (as the check of core/recording_check.h says).
   const bool readHere = !state.loadedRecording.hostPath.isEmpty();
-  if (readHere && !(SameFilePath(read.hostPath, file.FileName()) && read.version == file.VersionAtOpen())) {
-    const qint64 recordStart = offset / kEcgRecordSize * kEcgRecordSize;
-    const bool readThisRecord = SameFilePath(read.hostPath, file.FileName()) && read.recordOffset == recordStart;
-    const QByteArrayView readRecord = readThisRecord ? QByteArrayView(read.record) : QByteArrayView();
-    QByteArray now(std::max<qint64>(readRecord.size(), offset + bytes.size() - recordStart), Qt::Uninitialized);
-    file.Seek(recordStart);
-    now.truncate(file.ReadUpTo(now.data(), now.size()));
-    const bool multilingual = file.SizeAtOpen() == kMultilingualFileSize;
+  const bool changedSinceRead = readHere && !(readOfFile && read.version == file.VersionAtOpen());
+  if (changedSinceRead) {
+    before = readRecordNow(std::max(qint64(readRecord.size()), offset + bytes.size() - recordStart));
     MergedRecordWrite merged =
-        MergeRecordWrite(readRecord, now, offset - recordStart, bytes, multilingual, rule == OthersStored::Keep);
+        MergeRecordWrite(readRecord, before, offset - recordStart, bytes, multilingual, rule == OthersStored::Keep);
     if (!merged.conflicts.isEmpty() && rule == OthersStored::Ask &&
         Dialogs().MessageDlg(OthersStoredQuestion(file.FileName(), merged.conflicts), MsgKind::Confirmation,
                              mbYesNo) != mrYes) {
       throw Cancelled();
     }
     toWrite = merged.bytes;
-    othersStored = readRecord.isEmpty() || now != readRecord.first(std::min(now.size(), readRecord.size()));
-    held.emplace(recordStart, now);
+    const qsizetype common = std::min(before.size(), readRecord.size());
+    othersStored = readRecord.isEmpty() || QByteArrayView(before).first(common) != readRecord.first(common);
+  } else {
+    before = readRecord.size() >= wholeRecord || readRecord.size() >= file.SizeAtOpen() - recordStart
+                 ? readRecord.toByteArray()
+                 : readRecordNow(offset + bytes.size() - recordStart);
   }
 
   std::optional<InPlaceIndexChange> index;
@@ -185,12 +199,12 @@ bool WriteLoadedRecord(AppState& state, BinaryFile& file, qint64 offset, const Q
     // Part of it may have reached the file: still this program's own write.
     // Its index change waits for the index's next write.
     try {
-      MoveLoadedRecordingOn(state, file, offset, toWrite, held);
+      MoveLoadedRecordingOn(state, file, offset, toWrite, recordStart, before, changedSinceRead);
     } catch (...) {
     }
     throw;
   }
-  MoveLoadedRecordingOn(state, file, offset, toWrite, held);
+  MoveLoadedRecordingOn(state, file, offset, toWrite, recordStart, before, changedSinceRead);
   if (index) index->Written(state, file);
   return othersStored;
 }

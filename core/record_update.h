@@ -36,9 +36,10 @@ bool OpenLoadedRecordForUpdate(const AppState& state, BinaryFile& file, const QS
 
 // The loaded recording's record as a window takes its entries from it, for
 // that window's writes (WriteLoadedRecord's `readAs`) however often the
-// record is read again for showing meanwhile. This program's own writes
-// into the record move it on, as they move the loaded recording on: only
-// what other programs store since stays apart.
+// record is read again for showing meanwhile. It takes in what this
+// program's own writes into the record change (never what they carry
+// through as the file held it): only what other programs store since stays
+// apart.
 std::shared_ptr<AppState::LoadedRecording> KeepRecordReadAs(AppState& state);
 
 // What a write does with a part of the record that another program stored

@@ -135,10 +135,14 @@ void CheckIsLoadedRecording(const AppState& state, BinaryFile& file, const QStri
   if (!HoldsLoadedRecording(state, file)) throw RecordingReplaced(ReplacedMessage(hostPath));
 }
 
+bool IsReadingOf(const AppState::LoadedRecording& read, const QString& hostPath) {
+  return !read.hostPath.isEmpty() && QDir::cleanPath(read.hostPath) == QDir::cleanPath(hostPath);
+}
+
 void FollowShownRecord(AppState& state, BinaryFile& file, const QString& hostPath, qint64 recordOffset,
                        const QByteArray& bytes) {
   AppState::LoadedRecording& loaded = state.loadedRecording;
-  if (loaded.hostPath.isEmpty() || QDir::cleanPath(hostPath) != QDir::cleanPath(loaded.hostPath)) return;
+  if (!IsReadingOf(loaded, hostPath)) return;
   if (!HoldsLoadedRecording(state, file)) return;
   loaded.version = file.VersionAtOpen();
   loaded.size = file.SizeAtOpen();

@@ -97,6 +97,10 @@ bool HoldsSameRecording(QByteArrayView was, QByteArrayView now);
 // window has read a recording yet.
 void CheckIsLoadedRecording(const AppState& state, BinaryFile& file, const QString& hostPath);
 
+// Whether `read` (the loaded recording, or a window's reading of a record)
+// is a reading of the file at `hostPath`.
+bool IsReadingOf(const AppState::LoadedRecording& read, const QString& hostPath);
+
 // A record of the loaded recording's file (`hostPath`, open in `file`) was
 // read to be shown: `bytes` from the record's first byte at `recordOffset`.
 // While the file still holds the loaded recording (the rule of

@@ -48,12 +48,6 @@
 namespace vantrel {
 namespace {
 
-template <class T>
-T* FormOf(const std::shared_ptr<ModelessWindow>& handle) {
-  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
-  return owned ? owned->Form() : nullptr;
-}
-
 // A work directory of two recordings (Aarts, Bakker), a library folder
 // C:\Lib for the comparator, a 1024 x 768 screen and scripted dialogs.
 class MultiViewTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 
 #include "analysis/protocol_form.h"
 #include "analysis/reference_points.h"
+#include "analysis/vergelijk_rules.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/ecg_record_format.h"
@@ -40,12 +41,6 @@ namespace {
 using A = ScriptedAnswer;
 using C = MainCommand;
 using W = CommandWindow;
-
-template <class T>
-T* FormOf(const std::shared_ptr<ModelessWindow>& handle) {
-  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
-  return owned ? owned->Form() : nullptr;
-}
 
 const char kQuestion[] = "Another program stored into \"C:\\Work\\b.ecg\" since this window read it: ";
 const char kReplaced[] = "\"C:\\Work\\b.ecg\" was stored anew";
@@ -179,21 +174,23 @@ TEST_F(TwoWorkstationsTest, AnEditStoredByTheOtherWorkstationIsNeverOverwrittenW
 }
 
 // The same through the side-by-side view's protocol window, its viewer
-// repainted meanwhile (which reads the record again for showing). Points
-// this program's own viewer stores meanwhile ("Ref") are no other program's:
-// they raise no question, and B's doctor stored before them still does.
+// repainted meanwhile (which reads the record again for showing). What this
+// program itself stores meanwhile (the viewer's "Ref", the comparator's
+// closing step adopting a library line) is no other program's: it raises no
+// question, the window's typed conclusion goes in as the confirmation
+// writes it, and B's doctor stored before still asks.
 TEST_F(TwoWorkstationsTest, TheSideBySideViewAsksOnlyAboutWhatAnotherProgramStored) {
   const RefPointArray placed{41, 51, 61, 76, 101, 131, 190};
   const struct Case {
     const char* what;
     bool otherStores;
-    bool ownPoints;
+    bool ownWrites;
     int answer;  // mrNone: no question
   } cases[] = {
       {"B's doctor, Yes", true, false, mrYes},
       {"B's doctor, No", true, false, mrNo},
-      {"this program's own points", false, true, mrNone},
-      {"B's doctor, then this program's own points, Yes", true, true, mrYes},
+      {"this program's own points and comparator edits", false, true, mrNone},
+      {"B's doctor, then this program's own writes, Yes", true, true, mrYes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,9 +198,10 @@ TEST_F(TwoWorkstationsTest, TheSideBySideViewAsksOnlyAboutWhatAnotherProgramStor
     window->ManySpeedButtonClick();
     ASSERT_TRUE(state.multiView);
     ViewProtocol()->Edit13->setText("DR A");
+    ViewProtocol()->Memo1->setPlainText("Typed by A");
     if (c.otherStores) OtherWorkstationConfirms("DR B");
     ViewViewer()->FormPaint();
-    if (c.ownPoints) {
+    if (c.ownWrites) {
       SetCommandWindowObserver([&](W w) {
         if (w != W::ReferenceEditor) return true;
         state.EcgHeader.RefPoints = placed;
@@ -212,18 +210,24 @@ TEST_F(TwoWorkstationsTest, TheSideBySideViewAsksOnlyAboutWhatAnotherProgramStor
       });
       ViewViewer()->MenuItem("Ref2")->trigger();
       SetCommandWindowObserver(nullptr);
+      const EcgTextBlock& shown = state.EcgHeader;
+      StoreComparatorEdits(state, Bravo(),
+                           {FixedFieldToTrimmedString(shown.PatientName), FixedFieldToTrimmedString(shown.PatientFirstName),
+                            FixedFieldToTrimmedString(shown.PatientBirthDate),
+                            FixedFieldToTrimmedString(shown.PatientNumber), {"Adopted from the library"}});
     }
     if (c.answer != mrNone) dialogs->Answer(A::Button(c.answer));
     ViewProtocol()->OKBitBtn->click();
     if (c.answer == mrNone) {
       EXPECT_EQ(Messages(), "");
     } else {
-      EXPECT_TRUE(Messages().startsWith(QString(kQuestion) + "the doctor \"DR B\".")) << Messages().toStdString();
+      EXPECT_EQ(Messages().section("\n", 0, 0), QString(kQuestion) + "the doctor \"DR B\".");
     }
     EXPECT_EQ(BravoDoctor(), c.answer == mrNo ? "DR B" : "DR A");
+    if (c.answer != mrNo) EXPECT_EQ(FixedFieldToTrimmedString(BravoText().HeaderLines[0]), "Typed by A");
     EXPECT_EQ(ViewProtocol()->Visible(), c.answer == mrNo);
     EXPECT_EQ(ViewProtocol()->Edit13->text(), "DR A");
-    if (c.ownPoints) EXPECT_EQ(DecodeRecord(fixtures::ReadBytes(Bravo())).RefPoints, placed);
+    if (c.ownWrites) EXPECT_EQ(DecodeRecord(fixtures::ReadBytes(Bravo())).RefPoints, placed);
     TearDown();
   }
 }

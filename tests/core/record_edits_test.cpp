@@ -146,6 +146,18 @@ TEST(MergeRecordWrite, AnUnknownReadingOrAPartOutsideTheWrite) {
   EXPECT_EQ(FirstDifference(pointsOnly.bytes, points), "");
 }
 
+// This program's own write, taken into a window's older reading: only the
+// parts the write changed; another program's doctor that the write carried
+// through as the file held it stays unknown to the reading.
+TEST(TakeOwnChanges, OnlyWhatTheWriteChanged) {
+  const QByteArray reading = Edited({});
+  const QByteArray before = Edited(Doctor("DR B"));
+  const QByteArray written = Edited(Both(Doctor("DR B"), Conclusion({"Adopted"}))).mid(kRefPointsOffset);
+  QByteArray taken = reading;
+  TakeOwnChanges(taken, before, kRefPointsOffset, written, false);
+  EXPECT_EQ(FirstDifference(taken, Edited(Conclusion({"Adopted"}))), "");
+}
+
 // A four-language file: each part spans its blocks; the words come from the
 // block the other program's differs in.
 TEST(MergeRecordWrite, EveryTextBlockOfAFourLanguageFile) {
@@ -169,7 +181,6 @@ TEST(MergeRecordWrite, EveryTextBlockOfAFourLanguageFile) {
   const QByteArray untouched = read.mid(kRefPointsOffset);
   const MergedRecordWrite keep = MergeRecordWrite(read, now, kRefPointsOffset, untouched, true);
   EXPECT_TRUE(keep.conflicts.isEmpty());
-  EXPECT_TRUE(keep.keptTheirs);
   EXPECT_EQ(FirstDifference(keep.bytes, now.mid(kRefPointsOffset)), "");
 }
 

@@ -303,6 +303,22 @@ TEST_F(LoadedRecordingCheck, ACommandActsOnTheRecordOnScreenAsRead) {
   }
 }
 
+// Another program wrote into the file; then this program writes into a
+// record its reading does not hold (another record than the one on screen).
+// The record is remembered as the file holds it, whole: a backup touching
+// the file afterwards refuses no command.
+TEST_F(LoadedRecordingCheck, AWriteIntoAnotherRecordAfterAnotherProgramsRemembersItWhole) {
+  WriteInPlace(Path(), RecordOffset(1) + kTextBlockOffset + HeaderLineOffset(11), "DR B");
+  BinaryFile file;
+  ASSERT_TRUE(OpenLoadedRecordForUpdate(state, file, Path(), 1, kRefPointsOffset + kRefPointsSize));
+  WriteLoadedRecord(state, file, RecordOffset(1) + kRefPointsOffset, EncodeRefPoints({41, 51, 61, 76, 101, 131, 190}));
+  file.Close();
+  EXPECT_EQ(state.loadedRecording.record.size(), kEcgRecordSize);
+  testing::WaitForFileTimesToMoveOn(Path());
+  ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0600), 0);
+  EXPECT_NO_THROW(CheckLoadedRecordingUnchanged(state));
+}
+
 // A row's line against the line its file gives now: letter case and blanks
 // are no difference; this program's own last write into the file is never
 // another program's recording, whatever the row says.

@@ -8,7 +8,9 @@
 
 #include <QDir>
 
+#include "core/recording_check.h"
 #include "core/recording_loader.h"
+#include "platform/binary_file.h"
 #include "platform/canvas.h"
 #include "tests/support/recording_writer.h"
 #include "tests/support/synthetic_ecg.h"
@@ -189,6 +191,22 @@ TEST_F(StTrendRecordingTest, ThreeRecordsGiveThreeRowsAndLeaveTheRecordingAsItWa
   EXPECT_EQ(state.RecordIndex, 2);
   EXPECT_EQ(state.LeadBuffers, before);
   EXPECT_EQ(state.HeartRate, heartRate);
+}
+
+// The trend reads every record of the file, but the record a later command
+// checks is still the one on screen: another tool's rewrite of its samples
+// is refused, however the trend read the others.
+TEST_F(StTrendRecordingTest, TheRecordOnScreenStaysTheOneACommandChecks) {
+  Write(3, [](int) { return 70; }, [](int) { return Exercise{100, 140, 80}; });
+  const QString path = state.currentDir.Resolve(state.CurrentEcgFile);
+  ASSERT_TRUE(LoadRecordingFile(state, path));
+  MeasureStTrend(state, kSt60Offset, {});
+  {
+    BinaryFile file(path, BinaryFile::Mode::ReadWrite);
+    const char sample[2] = {0x7f, 0x01};
+    file.WriteAt(ChannelOffset(kChannelV3) + 2 * 1500, sample, 2);
+  }
+  EXPECT_THROW(LoadShownRecordingFile(state, path), RecordingReplaced);
 }
 
 TEST_F(StTrendRecordingTest, AnHourLongRecordingIsMeasuredAndDrawnWhole) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include <QApplication>
@@ -180,6 +181,14 @@ class ModalWatchdog : public QObject {
   int still_ = 0;
   QElapsedTimer clock_;
 };
+
+// The form of a non-modal window's handle (a window of the multi-window
+// view), or nullptr when the handle holds another kind of form.
+template <class T>
+T* FormOf(const std::shared_ptr<ModelessWindow>& handle) {
+  const auto owned = std::dynamic_pointer_cast<OwnedForm<T>>(handle);
+  return owned ? owned->Form() : nullptr;
+}
 
 // Processes events until done() holds; false, and the test failed, when it
 // hung (tests/support/wait_until.h).
